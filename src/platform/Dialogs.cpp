@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -22,6 +23,12 @@ DialogSeam::ModalAnswerer& modalAnswerer()
 DialogSeam::PrintAnswerer& printAnswerer()
 {
     static DialogSeam::PrintAnswerer answerer;
+    return answerer;
+}
+
+DialogSeam::SaveFileAnswerer& saveFileAnswerer()
+{
+    static DialogSeam::SaveFileAnswerer answerer;
     return answerer;
 }
 
@@ -94,6 +101,13 @@ bool printDialog(QPrinter* printer, QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
+QString saveFileDialog(QWidget* parent, const QString& caption, const QString& suggestedName, const QString& filter)
+{
+    if (saveFileAnswerer())
+        return saveFileAnswerer()(caption);
+    return QFileDialog::getSaveFileName(parent, caption, suggestedName, filter);
+}
+
 void DialogSeam::setMessageAnswerer(MessageAnswerer answerer)
 {
     messageAnswerer() = std::move(answerer);
@@ -109,8 +123,14 @@ void DialogSeam::setPrintAnswerer(PrintAnswerer answerer)
     printAnswerer() = std::move(answerer);
 }
 
+void DialogSeam::setSaveFileAnswerer(SaveFileAnswerer answerer)
+{
+    saveFileAnswerer() = std::move(answerer);
+}
+
 void DialogSeam::reset()
 {
+    saveFileAnswerer() = nullptr;
     messageAnswerer() = nullptr;
     modalAnswerer() = nullptr;
     printAnswerer() = nullptr;

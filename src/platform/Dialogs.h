@@ -25,6 +25,10 @@ ModalResult showModal(QDialog* window);
 // The system's print dialog for this printer; false when the user cancelled.
 bool printDialog(QPrinter* printer, QWidget* parent);
 
+// The system's dialog for choosing a file to write; empty when the user cancelled. The filter is
+// Qt's, e.g. "CSV files (*.csv)".
+QString saveFileDialog(QWidget* parent, const QString& caption, const QString& suggestedName, const QString& filter);
+
 // The text a message box shows for a program text, where "\r" stands for a line break.
 QString messageText(const QString& text);
 
@@ -33,9 +37,11 @@ namespace DialogSeam {
 using MessageAnswerer = std::function<MsgButton(MsgKind, const QString& text, MsgButtons)>;
 using ModalAnswerer = std::function<ModalResult(QDialog* window)>;
 using PrintAnswerer = std::function<bool(QPrinter* printer)>;
+using SaveFileAnswerer = std::function<QString(const QString& caption)>; // empty: cancelled
 
 void setMessageAnswerer(MessageAnswerer answerer);
 void setModalAnswerer(ModalAnswerer answerer);
 void setPrintAnswerer(PrintAnswerer answerer);
+void setSaveFileAnswerer(SaveFileAnswerer answerer);
 void reset();
 } // namespace DialogSeam
