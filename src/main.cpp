@@ -1,3 +1,4 @@
+#include "platform/ProductName.h"
 #include "shell/CommandLine.h"
 #include "shell/MainUnit.h"
 #include "shell/Startup.h"
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Veldra 4"));
+    QApplication::setApplicationName(QString::fromLatin1(ProductName));
     QApplication::setApplicationVersion(QStringLiteral(VELDRA_VERSION));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("veldra"));

@@ -5,6 +5,7 @@
 #include "platform/Folders.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
+#include "platform/ProductName.h"
 #include "platform/ShapeButton.h"
 #include "sampler/SamplerUnit.h"
 #include "shell/UserTables.h"
@@ -54,7 +55,7 @@ TMainForm::TMainForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
 {
     makeProgramFolderCurrent();
     runGuarded(chooseUserTables);
-    setWindowTitle(QStringLiteral("Veldra 4"));
+    setWindowTitle(QString::fromLatin1(ProductName));
     fillBackground(this, Qt::white);
 
     auto* layout = new QVBoxLayout(this);
@@ -65,7 +66,7 @@ TMainForm::TMainForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
     Logo->setPixmap(QPixmap(QStringLiteral("logo.png")));
     Logo->setFixedHeight(48);
     Logo->setAlignment(Qt::AlignCenter);
-    Logo->setAccessibleName(QStringLiteral("Veldra 4"));
+    Logo->setAccessibleName(QString::fromLatin1(ProductName));
     layout->addWidget(Logo);
 
     auto* panel = new ButtonPanel(this);

@@ -1,5 +1,6 @@
 #include "exam/TestForm.h"
 #include "fixtures/ProgramUnderTest.h"
+#include "fixtures/TemporarySettings.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "shell/Startup.h"
@@ -213,6 +214,7 @@ void TestInstall::installedProgramCopiesTheBankToTheUsersFolder()
 
 void TestInstall::noteOfAnExamLivesInTheUsersFolderAndComesBack()
 {
+    TemporarySettings settings;
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
