@@ -1,5 +1,6 @@
 #include "history/HistoryFile.h"
 
+#include "platform/Folders.h"
 #include "store/Error.h"
 #include "store/Fields.h"
 #include "store/Table.h"
@@ -21,7 +22,7 @@ void withHistory(Session& session, const std::function<void(Table&)>& work)
 {
     Table table;
     table.setSession(&session);
-    table.setTableName(scoreHistoryTableDef().fileName);
+    table.setTableName(tableFile(scoreHistoryTableDef().fileName));
     try {
         table.open();
         work(table);
