@@ -124,8 +124,8 @@ void TestInstall::installsTheProgramFolderCommandMenuEntryAndIcon()
     for (const char* file : {"veldra", "bankc", "veldra.DAT", "logo.png"})
         QVERIFY2(folder.contains(file), file);
     for (const QString& file : folder)
-        QVERIFY2(file == "veldra" || file == "bankc" || file == "Calc.exe" || file == "veldra.DAT" ||
-                     file == "INSTALLED" || file.endsWith(".png"),
+        QVERIFY2(file == "veldra" || file == "bankc" || file == "Calc.exe" || file == "Calc.ico" ||
+                     file == "veldra.DAT" || file == "INSTALLED" || file.endsWith(".png"),
                  qPrintable(file + " does not belong in the program folder"));
     QCOMPARE(QFileInfo(installed("bin/veldra")).canonicalFilePath(),
              QFileInfo(installed("lib/veldra4/veldra")).canonicalFilePath());
