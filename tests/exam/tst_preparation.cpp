@@ -5,6 +5,7 @@
 #include "fixtures/ProgramUnderTest.h"
 #include "platform/ShapeButton.h"
 #include "shell/ProgressUnit.h"
+#include "store/Table.h"
 
 #include <QAction>
 #include <QFile>
@@ -51,6 +52,7 @@ private slots:
     void emptyUserSetIsRefused();
     void sourceWithoutQuestionsStartsNothing();
     void randomExamWithoutEligibleQuestions();
+    void fullDiskEndsTheStartCleanly();
     void answerSheetStartsCleared();
     void drawnOrdersAreUniform_data();
     void drawnOrdersAreUniform();
@@ -219,6 +221,30 @@ void TestPreparation::randomExamWithoutEligibleQuestions()
     program.start(TestForm->RandAct);
     QCOMPARE(TestForm->ExamMode, ExamRunning);
     QCOMPARE(TestForm->ItemCount, 1);
+}
+
+void TestPreparation::fullDiskEndsTheStartCleanly()
+{
+    ProgramUnderTest program;
+    program.showExamWindow();
+    createTableFile(program.folder.file("ces.DAT"), testSession());
+    // SQLite rolls the whole set back when the disk fills; the trigger does so at the third item.
+    runSql(program.folder.file("ces.DAT"), "CREATE TRIGGER full AFTER INSERT ON ces WHEN (SELECT COUNT(*) FROM ces) "
+                                           "> 2 BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END");
+    program.start(TestForm->Action[0]);
+    QCOMPARE(program.messages.size(), 1);
+    QVERIFY2(program.messages[0].contains("database or disk is full"), qPrintable(program.messages[0]));
+    QCOMPARE(TestForm->ExamMode, NoExam);
+    QVERIFY(!TestForm->Panel4->isHidden());
+    QVERIFY(!TestForm->dtCurrentSet.active());
+    QVERIFY(!TestForm->dtQSet.active());
+
+    // With room on the disk again, the next start works without a restart.
+    runSql(program.folder.file("ces.DAT"), "DROP TRIGGER full");
+    program.start(TestForm->Action[0]);
+    QCOMPARE(program.messages.size(), 1);
+    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    QCOMPARE(itemOrigins().size(), 3);
 }
 
 void TestPreparation::answerSheetStartsCleared()
