@@ -53,6 +53,8 @@ private slots:
     void sourceWithoutQuestionsStartsNothing();
     void randomExamWithoutEligibleQuestions();
     void fullDiskEndsTheStartCleanly();
+    void damagedExamSetIsSetAside();
+    void bankWithTextForNumbersIsRefused();
     void answerSheetStartsCleared();
     void drawnOrdersAreUniform_data();
     void drawnOrdersAreUniform();
@@ -245,6 +247,39 @@ void TestPreparation::fullDiskEndsTheStartCleanly()
     QCOMPARE(program.messages.size(), 1);
     QCOMPARE(TestForm->ExamMode, ExamRunning);
     QCOMPARE(itemOrigins().size(), 3);
+}
+
+void TestPreparation::damagedExamSetIsSetAside()
+{
+    ProgramUnderTest program;
+    program.showExamWindow();
+    {
+        QFile damaged(program.folder.file("ces.DAT"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(4096, '\x5a'));
+    }
+    program.start(TestForm->Action[1]);
+    QCOMPARE(program.messages.size(), 1);
+    QVERIFY2(program.messages[0].contains("\"ces.DAT\" is damaged") &&
+                 program.messages[0].contains("kept as \"ces.DAT.damaged\""),
+             qPrintable(program.messages[0]));
+    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    QCOMPARE(itemOrigins().size(), 3);
+    QFile kept(program.folder.file("ces.DAT.damaged"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray(4096, '\x5a'));
+}
+
+void TestPreparation::bankWithTextForNumbersIsRefused()
+{
+    ProgramUnderTest program(bankWithExamZero());
+    program.showExamWindow();
+    runSql(program.folder.file("veldra.DAT"), "UPDATE veldra SET Q_SECT='x9' WHERE Q_ID=7");
+    program.start(TestForm->AllQAct);
+    QCOMPARE(program.messages.size(), 1);
+    QVERIFY2(program.messages[0].contains("question 7, field Q_SECT"), qPrintable(program.messages[0]));
+    QCOMPARE(TestForm->ExamMode, NoExam);
+    QVERIFY(!TestForm->dtQSet.active());
 }
 
 void TestPreparation::answerSheetStartsCleared()
