@@ -211,8 +211,8 @@ void TScoreHistoryForm::enableButtons()
 
 void TScoreHistoryForm::exportButtonClick()
 {
-    const QString path = saveFileDialog(this, QStringLiteral("Export Score History"),
-                                        QStringLiteral("score-history.csv"), QStringLiteral("CSV files (*.csv)"));
+    const QString path =
+        saveFileDialog(QStringLiteral("CSV file|*.csv"), QStringLiteral("score-history.csv"), this);
     if (path.isEmpty())
         return;
     // Written whole or not at all: an earlier export under the same name survives a failure.

@@ -320,7 +320,7 @@ void TestHistory::exportWritesTheList()
     exams.takeExamA(3, QStringLiteral("Smith, \"Jo\""));
     QTemporaryDir out;
     const QString path = out.filePath("history.csv");
-    DialogSeam::setSaveFileAnswerer([&](const QString&) { return path; });
+    DialogSeam::setFileAnswerer([&](const QString&) { return path; });
     exams.openHistory([] { ScoreHistoryForm->exportButton->click(); });
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -331,7 +331,7 @@ void TestHistory::exportWritesTheList()
 
     // Cancelling the file dialog writes nothing.
     QFile::remove(path);
-    DialogSeam::setSaveFileAnswerer([](const QString&) { return QString(); });
+    DialogSeam::setFileAnswerer([](const QString&) { return QString(); });
     exams.openHistory([] { ScoreHistoryForm->exportButton->click(); });
     QVERIFY(!QFile::exists(path));
 }
