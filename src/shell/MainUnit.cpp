@@ -6,12 +6,10 @@
 #include "platform/Look.h"
 #include "platform/ShapeButton.h"
 #include "sampler/SamplerUnit.h"
-#include "store/Fields.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
-#include <QListWidget>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -85,11 +83,11 @@ void TMainForm::StartTestBtnClick()
 
 void TMainForm::SamplerBtnClick()
 {
+    // The set opens while this window is still up, so a set that cannot be opened (another copy of
+    // the program holds it) leaves the start window in view with the store's message over it.
+    SamplerForm->PrepareToShow();
     hide();
-    SamplerForm->ListBox1->clear();
-    SamplerForm->ListBox1->addItems(SectionNames());
     showModal(SamplerForm);
-    show();
 }
 
 void TMainForm::fcShapeBtn3Click()

@@ -423,6 +423,14 @@ void Table::prior()
     moveTo(cur_ - 1);
 }
 
+void Table::last()
+{
+    requireActive();
+    leaveEditing();
+    moveTo(int(view().size()) - 1);
+    eof_ = true;
+}
+
 int Table::recNo() const
 {
     if (!db_ || cur_ < 0)
@@ -536,6 +544,7 @@ void Table::leaveEditing()
     // Moving away posts what was changed and drops a record that was never touched.
     if (state_ != TableState::Edit && state_ != TableState::Insert)
         return;
+    emit updatingRecord();
     if (modified_)
         post();
     else
@@ -575,6 +584,7 @@ void Table::post()
     requireActive();
     if (state_ != TableState::Edit && state_ != TableState::Insert)
         return;
+    emit updatingRecord();
     qint64 rowid;
     if (state_ == TableState::Insert) {
         // A new record without a key gets the next free one from SQLite.

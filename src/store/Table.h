@@ -66,6 +66,7 @@ public:
     void first();
     void next();
     void prior();
+    void last();
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
 
@@ -81,6 +82,9 @@ public:
 
     // Key look-up on Q_ID among the records the filter lets through; false when there is none.
     bool findKey(qint64 id);
+    // The Q_ID of every record that moving can reach, in key order, read without moving the cursor.
+    // Only for a table keyed on Q_ID (whose key is the rowid).
+    const std::vector<qint64>& keyValues() const { return view(); }
 
     Field fieldByName(const QString& name);
     std::optional<Field> findField(const QString& name);
@@ -103,6 +107,8 @@ signals:
     // A record moved, the table opened or closed (fieldName empty), or one field's value changed.
     void dataChanged(const QString& fieldName);
     void stateChanged();
+    // The record being edited is about to be stored or left; what is not yet written is written now.
+    void updatingRecord();
 
 private:
     friend class Field;

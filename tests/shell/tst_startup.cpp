@@ -114,10 +114,18 @@ void TestStartup::startTestingHidesStartWindowWhileExamWindowIsUp()
 void TestStartup::samplerListsTheSixSectionsOnce()
 {
     ProgramUnderTest program;
+    bool startWindowHidden = false;
+    program.modal = [&](QDialog* window) {
+        startWindowHidden = window == SamplerForm && !MainForm->isVisible();
+        SamplerForm->reject(); // closed at once, its exit question answered OK
+        return ModalResult::Cancel;
+    };
     MainForm->show();
     for (int i = 0; i < 3; ++i) {
         MainForm->SamplerBtn->click();
+        QVERIFY(startWindowHidden);
         QVERIFY(MainForm->isVisible());
+        QVERIFY(!DM->dtUserSet.active());
     }
     QStringList items;
     for (int i = 0; i < SamplerForm->ListBox1->count(); ++i)
@@ -157,9 +165,8 @@ void TestStartup::defaultHandlerShowsTheTextAndGoesOn()
     ProgramUnderTest program;
     // A handler that throws, connected as every handler is: the text is shown, the signal returns.
     QPushButton button;
-    QObject::connect(&button, &QPushButton::clicked, guarded([] {
-        throw VeldraError("The table file \"x.DAT\" is damaged or is not a table file.");
-    }));
+    QObject::connect(&button, &QPushButton::clicked,
+                     guarded([] { throw VeldraError("The table file \"x.DAT\" is damaged or is not a table file."); }));
     button.click();
     QCOMPARE(program.messages, QStringList{"The table file \"x.DAT\" is damaged or is not a table file."});
 }
