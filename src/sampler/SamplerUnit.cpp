@@ -271,7 +271,9 @@ void TSamplerForm::buildAnswerPage()
         DBCheckBox[n] = new TDBCheckBox(QStringLiteral("%1.").arg(letter), content);
         DBCheckBox[n]->setAccessibleName(QStringLiteral("%1. correct").arg(letter));
         DBCheckBox[n]->setFont(promptFont());
-        DBCheckBox[n]->setGeometry(12, top + 4, AnswerLeft - 12 - 2, 17);
+        DBCheckBox[n]->setGeometry(12, top + 4, AnswerLeft - 12, 17);
+        // Box and caption fit the 32 pixels before the answer field.
+        DBCheckBox[n]->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
     }
     // Each row is the check box and then its answer, for Tab as for the eye.
     for (int n = 0; n < 6; ++n) {
