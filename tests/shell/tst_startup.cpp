@@ -36,6 +36,7 @@ private slots:
 void TestStartup::startsInItsOwnFolderFromAnyOther()
 {
     ProgramFolder elsewhere;
+    TemporarySettings settings;
     QCOMPARE(QDir::currentPath(), elsewhere.path());
     createWindows();
     QCOMPARE(QDir(QDir::currentPath()).canonicalPath(), QDir(QCoreApplication::applicationDirPath()).canonicalPath());
