@@ -3,8 +3,7 @@
 #include "platform/FieldLink.h"
 #include "platform/Handlers.h"
 
-TDBCheckBox::TDBCheckBox(const QString& caption, QWidget* parent)
-    : QCheckBox(caption, parent), link_(new FieldLink(this))
+DBCheckBox::DBCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent), link_(new FieldLink(this))
 {
     connect(link_, &FieldLink::dataChange, this, [this] { showField(); });
     // toggled() comes from every way of toggling (mouse, key, a screen reader's toggle action), and
@@ -19,17 +18,17 @@ TDBCheckBox::TDBCheckBox(const QString& caption, QWidget* parent)
             }));
 }
 
-void TDBCheckBox::setDataSource(DataSource* source)
+void DBCheckBox::setDataSource(DataSource* source)
 {
     link_->setDataSource(source);
 }
 
-void TDBCheckBox::setDataField(const QString& name)
+void DBCheckBox::setDataField(const QString& name)
 {
     link_->setDataField(name);
 }
 
-void TDBCheckBox::showField()
+void DBCheckBox::showField()
 {
     const std::optional<Field> field = link_->field();
     showing_ = true;

@@ -7,11 +7,11 @@ class FieldLink;
 
 // A check box bound to a boolean field: checked stores true, unchecked false, at once, however it
 // was toggled (mouse, space bar or a screen reader's action).
-class TDBCheckBox : public QCheckBox {
+class DBCheckBox : public QCheckBox {
     Q_OBJECT
 
 public:
-    explicit TDBCheckBox(const QString& caption, QWidget* parent = nullptr);
+    explicit DBCheckBox(const QString& caption, QWidget* parent = nullptr);
 
     void setDataSource(DataSource* source);
     void setDataField(const QString& name);

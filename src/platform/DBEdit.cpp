@@ -3,7 +3,7 @@
 #include "platform/FieldLink.h"
 #include "platform/Handlers.h"
 
-TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this))
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this))
 {
     connect(link_, &FieldLink::dataChange, this, [this] { showField(); });
     connect(link_, &FieldLink::updateData, this, [this] { writePending(); });
@@ -22,17 +22,17 @@ TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this)
             }));
 }
 
-void TDBEdit::setDataSource(DataSource* source)
+void DBEdit::setDataSource(DataSource* source)
 {
     link_->setDataSource(source);
 }
 
-void TDBEdit::setDataField(const QString& name)
+void DBEdit::setDataField(const QString& name)
 {
     link_->setDataField(name);
 }
 
-void TDBEdit::showField()
+void DBEdit::showField()
 {
     pending_ = false;
     const std::optional<Field> field = link_->field();
@@ -41,7 +41,7 @@ void TDBEdit::showField()
         setText(text);
 }
 
-void TDBEdit::writePending()
+void DBEdit::writePending()
 {
     if (!pending_)
         return;
@@ -50,7 +50,7 @@ void TDBEdit::writePending()
         field->setAsString(text());
 }
 
-void TDBEdit::focusOutEvent(QFocusEvent* event)
+void DBEdit::focusOutEvent(QFocusEvent* event)
 {
     runGuarded([this] { writePending(); });
     QLineEdit::focusOutEvent(event);

@@ -7,11 +7,11 @@ class FieldLink;
 
 // A one-line edit box bound to a text field. What is typed is written into the record when the box
 // loses the focus and before the record is stored or left, so nothing typed is lost by moving on.
-class TDBEdit : public QLineEdit {
+class DBEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    explicit TDBEdit(QWidget* parent = nullptr);
+    explicit DBEdit(QWidget* parent = nullptr);
 
     void setDataSource(DataSource* source);
     void setDataField(const QString& name);

@@ -3,7 +3,7 @@
 #include "platform/FieldLink.h"
 #include "platform/Handlers.h"
 
-TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent), link_(new FieldLink(this))
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), link_(new FieldLink(this))
 {
     setTabChangesFocus(true);
     connect(link_, &FieldLink::dataChange, this, [this] { showField(); });
@@ -30,17 +30,17 @@ TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent), link_(new FieldLink(
             }));
 }
 
-void TDBMemo::setDataSource(DataSource* source)
+void DBMemo::setDataSource(DataSource* source)
 {
     link_->setDataSource(source);
 }
 
-void TDBMemo::setDataField(const QString& name)
+void DBMemo::setDataField(const QString& name)
 {
     link_->setDataField(name);
 }
 
-void TDBMemo::showField()
+void DBMemo::showField()
 {
     pending_ = false;
     const std::optional<Field> field = link_->field();
@@ -52,7 +52,7 @@ void TDBMemo::showField()
     showing_ = false;
 }
 
-void TDBMemo::writePending()
+void DBMemo::writePending()
 {
     if (!pending_)
         return;
@@ -61,7 +61,7 @@ void TDBMemo::writePending()
         field->setAsString(toPlainText());
 }
 
-void TDBMemo::focusOutEvent(QFocusEvent* event)
+void DBMemo::focusOutEvent(QFocusEvent* event)
 {
     runGuarded([this] { writePending(); });
     QPlainTextEdit::focusOutEvent(event);

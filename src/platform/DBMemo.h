@@ -6,11 +6,11 @@ class DataSource;
 class FieldLink;
 
 // A plain-text memo bound to a text field; written into the record as DBEdit is.
-class TDBMemo : public QPlainTextEdit {
+class DBMemo : public QPlainTextEdit {
     Q_OBJECT
 
 public:
-    explicit TDBMemo(QWidget* parent = nullptr);
+    explicit DBMemo(QWidget* parent = nullptr);
 
     void setDataSource(DataSource* source);
     void setDataField(const QString& name);

@@ -36,7 +36,7 @@ QIcon arrowIcon(Arrow arrow)
 
 } // namespace
 
-TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent)
+DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent)
 {
     setAccessibleName(QStringLiteral("Navigator"));
     auto* row = new QHBoxLayout(this);
@@ -68,7 +68,7 @@ TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent)
     }
 }
 
-void TDBNavigator::setDataSource(DataSource* source)
+void DBNavigator::setDataSource(DataSource* source)
 {
     if (source_)
         disconnect(source_, nullptr, this, nullptr);
@@ -80,7 +80,7 @@ void TDBNavigator::setDataSource(DataSource* source)
     enableButtons();
 }
 
-void TDBNavigator::enableButtons()
+void DBNavigator::enableButtons()
 {
     const Table* table = source_ ? source_->dataSet() : nullptr;
     const bool active = table && table->active() && !table->isEmpty();

@@ -9,11 +9,11 @@ class QToolButton;
 // The record navigator: first, prior, next and last record of the table behind a data source.
 // Each button is a real, focusable button with an accessible name; moving away from an edited
 // record stores it, as every move does.
-class TDBNavigator : public QWidget {
+class DBNavigator : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TDBNavigator(QWidget* parent = nullptr);
+    explicit DBNavigator(QWidget* parent = nullptr);
 
     void setDataSource(DataSource* source);
 

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-TDBTreeView::TDBTreeView(QWidget* parent) : QTreeWidget(parent)
+DBTreeView::DBTreeView(QWidget* parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setColumnCount(1);
@@ -19,7 +19,7 @@ TDBTreeView::TDBTreeView(QWidget* parent) : QTreeWidget(parent)
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { goTo(item); });
 }
 
-void TDBTreeView::setDataSource(DataSource* source)
+void DBTreeView::setDataSource(DataSource* source)
 {
     if (source_)
         disconnect(source_, nullptr, this, nullptr);
@@ -34,7 +34,7 @@ void TDBTreeView::setDataSource(DataSource* source)
     refresh();
 }
 
-void TDBTreeView::refresh()
+void DBTreeView::refresh()
 {
     const QSignalBlocker block(this);
     Table* table = source_ ? source_->dataSet() : nullptr;
@@ -70,7 +70,7 @@ void TDBTreeView::refresh()
         clearSelection();
 }
 
-void TDBTreeView::goTo(QTreeWidgetItem* item)
+void DBTreeView::goTo(QTreeWidgetItem* item)
 {
     Table* table = source_ ? source_->dataSet() : nullptr;
     if (!item || !table || !table->active())

@@ -104,10 +104,10 @@ void TSamplerForm::bindControls()
     DBMemo2->setDataSource(source);
     DBMemo2->setDataField(QStringLiteral("Q_EXPL"));
     for (int n = 0; n < 6; ++n) {
-        DBEdit[n]->setDataSource(source);
-        DBEdit[n]->setDataField(QStringLiteral("Q%1").arg(n + 1));
-        DBCheckBox[n]->setDataSource(source);
-        DBCheckBox[n]->setDataField(QStringLiteral("A%1").arg(n + 1));
+        DBEdits[n]->setDataSource(source);
+        DBEdits[n]->setDataField(QStringLiteral("Q%1").arg(n + 1));
+        DBCheckBoxes[n]->setDataSource(source);
+        DBCheckBoxes[n]->setDataField(QStringLiteral("A%1").arg(n + 1));
     }
 }
 
@@ -156,7 +156,7 @@ void TSamplerForm::buildToolBar()
 
 void TSamplerForm::buildTree()
 {
-    fcDBTreeView1 = new TDBTreeView(this);
+    fcDBTreeView1 = new DBTreeView(this);
     fcDBTreeView1->setAccessibleName(QStringLiteral("Items"));
     fcDBTreeView1->setIndentation(25);
     fcDBTreeView1->setItemIcon(ImageList1[0]);
@@ -207,7 +207,7 @@ void TSamplerForm::buildQuestionPage()
     auto* page = new QVBoxLayout(TabSheet1);
     page->setContentsMargins(20, 8, 20, 20);
     Label1 = newPrompt(QStringLiteral("Enter the question text in the box bellow."), TabSheet1);
-    DBMemo1 = new TDBMemo(TabSheet1);
+    DBMemo1 = new DBMemo(TabSheet1);
     DBMemo1->setAccessibleName(QStringLiteral("Question text"));
     DBMemo1->setFont(promptFont());
     DBMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -264,22 +264,22 @@ void TSamplerForm::buildAnswerPage()
     for (int n = 0; n < 6; ++n) {
         const QChar letter('a' + n);
         const int top = FirstAnswerTop + n * AnswerPitch;
-        DBEdit[n] = new TDBEdit(content);
-        DBEdit[n]->setAccessibleName(QStringLiteral("Responce %1").arg(letter));
-        DBEdit[n]->setFont(promptFont());
-        DBEdit[n]->setGeometry(AnswerLeft, top, 400, 24);
-        DBCheckBox[n] = new TDBCheckBox(QStringLiteral("%1.").arg(letter), content);
-        DBCheckBox[n]->setAccessibleName(QStringLiteral("%1. correct").arg(letter));
-        DBCheckBox[n]->setFont(promptFont());
-        DBCheckBox[n]->setGeometry(12, top + 4, AnswerLeft - 12, 17);
+        DBEdits[n] = new DBEdit(content);
+        DBEdits[n]->setAccessibleName(QStringLiteral("Responce %1").arg(letter));
+        DBEdits[n]->setFont(promptFont());
+        DBEdits[n]->setGeometry(AnswerLeft, top, 400, 24);
+        DBCheckBoxes[n] = new DBCheckBox(QStringLiteral("%1.").arg(letter), content);
+        DBCheckBoxes[n]->setAccessibleName(QStringLiteral("%1. correct").arg(letter));
+        DBCheckBoxes[n]->setFont(promptFont());
+        DBCheckBoxes[n]->setGeometry(12, top + 4, AnswerLeft - 12, 17);
         // Box and caption fit the 32 pixels before the answer field.
-        DBCheckBox[n]->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
+        DBCheckBoxes[n]->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
     }
     // Each row is the check box and then its answer, for Tab as for the eye.
     for (int n = 0; n < 6; ++n) {
-        QWidget::setTabOrder(DBCheckBox[n], DBEdit[n]);
+        QWidget::setTabOrder(DBCheckBoxes[n], DBEdits[n]);
         if (n < 5)
-            QWidget::setTabOrder(DBEdit[n], DBCheckBox[n + 1]);
+            QWidget::setTabOrder(DBEdits[n], DBCheckBoxes[n + 1]);
     }
     ScrollBox2->setWidget(content);
     ScrollBox2->installEventFilter(this);
@@ -292,7 +292,7 @@ void TSamplerForm::buildExplanationPage()
     auto* page = new QVBoxLayout(TabSheet4);
     page->setContentsMargins(20, 8, 20, 20);
     Label5 = newPrompt(QStringLiteral("Enter the explanation text."), TabSheet4);
-    DBMemo2 = new TDBMemo(TabSheet4);
+    DBMemo2 = new DBMemo(TabSheet4);
     DBMemo2->setAccessibleName(QStringLiteral("Explanation text"));
     DBMemo2->setFont(promptFont());
     DBMemo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -306,7 +306,7 @@ QWidget* TSamplerForm::buildBottomStrip(QWidget* parent)
     Panel2->setFixedHeight(38);
     auto* row = new QHBoxLayout(Panel2);
     row->setContentsMargins(4, 4, 6, 4);
-    DBNavigator1 = new TDBNavigator(Panel2);
+    DBNavigator1 = new DBNavigator(Panel2);
     DBNavigator1->setFixedSize(152, 28);
     row->addWidget(DBNavigator1, 0, Qt::AlignLeft | Qt::AlignVCenter);
     row->addStretch(1);
@@ -505,7 +505,7 @@ void TSamplerForm::TabSheet2Enter()
 
 void TSamplerForm::PageControl1Resize()
 {
-    for (TDBEdit* edit : DBEdit)
+    for (DBEdit* edit : DBEdits)
         edit->resize(ScrollBox2->width() - edit->x() - AnswerGap, edit->height());
 }
 

@@ -5,11 +5,11 @@
 
 #include <array>
 
-class TDBCheckBox;
-class TDBEdit;
-class TDBMemo;
-class TDBNavigator;
-class TDBTreeView;
+class DBCheckBox;
+class DBEdit;
+class DBMemo;
+class DBNavigator;
+class DBTreeView;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -47,7 +47,7 @@ public:
     QMenu* PopupMenu1 = nullptr;
 
     // ---- left: the items, and the splitter
-    TDBTreeView* fcDBTreeView1 = nullptr;
+    DBTreeView* fcDBTreeView1 = nullptr;
     QSplitter* Splitter1 = nullptr;
 
     // ---- right: header strip, pages, bottom strip
@@ -59,19 +59,19 @@ public:
     QWidget* TabSheet3 = nullptr; // "Responce choices"
     QWidget* TabSheet4 = nullptr; // "Explanation"
     QLabel* Label1 = nullptr;     // the question prompt
-    TDBMemo* DBMemo1 = nullptr;   // Q_Text
+    DBMemo* DBMemo1 = nullptr;    // Q_Text
     QLabel* Label2 = nullptr;     // "Select item type:"
     QComboBox* ComboBox1 = nullptr;
     QLabel* Label3 = nullptr; // "Select item section:"
     QListWidget* ListBox1 = nullptr;
     QScrollArea* ScrollBox2 = nullptr;
-    QLabel* Label4 = nullptr;                 // the answers prompt
-    std::array<TDBEdit*, 6> DBEdit{};         // DBEdit2 .. DBEdit7: Q1 .. Q6
-    std::array<TDBCheckBox*, 6> DBCheckBox{}; // DBCheckBox1 .. DBCheckBox6: A1 .. A6
-    QLabel* Label5 = nullptr;                 // the explanation prompt
-    TDBMemo* DBMemo2 = nullptr;               // Q_EXPL
-    QWidget* Panel2 = nullptr;                // the bottom strip
-    TDBNavigator* DBNavigator1 = nullptr;
+    QLabel* Label4 = nullptr;                  // the answers prompt
+    std::array<DBEdit*, 6> DBEdits{};          // DBEdit2 .. DBEdit7: Q1 .. Q6
+    std::array<DBCheckBox*, 6> DBCheckBoxes{}; // DBCheckBox1 .. DBCheckBox6: A1 .. A6
+    QLabel* Label5 = nullptr;                  // the explanation prompt
+    DBMemo* DBMemo2 = nullptr;                 // Q_EXPL
+    QWidget* Panel2 = nullptr;                 // the bottom strip
+    DBNavigator* DBNavigator1 = nullptr;
     QPushButton* BitBtn1 = nullptr; // "Save"
     QPushButton* BitBtn2 = nullptr; // "Cancel"
 

@@ -32,12 +32,12 @@ struct Bound {
         table.setSession(&testSession());
         table.setTableName("veldrusr.DAT");
         source.setDataSet(&table);
-        edit = new TDBEdit(&window);
+        edit = new DBEdit(&window);
         edit->setDataSource(&source);
         edit->setDataField("q1");
-        other = new TDBEdit(&window);
+        other = new DBEdit(&window);
         other->move(0, 40);
-        check = new TDBCheckBox("a.", &window);
+        check = new DBCheckBox("a.", &window);
         check->move(0, 80);
         check->setDataSource(&source);
         check->setDataField("A1");
@@ -60,9 +60,9 @@ struct Bound {
     Table table;
     DataSource source;
     QWidget window;
-    TDBEdit* edit;
-    TDBEdit* other; // somewhere for the focus to go
-    TDBCheckBox* check;
+    DBEdit* edit;
+    DBEdit* other; // somewhere for the focus to go
+    DBCheckBox* check;
 };
 
 } // namespace
@@ -209,7 +209,7 @@ void TestDataBinding::checkBoxStoresHoweverItIsToggled()
 void TestDataBinding::navigatorFollowsThePosition()
 {
     Bound b;
-    TDBNavigator nav;
+    DBNavigator nav;
     nav.setDataSource(&b.source);
     const auto enabled = [&] {
         return QList<bool>{nav.FirstBtn->isEnabled(), nav.PriorBtn->isEnabled(), nav.NextBtn->isEnabled(),
@@ -236,7 +236,7 @@ void TestDataBinding::navigatorFollowsThePosition()
 void TestDataBinding::treeListsKeysAndMoves()
 {
     Bound b;
-    TDBTreeView tree;
+    DBTreeView tree;
     tree.setDataSource(&b.source);
     const auto labels = [&] {
         QStringList l;

@@ -210,9 +210,9 @@ void TestSampler::openingOnASetWithItems()
     QCOMPARE(s.treeLabels(), (QStringList{"3", "7", "12"}));
     QCOMPARE(SamplerForm->fcDBTreeView1->currentItem()->text(0), QString("3"));
     QCOMPARE(SamplerForm->DBMemo1->toPlainText(), QString("question 3"));
-    QCOMPARE(SamplerForm->DBEdit[1]->text(), QString("two"));
-    QVERIFY(SamplerForm->DBCheckBox[1]->isChecked());
-    QVERIFY(!SamplerForm->DBCheckBox[0]->isChecked());
+    QCOMPARE(SamplerForm->DBEdits[1]->text(), QString("two"));
+    QVERIFY(SamplerForm->DBCheckBoxes[1]->isChecked());
+    QVERIFY(!SamplerForm->DBCheckBoxes[0]->isChecked());
     QVERIFY(SamplerForm->EditAct->isEnabled() && SamplerForm->DelAct->isEnabled());
 
     // The second item is a multiple-response item of section 3.
@@ -235,10 +235,10 @@ void TestSampler::windowLayout()
     QCOMPARE(SamplerForm->ComboBox1->width(), 189);
     QCOMPARE(SamplerForm->ListBox1->geometry(), QRect(88, 94, 301, 153));
     for (int n = 0; n < 6; ++n) {
-        QCOMPARE(SamplerForm->DBEdit[n]->geometry().topLeft(), QPoint(44, 32 + 36 * n));
-        QCOMPARE(SamplerForm->DBEdit[n]->height(), 24);
-        QCOMPARE(SamplerForm->DBCheckBox[n]->geometry().topLeft(), QPoint(12, 36 + 36 * n));
-        QCOMPARE(SamplerForm->DBCheckBox[n]->text(), QString("%1.").arg(QChar('a' + n)));
+        QCOMPARE(SamplerForm->DBEdits[n]->geometry().topLeft(), QPoint(44, 32 + 36 * n));
+        QCOMPARE(SamplerForm->DBEdits[n]->height(), 24);
+        QCOMPARE(SamplerForm->DBCheckBoxes[n]->geometry().topLeft(), QPoint(12, 36 + 36 * n));
+        QCOMPARE(SamplerForm->DBCheckBoxes[n]->text(), QString("%1.").arg(QChar('a' + n)));
     }
     QCOMPARE(SamplerForm->DBNavigator1->size(), QSize(152, 28));
     QCOMPARE(SamplerForm->BitBtn1->size(), QSize(85, 29));
@@ -302,10 +302,10 @@ void TestSampler::statesAndHowTheyAreEntered()
         typeInto(f->DBMemo1, "x");
     else if (how == "answer") {
         f->PageControl1->setCurrentWidget(f->TabSheet3);
-        typeInto(f->DBEdit[2], "x");
+        typeInto(f->DBEdits[2], "x");
     } else if (how == "check") {
         f->PageControl1->setCurrentWidget(f->TabSheet3);
-        QTest::mouseClick(f->DBCheckBox[3], Qt::LeftButton);
+        QTest::mouseClick(f->DBCheckBoxes[3], Qt::LeftButton);
     } else if (how == "type") {
         f->PageControl1->setCurrentWidget(f->TabSheet2);
         f->ComboBox1->setFocus();
@@ -376,9 +376,9 @@ void TestSampler::addAndSave()
     QVERIFY(f->DBMemo1->toPlainText().isEmpty());
     QTest::keyClicks(f->DBMemo1, "What is new?");
     f->PageControl1->setCurrentWidget(f->TabSheet3);
-    typeInto(f->DBEdit[0], "this");
-    typeInto(f->DBEdit[1], "that");
-    QTest::mouseClick(f->DBCheckBox[1], Qt::LeftButton);
+    typeInto(f->DBEdits[0], "this");
+    typeInto(f->DBEdits[1], "that");
+    QTest::mouseClick(f->DBCheckBoxes[1], Qt::LeftButton);
     f->PageControl1->setCurrentWidget(f->TabSheet4);
     typeInto(f->DBMemo2, "Because.");
     f->PageControl1->setCurrentWidget(f->TabSheet2);
@@ -513,13 +513,13 @@ void TestSampler::typedChangeIsKeptWhenMovingOn()
     SamplerUnderTest s(threeItems());
     TSamplerForm* f = SamplerForm;
     f->PageControl1->setCurrentWidget(f->TabSheet3);
-    typeInto(f->DBEdit[0], " more");
+    typeInto(f->DBEdits[0], " more");
     // The field still has the focus: the move itself must take what was typed.
-    QCOMPARE(QApplication::focusWidget(), f->DBEdit[0]);
+    QCOMPARE(QApplication::focusWidget(), f->DBEdits[0]);
     f->fcDBTreeView1->setCurrentItem(f->fcDBTreeView1->topLevelItem(2));
     QCOMPARE(s.header(), QString("Item ID: 12"));
     QCOMPARE(s.stored()[0].at("Q1"), QString("one more"));
-    QCOMPARE(f->DBEdit[0]->text(), QString("one"));
+    QCOMPARE(f->DBEdits[0]->text(), QString("one"));
 }
 
 void TestSampler::unsavedTypeAndSectionAreLostWhenMovingOn()
@@ -544,7 +544,7 @@ void TestSampler::treeAndNavigatorMoveTheItem()
 {
     SamplerUnderTest s(threeItems());
     TSamplerForm* f = SamplerForm;
-    TDBNavigator* nav = f->DBNavigator1;
+    DBNavigator* nav = f->DBNavigator1;
     QVERIFY(!nav->FirstBtn->isEnabled() && !nav->PriorBtn->isEnabled());
     QVERIFY(nav->NextBtn->isEnabled() && nav->LastBtn->isEnabled());
     nav->LastBtn->click();
@@ -569,7 +569,7 @@ void TestSampler::answerFieldsFollowTheWidth()
         // The answers page, hidden during the resize, is brought to the front only now.
         f->PageControl1->setCurrentWidget(f->TabSheet3);
         QApplication::processEvents();
-        for (TDBEdit* edit : f->DBEdit)
+        for (DBEdit* edit : f->DBEdits)
             QCOMPARE(edit->geometry().right() + 1, f->ScrollBox2->width() - 10);
         f->PageControl1->setCurrentWidget(f->TabSheet1);
     }
@@ -583,12 +583,12 @@ void TestSampler::savedTextsAreExactlyAsTyped()
     const QString question = "Is <b>this</b> & that   R&D?";
     QTest::keyClicks(f->DBMemo1, question);
     f->PageControl1->setCurrentWidget(f->TabSheet3);
-    typeInto(f->DBEdit[0], "&a");
+    typeInto(f->DBEdits[0], "&a");
     f->BitBtn1->click();
     QCOMPARE(s.stored()[0].at("Q_TEXT"), question);
     QCOMPARE(s.stored()[0].at("Q1"), QString("&a"));
     QCOMPARE(f->DBMemo1->toPlainText(), question);
-    QCOMPARE(f->DBEdit[0]->text(), QString("&a"));
+    QCOMPARE(f->DBEdits[0]->text(), QString("&a"));
 }
 
 void TestSampler::closeAsksAndDropsTheUnsavedItem()
@@ -621,8 +621,8 @@ void TestSampler::keyboard()
     QTest::keyClicks(QApplication::focusWidget(), "by keys");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     f->PageControl1->setCurrentWidget(f->TabSheet3);
-    typeInto(f->DBEdit[0], "yes");
-    QTest::keyClick(f->DBEdit[0], Qt::Key_Return);
+    typeInto(f->DBEdits[0], "yes");
+    QTest::keyClick(f->DBEdits[0], Qt::Key_Return);
     QCOMPARE(DM->dtUserSet.state(), TableState::Browse);
     QCOMPARE(s.stored().size(), size_t(4));
     QCOMPARE(s.stored().back().at("Q_TEXT"), QString("by keys"));
@@ -720,9 +720,9 @@ void TestSampler::userExamRunsTheSavedItems()
         f->AddAct->trigger();
         QTest::keyClicks(f->DBMemo1, text);
         f->PageControl1->setCurrentWidget(f->TabSheet3);
-        typeInto(f->DBEdit[0], "right");
-        typeInto(f->DBEdit[1], "wrong");
-        QTest::mouseClick(f->DBCheckBox[0], Qt::LeftButton);
+        typeInto(f->DBEdits[0], "right");
+        typeInto(f->DBEdits[1], "wrong");
+        QTest::mouseClick(f->DBCheckBoxes[0], Qt::LeftButton);
         f->BitBtn1->click();
     }
     f->reject();
