@@ -5,6 +5,7 @@
 #include "grading/NoteUnit.h"
 #include "platform/ClickLabel.h"
 #include "platform/Dialogs.h"
+#include "platform/Folders.h"
 #include "platform/FontColor.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
@@ -51,10 +52,18 @@ void TTestForm::openSession()
     DBISAMSession1.setActive(true);
     for (Table* t : {&dtQSet, &dtCurrentSet, &dtUserSet})
         t->setSession(&DBISAMSession1);
-    dtQSet.setTableName(QStringLiteral("veldra.DAT"));
-    dtCurrentSet.setTableName(QStringLiteral("ces.DAT"));
-    dtUserSet.setTableName(QStringLiteral("veldrusr.DAT"));
+    dtQSet.setTableName(tableFile(QStringLiteral("veldra.DAT")));
+    dtCurrentSet.setTableName(tableFile(QStringLiteral("ces.DAT")));
+    dtUserSet.setTableName(tableFile(QStringLiteral("veldrusr.DAT")));
     dsCurrentSet.setDataSet(&dtCurrentSet);
+    // The current set is only the scratch copy of one exam: a damaged one is kept aside, never a block.
+    dtCurrentSet.setReplaceWhenDamaged(true);
+    connect(&dtCurrentSet, &Table::damagedFileSetAside, this,
+            guarded([this](const QString& reason, const QString& keptAs) {
+                messageBox(MsgKind::Warning,
+                           reason + QStringLiteral("\rIt has been kept as \"%1\" and a fresh one made.").arg(keptAs),
+                           MsgButtons::OK, this);
+            }));
 }
 
 void TTestForm::buildWindow()

@@ -1,6 +1,7 @@
 #include "sampler/Rep1Unit.h"
 
 #include "exam/TestForm.h"
+#include "platform/Folders.h"
 #include "platform/Handlers.h"
 #include "platform/ShadowLabel.h"
 #include "sampler/ItemChoices.h"
@@ -15,7 +16,7 @@ TDM* DM = nullptr;
 TDM::TDM(QObject* parent) : QObject(parent)
 {
     dtUserSet.setSession(&TestForm->DBISAMSession1);
-    dtUserSet.setTableName(QStringLiteral("veldrusr.DAT"));
+    dtUserSet.setTableName(tableFile(QStringLiteral("veldrusr.DAT")));
     dsUserSet.setDataSet(&dtUserSet);
     dsUserSet.setAutoEdit(true);
     connect(&dsUserSet, &DataSource::stateChange, this, guarded([this] { dsUserSetStateChange(); }));

@@ -10,7 +10,7 @@ void DataSource::setDataSet(Table* table)
     if (table_) {
         connect(table_, &Table::dataChanged, this, &DataSource::dataChange);
         connect(table_, &Table::stateChanged, this, &DataSource::stateChange);
-        connect(table_, &Table::updatingRecord, this, &DataSource::updateData);
+        connect(table_, &Table::updateRecord, this, &DataSource::updateData);
     }
 }
 
