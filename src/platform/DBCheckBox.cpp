@@ -1,37 +1,43 @@
 #include "platform/DBCheckBox.h"
 
-#include "platform/FieldLink.h"
 #include "platform/Handlers.h"
 
-DBCheckBox::DBCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent), link_(new FieldLink(this))
+#include <QScopedValueRollback>
+
+DBCheckBox::DBCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent), DataLink(this)
 {
-    connect(link_, &FieldLink::dataChange, this, [this] { showField(); });
-    // toggled() comes from every way of toggling (mouse, key, a screen reader's toggle action), and
-    // from showField(), which is told apart.
-    connect(this, &QCheckBox::toggled, this, guarded([this](bool checked) {
-                if (showing_)
-                    return;
-                if (link_->edit())
-                    link_->field()->setAsBoolean(checked);
-                else
-                    showField();
-            }));
+    connect(&DataLink, &FieldDataLink::dataChange, this, guarded([this] { loadField(); }));
+    connect(&DataLink, &FieldDataLink::updateData, this, [this] {
+        if (const std::optional<Field> field = DataLink.field())
+            field->setAsBoolean(isChecked());
+    });
+    // toggled comes from every way of toggling, and from loadField, which is told apart.
+    connect(this, &QCheckBox::toggled, this, &DBCheckBox::userToggled);
 }
 
-void DBCheckBox::setDataSource(DataSource* source)
+void DBCheckBox::loadField()
 {
-    link_->setDataSource(source);
-}
-
-void DBCheckBox::setDataField(const QString& name)
-{
-    link_->setDataField(name);
-}
-
-void DBCheckBox::showField()
-{
-    const std::optional<Field> field = link_->field();
-    showing_ = true;
+    const std::optional<Field> field = DataLink.field();
+    const QScopedValueRollback<bool> loading(loading_, true);
     setChecked(field && field->asBoolean());
-    showing_ = false;
+}
+
+void DBCheckBox::userToggled()
+{
+    if (loading_)
+        return;
+    const bool checked = isChecked();
+    bool editing = false;
+    runGuarded([&] { editing = DataLink.edit(); });
+    if (!editing) {
+        runGuarded([this] { loadField(); });
+        return;
+    }
+    if (isChecked() != checked) {
+        // The edit started a new record, whose empty field was shown: the click stands.
+        const QScopedValueRollback<bool> loading(loading_, true);
+        setChecked(checked);
+    }
+    // A box has nothing to type: its change goes into the record at once.
+    runGuarded([this] { DataLink.updateRecord(); });
 }

@@ -1,57 +1,41 @@
 #include "platform/DBEdit.h"
 
-#include "platform/FieldLink.h"
 #include "platform/Handlers.h"
 
-DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this))
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), DataLink(this)
 {
-    connect(link_, &FieldLink::dataChange, this, [this] { showField(); });
-    connect(link_, &FieldLink::updateData, this, [this] { writePending(); });
-    connect(this, &QLineEdit::textEdited, this, guarded([this](const QString& typed) {
-                const int cursor = cursorPosition();
-                if (!link_->edit()) {
-                    showField();
-                    return;
-                }
-                // Starting a new record shows its empty field: what was typed goes back in.
-                if (text() != typed) {
-                    setText(typed);
-                    setCursorPosition(cursor);
-                }
-                pending_ = true;
-            }));
+    setReadOnly(true); // until a record with the field is there
+    connect(&DataLink, &FieldDataLink::dataChange, this, guarded([this] { loadField(); }));
+    connect(&DataLink, &FieldDataLink::updateData, this, [this] {
+        if (const std::optional<Field> field = DataLink.field())
+            field->setAsString(text());
+    });
+    // textEdited comes from the user only; setText() in loadField does not send it.
+    connect(this, &QLineEdit::textEdited, this, &DBEdit::userChanged);
 }
 
-void DBEdit::setDataSource(DataSource* source)
+void DBEdit::loadField()
 {
-    link_->setDataSource(source);
-}
-
-void DBEdit::setDataField(const QString& name)
-{
-    link_->setDataField(name);
-}
-
-void DBEdit::showField()
-{
-    pending_ = false;
-    const std::optional<Field> field = link_->field();
+    const std::optional<Field> field = DataLink.field();
     const QString text = field ? field->asString() : QString();
+    setReadOnly(!field);
     if (text != this->text())
         setText(text);
 }
 
-void DBEdit::writePending()
+void DBEdit::userChanged(const QString& typed)
 {
-    if (!pending_)
+    const int cursor = cursorPosition();
+    bool editing = false;
+    runGuarded([&] { editing = DataLink.edit(); });
+    if (!editing) {
+        // The record cannot take the change: show the field as it is.
+        runGuarded([this] { loadField(); });
         return;
-    pending_ = false;
-    if (const std::optional<Field> field = link_->field())
-        field->setAsString(text());
-}
-
-void DBEdit::focusOutEvent(QFocusEvent* event)
-{
-    runGuarded([this] { writePending(); });
-    QLineEdit::focusOutEvent(event);
+    }
+    if (text() != typed) {
+        // The edit started a new record, whose empty field was shown: what was typed goes back in.
+        setText(typed);
+        setCursorPosition(cursor);
+    }
 }

@@ -1,28 +1,26 @@
 #pragma once
 
+#include "platform/FieldDataLink.h"
+
 #include <QLineEdit>
 
-class DataSource;
-class FieldLink;
-
-// A one-line edit box bound to a text field. What is typed is written into the record when the box
-// loses the focus and before the record is stored or left, so nothing typed is lost by moving on.
+// A one-line edit box bound to a text field of a data source, the memo's one-line sibling: the text
+// is shown and stored exactly as it stands; typing puts the record into edit mode; the text reaches
+// the field when the record is posted or left.
 class DBEdit : public QLineEdit {
     Q_OBJECT
 
 public:
     explicit DBEdit(QWidget* parent = nullptr);
 
-    void setDataSource(DataSource* source);
-    void setDataField(const QString& name);
-
-protected:
-    void focusOutEvent(QFocusEvent* event) override;
+    void setDataSource(DataSource* source) { DataLink.setDataSource(source); }
+    DataSource* dataSource() const { return DataLink.dataSource(); }
+    void setDataField(const QString& name) { DataLink.setFieldName(name); }
+    const QString& dataField() const { return DataLink.fieldName(); }
 
 private:
-    void showField();
-    void writePending();
+    void loadField();
+    void userChanged(const QString& typed);
 
-    FieldLink* link_;
-    bool pending_ = false;
+    FieldDataLink DataLink;
 };

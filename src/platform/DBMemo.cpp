@@ -1,68 +1,54 @@
 #include "platform/DBMemo.h"
 
-#include "platform/FieldLink.h"
 #include "platform/Handlers.h"
 
-DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), link_(new FieldLink(this))
+#include <QScopedValueRollback>
+
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), DataLink(this)
 {
+    // Tab leaves the box, so that the keyboard reaches the buttons after it.
     setTabChangesFocus(true);
-    connect(link_, &FieldLink::dataChange, this, [this] { showField(); });
-    connect(link_, &FieldLink::updateData, this, [this] { writePending(); });
-    connect(this, &QPlainTextEdit::textChanged, this, guarded([this] {
-                if (showing_)
-                    return;
-                const QString typed = toPlainText();
-                const int cursor = textCursor().position();
-                if (!link_->edit()) {
-                    showField();
-                    return;
-                }
-                // Starting a new record shows its empty field: what was typed goes back in.
-                if (toPlainText() != typed) {
-                    showing_ = true;
-                    setPlainText(typed);
-                    QTextCursor c = textCursor();
-                    c.setPosition(cursor);
-                    setTextCursor(c);
-                    showing_ = false;
-                }
-                pending_ = true;
-            }));
+    setReadOnly(true); // until a record with the field is there
+    connect(&DataLink, &FieldDataLink::dataChange, this, guarded([this] { loadField(); }));
+    connect(&DataLink, &FieldDataLink::updateData, this, [this] {
+        if (const std::optional<Field> field = DataLink.field())
+            field->setAsString(toPlainText());
+    });
+    connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::userChanged);
 }
 
-void DBMemo::setDataSource(DataSource* source)
+void DBMemo::loadField()
 {
-    link_->setDataSource(source);
-}
-
-void DBMemo::setDataField(const QString& name)
-{
-    link_->setDataField(name);
-}
-
-void DBMemo::showField()
-{
-    pending_ = false;
-    const std::optional<Field> field = link_->field();
+    const std::optional<Field> field = DataLink.field();
     const QString text = field ? field->asString() : QString();
+    setReadOnly(!field);
+    // Reloading the same text would only throw away the cursor and the undo history.
     if (text == toPlainText())
         return;
-    showing_ = true;
+    const QScopedValueRollback<bool> loading(loading_, true);
     setPlainText(text);
-    showing_ = false;
 }
 
-void DBMemo::writePending()
+void DBMemo::userChanged()
 {
-    if (!pending_)
+    if (loading_)
         return;
-    pending_ = false;
-    if (const std::optional<Field> field = link_->field())
-        field->setAsString(toPlainText());
-}
-
-void DBMemo::focusOutEvent(QFocusEvent* event)
-{
-    runGuarded([this] { writePending(); });
-    QPlainTextEdit::focusOutEvent(event);
+    const QString typed = toPlainText();
+    const int cursor = textCursor().position();
+    bool editing = false;
+    runGuarded([&] { editing = DataLink.edit(); });
+    if (!editing) {
+        // The record cannot take the change: show the field as it is.
+        runGuarded([this] { loadField(); });
+        return;
+    }
+    if (toPlainText() != typed) {
+        // The edit started a new record, whose empty field was shown: what was typed goes back in.
+        const QScopedValueRollback<bool> loading(loading_, true);
+        setPlainText(typed);
+        QTextCursor at = textCursor();
+        at.setPosition(cursor);
+        setTextCursor(at);
+    }
+    emit textEdited();
 }

@@ -1,28 +1,31 @@
 #pragma once
 
+#include "platform/FieldDataLink.h"
+
 #include <QPlainTextEdit>
 
-class DataSource;
-class FieldLink;
-
-// A plain-text memo bound to a text field; written into the record as DBEdit is.
+// A multi-line text box bound to a text field of a data source. The text is shown and stored
+// exactly as it stands (plain text). Typing puts the record into edit mode; the text reaches the
+// field when the record is posted or left.
 class DBMemo : public QPlainTextEdit {
     Q_OBJECT
 
 public:
     explicit DBMemo(QWidget* parent = nullptr);
 
-    void setDataSource(DataSource* source);
-    void setDataField(const QString& name);
+    void setDataSource(DataSource* source) { DataLink.setDataSource(source); }
+    DataSource* dataSource() const { return DataLink.dataSource(); }
+    void setDataField(const QString& name) { DataLink.setFieldName(name); }
+    const QString& dataField() const { return DataLink.fieldName(); }
 
-protected:
-    void focusOutEvent(QFocusEvent* event) override;
+signals:
+    // The user changed the text (a load from the field does not count).
+    void textEdited();
 
 private:
-    void showField();
-    void writePending();
+    void loadField();
+    void userChanged();
 
-    FieldLink* link_;
-    bool pending_ = false;
-    bool showing_ = false;
+    FieldDataLink DataLink;
+    bool loading_ = false;
 };

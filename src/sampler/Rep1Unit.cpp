@@ -4,8 +4,10 @@
 #include "platform/Folders.h"
 #include "platform/Handlers.h"
 #include "platform/ShadowLabel.h"
+#include "sampler/ItemCheck.h"
 #include "sampler/ItemChoices.h"
 #include "sampler/SamplerUnit.h"
+#include "store/Error.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -19,6 +21,12 @@ TDM::TDM(QObject* parent) : QObject(parent)
     dtUserSet.setTableName(tableFile(QStringLiteral("veldrusr.DAT")));
     dsUserSet.setDataSet(&dtUserSet);
     dsUserSet.setAutoEdit(true);
+    // Nothing reaches the file that the rest of the program could not use, however it is stored.
+    dtUserSet.setBeforePost([this] {
+        const QString problem = itemProblem(dtUserSet);
+        if (!problem.isEmpty())
+            throw VeldraError(problem);
+    });
     connect(&dsUserSet, &DataSource::stateChange, this, guarded([this] { dsUserSetStateChange(); }));
     connect(&dsUserSet, &DataSource::dataChange, this,
             guarded([this](const QString& fieldName) { dsUserSetDataChange(fieldName); }));
@@ -51,6 +59,7 @@ void TDM::dsUserSetStateChange()
         // A first item has no previous one to take its section from: it starts in the first.
         if (f->selectedSection() < 0)
             f->selectSection(0);
+        f->PresetNewItem();
         break;
     case TableState::Inactive:
         break;

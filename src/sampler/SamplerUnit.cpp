@@ -448,6 +448,15 @@ void TSamplerForm::Emptyquestionset1Click()
     table.emptyTable();
 }
 
+void TSamplerForm::PresetNewItem()
+{
+    Table& table = DM->dtUserSet;
+    if (const std::optional<bool> multiple = typeForText(ComboBox1->currentText()))
+        table.fieldByName(QStringLiteral("Q_TYPE")).setAsBoolean(*multiple);
+    if (const std::optional<int> section = sectionForRow(selectedSection()))
+        table.fieldByName(QStringLiteral("Q_SECT")).setAsInteger(*section);
+}
+
 void TSamplerForm::BitBtn1Click()
 {
     Table& table = DM->dtUserSet;

@@ -103,6 +103,10 @@ public:
     bool FormCloseQuery();
     void FormClose();
 
+    // A new item holds the type and section shown when it is started, so that it has them also
+    // when it is stored by moving on instead of by Save.
+    void PresetNewItem();
+
     // The section list's selected position, -1 when none is selected.
     int selectedSection() const;
     void selectSection(int row);

@@ -14,18 +14,30 @@ void DataSource::setDataSet(Table* table)
     }
 }
 
+TableState DataSource::state() const
+{
+    return table_ ? table_->state() : TableState::Inactive;
+}
+
 bool DataSource::edit()
 {
-    if (!table_ || !table_->active())
-        return false;
-    const TableState state = table_->state();
-    if (state == TableState::Edit || state == TableState::Insert)
+    switch (state()) {
+    case TableState::Edit:
+    case TableState::Insert:
         return true;
-    if (!autoEdit_)
-        return false;
-    if (table_->isEmpty())
-        table_->insert();
-    else
-        table_->edit();
-    return true;
+    case TableState::Browse:
+        if (!autoEdit_)
+            return false;
+        // Editing an empty table starts its first record.
+        if (table_->isEmpty())
+            table_->insert();
+        else if (table_->recNo() == 0)
+            return false;
+        else
+            table_->edit();
+        return true;
+    case TableState::Inactive:
+        break;
+    }
+    return false;
 }

@@ -672,6 +672,8 @@ void Table::post()
     if (state_ != TableState::Edit && state_ != TableState::Insert)
         return;
     emit updateRecord();
+    if (beforePost_)
+        beforePost_();
     qint64 rowid;
     if (state_ == TableState::Insert) {
         // A new record without a key gets the next free one from SQLite.

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -98,6 +99,9 @@ public:
     void edit();
     void post();
     void cancel();
+    // Runs before every post, once the bound controls have written their changes; what it throws
+    // stops the post (and the move that wanted it) and leaves the record being edited.
+    void setBeforePost(std::function<void()> check) { beforePost_ = std::move(check); }
     void deleteRecord();
     TableState state() const { return state_; }
 
@@ -170,6 +174,7 @@ private:
     bool modified_ = false;
     TableState state_ = TableState::Inactive;
     bool inTransaction_ = false;
+    std::function<void()> beforePost_;
 
     // Prepared once per open: a set of thousands of posts must not parse its statement each time.
     struct Statements {

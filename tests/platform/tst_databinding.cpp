@@ -35,8 +35,6 @@ struct Bound {
         edit = new DBEdit(&window);
         edit->setDataSource(&source);
         edit->setDataField("q1");
-        other = new DBEdit(&window);
-        other->move(0, 40);
         check = new DBCheckBox("a.", &window);
         check->move(0, 80);
         check->setDataSource(&source);
@@ -61,7 +59,6 @@ struct Bound {
     DataSource source;
     QWidget window;
     DBEdit* edit;
-    DBEdit* other; // somewhere for the focus to go
     DBCheckBox* check;
 };
 
@@ -103,7 +100,6 @@ void TestDataBinding::typingStartsAnEditAndIsWrittenOnLeaving_data()
     QTest::newRow("post") << "post";
     QTest::newRow("next") << "next";
     QTest::newRow("key look-up") << "find";
-    QTest::newRow("focus moves, then post") << "focus";
 }
 
 void TestDataBinding::typingStartsAnEditAndIsWrittenOnLeaving()
@@ -118,13 +114,8 @@ void TestDataBinding::typingStartsAnEditAndIsWrittenOnLeaving()
         b.table.post();
     else if (how == "next")
         b.table.next();
-    else if (how == "find")
+    else
         b.table.findKey(9);
-    else {
-        b.other->setFocus();
-        QCOMPARE(b.table.fieldByName("Q1").asString(), QString("a of 2 & more"));
-        b.table.post();
-    }
     QCOMPARE(b.table.state(), TableState::Browse);
     QCOMPARE(b.stored(2, "Q1"), QString("a of 2 & more"));
 }

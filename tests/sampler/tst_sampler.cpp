@@ -7,11 +7,13 @@
 #include "platform/DBTreeView.h"
 #include "platform/ShadowLabel.h"
 #include "platform/ShapeButton.h"
+#include "sampler/ItemCheck.h"
 #include "sampler/ItemChoices.h"
 #include "sampler/Rep1Unit.h"
 #include "sampler/SamplerUnit.h"
 #include "shell/AboutUnit.h"
 #include "shell/MainUnit.h"
+#include "store/FieldRules.h"
 #include "store/Fields.h"
 
 #include <QAction>
@@ -124,6 +126,8 @@ class TestSampler : public QObject {
 private slots:
     void choicesOfTypeAndSection_data();
     void choicesOfTypeAndSection();
+    void itemProblems_data();
+    void itemProblems();
 
     void openingOnAnEmptySet();
     void openingOnASetWithItems();
@@ -145,6 +149,9 @@ private slots:
     void treeAndNavigatorMoveTheItem();
     void answerFieldsFollowTheWidth();
     void savedTextsAreExactlyAsTyped();
+    void tooLongTextIsRefusedAndKept_data();
+    void tooLongTextIsRefusedAndKept();
+    void firstItemStoredByMovingOnHasItsSection();
 
     void closeAsksAndDropsTheUnsavedItem();
     void keyboard();
@@ -181,6 +188,53 @@ void TestSampler::choicesOfTypeAndSection()
     }
     QVERIFY(!sectionForRow(-1));
     QVERIFY(!sectionForRow(6));
+}
+
+void TestSampler::itemProblems_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem"); // the start of the message; empty: none
+    const QString tooLong = "is too long";
+    QTest::newRow("sound") << "Q1"
+                           << "fine"
+                           << "";
+    QTest::newRow("question at its limit") << "Q_TEXT" << QString(MaxQuestionTextBytes, 'q') << "";
+    QTest::newRow("question over") << "Q_TEXT" << QString(MaxQuestionTextBytes + 1, 'q')
+                                   << "The item's question text " + tooLong;
+    QTest::newRow("answer over") << "Q4" << QString(MaxAnswerTextBytes + 1, 'a')
+                                 << "The item's responce choice d. " + tooLong;
+    // Bytes of UTF-8 count, not characters: 4097 two-byte letters are 8194 bytes.
+    QTest::newRow("answer over in bytes")
+        << "Q1" << QString(MaxAnswerTextBytes / 2 + 1, QChar(0xe9)) << "The item's responce choice a. " + tooLong;
+    QTest::newRow("explanation over") << "Q_EXPL" << QString(MaxExplanationBytes + 1, 'e')
+                                      << "The item's explanation " + tooLong;
+    QTest::newRow("no section") << "Q_SECT"
+                                << "0"
+                                << "The item has no section";
+    QTest::newRow("section 7") << "Q_SECT"
+                               << "7"
+                               << "The item has no section";
+}
+
+void TestSampler::itemProblems()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    ProgramFolder folder;
+    folder.writeUserSet(threeItems());
+    Table t;
+    t.setSession(&testSession());
+    t.setTableName("veldrusr.DAT");
+    t.open();
+    t.edit();
+    if (field == "Q_SECT")
+        t.fieldByName(field).setAsInteger(text.toInt());
+    else
+        t.fieldByName(field).setAsString(text);
+    const QString got = itemProblem(t);
+    QVERIFY2(problem.isEmpty() ? got.isEmpty() : got.startsWith(problem), qPrintable(got));
 }
 
 void TestSampler::openingOnAnEmptySet()
@@ -589,6 +643,63 @@ void TestSampler::savedTextsAreExactlyAsTyped()
     QCOMPARE(s.stored()[0].at("Q1"), QString("&a"));
     QCOMPARE(f->DBMemo1->toPlainText(), question);
     QCOMPARE(f->DBEdits[0]->text(), QString("&a"));
+}
+
+// A text over its limit is refused with a message, by Save and by moving on alike; the item stays
+// in edit with everything typed, and nothing is stored.
+void TestSampler::tooLongTextIsRefusedAndKept_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("save") << "save";
+    QTest::newRow("move") << "move";
+}
+
+void TestSampler::tooLongTextIsRefusedAndKept()
+{
+    QFETCH(QString, how);
+    SamplerUnderTest s(threeItems());
+    TSamplerForm* f = SamplerForm;
+    const QString longText(MaxAnswerTextBytes + 1, 'x');
+    f->PageControl1->setCurrentWidget(f->TabSheet3);
+    f->DBEdits[2]->setFocus();
+    f->DBEdits[2]->selectAll();
+    f->DBEdits[2]->insert(longText); // as a paste would
+    if (how == "save")
+        f->BitBtn1->click();
+    else
+        f->DBNavigator1->NextBtn->click();
+    QCOMPARE(s.program.messages.size(), 1);
+    QVERIFY2(s.program.messages[0].startsWith("The item's responce choice c. is too long"),
+             qPrintable(s.program.messages[0]));
+    QCOMPARE(DM->dtUserSet.state(), TableState::Edit);
+    QCOMPARE(f->DBEdits[2]->text(), longText);
+    QCOMPARE(s.header(), QString("Edit Item"));
+    QVERIFY(f->panelText(3) != " Saved");
+    QCOMPARE(s.stored()[0].at("Q3"), QString("three"));
+    // Shortened, it saves.
+    f->DBEdits[2]->setFocus();
+    f->DBEdits[2]->selectAll();
+    QTest::keyClicks(f->DBEdits[2], "short");
+    f->BitBtn1->click();
+    QCOMPARE(s.stored()[0].at("Q3"), QString("short"));
+}
+
+// The first item of an empty set, started by typing, is stored when the user goes on to add
+// another: it holds the section and type shown, never an empty section.
+void TestSampler::firstItemStoredByMovingOnHasItsSection()
+{
+    SamplerUnderTest s;
+    TSamplerForm* f = SamplerForm;
+    typeInto(f->DBMemo1, "typed first");
+    QCOMPARE(DM->dtUserSet.state(), TableState::Insert);
+    f->AddAct->trigger();
+    QCOMPARE(s.program.messages, QStringList());
+    const auto rows = s.stored();
+    QCOMPARE(rows.size(), size_t(1));
+    QCOMPARE(rows[0].at("Q_TEXT"), QString("typed first"));
+    QCOMPARE(rows[0].at("Q_SECT"), QString("1"));
+    QCOMPARE(rows[0].at("Q_TYPE"), QString("0"));
+    QCOMPARE(DM->dtUserSet.state(), TableState::Insert);
 }
 
 void TestSampler::closeAsksAndDropsTheUnsavedItem()
