@@ -141,6 +141,8 @@ void TTestForm::buildMenus()
     AllQAct = ExamsMenu->addAction(QStringLiteral("&Take All &Questions"));
     RandAct = ExamsMenu->addAction(QStringLiteral("&Random Exam"));
     UserAct = ExamsMenu->addAction(QStringLiteral("&User Exam"));
+    ExamsMenu->addSeparator();
+    ScoreHistory1 = ExamsMenu->addAction(QStringLiteral("Score &History..."));
 
     QMenu* help = MainMenu->addMenu(QStringLiteral("&Help"));
     About1 = help->addAction(QStringLiteral("Ab&out"));
@@ -209,8 +211,9 @@ void TTestForm::buildWelcomePanel()
     WelcomeLabel->setOutlineColor(QColor(0, 0, 128));
     WelcomeLabel->setShadow(2, QColor(128, 128, 128));
     WelcomeLabel->setAlignment(Qt::AlignHCenter);
-    WelcomeText = new QLabel(
-        QString::fromUtf8(ProductText::WelcomeLine1) + '\n' + QString::fromUtf8(ProductText::WelcomeLine2), Panel4);
+    WelcomeText = new QLabel(QString::fromLatin1(ProductName) + QString::fromUtf8(ProductText::WelcomeLine1) + '\n' +
+                                 QString::fromUtf8(ProductText::WelcomeLine2),
+                             Panel4);
     WelcomeText->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13));
     WelcomeText->setAlignment(Qt::AlignHCenter);
     SelectPanel = new QWidget(Panel4);
@@ -345,6 +348,7 @@ void TTestForm::connectHandlers()
     connect(AllQAct, &QAction::triggered, this, guarded([this] { AllQActExecute(); }));
     connect(RandAct, &QAction::triggered, this, guarded([this] { RandActExecute(); }));
     connect(UserAct, &QAction::triggered, this, guarded([this] { UserActExecute(); }));
+    connect(ScoreHistory1, &QAction::triggered, this, guarded([this] { ScoreHistory1Click(); }));
     connect(AllQButton, &QPushButton::clicked, AllQAct, &QAction::trigger);
     connect(RandButton, &QPushButton::clicked, RandAct, &QAction::trigger);
     connect(UserButton, &QPushButton::clicked, UserAct, &QAction::trigger);
@@ -378,7 +382,7 @@ void TTestForm::ExamControls()
     ReviewLabel->hide();
     CorrectLabel->hide();
     SetGradeCaption(QStringLiteral("Grade Now"));
-    ExamsMenu->menuAction()->setEnabled(false);
+    setStartsEnabled(false);
     PrintItem1->setEnabled(true);
     LearnButton->setEnabled(true);
 }
@@ -401,7 +405,7 @@ void TTestForm::CloseCurrentExam()
 
     Panel2->hide();
     fcLabel1->show();
-    ExamsMenu->menuAction()->setEnabled(true);
+    setStartsEnabled(true);
 
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, CorrectLabel, MarkBox, Label3, TimeLabel})
         w->hide();
@@ -416,11 +420,25 @@ void TTestForm::CloseCurrentExam()
     CenterExamButtons();
 }
 
+void TTestForm::setStartsEnabled(bool enabled)
+{
+    // The menu itself stays open for the score history, which may be looked at during an exam.
+    for (QAction* start : Action)
+        start->setEnabled(enabled);
+    for (QAction* start : {AllQAct, RandAct, UserAct})
+        start->setEnabled(enabled);
+}
+
 void TTestForm::Button3Click()
 {
-    if (messageBox(MsgKind::Confirmation, QStringLiteral("Are you sure you wish to end this exam?"), MsgButtons::YesNo,
-                   this) == MsgButton::Yes)
+    if (examEndConfirmed())
         CloseCurrentExam();
+}
+
+bool TTestForm::examEndConfirmed()
+{
+    return messageBox(MsgKind::Confirmation, QStringLiteral("Are you sure you wish to end this exam?"),
+                      MsgButtons::YesNo, this) == MsgButton::Yes;
 }
 
 bool TTestForm::CloseQuery()
