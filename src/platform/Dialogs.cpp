@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include "platform/ProductName.h"
+
 #include <QDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -34,7 +36,7 @@ QString messageText(const QString& text)
 
 void prepareMessageBox(QMessageBox& box, MsgKind kind, const QString& text, MsgButtons buttons)
 {
-    box.setWindowTitle(QStringLiteral("Veldra 4"));
+    box.setWindowTitle(QString::fromLatin1(ProductName));
     // Texts quote names and data as they are: a folder called "my <b>exams</b>" stays that.
     box.setTextFormat(Qt::PlainText);
     box.setText(messageText(text));
