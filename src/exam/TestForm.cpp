@@ -88,6 +88,9 @@ void TTestForm::buildWindow()
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
+
+    // Every control is there now: the menu titles leave them their letters.
+    new MenuLetters(MainMenu, this);
 }
 
 void TTestForm::loadSettings()
@@ -116,8 +119,6 @@ void TTestForm::showWelcomePanel()
          std::initializer_list<QWidget*>{Label1, Label2, Label3, MarkBox, TimeLabel, CorrectLabel, ReviewLabel})
         w->hide();
     PrintItem1->setEnabled(false);
-
-    new MenuLetters(MainMenu, this);
 }
 
 void TTestForm::buildMenus()
