@@ -17,14 +17,12 @@ void TTestForm::NextButtonClick()
 
 void TTestForm::ALabelClick(int n)
 {
+    // The control's change of state runs its own handler.
     QRadioButton* radio = RadioButton[n - 1];
-    if (!radio->isHidden()) {
+    if (!radio->isHidden())
         radio->setChecked(true);
-        RadioButton1Click();
-    } else {
+    else
         CheckBox[n - 1]->setChecked(!CheckBox[n - 1]->isChecked());
-        CheckBoxClick(n);
-    }
 }
 
 void TTestForm::CheckBoxClick(int n)

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 int answerLabelWidth(int boxWidth)
@@ -137,7 +138,6 @@ void ShowAnswerControls(TTestForm& form)
         const bool present = !answerText(form, n).isEmpty();
         form.RadioButton[n]->setVisible(present && !multiple);
         form.CheckBox[n]->setVisible(present && multiple);
-        form.ALabel[n]->setBuddy(multiple ? static_cast<QWidget*>(form.CheckBox[n]) : form.RadioButton[n]);
     }
 }
 
@@ -188,19 +188,23 @@ void PositionExplanation(TTestForm& form)
 
 void RestoreAnswers(TTestForm& form)
 {
-    // Restoring from code raises no click, so the sheet is left exactly as it was.
+    // The controls show the sheet; their handlers, which write the sheet, do not run meanwhile.
     const AnswerRecord& answer = form.CurrentAnswer();
     if (!multipleResponse(form))
         setRadioButtons(form, answer.Chosen);
     else
-        for (int n = 0; n < 6; ++n)
+        for (int n = 0; n < 6; ++n) {
+            const QSignalBlocker quiet(form.CheckBox[n]);
             form.CheckBox[n]->setChecked(answer.Chosen[n]);
+        }
+    const QSignalBlocker quiet(form.MarkBox);
     form.MarkBox->setChecked(answer.Marked);
 }
 
 void setRadioButtons(TTestForm& form, const std::array<bool, 6>& checked)
 {
     for (int n = 0; n < 6; ++n) {
+        const QSignalBlocker quiet(form.RadioButton[n]);
         // A checked radio button can only be unchecked from code outside its exclusive group.
         form.RadioButton[n]->setAutoExclusive(false);
         form.RadioButton[n]->setChecked(checked[n]);

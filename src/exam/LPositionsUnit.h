@@ -43,7 +43,7 @@ void AlignAnswerControls(TTestForm& form);
 void PositionExplanation(TTestForm& form);
 void RestoreAnswers(TTestForm& form);
 
-// Sets the six radio buttons' checks from code; raises no click.
+// Sets the six radio buttons' checks from code; no handler runs, so the sheet is not written.
 void setRadioButtons(TTestForm& form, const std::array<bool, 6>& checked);
 
 // Shows the explanation and the key answers on aqua: in review, and when the candidate asks to learn.

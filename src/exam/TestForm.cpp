@@ -9,6 +9,7 @@
 #include "platform/FontColor.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
+#include "platform/MenuLetters.h"
 #include "platform/ProductName.h"
 #include "platform/ShadowLabel.h"
 #include "platform/ShapeButton.h"
@@ -95,6 +96,9 @@ void TTestForm::buildWindow()
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
+
+    // Every control is there now: the menu titles leave them their letters.
+    new MenuLetters(MainMenu, this);
 }
 
 void TTestForm::loadSettings()
@@ -131,7 +135,6 @@ void TTestForm::buildMenus()
     QMenu* file = MainMenu->addMenu(QStringLiteral("&File"));
     Preferences1 = file->addAction(QStringLiteral("&Options..."));
     PrintItem1 = file->addAction(QStringLiteral("&Print this item"));
-    file->addSeparator();
     Exit1 = file->addAction(QStringLiteral("E&xit"));
 
     ExamsMenu = MainMenu->addMenu(QStringLiteral("Exa&ms"));
@@ -199,6 +202,8 @@ void TTestForm::buildHeader()
     grid->addWidget(TimeLabel, 1, 3);
     grid->addWidget(ReviewLabel, 1, 3, Qt::AlignRight);
     grid->setColumnStretch(2, 1);
+    for (QLabel* label : {Label1, Label2, Label3, CorrectLabel, TimeLabel, ReviewLabel})
+        label->setTextFormat(Qt::PlainText);
 }
 
 void TTestForm::buildWelcomePanel()
@@ -302,7 +307,6 @@ void TTestForm::buildItemArea()
         RadioButton[n]->setGeometry(AnswerControlLeft, 0, 38, 17);
         CheckBox[n] = new QCheckBox(caption, ItemArea);
         CheckBox[n]->setGeometry(AnswerControlLeft, 0, 38, 17);
-        ALabel[n]->setBuddy(RadioButton[n]);
     }
     ExpText = new QLabel(ItemArea);
     ExpText->setWordWrap(true);
@@ -358,12 +362,14 @@ void TTestForm::connectHandlers()
 
     connect(PrevButton, &QPushButton::clicked, this, guarded([this] { PrevButtonClick(); }));
     connect(NextButton, &QPushButton::clicked, this, guarded([this] { NextButtonClick(); }));
+    // The answer sheet follows each control's state however it changes: mouse, keys, Alt letter, or
+    // a screen reader's toggle action, which changes the state without a click.
     for (int n = 0; n < 6; ++n) {
         connect(ALabel[n], &ClickLabel::clicked, this, guarded([this, n] { ALabelClick(n + 1); }));
-        connect(CheckBox[n], &QCheckBox::clicked, this, guarded([this, n] { CheckBoxClick(n + 1); }));
-        connect(RadioButton[n], &QRadioButton::clicked, this, guarded([this] { RadioButton1Click(); }));
+        connect(CheckBox[n], &QCheckBox::toggled, this, guarded([this, n] { CheckBoxClick(n + 1); }));
+        connect(RadioButton[n], &QRadioButton::toggled, this, guarded([this] { RadioButton1Click(); }));
     }
-    connect(MarkBox, &QCheckBox::clicked, this, guarded([this] { MarkBoxClick(); }));
+    connect(MarkBox, &QCheckBox::toggled, this, guarded([this] { MarkBoxClick(); }));
     connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
     connect(GradeButton, &QPushButton::clicked, this, guarded([this] { GradeButtonClick(); }));
     connect(LearnButton, &QPushButton::clicked, this, guarded([this] { LearnButtonClick(); }));

@@ -99,6 +99,7 @@ void TScoreForm::buildTotalArea()
     TotalLabel = new QLabel(Panel2);
     TotalLabel->setFixedHeight(30);
     TotalLabel->setAlignment(Qt::AlignCenter);
+    TotalLabel->setTextFormat(Qt::PlainText);
     TotalLabel->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13, true));
     column->addWidget(TotalLabel);
     column->addWidget(newRule(Panel2));

@@ -49,13 +49,11 @@ QString messageText(const QString& text)
     return QString(text).replace('\r', '\n');
 }
 
-MsgButton messageBox(MsgKind kind, const QString& text, MsgButtons buttons, QWidget* parent)
+void prepareMessageBox(QMessageBox& box, MsgKind kind, const QString& text, MsgButtons buttons)
 {
-    if (messageAnswerer())
-        return messageAnswerer()(kind, text, buttons);
-
-    QMessageBox box(parent);
     box.setWindowTitle(QString::fromLatin1(ProductName));
+    // Texts quote names and data as they are: a folder called "my <b>exams</b>" stays that.
+    box.setTextFormat(Qt::PlainText);
     box.setText(messageText(text));
     switch (kind) {
     case MsgKind::Warning:
@@ -82,6 +80,15 @@ MsgButton messageBox(MsgKind kind, const QString& text, MsgButtons buttons, QWid
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
     }
+}
+
+MsgButton messageBox(MsgKind kind, const QString& text, MsgButtons buttons, QWidget* parent)
+{
+    if (messageAnswerer())
+        return messageAnswerer()(kind, text, buttons);
+
+    QMessageBox box(parent);
+    prepareMessageBox(box, kind, text, buttons);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return MsgButton::OK;

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDialog;
+class QMessageBox;
 class QPrinter;
 class QWidget;
 
@@ -51,6 +52,9 @@ QString qtFileFilter(const QString& filter);
 
 // The text a message box shows for a program text, where "\r" stands for a line break.
 QString messageText(const QString& text);
+
+// Fills a box as messageBox shows it: title, icon, buttons and the text, always as plain text.
+void prepareMessageBox(QMessageBox& box, MsgKind kind, const QString& text, MsgButtons buttons);
 
 // The seam: while an answerer is set it is asked instead of the user.
 namespace DialogSeam {

@@ -11,6 +11,7 @@
 #include "shell/UserTables.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QStandardPaths>
@@ -106,4 +107,12 @@ void TMainForm::SamplerBtnClick()
 void TMainForm::fcShapeBtn3Click()
 {
     close();
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event)
+{
+    // A dialog ends on Esc; this one ends the program, so only Exit and the close box may end it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        return;
+    QDialog::keyPressEvent(event);
 }

@@ -20,6 +20,9 @@ public:
     void StartTestBtnClick();
     void SamplerBtnClick();
     void fcShapeBtn3Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TMainForm* MainForm;

@@ -1,8 +1,13 @@
 #include "exam/TestForm.h"
 #include "fixtures/ProgramUnderTest.h"
+#include "grading/ScoreUnit.h"
 #include "platform/ClickLabel.h"
+#include "platform/ShapeButton.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
+#include <QLabel>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,17 +41,36 @@ QString chosen()
     return s;
 }
 
-// Clicks as a user does: a letter names an answer text ("t") or its control ("c").
+QAbstractButton* control(int n)
+{
+    if (!TestForm->RadioButton[n]->isHidden())
+        return TestForm->RadioButton[n];
+    return TestForm->CheckBox[n];
+}
+
+// What a screen reader or voice control does: one of the control's accessible actions.
+void accessibleAction(QAbstractButton* button, const QString& action)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(face && face->actionInterface());
+    QVERIFY(face->actionInterface()->actionNames().contains(action));
+    face->actionInterface()->doAction(action);
+    QTRY_VERIFY(!button->isDown()); // a press shows the button down for a moment, then clicks
+}
+
+// Acts as a user does: a letter names an answer text ("t"), its control clicked ("c"), or its
+// control toggled through the accessibility interface ("x"), the one action a check box or radio
+// button offers there.
 void act(const QString& steps)
 {
     for (int i = 0; i + 1 < steps.size(); i += 2) {
         const int n = steps[i + 1].toLatin1() - 'a';
         if (steps[i] == 't')
             emit TestForm->ALabel[n]->clicked();
-        else if (!TestForm->RadioButton[n]->isHidden())
-            TestForm->RadioButton[n]->click();
+        else if (steps[i] == 'c')
+            control(n)->click();
         else
-            TestForm->CheckBox[n]->click();
+            accessibleAction(control(n), QAccessibleActionInterface::toggleAction());
     }
 }
 
@@ -63,6 +87,8 @@ private slots:
     void reviewUndoesEveryClick();
     void choicesAndMarkSurviveNavigation();
     void hiddenCheckBoxesKeepTheirState();
+    void markThroughTheAccessibilityInterface();
+    void wholeExamThroughTheAccessibilityInterface();
 };
 
 void TestAnswering::answersAndTheCorrectFlag_data()
@@ -93,6 +119,21 @@ void TestAnswering::answersAndTheCorrectFlag_data()
     QTest::newRow("multiple: part of the key") << true << "BD"
                                                << "cb"
                                                << "010000" << false;
+    QTest::newRow("single: accessible toggle") << false << "C"
+                                               << "xc"
+                                               << "001000" << true;
+    QTest::newRow("single: accessible toggle, then another") << false << "C"
+                                                             << "xcxa"
+                                                             << "100000" << false;
+    QTest::newRow("multiple: accessible toggles of the key") << true << "BD"
+                                                             << "xbxd"
+                                                             << "010100" << true;
+    QTest::newRow("multiple: accessible toggle off again") << true << "BD"
+                                                           << "xbxdxb"
+                                                           << "000100" << false;
+    QTest::newRow("multiple: accessible toggle and a click") << true << "BD"
+                                                             << "xbcd"
+                                                             << "010100" << true;
 }
 
 void TestAnswering::answersAndTheCorrectFlag()
@@ -104,6 +145,11 @@ void TestAnswering::answersAndTheCorrectFlag()
     QFETCH(bool, correct);
     OneItemExam exam(multiple, key);
     act(steps);
+    QCOMPARE(::chosen(), chosen);
+    QCOMPARE(TestForm->CurrentAnswer().Correct, correct);
+    // Showing the item again restores its controls from the sheet and writes nothing back.
+    TestForm->NextButton->click();
+    TestForm->PrevButton->click();
     QCOMPARE(::chosen(), chosen);
     QCOMPARE(TestForm->CurrentAnswer().Correct, correct);
 }
@@ -124,6 +170,8 @@ void TestAnswering::reviewUndoesEveryClick_data()
     QTest::newRow("single, controls") << false << "cacd";
     QTest::newRow("multiple, texts") << true << "tatc";
     QTest::newRow("multiple, controls") << true << "cbcdca";
+    QTest::newRow("single, accessible toggles") << false << "xaxd";
+    QTest::newRow("multiple, accessible toggles") << true << "xbxcxa";
 }
 
 void TestAnswering::reviewUndoesEveryClick()
@@ -189,6 +237,46 @@ void TestAnswering::hiddenCheckBoxesKeepTheirState()
     QCOMPARE(chosen(), QString("101000"));
     QVERIFY(AnswerSheet[multiIndex].Correct);
     QVERIFY(TestForm->CheckBox[0]->isChecked() && TestForm->CheckBox[2]->isChecked());
+}
+
+void TestAnswering::markThroughTheAccessibilityInterface()
+{
+    OneItemExam exam(false);
+    accessibleAction(TestForm->MarkBox, QAccessibleActionInterface::toggleAction());
+    QVERIFY(TestForm->CurrentAnswer().Marked);
+    accessibleAction(TestForm->MarkBox, QAccessibleActionInterface::toggleAction());
+    QVERIFY(!TestForm->CurrentAnswer().Marked);
+}
+
+void TestAnswering::wholeExamThroughTheAccessibilityInterface()
+{
+    // Started, answered, moved through, graded and reviewed by accessible actions alone.
+    std::vector<TestQuestion> bank;
+    for (const auto& [multiple, key] : std::vector<std::pair<bool, QString>>{{false, "C"}, {true, "AD"}, {true, "B"}}) {
+        TestQuestion q;
+        q.multiple = multiple;
+        q.answers = QStringList{"a", "b", "c", "d"};
+        q.key = key;
+        bank.push_back(q);
+    }
+    ProgramUnderTest program(bank);
+    program.showExamWindow();
+    accessibleAction(TestForm->ExamButtons[0], QAccessibleActionInterface::pressAction());
+    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    for (int item = 0; item < 3; ++item) {
+        for (int n = 0; n < 6; ++n)
+            if (TestForm->dtCurrentSet.fieldByName(QString("A%1").arg(n + 1)).asBoolean())
+                accessibleAction(control(n), QAccessibleActionInterface::toggleAction());
+        if (item < 2)
+            accessibleAction(TestForm->NextButton, QAccessibleActionInterface::pressAction());
+    }
+    accessibleAction(TestForm->GradeButton, QAccessibleActionInterface::pressAction());
+    QVERIFY(ScoreForm->TotalLabel->text().contains("Your Score: 1000"));
+    accessibleAction(ScoreForm->BitBtn1, QAccessibleActionInterface::pressAction());
+    QCOMPARE(TestForm->ExamMode, Reviewing);
+    QCOMPARE(TestForm->dtCurrentSet.recNo(), 1);
+    for (const AnswerRecord& record : AnswerSheet)
+        QVERIFY(record.Correct);
 }
 
 QTEST_MAIN(TestAnswering)

@@ -60,6 +60,7 @@ private slots:
     void referenceLabel();
     void itemsAreStackedOnScreen_data();
     void itemsAreStackedOnScreen();
+    void textsShowAsStored();
     void nullTypeShowsRadioButtons();
     void headerAndNavigation();
 };
@@ -164,6 +165,39 @@ void TestLayout::itemsAreStackedOnScreen()
     checkStack(answers, multiple);
     if (longTexts)
         QVERIFY(TestForm->QText->height() > wideQuestion);
+}
+
+void TestLayout::textsShowAsStored()
+{
+    // Texts a label would read as markup or mnemonics, or lay out as a picture.
+    const QString image = "<img src=\"logo.png\" width=\"400\" height=\"400\">";
+    TestQuestion q;
+    q.text = "<b>Which</b> dept? R&D " + image;
+    q.answers = QStringList{"R&D dept",
+                            "Tom && Jerry",
+                            "<b>x</b>",
+                            image,
+                            QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd"),
+                            QString::fromUtf8("\U0001F642 &amp; \U0001F680")};
+    q.explanation = "<i>Because</i> &amp; " + image;
+    ProgramUnderTest program({q});
+    program.showExamWindow(1000, 600);
+    program.start(TestForm->Action[0]);
+    TestForm->ExamMode = Reviewing; // the explanation shows too
+    TestForm->dtCurrentSet.first();
+
+    QList<std::pair<QLabel*, QString>> shown{{TestForm->QText, q.text}, {TestForm->ExpText, q.explanation}};
+    for (int n = 0; n < 6; ++n)
+        shown.append({TestForm->ALabel[n], q.answers[n]});
+    for (const auto& [label, stored] : shown) {
+        QCOMPARE(label->text(), stored);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(!label->buddy()); // with a buddy, "&" would be read as a mnemonic
+        // One line of text each: a picture laid out from the markup would stand 400 pixels high.
+        QVERIFY2(label->height() < 2 * label->fontMetrics().lineSpacing(), qPrintable(stored));
+        QVERIFY(!label->isHidden());
+    }
+    checkStack(6, false);
 }
 
 void TestLayout::nullTypeShowsRadioButtons()

@@ -1,0 +1,182 @@
+#include "exam/TestForm.h"
+#include "fixtures/ProgramUnderTest.h"
+#include "platform/ShapeButton.h"
+#include "shell/MainUnit.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+
+enum class WindowState { Welcome, SingleResponse, MultipleResponse, FourAnswers, Review };
+
+// Answer texts that a label reading "&" as a mnemonic would mangle or take a letter from.
+const QStringList TrickyAnswers{"R&D dept", "Tom && Jerry", "&c", "<b>d</b>", "e &", "&f"};
+
+TestQuestion itemFor(WindowState state)
+{
+    TestQuestion q;
+    q.multiple = state == WindowState::MultipleResponse;
+    q.answers =
+        state == WindowState::FourAnswers || state == WindowState::Review ? TrickyAnswers.mid(0, 4) : TrickyAnswers;
+    q.key = "A";
+    return q;
+}
+
+QString sheet()
+{
+    QString s;
+    for (bool c : TestForm->CurrentAnswer().Chosen)
+        s += c ? '1' : '0';
+    return s + (TestForm->CurrentAnswer().Marked ? " marked" : "");
+}
+
+// Every Alt letter that Qt's shortcut map holds for the window, as the map sees it: visible, enabled
+// buttons by their shortcut, labels with a buddy by their mnemonic, and every menu title whose text
+// has one, whatever the state of its menu.
+QMultiMap<QKeySequence, QString> heldLetters(QWidget* window, QMenuBar* bar)
+{
+    QMultiMap<QKeySequence, QString> held;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled())
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->shortcut().isEmpty())
+            held.insert(button->shortcut(), button->text());
+        else if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy() && label->text().contains('&'))
+            held.insert(QKeySequence::mnemonic(label->text()), label->text());
+    }
+    for (QAction* title : bar->actions())
+        if (!QKeySequence::mnemonic(title->text()).isEmpty())
+            held.insert(QKeySequence::mnemonic(title->text()), title->text());
+    return held;
+}
+
+} // namespace
+
+class TestKeyboard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void eachKeyDoesItsJob_data();
+    void eachKeyDoesItsJob();
+    void escapeLeavesTheStartWindowOpen();
+};
+
+void TestKeyboard::eachKeyDoesItsJob_data()
+{
+    QTest::addColumn<WindowState>("state");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("outcomes");
+    QTest::newRow("welcome panel") << WindowState::Welcome
+                                   << QStringList{"Alt+A", "Alt+B", "Alt+C", "Alt+D", "Alt+E", "Alt+F",
+                                                  "Alt+Q", "Alt+R", "Alt+M", "Alt+H", "Alt",   "F10"}
+                                   << QStringList{"dialog Begin Practice Exam A",
+                                                  "dialog Begin Practice Exam B",
+                                                  "dialog Begin Practice Exam C",
+                                                  "dialog Begin Practice Exam D",
+                                                  "dialog Begin Practice Exam E",
+                                                  "dialog Begin Practice Exam F",
+                                                  "dialog Take All Questions",
+                                                  "dialog Random Exam",
+                                                  "menu Exams",
+                                                  "menu Help",
+                                                  "bar File",
+                                                  "menu File"};
+    QTest::newRow("single response")
+        << WindowState::SingleResponse
+        << QStringList{"Alt+A", "Alt+B", "Alt+C", "Alt+D", "Alt+E", "Alt+F", "Alt+M", "Alt+H", "Alt", "F10"}
+        << QStringList{"sheet 100000", "sheet 010000",        "sheet 001000", "sheet 000100", "sheet 000010",
+                       "sheet 000001", "sheet 000001 marked", "menu Help",    "bar File",     "menu File"};
+    QTest::newRow("multiple response") << WindowState::MultipleResponse
+                                       << QStringList{"Alt+A", "Alt+B", "Alt+C", "Alt+D", "Alt+E",
+                                                      "Alt+F", "Alt+M", "Alt+A", "Alt+M"}
+                                       << QStringList{"sheet 100000",        "sheet 110000",        "sheet 111000",
+                                                      "sheet 111100",        "sheet 111110",        "sheet 111111",
+                                                      "sheet 111111 marked", "sheet 011111 marked", "sheet 011111"};
+    // No sixth answer: the File menu's letter is free.
+    QTest::newRow("four answers") << WindowState::FourAnswers << QStringList{"Alt+D", "Alt+F", "Alt+M", "Alt+H"}
+                                  << QStringList{"sheet 000100", "menu File", "sheet 000100 marked", "menu Help"};
+    // The mark box is hidden and the Exams menu disabled: Alt+M does nothing.
+    QTest::newRow("review") << WindowState::Review << QStringList{"Alt+B", "Alt+M", "Alt+F", "Alt+R"}
+                            << QStringList{"sheet 100000", "sheet 100000", "menu File", "dialog Items Review"};
+}
+
+void TestKeyboard::eachKeyDoesItsJob()
+{
+    QFETCH(WindowState, state);
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, outcomes);
+    ProgramUnderTest program({itemFor(state)});
+    program.showExamWindow();
+    if (state != WindowState::Welcome)
+        program.start(TestForm->Action[0]);
+    if (state == WindowState::Review) {
+        TestForm->RadioButton[0]->click();
+        TestForm->ExamMode = Reviewing;
+        TestForm->ReviewControls();
+        TestForm->dtCurrentSet.first();
+    }
+    QString opened;
+    program.modal = [&opened](QDialog* window) {
+        opened = window->windowTitle();
+        return ModalResult::Cancel;
+    };
+    TestForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(TestForm));
+    QApplication::processEvents();
+
+    // No Alt letter is held twice, so none is ambiguous.
+    const QMultiMap<QKeySequence, QString> held = heldLetters(TestForm, TestForm->MainMenu);
+    for (const QKeySequence& letter : held.uniqueKeys())
+        QVERIFY2(held.count(letter) == 1,
+                 qPrintable(letter.toString() + ": " + QStringList(held.values(letter)).join(", ")));
+
+    for (int i = 0; i < keys.size(); ++i) {
+        if (keys[i] == "Alt") {
+            QTest::keyPress(TestForm, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(TestForm, Qt::Key_Alt);
+        } else
+            QTest::keySequence(TestForm, QKeySequence::fromString(keys[i]));
+        // A button's letter clicks it as if pressed for a moment; wait until it is up again.
+        QApplication::processEvents();
+        const QList<QAbstractButton*> buttons = TestForm->findChildren<QAbstractButton*>();
+        QTRY_VERIFY(std::none_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return b->isDown(); }));
+        QString outcome;
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            outcome = "menu " + menu->title().remove('&');
+        else if (QAction* title = TestForm->MainMenu->activeAction())
+            outcome = "bar " + title->text().remove('&');
+        else if (!opened.isEmpty()) {
+            outcome = "dialog " + std::exchange(opened, QString());
+        } else {
+            outcome = TestForm->ExamMode == NoExam ? QString("nothing") : "sheet " + sheet();
+        }
+        QCOMPARE(outcome, outcomes[i]);
+        // Leave the menus as a user would, with Esc.
+        while (QWidget* popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        if (TestForm->MainMenu->activeAction())
+            QTest::keyClick(TestForm->MainMenu, Qt::Key_Escape);
+    }
+}
+
+void TestKeyboard::escapeLeavesTheStartWindowOpen()
+{
+    ProgramUnderTest program;
+    QSignalSpy finished(MainForm, &QDialog::finished);
+    MainForm->show();
+    QTest::keyClick(MainForm, Qt::Key_Escape);
+    QVERIFY(MainForm->isVisible());
+    QCOMPARE(finished.count(), 0);
+    MainForm->fcShapeBtn3->click(); // Exit still ends it
+    QCOMPARE(finished.count(), 1);
+}
+
+QTEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"
