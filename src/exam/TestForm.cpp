@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
@@ -26,7 +28,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 TTestForm* TestForm = nullptr;
@@ -34,10 +35,15 @@ AnswerSheetArray AnswerSheet;
 
 namespace {
 
-// The Windows directory where there is one; the default calculator path is formed from it.
+// The folder of the default calculator: the Windows directory on Windows; elsewhere the program's
+// own folder, which ships a Calc.exe that starts the desktop's calculator.
 QString GetWindowsDir()
 {
+#ifdef Q_OS_WIN
     return qEnvironmentVariable("SystemRoot", qEnvironmentVariable("windir"));
+#else
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+#endif
 }
 
 } // namespace
@@ -54,7 +60,7 @@ TTestForm::TTestForm(QWidget* parent) : QDialog(parent, Qt::Window)
     setWindowTitle(QStringLiteral("Veldra 4"));
     ExamMode = NoExam;
     WinDir = GetWindowsDir();
-    CalcPath = WinDir + QStringLiteral("\\Calc.exe");
+    CalcPath = WinDir + QDir::separator() + QStringLiteral("Calc.exe");
 
     for (Table* t : {&dtQSet, &dtCurrentSet, &dtUserSet})
         t->setSession(&DBISAMSession1);
@@ -84,15 +90,18 @@ TTestForm::TTestForm(QWidget* parent) : QDialog(parent, Qt::Window)
     buildButtonBar();
     layout->addWidget(Panel2);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
+    Timer1 = new TKZTimeCounter(this);
+    Timer1->stop(); // the clock is off until an exam starts it
 
     connectHandlers();
 
     LearnButton->setVisible(ShowLearnBtn);
     if (QFile::exists(CalcPath)) {
-        CalcButton->setProperty("CommandLine", CalcPath);
-        CalcButton->setVisible(ShowCalcBtn);
+        // A refused path is reported and leaves the button as the form made it.
+        runGuarded([this] {
+            CalcButton->setCommandLine(CalcPath);
+            CalcButton->setVisible(ShowCalcBtn);
+        });
     } else {
         CalcButton->setVisible(false);
         ShowCalcBtn = false;
@@ -262,9 +271,13 @@ void TTestForm::buildItemArea()
     ExhBtnA->setGeometry(1, 0, 93, 25);
     ExhBtnB = new QPushButton(QStringLiteral("Exhibit &2"), ItemArea);
     ExhBtnB->setGeometry(96, 0, 93, 25);
-    CalcButton = new QToolButton(ItemArea);
+    CalcButton = new TddgRunButton(ItemArea);
     CalcButton->setAutoRaise(true);
     CalcButton->setAccessibleName(QStringLiteral("Calculator"));
+    CalcButton->setToolTip(QStringLiteral("Calculator"));
+    // The form's own picture, until the program's icon replaces it.
+    CalcButton->setIcon(QIcon::fromTheme(QStringLiteral("accessories-calculator")));
+    CalcButton->setText(QStringLiteral("Calc"));
     CalcButton->resize(37, 29);
 
     for (int n = 0; n < 6; ++n) {
@@ -345,6 +358,9 @@ void TTestForm::connectHandlers()
     connect(GradeButton, &QPushButton::clicked, this, guarded([this] { GradeButtonClick(); }));
     connect(LearnButton, &QPushButton::clicked, this, guarded([this] { LearnButtonClick(); }));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(ExhBtnA, &QPushButton::clicked, this, guarded([this] { ExhBtnAClick(); }));
+    connect(ExhBtnB, &QPushButton::clicked, this, guarded([this] { ExhBtnBClick(); }));
+    connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
 }
 
 void TTestForm::ExamControls()
