@@ -208,12 +208,11 @@ void TestRunButton::calculatorInTheExamWindow()
     QCOMPARE(TestForm->CalcPath, calc);
     QVERIFY(QFile::exists(calc));
     QCOMPARE(TestForm->CalcButton->CommandLine(), calc);
-    Starts starts;
     program.showExamWindow();
     program.start(TestForm->Action[0]);
     QVERIFY(TestForm->CalcButton->isVisible());
     TestForm->CalcButton->click();
-    QCOMPARE(starts.paths, QStringList{calc});
+    QCOMPARE(program.started, QStringList{calc});
     QVERIFY(program.messages.isEmpty());
 }
 
