@@ -202,17 +202,20 @@ void TestRunButton::noProgram()
 
 void TestRunButton::calculatorInTheExamWindow()
 {
-    // The program folder ships Calc.exe, so the button is there out of the box and runs it.
-    ProgramUnderTest program;
-    const QString calc = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/Calc.exe");
-    QCOMPARE(TestForm->CalcPath, calc);
+    // The program folder ships Calc.exe and its icon; the exam window's button runs it.
+    const QString calc = QDir::toNativeSeparators(VELDRA_BIN_DIR "/Calc.exe");
     QVERIFY(QFile::exists(calc));
+    TemporarySettings settings;
+    settings.setOption("CalcPath", calc);
+    ProgramUnderTest program;
     QCOMPARE(TestForm->CalcButton->CommandLine(), calc);
+    QVERIFY(TestForm->CalcButton->icon().availableSizes().contains(QSize(32, 32)));
     program.showExamWindow();
     program.start(TestForm->Action[0]);
     QVERIFY(TestForm->CalcButton->isVisible());
     TestForm->CalcButton->click();
-    QCOMPARE(program.started, QStringList{calc});
+    TestForm->CalcButton->click();
+    QCOMPARE(program.started, QStringList(2, calc));
     QVERIFY(program.messages.isEmpty());
 }
 
