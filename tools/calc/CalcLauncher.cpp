@@ -3,10 +3,9 @@
 
 #include "CalculatorSearch.h"
 
-#include "platform/Dialogs.h"
-
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 
 #include <cerrno>
 #include <cstdio>
@@ -18,11 +17,12 @@ namespace {
 // Said on the terminal and, where there is a desktop to show it on, in a message box.
 int fail(int argc, char** argv, const QString& message)
 {
-    std::fprintf(stderr, "Calc.exe: %s\n", qPrintable(messageText(message)));
+    std::fprintf(stderr, "Calc.exe: %s\n", qPrintable(message));
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return 1;
+    // A program of its own, far from the exam window's dialog seam: it asks the user directly.
     QApplication app(argc, argv);
-    messageBox(MsgKind::Warning, message, MsgButtons::OK);
+    QMessageBox::warning(nullptr, QStringLiteral("Calculator"), message);
     return 1;
 }
 

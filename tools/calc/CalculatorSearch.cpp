@@ -20,7 +20,7 @@ QString findCalculator(const QStringList& folders)
 
 QString noCalculatorMessage()
 {
-    return QStringLiteral("No calculator is installed. Install one of these programs: %1.\r"
+    return QStringLiteral("No calculator is installed. Install one of these programs: %1.\n"
                           "Or choose another program as the calculator under File > Options.")
         .arg(calculatorNames().join(QStringLiteral(", ")));
 }
