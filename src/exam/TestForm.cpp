@@ -345,6 +345,7 @@ void TTestForm::connectHandlers()
     connect(GradeButton, &QPushButton::clicked, this, guarded([this] { GradeButtonClick(); }));
     connect(LearnButton, &QPushButton::clicked, this, guarded([this] { LearnButtonClick(); }));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(NoteButton, &QPushButton::clicked, this, guarded([this] { NoteButtonClick(); }));
 }
 
 void TTestForm::ExamControls()
