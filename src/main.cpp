@@ -1,3 +1,4 @@
+#include "platform/ProductName.h"
 #include "shell/MainUnit.h"
 #include "shell/Startup.h"
 
@@ -6,7 +7,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Veldra 4"));
+    QApplication::setApplicationName(QString::fromLatin1(ProductName));
     // The program ends when its start window closes, not when the last window happens to hide.
     QApplication::setQuitOnLastWindowClosed(false);
     createWindows();

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
+#include "platform/ProductName.h"
 #include "platform/ShapeButton.h"
 #include "sampler/SamplerUnit.h"
 #include "store/Fields.h"
@@ -44,7 +45,7 @@ protected:
 TMainForm::TMainForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     makeProgramFolderCurrent();
-    setWindowTitle(QStringLiteral("Veldra 4"));
+    setWindowTitle(QString::fromLatin1(ProductName));
     fillBackground(this, Qt::white);
 
     auto* layout = new QVBoxLayout(this);
@@ -55,7 +56,7 @@ TMainForm::TMainForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
     Logo->setPixmap(QPixmap(QStringLiteral("logo.png")));
     Logo->setFixedHeight(48);
     Logo->setAlignment(Qt::AlignCenter);
-    Logo->setAccessibleName(QStringLiteral("Veldra 4"));
+    Logo->setAccessibleName(QString::fromLatin1(ProductName));
     layout->addWidget(Logo);
 
     auto* panel = new ButtonPanel(this);
