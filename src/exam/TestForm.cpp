@@ -5,6 +5,7 @@
 #include "grading/NoteUnit.h"
 #include "platform/ClickLabel.h"
 #include "platform/Dialogs.h"
+#include "platform/Folders.h"
 #include "platform/FontColor.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
@@ -51,9 +52,9 @@ void TTestForm::openSession()
     DBISAMSession1.setActive(true);
     for (Table* t : {&dtQSet, &dtCurrentSet, &dtUserSet})
         t->setSession(&DBISAMSession1);
-    dtQSet.setTableName(QStringLiteral("veldra.DAT"));
-    dtCurrentSet.setTableName(QStringLiteral("ces.DAT"));
-    dtUserSet.setTableName(QStringLiteral("veldrusr.DAT"));
+    dtQSet.setTableName(tableFile(QStringLiteral("veldra.DAT")));
+    dtCurrentSet.setTableName(tableFile(QStringLiteral("ces.DAT")));
+    dtUserSet.setTableName(tableFile(QStringLiteral("veldrusr.DAT")));
     dsCurrentSet.setDataSet(&dtCurrentSet);
 }
 
