@@ -55,6 +55,10 @@ public:
     void setTableName(const QString& fileName);
     const QString& tableName() const { return fileName_; }
 
+    // A scratch table (the current exam set) whose file turns out damaged is set aside as
+    // "<file>.damaged" and made afresh when opened, instead of blocking every later use.
+    void setReplaceWhenDamaged(bool on) { replaceWhenDamaged_ = on; }
+
     void setExclusive(bool exclusive);
     bool exclusive() const { return exclusive_; }
 
@@ -107,6 +111,8 @@ signals:
     // Sent before a post and before an edited record is left: bound controls write what they hold
     // but have not written yet, so that nothing typed is lost.
     void updateRecord();
+    // The damaged file was kept under another name and a fresh one is open; reason says what was wrong.
+    void damagedFileSetAside(const QString& reason, const QString& keptAs);
 
 private:
     friend class Field;
@@ -114,11 +120,16 @@ private:
     const std::vector<qint64>& view() const { return filtered_ && activeFilter_ ? visible_ : all_; }
     void requireActive() const;
     void requireClosed(const char* what) const;
+    void openFile();
+    QString setDamagedFileAside(const QString& reason);
     void openDatabase();
     void checkStamp();
     void readColumns();
     void loadKeys();
+    void checkValues();
     void buildVisible();
+    int filterColumnOf(const std::optional<Filter>& filter, const QString& text) const;
+    std::vector<qint64> rowsPassing(const std::optional<Filter>& filter, int column) const;
     bool passesFilter(const std::vector<QVariant>& values) const;
     void leaveEditing();
     void moveTo(int viewIndex);
@@ -135,6 +146,7 @@ private:
     QString fileName_;
     QString sqlTable_;
     bool exclusive_ = false;
+    bool replaceWhenDamaged_ = false;
     sqlite3* db_ = nullptr;
 
     std::vector<QString> columns_;
