@@ -33,12 +33,22 @@ void DBMemo::userChanged()
 {
     if (loading_)
         return;
+    const QString typed = toPlainText();
+    const int cursor = textCursor().position();
     bool editing = false;
     runGuarded([&] { editing = DataLink.edit(); });
     if (!editing) {
         // The record cannot take the change: show the field as it is.
         runGuarded([this] { loadField(); });
         return;
+    }
+    if (toPlainText() != typed) {
+        // The edit started a new record, whose empty field was shown: what was typed goes back in.
+        const QScopedValueRollback<bool> loading(loading_, true);
+        setPlainText(typed);
+        QTextCursor at = textCursor();
+        at.setPosition(cursor);
+        setTextCursor(at);
     }
     emit textEdited();
 }

@@ -26,9 +26,15 @@ bool DataSource::edit()
     case TableState::Insert:
         return true;
     case TableState::Browse:
-        if (!autoEdit_ || table_->recNo() == 0)
+        if (!autoEdit_)
             return false;
-        table_->edit();
+        // Editing an empty table starts its first record.
+        if (table_->isEmpty())
+            table_->insert();
+        else if (table_->recNo() == 0)
+            return false;
+        else
+            table_->edit();
         return true;
     case TableState::Inactive:
         break;

@@ -23,7 +23,8 @@ public:
     bool autoEdit() const { return autoEdit_; }
     TableState state() const;
     // A bound control wants to change the current record: true when the record is, or now is, being
-    // edited; false when the table is closed, empty or not to be edited automatically.
+    // edited (in an empty table, a first record is started); false when the table is closed or not to
+    // be edited automatically.
     bool edit();
 
 signals:

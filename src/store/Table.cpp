@@ -538,6 +538,14 @@ void Table::prior()
     moveTo(cur_ - 1);
 }
 
+void Table::last()
+{
+    requireActive();
+    leaveEditing();
+    moveTo(int(view().size()) - 1);
+    eof_ = true;
+}
+
 int Table::recNo() const
 {
     if (!db_ || state_ == TableState::Insert)
@@ -692,6 +700,8 @@ void Table::post()
     if (state_ != TableState::Edit && state_ != TableState::Insert)
         return;
     emit updateRecord();
+    if (beforePost_)
+        beforePost_();
     const bool wasHidden = state_ == TableState::Edit && hiddenRowid_ != 0;
     qint64 rowid;
     if (state_ == TableState::Insert) {
