@@ -383,6 +383,7 @@ void TTestForm::connectHandlers()
     connect(ExhBtnA, &QPushButton::clicked, this, guarded([this] { ExhBtnAClick(); }));
     connect(ExhBtnB, &QPushButton::clicked, this, guarded([this] { ExhBtnBClick(); }));
     connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
+    connect(NoteButton, &QPushButton::clicked, this, guarded([this] { NoteButtonClick(); }));
 }
 
 void TTestForm::ExamControls()

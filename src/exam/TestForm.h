@@ -54,7 +54,7 @@ public:
     QString WinDir;
     int32_t DefaultTime = 90;
 
-    // ---- tables
+    // ---- tables (the note window edits dsCurrentSet's record and writes the note into dtQSet)
     Session DBISAMSession1{SessionName};
     Table dtQSet;
     Table dtCurrentSet;
@@ -180,6 +180,9 @@ public:
     void GradeExam();
     void FillTotalScore();
     void FillSectionScores();
+
+    // ---- notes (grading/TestFormNotes.cpp)
+    void NoteButtonClick();
 
     // ---- learn mode and review (grading/TestFormReview.cpp)
     void LearnButtonClick();

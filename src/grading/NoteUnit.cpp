@@ -1,8 +1,159 @@
 #include "grading/NoteUnit.h"
 
+#include "exam/TestForm.h"
+#include "platform/DBMemo.h"
+#include "platform/Handlers.h"
+#include "platform/Look.h"
+#include "platform/ShadowLabel.h"
+#include "store/Table.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 TNoteForm* NoteForm = nullptr;
 
-TNoteForm::TNoteForm(QWidget* parent) : QDialog(parent)
+namespace {
+
+// A bank record whose post failed does not stay in edit mode, where closing the exam would try it
+// again behind the user's back; the note is still in the current set for the next Save.
+void postOrDrop(Table& table)
 {
-    setWindowTitle(QStringLiteral("Note"));
+    try {
+        table.post();
+    } catch (...) {
+        table.cancel();
+        throw;
+    }
+}
+
+} // namespace
+
+QString noteItemLine(const QString& examTitle, qint64 questionNumber)
+{
+    return examTitle + QStringLiteral(",  ") + QStringLiteral("Item ID: ") + QString::number(questionNumber);
+}
+
+TNoteForm::TNoteForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("Tessarin"));
+    setFixedSize(286, 222);
+    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13));
+
+    buildHeader();
+    DBMemo1 = new DBMemo(this);
+    DBMemo1->setAccessibleName(QStringLiteral("User Note"));
+    DBMemo1->setDataField(QStringLiteral("U_MEMO"));
+    // The exam window is created first; the memo edits its current item.
+    if (TestForm)
+        DBMemo1->setDataSource(&TestForm->dsCurrentSet);
+    buildButtons();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(DBMemo1, 1);
+    layout->addWidget(Panel2);
+
+    connect(DBMemo1, &DBMemo::textEdited, this, guarded([this] { DBMemo1Change(); }));
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
+    DisableNoteButtons();
+}
+
+void TNoteForm::buildHeader()
+{
+    Panel1 = new QWidget(this);
+    Panel1->setFixedHeight(41);
+    fillBackground(Panel1, QColor(128, 128, 128));
+    fcLabel1 = new ShadowLabel(QStringLiteral("User Note"), Panel1);
+    fcLabel1->setFont(pixelFont(QStringLiteral("Verdana"), 13, true));
+    fcLabel1->setTextColor(Qt::white);
+    fcLabel1->setShadow(1, Qt::black);
+    fcLabel1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label2 = new QLabel(Panel1);
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label2->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13));
+    setTextColor(Label2, Qt::black);
+    auto* column = new QVBoxLayout(Panel1);
+    column->setContentsMargins(3, 3, 3, 3);
+    column->setSpacing(0);
+    column->addWidget(fcLabel1);
+    column->addWidget(Label2);
+}
+
+void TNoteForm::buildButtons()
+{
+    Panel2 = new QWidget(this);
+    Panel2->setFixedHeight(41);
+    Button1 = new QPushButton(QStringLiteral("Save Note"), Panel2);
+    Button1->setFixedSize(85, 29);
+    Button2 = new QPushButton(QStringLiteral("Cancel"), Panel2);
+    Button2->setFixedSize(84, 29);
+    Button3 = new QPushButton(QStringLiteral("Exit"), Panel2);
+    Button3->setFixedSize(83, 29);
+    auto* row = new QHBoxLayout(Panel2);
+    row->setContentsMargins(6, 6, 6, 6);
+    row->addWidget(Button1);
+    row->addWidget(Button2);
+    row->addStretch();
+    row->addWidget(Button3);
+    // Return belongs to the memo (a new line), never to a button.
+    for (QPushButton* b : {Button1, Button2, Button3})
+        b->setAutoDefault(false);
+}
+
+void TNoteForm::DBMemo1Change()
+{
+    Button1->setEnabled(true);
+    Button2->setEnabled(true);
+}
+
+void TNoteForm::Button1Click()
+{
+    Table& currentSet = TestForm->dtCurrentSet;
+    Table& bank = TestForm->dtQSet;
+    currentSet.post();
+    const qint64 questionNumber = currentSet.fieldByName(QStringLiteral("Q_OR_NUMBER")).asInteger();
+    bank.setRecNo(int(questionNumber));
+    bank.edit();
+    bank.fieldByName(QStringLiteral("U_MEMO")).setAsString(currentSet.fieldByName(QStringLiteral("U_MEMO")).asString());
+    postOrDrop(bank);
+    DisableNoteButtons();
+}
+
+void TNoteForm::Button2Click()
+{
+    TestForm->dtCurrentSet.cancel();
+    DisableNoteButtons();
+}
+
+void TNoteForm::Button3Click()
+{
+    close();
+}
+
+void TNoteForm::FormClose()
+{
+    // An unsaved change is dropped without a question.
+    if (TestForm->dtCurrentSet.active())
+        TestForm->dtCurrentSet.cancel();
+    DisableNoteButtons();
+}
+
+void TNoteForm::DisableNoteButtons()
+{
+    Button1->setEnabled(false);
+    Button2->setEnabled(false);
+}
+
+void TNoteForm::reject()
+{
+    runGuarded([this] { FormClose(); });
+    QDialog::reject();
 }

@@ -354,6 +354,7 @@ void Table::close()
     all_.clear();
     visible_.clear();
     cur_ = -1;
+    hiddenRowid_ = 0;
     eof_ = bof_ = true;
     loadedRowid_ = 0;
     setState(TableState::Inactive);
@@ -477,6 +478,7 @@ bool Table::passesFilter(const std::vector<QVariant>& values) const
 
 void Table::moveTo(int viewIndex)
 {
+    hiddenRowid_ = 0;
     const std::vector<qint64>& rows = view();
     if (rows.empty()) {
         cur_ = -1;
@@ -486,6 +488,22 @@ void Table::moveTo(int viewIndex)
         eof_ = bof_ = false;
     }
     emit dataChanged(QString());
+}
+
+void Table::standOnHidden(qint64 rowid)
+{
+    const std::vector<qint64>& rows = view();
+    hiddenRowid_ = rowid;
+    cur_ = int(std::lower_bound(rows.begin(), rows.end(), rowid) - rows.begin());
+    eof_ = bof_ = false;
+    emit dataChanged(QString());
+}
+
+qint64 Table::currentRowid() const
+{
+    if (hiddenRowid_)
+        return hiddenRowid_;
+    return cur_ >= 0 ? view()[cur_] : 0;
 }
 
 void Table::first()
@@ -500,11 +518,13 @@ void Table::next()
 {
     requireActive();
     leaveEditing();
-    if (cur_ + 1 >= int(view().size())) {
+    // From a hidden record the next filtered one stands where it would have stood.
+    const int target = hiddenRowid_ ? cur_ : cur_ + 1;
+    if (target >= int(view().size())) {
         eof_ = true;
         return;
     }
-    moveTo(cur_ + 1);
+    moveTo(target);
 }
 
 void Table::prior()
@@ -528,11 +548,11 @@ void Table::last()
 
 int Table::recNo() const
 {
-    if (!db_ || cur_ < 0)
+    if (!db_ || state_ == TableState::Insert)
         return 0;
-    if (state_ == TableState::Insert)
+    const qint64 rowid = currentRowid();
+    if (rowid == 0)
         return 0;
-    const qint64 rowid = view()[cur_];
     return int(std::lower_bound(all_.begin(), all_.end(), rowid) - all_.begin()) + 1;
 }
 
@@ -546,9 +566,9 @@ void Table::setRecNo(int recNo)
     const std::vector<qint64>& rows = view();
     const auto it = std::lower_bound(rows.begin(), rows.end(), rowid);
     if (it == rows.end() || *it != rowid)
-        throw VeldraError(
-            QString("Record number %1 of the table \"%2\" is hidden by its filter.").arg(recNo).arg(fileName_));
-    moveTo(int(it - rows.begin()));
+        standOnHidden(rowid);
+    else
+        moveTo(int(it - rows.begin()));
 }
 
 int Table::recordCount() const
@@ -590,7 +610,7 @@ const std::vector<QVariant>& Table::values() const
 {
     if (state_ == TableState::Edit || state_ == TableState::Insert)
         return editBuffer_;
-    const qint64 rowid = cur_ >= 0 ? view()[cur_] : 0;
+    const qint64 rowid = currentRowid();
     if (rowid == 0) {
         record_.assign(columns_.size(), QVariant());
         return record_;
@@ -667,7 +687,7 @@ void Table::edit()
     requireActive();
     if (state_ == TableState::Edit || state_ == TableState::Insert)
         return;
-    if (cur_ < 0)
+    if (currentRowid() == 0)
         throw VeldraError(QString("The table \"%1\" has no record to edit.").arg(fileName_));
     editBuffer_ = values();
     modified_ = false;
@@ -682,6 +702,7 @@ void Table::post()
     emit updateRecord();
     if (beforePost_)
         beforePost_();
+    const bool wasHidden = state_ == TableState::Edit && hiddenRowid_ != 0;
     qint64 rowid;
     if (state_ == TableState::Insert) {
         // A new record without a key gets the next free one from SQLite.
@@ -696,7 +717,7 @@ void Table::post()
         if (keyColumn_ >= 0)
             editBuffer_[keyColumn_] = QVariant(rowid);
     } else {
-        const qint64 oldRowid = view()[cur_];
+        const qint64 oldRowid = currentRowid();
         SqliteStatement& upd = *statements_.update;
         for (int c = 0; c < int(columns_.size()); ++c)
             upd.bind(c + 1, editBuffer_[c]);
@@ -732,6 +753,11 @@ void Table::post()
     loadedRowid_ = 0;
     modified_ = false;
     setState(TableState::Browse);
+    // A record reached by its number past the filter stays current after its post.
+    if (!visible && wasHidden) {
+        standOnHidden(rowid);
+        return;
+    }
     const std::vector<qint64>& rows = view();
     const auto at = std::lower_bound(rows.begin(), rows.end(), rowid);
     moveTo(visible ? int(at - rows.begin()) : std::min(cur_, int(rows.size()) - 1));
@@ -745,7 +771,10 @@ void Table::cancel()
     editBuffer_.clear();
     modified_ = false;
     setState(TableState::Browse);
-    moveTo(cur_);
+    if (hiddenRowid_)
+        standOnHidden(hiddenRowid_);
+    else
+        moveTo(cur_);
 }
 
 void Table::deleteRecord()
@@ -757,15 +786,18 @@ void Table::deleteRecord()
     }
     if (state_ == TableState::Edit)
         cancel();
-    if (cur_ < 0)
+    const qint64 rowid = currentRowid();
+    if (rowid == 0)
         throw VeldraError(QString("The table \"%1\" has no record to delete.").arg(fileName_));
-    const qint64 rowid = view()[cur_];
     SqliteStatement del(db_, QString("DELETE FROM %1 WHERE rowid=?").arg(quoteIdentifier(sqlTable_)), fileName_);
     del.bind(1, QVariant(rowid));
     del.run();
     all_.erase(std::lower_bound(all_.begin(), all_.end(), rowid));
-    if (filtered_ && activeFilter_)
-        visible_.erase(std::lower_bound(visible_.begin(), visible_.end(), rowid));
+    if (filtered_ && activeFilter_) {
+        const auto it = std::lower_bound(visible_.begin(), visible_.end(), rowid);
+        if (it != visible_.end() && *it == rowid)
+            visible_.erase(it);
+    }
     loadedRowid_ = 0;
     moveTo(cur_);
 }

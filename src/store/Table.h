@@ -42,7 +42,8 @@ private:
 
 // One table file (an SQLite database holding one table named after the file) seen through a cursor.
 // Record numbers are 1-based positions in key order over the whole table, whatever the filter;
-// moving and counting see only the records that pass the filter while filtering is on.
+// moving and counting see only the records that pass the filter while filtering is on. Moving to a
+// record number reaches a record the filter hides as well; the next move leaves it for the filtered ones.
 // Every operation that fails throws VeldraError with a message that names the file.
 class Table : public QObject {
     Q_OBJECT
@@ -140,6 +141,8 @@ private:
     bool passesFilter(const std::vector<QVariant>& values) const;
     void leaveEditing();
     void moveTo(int viewIndex);
+    void standOnHidden(qint64 rowid);
+    qint64 currentRowid() const;
     const std::vector<QVariant>& values() const;
     QVariant value(int column) const;
     void setValue(int column, const QVariant& value);
@@ -165,6 +168,8 @@ private:
     bool filtered_ = false;
 
     int cur_ = -1; // index into view()
+    // A record the filter hides that setRecNo moved to; cur_ is then where it would stand in view().
+    qint64 hiddenRowid_ = 0;
     bool eof_ = true;
     bool bof_ = true;
 

@@ -1,0 +1,298 @@
+#include "exam/TestForm.h"
+#include "fixtures/ProgramUnderTest.h"
+#include "grading/NoteUnit.h"
+#include "platform/DBMemo.h"
+#include "shell/Startup.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// 21 questions; exam B holds 2, 9 and 16, each with an earlier note naming it.
+std::vector<TestQuestion> notedBank()
+{
+    std::vector<TestQuestion> bank = sampleQuestions(21);
+    for (TestQuestion& q : bank)
+        q.memo = QString("earlier %1").arg(q.id);
+    return bank;
+}
+
+QString bankMemoOnDisk(int id)
+{
+    Table t;
+    t.setSession(&testSession());
+    t.setTableName("veldra.DAT");
+    t.open();
+    t.setRecNo(id);
+    return t.fieldByName("U_MEMO").asString();
+}
+
+int currentQuestion()
+{
+    return int(TestForm->dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger());
+}
+
+struct NoteExam {
+    explicit NoteExam(std::vector<TestQuestion> bank = notedBank()) : program(std::move(bank))
+    {
+        program.showExamWindow();
+        program.start(TestForm->Action[1]); // practice exam B, the bank filtered on it
+    }
+
+    // Opens the note window as "&Note" does and does what the test wants while it is up; the
+    // window is then closed by its close box unless the test closed it.
+    void openNote(const std::function<void()>& whileShown)
+    {
+        program.modal = [whileShown](QDialog* window) {
+            if (window != NoteForm)
+                return ModalResult::OK;
+            window->show();
+            QApplication::processEvents();
+            whileShown();
+            if (window->isVisible())
+                window->close();
+            return ModalResult::Cancel;
+        };
+        TestForm->NoteButton->click();
+    }
+
+    static void type(const QString& text)
+    {
+        NoteForm->DBMemo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(NoteForm->DBMemo1, text);
+    }
+
+    static void typeOver(const QString& text)
+    {
+        NoteForm->DBMemo1->selectAll();
+        QTest::keyClicks(NoteForm->DBMemo1, text);
+    }
+
+    // "Save Note" and "Cancel" go together: both (2) or neither (0); 1 is a fault.
+    static int enabledButtons() { return int(NoteForm->Button1->isEnabled()) + int(NoteForm->Button2->isEnabled()); }
+
+    ProgramUnderTest program;
+};
+
+} // namespace
+
+class TestNotes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowShowsTheItemAndItsNote();
+    void savedNoteIsOnDiskAndComesBack();
+    void unsavedNoteIsDropped_data();
+    void unsavedNoteIsDropped();
+    void cancelRestoresTheStoredNote();
+    void emptiedNoteIsSavedEmpty();
+    void noteReachesItsQuestionUnderTheFilter();
+    void savedNoteIsInLaterExams();
+    void itemIsNotLaidOutAgainWhileTheWindowIsOpen();
+    void storeErrorKeepsTheWindowAsItWas();
+};
+
+void TestNotes::windowShowsTheItemAndItsNote()
+{
+    NoteExam exam;
+    const int id = currentQuestion();
+    exam.openNote([&] {
+        QCOMPARE(NoteForm->windowTitle(), QString("Tessarin"));
+        QCOMPARE(NoteForm->Label2->text(), QString("Practice Exam B,  Item ID: %1").arg(id));
+        QCOMPARE(NoteForm->DBMemo1->toPlainText(), QString("earlier %1").arg(id));
+        QCOMPARE(NoteExam::enabledButtons(), 0);
+        QVERIFY(NoteForm->Button3->isEnabled());
+    });
+    QCOMPARE(noteItemLine("Practice Exam B", 137), QString("Practice Exam B,  Item ID: 137"));
+}
+
+void TestNotes::savedNoteIsOnDiskAndComesBack()
+{
+    NoteExam exam;
+    const int id = currentQuestion();
+    const QString note = QString("earlier %1 & <b>more</b>\nsecond line").arg(id);
+    exam.openNote([&] {
+        NoteExam::type(" & <b>more</b>");
+        QTest::keyClick(NoteForm->DBMemo1, Qt::Key_Return);
+        NoteExam::type("second line");
+        QCOMPARE(NoteExam::enabledButtons(), 2);
+        NoteForm->Button1->click();
+        QCOMPARE(NoteExam::enabledButtons(), 0);
+        QVERIFY(NoteForm->isVisible()); // the window stays open after saving
+        // On disk when Save returns: another connection reads it.
+        QCOMPARE(bankMemoOnDisk(id), note);
+    });
+    QVERIFY(exam.program.messages.isEmpty());
+    exam.openNote([&] { QCOMPARE(NoteForm->DBMemo1->toPlainText(), note); });
+    QCOMPARE(TestForm->dtCurrentSet.fieldByName("U_MEMO").asString(), note);
+}
+
+void TestNotes::unsavedNoteIsDropped_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Exit") << "exit";
+    QTest::newRow("close box") << "close";
+    QTest::newRow("Esc") << "esc";
+}
+
+void TestNotes::unsavedNoteIsDropped()
+{
+    QFETCH(QString, how);
+    NoteExam exam;
+    const int id = currentQuestion();
+    exam.openNote([&] {
+        NoteExam::type(" typed");
+        if (how == "exit")
+            NoteForm->Button3->click();
+        else if (how == "close")
+            NoteForm->close();
+        else
+            QTest::keyClick(NoteForm->DBMemo1, Qt::Key_Escape);
+        QVERIFY(!NoteForm->isVisible());
+    });
+    QCOMPARE(TestForm->dtCurrentSet.state(), TableState::Browse);
+    exam.openNote([&] {
+        QCOMPARE(NoteForm->DBMemo1->toPlainText(), QString("earlier %1").arg(id));
+        QCOMPARE(NoteExam::enabledButtons(), 0);
+    });
+    // Moving on does not write the dropped text either.
+    TestForm->NextButton->click();
+    TestForm->dtCurrentSet.setRecNo(1);
+    QCOMPARE(TestForm->dtCurrentSet.fieldByName("U_MEMO").asString(), QString("earlier %1").arg(id));
+    QCOMPARE(bankMemoOnDisk(id), QString("earlier %1").arg(id));
+}
+
+void TestNotes::cancelRestoresTheStoredNote()
+{
+    NoteExam exam;
+    const int id = currentQuestion();
+    exam.openNote([&] {
+        NoteExam::type(" typed");
+        NoteForm->Button2->click();
+        QCOMPARE(NoteForm->DBMemo1->toPlainText(), QString("earlier %1").arg(id));
+        QCOMPARE(NoteExam::enabledButtons(), 0);
+        NoteExam::type("!");
+        QCOMPARE(NoteExam::enabledButtons(), 2);
+        NoteForm->Button1->click();
+    });
+    QCOMPARE(bankMemoOnDisk(id), QString("earlier %1!").arg(id));
+}
+
+void TestNotes::emptiedNoteIsSavedEmpty()
+{
+    NoteExam exam;
+    const int id = currentQuestion();
+    exam.openNote([&] {
+        NoteForm->DBMemo1->selectAll();
+        QTest::keyClick(NoteForm->DBMemo1, Qt::Key_Delete);
+        QCOMPARE(NoteExam::enabledButtons(), 2);
+        NoteForm->Button1->click();
+    });
+    QCOMPARE(bankMemoOnDisk(id), QString());
+    QCOMPARE(TestForm->dtCurrentSet.fieldByName("U_MEMO").asString(), QString());
+}
+
+void TestNotes::noteReachesItsQuestionUnderTheFilter()
+{
+    NoteExam exam;
+    QVERIFY(TestForm->dtQSet.filtered());
+    // Save a note on every item of exam B; each lands on its own question and nowhere else.
+    QList<int> ids;
+    for (int item = 1; item <= TestForm->ItemCount; ++item) {
+        TestForm->dtCurrentSet.setRecNo(item);
+        const int id = currentQuestion();
+        ids << id;
+        exam.openNote([&] {
+            NoteExam::typeOver(QString("note on %1").arg(id));
+            NoteForm->Button1->click();
+        });
+    }
+    std::sort(ids.begin(), ids.end());
+    QCOMPARE(ids, (QList<int>{2, 9, 16}));
+    for (int id = 1; id <= 21; ++id)
+        QCOMPARE(bankMemoOnDisk(id), ids.contains(id) ? QString("note on %1").arg(id) : QString("earlier %1").arg(id));
+}
+
+void TestNotes::savedNoteIsInLaterExams()
+{
+    auto exam = std::make_unique<NoteExam>();
+    const int id = currentQuestion();
+    exam->openNote([&] {
+        NoteExam::typeOver("kept");
+        NoteForm->Button1->click();
+    });
+    TestForm->CloseCurrentExam();
+
+    // Every window made again over the same folder, as a restart would.
+    destroyWindows();
+    createWindows();
+    QDir::setCurrent(exam->program.folder.path());
+    for (QAction* start : {TestForm->Action[1], TestForm->AllQAct}) {
+        exam->program.showExamWindow();
+        exam->program.start(start);
+        QVERIFY(TestForm->ExamMode == ExamRunning);
+        bool found = false;
+        for (int item = 1; item <= TestForm->ItemCount; ++item) {
+            TestForm->dtCurrentSet.setRecNo(item);
+            if (currentQuestion() != id)
+                continue;
+            found = true;
+            QCOMPARE(TestForm->dtCurrentSet.fieldByName("U_MEMO").asString(), QString("kept"));
+            exam->openNote([&] { QCOMPARE(NoteForm->DBMemo1->toPlainText(), QString("kept")); });
+        }
+        QVERIFY(found);
+        TestForm->CloseCurrentExam();
+    }
+}
+
+void TestNotes::itemIsNotLaidOutAgainWhileTheWindowIsOpen()
+{
+    NoteExam exam;
+    TestForm->NextButton->click();
+    const int recNo = TestForm->dtCurrentSet.recNo();
+    // The header is written by every layout of the item; a mark on it shows whether one happened.
+    TestForm->Label1->setText("unchanged");
+    exam.openNote([&] {
+        NoteExam::type(" a");
+        NoteForm->Button2->click();
+        NoteExam::type(" b");
+        NoteForm->Button1->click();
+        NoteExam::type(" c");
+    });
+    QCOMPARE(TestForm->Label1->text(), QString("unchanged"));
+    QCOMPARE(TestForm->dtCurrentSet.recNo(), recNo);
+}
+
+void TestNotes::storeErrorKeepsTheWindowAsItWas()
+{
+    NoteExam exam;
+    const int id = currentQuestion();
+    exam.openNote([&] {
+        NoteExam::type(" locked out");
+        // Another user of the bank holds it for itself while the note is saved.
+        auto other = std::make_unique<Table>();
+        other->setSession(&testSession());
+        other->setTableName("veldra.DAT");
+        other->setExclusive(true);
+        other->open();
+        NoteForm->Button1->click();
+        QCOMPARE(exam.program.messages.size(), 1);
+        QVERIFY(exam.program.messages[0].contains("veldra.DAT"));
+        QVERIFY(NoteForm->isVisible());
+        QCOMPARE(NoteExam::enabledButtons(), 2);
+        QCOMPARE(TestForm->dtQSet.state(), TableState::Browse);
+        QCOMPARE(NoteForm->DBMemo1->toPlainText(), QString("earlier %1 locked out").arg(id));
+        other.reset();
+        NoteForm->Button1->click();
+        QCOMPARE(NoteExam::enabledButtons(), 0);
+    });
+    QCOMPARE(exam.program.messages.size(), 1);
+    QCOMPARE(bankMemoOnDisk(id), QString("earlier %1 locked out").arg(id));
+}
+
+QTEST_MAIN(TestNotes)
+#include "tst_notes.moc"
