@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,6 +20,12 @@ class Table;
 void createTableFile(const QString& fileName, const Session& session);
 
 enum class TableState { Inactive, Browse, Edit, Insert };
+
+// One field that appendCopies() carries from a source record into the new record.
+struct FieldMapping {
+    QString from;
+    QString to;
+};
 
 // A handle on one field of a table's current record. Reads of a null give 0, empty text or false.
 class Field {
@@ -79,6 +86,10 @@ public:
     void setFiltered(bool on);
     bool filtered() const { return filtered_; }
 
+    // One field of every record as an integer, indexed by record number - 1, whatever the filter:
+    // read in one pass, without moving the cursor.
+    std::vector<qint64> integersOf(const QString& fieldName) const;
+
     // Key look-up on Q_ID among the records the filter lets through; false when there is none.
     bool findKey(qint64 id);
 
@@ -92,6 +103,12 @@ public:
     void cancel();
     void deleteRecord();
     TableState state() const { return state_; }
+
+    // Appends one record per key of source, in the order given, with the mapped fields copied
+    // unchanged, straight from file to file. Listeners hear of it once, at the end, and progress(done)
+    // is called a few dozen times at most along the way. Every key must pass the source's filter.
+    void appendCopies(Table& source, const std::vector<qint64>& keys, const std::vector<FieldMapping>& fields,
+                      const std::function<void(int done)>& progress);
 
     // Groups many posts into one disk sync; see Transaction.
     void startTransaction();
@@ -124,6 +141,8 @@ private:
     void setState(TableState state);
     void exec(const QString& sql);
     QString quoted(int column) const;
+    int columnOf(const QString& name) const; // throws when the table has no such field
+    QString quotedTable() const;
 
     Session* session_ = nullptr;
     QString fileName_;
