@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # A compiler cache, where one is installed, makes rebuilds after a merge cheap.
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: run test build deps bench clean
+.PHONY: run test build deps bench package clean
 
 deps:
 	@scripts/install-deps
@@ -22,7 +22,11 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	$(BUILD)/bin/bench_veldra
+	$(BUILD)/bench/bench_veldra
+
+# A Debian package of the installed program (CPack), written into $(BUILD)/.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

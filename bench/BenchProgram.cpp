@@ -3,6 +3,7 @@
 #include "exam/NameUnit.h"
 #include "exam/TestForm.h"
 #include "platform/Dialogs.h"
+#include "platform/Folders.h"
 #include "shell/Startup.h"
 #include "store/Error.h"
 
@@ -28,15 +29,15 @@ BenchProgram::BenchProgram(const QString& folder)
         }
         return ModalResult::OK;
     });
+    setProgramFolder(folder);
     createWindows();
-    // Start-up made the executable's folder current; the tables are in ours.
-    QDir::setCurrent(folder);
 }
 
 BenchProgram::~BenchProgram()
 {
     destroyWindows();
     DialogSeam::reset();
+    setProgramFolder(QString());
 }
 
 void BenchProgram::showExamWindow()

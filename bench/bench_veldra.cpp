@@ -7,6 +7,8 @@
 
 #include "exam/TestForm.h"
 #include "platform/ClickLabel.h"
+#include "platform/Folders.h"
+#include "platform/ProductName.h"
 #include "shell/MainUnit.h"
 #include "shell/Startup.h"
 
@@ -142,7 +144,8 @@ int childMain(int argc, char** argv)
         button.show();
         QApplication::processEvents();
     } else if (mode == "startup") {
-        QApplication::setApplicationName(QStringLiteral("Veldra 4"));
+        QApplication::setApplicationName(QString::fromLatin1(ProductName));
+        setProgramFolder(QStringLiteral(VELDRA_BIN_DIR));
         createWindows();
         MainForm->show();
         QApplication::processEvents();

@@ -1,12 +1,30 @@
+#include "platform/ProductName.h"
+#include "shell/CommandLine.h"
 #include "shell/MainUnit.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
+    // Answered before any window system is touched, so that they work without a display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLineAnswer answer = answerCommandLine(arguments);
+    if (!answer.openWindow) {
+        std::fputs(answer.output.toLocal8Bit().constData(), stdout);
+        std::fputs(answer.error.toLocal8Bit().constData(), stderr);
+        return answer.exitCode;
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Veldra 4"));
+    QApplication::setApplicationName(QString::fromLatin1(ProductName));
+    QApplication::setApplicationVersion(QStringLiteral(VELDRA_VERSION));
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("veldra"));
     // The program ends when its start window closes, not when the last window happens to hide.
     QApplication::setQuitOnLastWindowClosed(false);
     createWindows();

@@ -3,6 +3,7 @@
 #include "exam/NameUnit.h"
 #include "exam/WelcomeLayout.h"
 #include "platform/Dialogs.h"
+#include "platform/ProductName.h"
 #include "platform/ShapeButton.h"
 
 #include <QLabel>
@@ -67,7 +68,7 @@ void TTestForm::StartPracticeExam()
 
 void TTestForm::BeginExam(const std::function<bool()>& buildSet)
 {
-    Label3->setText(QStringLiteral("Veldra 4, ") + ExamTitle);
+    Label3->setText(QString::fromLatin1(ProductName) + QStringLiteral(", ") + ExamTitle);
     ExamMode = NoExam;
     // A start that builds no set closes what it opened, so the next start reads the tables afresh.
     bool built = false;

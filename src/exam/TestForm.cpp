@@ -5,8 +5,11 @@
 #include "grading/NoteUnit.h"
 #include "platform/ClickLabel.h"
 #include "platform/Dialogs.h"
+#include "platform/Folders.h"
+#include "platform/FontColor.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
+#include "platform/ProductName.h"
 #include "platform/ShadowLabel.h"
 #include "platform/ShapeButton.h"
 #include "shell/AboutUnit.h"
@@ -17,7 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -32,37 +35,35 @@
 TTestForm* TestForm = nullptr;
 AnswerSheetArray AnswerSheet;
 
-namespace {
-
-// The Windows directory where there is one; the default calculator path is formed from it.
-QString GetWindowsDir()
+TTestForm::TTestForm(QWidget* parent) : QDialog(parent, Qt::Window)
 {
-    return qEnvironmentVariable("SystemRoot", qEnvironmentVariable("windir"));
+    openSession();
+    buildWindow();
+    connectHandlers();
+    loadSettings();
+    showWelcomePanel();
 }
 
-} // namespace
+TTestForm::~TTestForm() = default;
 
-TTestForm::TTestForm(QWidget* parent) : QDialog(parent, Qt::Window)
+void TTestForm::openSession()
+{
+    DBISAMSession1.addPassword(QString::fromLatin1(TablePassword));
+    DBISAMSession1.setActive(true);
+    for (Table* t : {&dtQSet, &dtCurrentSet, &dtUserSet})
+        t->setSession(&DBISAMSession1);
+    dtQSet.setTableName(tableFile(QStringLiteral("veldra.DAT")));
+    dtCurrentSet.setTableName(tableFile(QStringLiteral("ces.DAT")));
+    dtUserSet.setTableName(tableFile(QStringLiteral("veldrusr.DAT")));
+    dsCurrentSet.setDataSet(&dtCurrentSet);
+}
+
+void TTestForm::buildWindow()
 {
     setMinimumSize(732, 502);
     resize(732, 505);
-
-    // Creation, in the order the rest of the program relies on.
-    DBISAMSession1.addPassword(QString::fromLatin1(TablePassword));
-    DBISAMSession1.setActive(true);
     setWindowState(Qt::WindowMaximized);
-    setWindowTitle(QStringLiteral("Veldra 4"));
-    ExamMode = NoExam;
-    WinDir = GetWindowsDir();
-    CalcPath = WinDir + QStringLiteral("\\Calc.exe");
-
-    for (Table* t : {&dtQSet, &dtCurrentSet, &dtUserSet})
-        t->setSession(&DBISAMSession1);
-    dtQSet.setTableName(QStringLiteral("veldra.DAT"));
-    dtCurrentSet.setTableName(QStringLiteral("ces.DAT"));
-    dtUserSet.setTableName(QStringLiteral("veldrusr.DAT"));
-    dsCurrentSet.setDataSet(&dtCurrentSet);
-
+    setWindowTitle(QString::fromLatin1(ProductName));
     fillBackground(this, Qt::white);
 
     auto* layout = new QVBoxLayout(this);
@@ -86,19 +87,28 @@ TTestForm::TTestForm(QWidget* parent) : QDialog(parent, Qt::Window)
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
+}
 
-    connectHandlers();
-
+void TTestForm::loadSettings()
+{
+    GetWindowsDir();
+    // A damaged stored value has been reported by now; what was not read keeps its default, and
+    // the buttons below still follow the settings.
+    runGuarded([this] { LoadOptions(); });
     LearnButton->setVisible(ShowLearnBtn);
-    if (QFile::exists(CalcPath)) {
+    // Whether the calculator is there is asked once per run; a missing one hides the button for
+    // this run only, and the stored setting is left as it was.
+    if (QFileInfo(CalcPath).isFile()) {
         CalcButton->setProperty("CommandLine", CalcPath);
         CalcButton->setVisible(ShowCalcBtn);
     } else {
         CalcButton->setVisible(false);
         ShowCalcBtn = false;
     }
+}
 
-    // The window opens on its welcome panel.
+void TTestForm::showWelcomePanel()
+{
     Panel2->hide();
     ScrollBox1->hide();
     for (QWidget* w :
@@ -106,8 +116,6 @@ TTestForm::TTestForm(QWidget* parent) : QDialog(parent, Qt::Window)
         w->hide();
     PrintItem1->setEnabled(false);
 }
-
-TTestForm::~TTestForm() = default;
 
 void TTestForm::buildMenus()
 {
@@ -187,7 +195,7 @@ void TTestForm::buildWelcomePanel()
 {
     Panel4 = new QWidget(Panel3);
     fillBackground(Panel4, Qt::white);
-    WelcomeLabel = new ShadowLabel(QStringLiteral("Welcome to Veldra 4"), Panel4);
+    WelcomeLabel = new ShadowLabel(QStringLiteral("Welcome to ") + QString::fromLatin1(ProductName), Panel4);
     WelcomeLabel->setFont(pixelFont(QStringLiteral("AvantGarde Md BT"), 15, true, true));
     WelcomeLabel->setTextColor(QColor(0, 255, 255));
     WelcomeLabel->setOutlineColor(QColor(0, 0, 128));
@@ -243,9 +251,13 @@ void TTestForm::buildItemArea()
     ScrollBox1->setWidgetResizable(false);
     fillBackground(ScrollBox1, Qt::white);
     fillBackground(ScrollBox1->viewport(), Qt::white);
+    // The answer font: the answer labels, the choice buttons and the exhibit buttons have no font
+    // of their own and take it from here, and so do the question and the explanation until loading
+    // gives them theirs.
+    ScrollBox1->setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+    setFontColor(ScrollBox1, clWindowText);
     ItemArea = new QWidget;
     fillBackground(ItemArea, Qt::white);
-    ItemArea->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13));
     ScrollBox1->setWidget(ItemArea);
 
     QPanel = new QWidget(ItemArea);
@@ -287,7 +299,6 @@ void TTestForm::buildItemArea()
     ExpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ExpText->move(ExplanationLeft, 0);
     ExpText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setTextColor(ExpText, QColor(0, 0, 128));
     ExpText->hide();
 }
 

@@ -26,6 +26,7 @@ class QToolButton;
 class QWidget;
 class ShadowLabel;
 class ShapeButton;
+struct StoredOptions;
 
 // The exam window: every exam is chosen, run, graded and reviewed here. It owns the session, the
 // three tables, the exam state and the settings for the whole run.
@@ -80,8 +81,8 @@ public:
     ShapeButton* AllQButton = nullptr;
     ShapeButton* RandButton = nullptr;
     ShapeButton* UserButton = nullptr;
-    QScrollArea* ScrollBox1 = nullptr;
-    QWidget* ItemArea = nullptr; // the scrolled content of ScrollBox1
+    QScrollArea* ScrollBox1 = nullptr; // item area; its font is the answer font
+    QWidget* ItemArea = nullptr;       // the scrolled content of ScrollBox1
     QWidget* QPanel = nullptr;
     QLabel* QText = nullptr;
     QFrame* Shape1 = nullptr;
@@ -124,6 +125,13 @@ public:
     void Button3Click();
     void dsCurrentSetDataChange(const QString& field);
     void FormResize();
+
+    // ---- settings (settings/TestFormOptions.cpp)
+    void GetWindowsDir();
+    void LoadOptions();
+    // Writes the twenty stored values from the window's current state.
+    void SaveOptions();
+    StoredOptions currentOptions() const;
 
     // ---- starts (ExamStarts.cpp)
     void PracticeActExecute(int exam); // Action1 .. Action7, exam 1 to 7
@@ -179,6 +187,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void openSession();
+    void buildWindow();
+    void loadSettings();
+    void showWelcomePanel();
     void buildHeader();
     void buildWelcomePanel();
     void buildItemArea();

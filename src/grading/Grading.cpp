@@ -1,11 +1,12 @@
 #include "grading/Grading.h"
 
+#include "platform/ProductName.h"
 #include "platform/Rounding.h"
 #include "store/Fields.h"
 
 QString productName()
 {
-    return QStringLiteral("Veldra 4");
+    return QString::fromLatin1(ProductName);
 }
 
 int correctCount(const AnswerSheetArray& sheet)

@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include "platform/ProductName.h"
+
 #include <QDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -38,7 +40,7 @@ MsgButton messageBox(MsgKind kind, const QString& text, MsgButtons buttons, QWid
         return messageAnswerer()(kind, text, buttons);
 
     QMessageBox box(parent);
-    box.setWindowTitle(QStringLiteral("Veldra 4"));
+    box.setWindowTitle(QString::fromLatin1(ProductName));
     box.setText(messageText(text));
     switch (kind) {
     case MsgKind::Warning:

@@ -1,6 +1,7 @@
 #include "shell/AboutUnit.h"
 
 #include "platform/Look.h"
+#include "platform/ProductName.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -25,13 +26,14 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWin
     logo->setPixmap(QPixmap(QStringLiteral("logo.png")));
     logo->setAlignment(Qt::AlignCenter);
     logo->setContentsMargins(8, 8, 8, 8);
-    logo->setAccessibleName(QStringLiteral("Veldra 4"));
+    logo->setAccessibleName(QString::fromLatin1(ProductName));
     layout->addWidget(logo);
     layout->addSpacing(17);
 
-    auto* lines = new QLabel(QStringLiteral("Veldra 4 practice exams\n"
-                                            "Tessarin Learning Press\n"
-                                            "Copyright \u00a9 2026 Tessarin. All rights reserved."),
+    auto* lines = new QLabel(QString::fromLatin1(ProductName) +
+                                 QStringLiteral(" practice exams\n"
+                                                "Tessarin Learning Press\n"
+                                                "Copyright \u00a9 2026 Tessarin. All rights reserved."),
                              this);
     lines->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13));
     lines->setAlignment(Qt::AlignCenter);

@@ -2,24 +2,34 @@
 
 #include "exam/TestForm.h"
 #include "platform/Dialogs.h"
+#include "platform/Folders.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
+#include "platform/ProductName.h"
 #include "platform/ShapeButton.h"
 #include "sampler/SamplerUnit.h"
+#include "shell/UserTables.h"
 #include "store/Fields.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 TMainForm* MainForm = nullptr;
 
 bool makeProgramFolderCurrent()
 {
-    return QDir::setCurrent(QCoreApplication::applicationDirPath() + QDir::separator());
+    return QDir::setCurrent(programFolder() + QDir::separator());
+}
+
+void chooseUserTables()
+{
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!chooseTableFolder(programFolder(), dataFolder).isEmpty())
+        updateUserTables(programFolder(), dataFolder);
 }
 
 namespace {
@@ -44,7 +54,8 @@ protected:
 TMainForm::TMainForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     makeProgramFolderCurrent();
-    setWindowTitle(QStringLiteral("Veldra 4"));
+    runGuarded(chooseUserTables);
+    setWindowTitle(QString::fromLatin1(ProductName));
     fillBackground(this, Qt::white);
 
     auto* layout = new QVBoxLayout(this);
@@ -55,7 +66,7 @@ TMainForm::TMainForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
     Logo->setPixmap(QPixmap(QStringLiteral("logo.png")));
     Logo->setFixedHeight(48);
     Logo->setAlignment(Qt::AlignCenter);
-    Logo->setAccessibleName(QStringLiteral("Veldra 4"));
+    Logo->setAccessibleName(QString::fromLatin1(ProductName));
     layout->addWidget(Logo);
 
     auto* panel = new ButtonPanel(this);

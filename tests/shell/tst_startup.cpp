@@ -36,6 +36,7 @@ private slots:
 void TestStartup::startsInItsOwnFolderFromAnyOther()
 {
     ProgramFolder elsewhere;
+    TemporarySettings settings;
     QCOMPARE(QDir::currentPath(), elsewhere.path());
     createWindows();
     QCOMPARE(QDir(QDir::currentPath()).canonicalPath(), QDir(QCoreApplication::applicationDirPath()).canonicalPath());
@@ -157,9 +158,8 @@ void TestStartup::defaultHandlerShowsTheTextAndGoesOn()
     ProgramUnderTest program;
     // A handler that throws, connected as every handler is: the text is shown, the signal returns.
     QPushButton button;
-    QObject::connect(&button, &QPushButton::clicked, guarded([] {
-        throw VeldraError("The table file \"x.DAT\" is damaged or is not a table file.");
-    }));
+    QObject::connect(&button, &QPushButton::clicked,
+                     guarded([] { throw VeldraError("The table file \"x.DAT\" is damaged or is not a table file."); }));
     button.click();
     QCOMPARE(program.messages, QStringList{"The table file \"x.DAT\" is damaged or is not a table file."});
 }

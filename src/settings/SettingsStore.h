@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QSettings;
+
+// The user's stored settings under one key: on Windows the registry key HKEY_CURRENT_USER\<key>,
+// elsewhere the INI file "<key>.ini" in the user's configuration folder. Values live in sections
+// (the registry's subkeys, the INI file's groups) and are all text; the read rules are those of
+// SettingsValues.h.
+class SettingsStore {
+public:
+    explicit SettingsStore(const QString& key);
+    ~SettingsStore();
+
+    // A missing value gives the default. A value of another type than text stops the reading
+    // with "Invalid data type for '<name>'".
+    QString readString(const QString& section, const QString& name, const QString& def) const;
+    int32_t readInteger(const QString& section, const QString& name, int32_t def) const;
+    bool readBool(const QString& section, const QString& name, bool def) const;
+
+    // Each value is on disk when this returns; a store that cannot be written throws
+    // "Failed to set data for '<name>'" and keeps what it held before.
+    void writeString(const QString& section, const QString& name, const QString& value);
+
+    // Where the settings of this key are kept: the INI file's path, or the registry key.
+    static QString location(const QString& key);
+
+    // Tests point every store at an INI file of their own; an empty path goes back to the user's.
+    static void redirect(const QString& iniFile);
+    static QString redirection();
+
+private:
+    std::unique_ptr<QSettings> settings_;
+};

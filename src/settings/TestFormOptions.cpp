@@ -1,0 +1,69 @@
+#include "exam/TestForm.h"
+
+#include "platform/FontColor.h"
+#include "platform/ProductName.h"
+#include "platform/SystemFolder.h"
+#include "settings/OptionValues.h"
+#include "settings/SettingsStore.h"
+#include "settings/SettingsValues.h"
+
+#include <QLabel>
+#include <QScrollArea>
+
+namespace {
+
+const QString Options = QString::fromLatin1(OptionsSection);
+
+// Reads one font's five values in their order and gives them to the control that owns the font.
+void loadFont(const SettingsStore& store, const QString& prefix, QWidget* owner, int32_t defaultColor)
+{
+    StoredFont stored;
+    stored.name = store.readString(Options, prefix + "FontName", QString());
+    stored.color = store.readInteger(Options, prefix + "FontColor", defaultColor);
+    stored.size = store.readInteger(Options, prefix + "FontSize", 10);
+    stored.bold = store.readBool(Options, prefix + "FontBold", false);
+    stored.italic = store.readBool(Options, prefix + "FontItalic", false);
+    owner->setFont(loadedFont(owner->font(), stored));
+    setFontColor(owner, stored.color);
+}
+
+} // namespace
+
+void TTestForm::GetWindowsDir()
+{
+    WinDir = windowsDirectory();
+}
+
+void TTestForm::LoadOptions()
+{
+    const SettingsStore store(QString::fromLatin1(ProductName));
+    loadFont(store, QStringLiteral("Q"), QText, clBlack);
+    loadFont(store, QStringLiteral("A"), ScrollBox1, clBlack);
+    loadFont(store, QStringLiteral("EXP"), ExpText, clNavy);
+    ShowLearnBtn = store.readBool(Options, QStringLiteral("ShowLearnBtn"), false);
+    ShowCalcBtn = store.readBool(Options, QStringLiteral("ShowCalcBtn"), true);
+    TimerOn = store.readBool(Options, QStringLiteral("TimerOn"), true);
+    DefaultTime = store.readInteger(Options, QStringLiteral("DefaultTime"), 90);
+    CalcPath = store.readString(Options, QStringLiteral("CalcPath"), defaultCalcPath(WinDir));
+}
+
+StoredOptions TTestForm::currentOptions() const
+{
+    StoredOptions o;
+    o.question = storedFont(QText->font(), fontColor(QText));
+    o.answer = storedFont(ScrollBox1->font(), fontColor(ScrollBox1));
+    o.explanation = storedFont(ExpText->font(), fontColor(ExpText));
+    o.showLearnBtn = ShowLearnBtn;
+    o.timerOn = TimerOn;
+    o.showCalcBtn = ShowCalcBtn;
+    o.defaultTime = DefaultTime;
+    o.calcPath = CalcPath;
+    return o;
+}
+
+void TTestForm::SaveOptions()
+{
+    SettingsStore store(QString::fromLatin1(ProductName));
+    for (const auto& [name, text] : storedValues(currentOptions()))
+        store.writeString(Options, name, text);
+}

@@ -1,0 +1,256 @@
+#include "exam/TestForm.h"
+#include "fixtures/ProgramUnderTest.h"
+#include "fixtures/TemporarySettings.h"
+#include "platform/Dialogs.h"
+#include "platform/Folders.h"
+#include "shell/Startup.h"
+#include "store/Table.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+// The program as `cmake --install` lays it out in a temporary prefix, its program folder made
+// read-only as it is for the users of an installed copy.
+class TestInstall : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void installsTheProgramFolderCommandMenuEntryAndIcon();
+    void desktopEntryValidates();
+    void optionsPrintAndEndWithoutAWindow_data();
+    void optionsPrintAndEndWithoutAWindow();
+    void installedProgramCopiesTheBankToTheUsersFolder();
+    void noteOfAnExamLivesInTheUsersFolderAndComesBack();
+
+private:
+    QString installed(const QString& path) const { return QDir(prefix_.path()).filePath(path); }
+    QString programDir() const { return installed("lib/veldra4"); }
+    QProcessEnvironment environment(const QString& dataHome) const;
+
+    QTemporaryDir prefix_;
+};
+
+namespace {
+
+void setWritable(const QString& folder, bool writable)
+{
+    QProcess chmod;
+    chmod.start("chmod", {"-R", writable ? "u+w" : "a-w", folder});
+    QVERIFY(chmod.waitForFinished());
+    QCOMPARE(chmod.exitCode(), 0);
+}
+
+ino_t inode(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+QString noteInBank(const QString& bank, qint64 id)
+{
+    Table t;
+    t.setSession(&testSession());
+    t.setTableName(bank);
+    t.open();
+    return t.findKey(id) ? t.fieldByName("U_MEMO").asString() : QString("(no question %1)").arg(id);
+}
+
+// Saves a note on the current item as the note window does: into the item and into the bank's
+// record of the same question.
+void saveNote(const QString& note)
+{
+    Table& item = TestForm->dtCurrentSet;
+    item.edit();
+    item.fieldByName("U_MEMO").setAsString(note);
+    item.post();
+    Table& bank = TestForm->dtQSet;
+    bank.setRecNo(int(item.fieldByName("Q_OR_NUMBER").asInteger()));
+    bank.edit();
+    bank.fieldByName("U_MEMO").setAsString(note);
+    bank.post();
+}
+
+// Starts practice exam A over whatever the start-up chose, every dialog confirmed.
+void startExamA()
+{
+    TestForm->Action[0]->trigger();
+    QApplication::processEvents();
+    QCOMPARE(TestForm->ExamMode, ExamRunning);
+}
+
+QString noteOfItem(qint64 questionId)
+{
+    Table& item = TestForm->dtCurrentSet;
+    for (item.first(); !item.eof(); item.next())
+        if (item.fieldByName("Q_OR_NUMBER").asInteger() == questionId)
+            return item.fieldByName("U_MEMO").asString();
+    return QString("(question %1 is not in the exam)").arg(questionId);
+}
+
+} // namespace
+
+QProcessEnvironment TestInstall::environment(const QString& dataHome) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", dataHome);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
+void TestInstall::initTestCase()
+{
+    QVERIFY(prefix_.isValid());
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(VELDRA_CMAKE_COMMAND, {"--install", VELDRA_BUILD_DIR, "--prefix", prefix_.path()});
+    QVERIFY(install.waitForFinished(120000));
+    QVERIFY2(install.exitCode() == 0, install.readAll().constData());
+    setWritable(programDir(), false);
+    QCoreApplication::setApplicationName("Veldra 4");
+}
+
+void TestInstall::cleanupTestCase()
+{
+    setProgramFolder(QString());
+    setWritable(prefix_.path(), true);
+}
+
+void TestInstall::installsTheProgramFolderCommandMenuEntryAndIcon()
+{
+    const QStringList folder = QDir(programDir()).entryList(QDir::Files, QDir::Name);
+    for (const char* file : {"veldra", "bankc", "veldra.DAT", "logo.png"})
+        QVERIFY2(folder.contains(file), file);
+    for (const QString& file : folder)
+        QVERIFY2(file == "veldra" || file == "bankc" || file == "Calc.exe" || file == "veldra.DAT" ||
+                     file == "INSTALLED" || file.endsWith(".png"),
+                 qPrintable(file + " does not belong in the program folder"));
+    QCOMPARE(QFileInfo(installed("bin/veldra")).canonicalFilePath(),
+             QFileInfo(installed("lib/veldra4/veldra")).canonicalFilePath());
+    QVERIFY(QFileInfo::exists(installed("share/applications/veldra.desktop")));
+    for (int size : {48, 256}) {
+        const QImage icon(installed(QString("share/icons/hicolor/%1x%1/apps/veldra.png").arg(size)));
+        QCOMPARE(icon.size(), QSize(size, size));
+    }
+    QFile svg(installed("share/icons/hicolor/scalable/apps/veldra.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QVERIFY(svg.readAll().startsWith("<svg"));
+}
+
+void TestInstall::desktopEntryValidates()
+{
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start("desktop-file-validate", {installed("share/applications/veldra.desktop")});
+    QVERIFY2(validate.waitForFinished(), "desktop-file-validate (desktop-file-utils) did not run");
+    const QByteArray output = validate.readAll();
+    QVERIFY2(validate.exitCode() == 0 && output.isEmpty(), output.constData());
+}
+
+void TestInstall::optionsPrintAndEndWithoutAWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "Veldra 4, version " VELDRA_VERSION "\n"
+                             << "";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: veldra [--help | --version]"
+                          << "";
+    QTest::newRow("short help") << QStringList{"-h"} << 0 << "Usage: veldra [--help | --version]"
+                                << "";
+    QTest::newRow("unknown") << QStringList{"--exam=B"} << 2 << ""
+                             << "veldra: unknown option \"--exam=B\"\nUsage: veldra [--help | --version]\n";
+    QTest::newRow("one too many") << QStringList{"--version", "x"} << 2 << ""
+                                  << "veldra: unknown option \"x\"\nUsage: veldra [--help | --version]\n";
+}
+
+void TestInstall::optionsPrintAndEndWithoutAWindow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+    // No display at all: a window would make the program fail.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
+    QProcess veldra;
+    veldra.setProcessEnvironment(env);
+    veldra.start(installed("bin/veldra"), arguments);
+    QVERIFY(veldra.waitForFinished(20000));
+    QCOMPARE(veldra.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(veldra.exitCode(), exitCode);
+    const QString out = QString::fromLocal8Bit(veldra.readAllStandardOutput());
+    QVERIFY2(output.isEmpty() ? out.isEmpty() : out.startsWith(output), qPrintable(out));
+    QCOMPARE(QString::fromLocal8Bit(veldra.readAllStandardError()), error);
+}
+
+void TestInstall::installedProgramCopiesTheBankToTheUsersFolder()
+{
+    QTemporaryDir dataHome, elsewhere;
+    const QString data = QDir(dataHome.path()).filePath("Veldra 4");
+    QProcess veldra;
+    veldra.setProcessEnvironment(environment(dataHome.path()));
+    veldra.setWorkingDirectory(elsewhere.path());
+    veldra.start(installed("bin/veldra"));
+    QVERIFY(veldra.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(data).filePath("veldra.stamp")), 20000);
+    QCOMPARE(veldra.state(), QProcess::Running);
+    veldra.kill();
+    veldra.waitForFinished();
+    QVERIFY(QFileInfo::exists(QDir(data).filePath("veldra.DAT")));
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
+}
+
+void TestInstall::noteOfAnExamLivesInTheUsersFolderAndComesBack()
+{
+    TemporarySettings settings;
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QCOMPARE(data, QDir(dataHome.path()).filePath("Veldra 4"));
+    const QString copy = QDir(data).filePath("veldra.DAT");
+    DialogSeam::setMessageAnswerer([](MsgKind, const QString&, MsgButtons buttons) {
+        return buttons == MsgButtons::YesNo ? MsgButton::Yes : MsgButton::OK;
+    });
+    DialogSeam::setModalAnswerer(confirmStartDialog);
+    setProgramFolder(programDir());
+
+    createWindows();
+    QCOMPARE(QDir(QDir::currentPath()).canonicalPath(), QDir(programDir()).canonicalPath());
+    QCOMPARE(tableFolder(), data);
+    startExamA();
+    const qint64 question = TestForm->dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger();
+    saveNote("Check the & and the <b>tags</b>");
+    TestForm->CloseCurrentExam();
+    destroyWindows();
+    QCOMPARE(noteInBank(copy, question), QString("Check the & and the <b>tags</b>"));
+    QCOMPARE(noteInBank(QDir(programDir()).filePath("veldra.DAT"), question), QString());
+    QVERIFY(QFileInfo::exists(QDir(data).filePath("ces.DAT")));
+
+    // The second start uses the copy as it is.
+    const ino_t before = inode(copy);
+    createWindows();
+    QCOMPARE(inode(copy), before);
+    startExamA();
+    QCOMPARE(noteOfItem(question), QString("Check the & and the <b>tags</b>"));
+    TestForm->CloseCurrentExam();
+    destroyWindows();
+
+    DialogSeam::reset();
+    setProgramFolder(QString());
+    qunsetenv("XDG_DATA_HOME");
+}
+
+QTEST_MAIN(TestInstall)
+#include "tst_install.moc"

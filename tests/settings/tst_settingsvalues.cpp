@@ -1,0 +1,270 @@
+#include "fixtures/TemporarySettings.h"
+#include "platform/FontColor.h"
+#include "settings/OptionValues.h"
+#include "settings/SettingsStore.h"
+#include "settings/SettingsValues.h"
+#include "store/Error.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPalette>
+#include <QtTest>
+
+class TestSettingsValues : public QObject {
+    Q_OBJECT
+
+private slots:
+    void integerTexts_data();
+    void integerTexts();
+    void booleanTexts_data();
+    void booleanTexts();
+    void colourValues_data();
+    void colourValues();
+    void systemColourComesFromThePalette();
+    void loadedFonts_data();
+    void loadedFonts();
+    void twentyValuesInTheirOrder();
+    void defaultCalculatorAndConfigFolder();
+    void storeReadsAndWritesText();
+    void storeRefusesAValueOfAnotherType_data();
+    void storeRefusesAValueOfAnotherType();
+    void storeLivesInTheUsersConfigFolder();
+};
+
+void TestSettingsValues::integerTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::newRow("plain") << "90" << 90;
+    QTest::newRow("negative") << "-2147483640" << -2147483640;
+    QTest::newRow("largest") << "2147483647" << 2147483647;
+    QTest::newRow("plus sign") << "+7" << 7;
+    QTest::newRow("blanks around") << " 42 " << 42;
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("letters") << "ninety" << -1;
+    QTest::newRow("fraction") << "1.5" << -1;
+    QTest::newRow("exponent") << "1e3" << -1;
+    QTest::newRow("hexadecimal") << "0x10" << -1;
+    QTest::newRow("too large") << "2147483648" << -1;
+    QTest::newRow("sign only") << "-" << -1;
+    QTest::newRow("digits then letters") << "90min" << -1;
+    QTest::newRow("other script's digits") << QString::fromUtf8("\u0669\u0660") << -1;
+}
+
+void TestSettingsValues::integerTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QCOMPARE(integerFromText(text, -1), value);
+    if (value != -1)
+        QCOMPARE(integerFromText(integerText(value), -1), value);
+}
+
+void TestSettingsValues::booleanTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whenDefaultFalse");
+    QTest::addColumn<bool>("whenDefaultTrue");
+    QTest::newRow("0") << "0" << false << false;
+    QTest::newRow("1") << "1" << true << true;
+    QTest::newRow("any other number") << "-3" << true << true;
+    QTest::newRow("empty") << "" << false << true;
+    QTest::newRow("word") << "true" << false << true;
+}
+
+void TestSettingsValues::booleanTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, whenDefaultFalse);
+    QFETCH(bool, whenDefaultTrue);
+    QCOMPARE(boolFromText(text, false), whenDefaultFalse);
+    QCOMPARE(boolFromText(text, true), whenDefaultTrue);
+    QCOMPARE(boolText(true), QString("1"));
+    QCOMPARE(boolText(false), QString("0"));
+}
+
+void TestSettingsValues::colourValues_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<int>("value");
+    QTest::newRow("black") << QColor(Qt::black) << 0;
+    QTest::newRow("red is the low byte") << QColor(255, 0, 0) << 0x0000FF;
+    QTest::newRow("green") << QColor(0, 128, 0) << 0x008000;
+    QTest::newRow("navy") << QColor(0, 0, 128) << 8388608;
+    QTest::newRow("mixed") << QColor(0x12, 0x34, 0x56) << 0x563412;
+}
+
+void TestSettingsValues::colourValues()
+{
+    QFETCH(QColor, colour);
+    QFETCH(int, value);
+    QCOMPARE(colorValue(colour), value);
+    QCOMPARE(colorFromValue(value), colour);
+}
+
+void TestSettingsValues::systemColourComesFromThePalette()
+{
+    QCOMPARE(clWindowText, -2147483640);
+    QCOMPARE(integerText(clWindowText), QString("-2147483640"));
+    QCOMPARE(colorFromValue(clWindowText), QApplication::palette().color(QPalette::WindowText));
+    QCOMPARE(colorFromValue(int32_t(0x80000005)), QApplication::palette().color(QPalette::Base));
+
+    // A control keeps the very value it was given, so a system colour is written back as one.
+    QWidget owner;
+    setFontColor(&owner, clWindowText);
+    QCOMPARE(fontColor(&owner), clWindowText);
+    setFontColor(&owner, clNavy);
+    QCOMPARE(owner.palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    QCOMPARE(fontColor(&owner), clNavy);
+}
+
+void TestSettingsValues::loadedFonts_data()
+{
+    QTest::addColumn<QFont>("before");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("boldAfter");
+    QTest::addColumn<bool>("italicAfter");
+
+    const QFont plain(QStringLiteral("MS Sans Serif"), 10);
+    QFont bold = plain;
+    bold.setBold(true);
+    QTest::newRow("a name replaces the face")
+        << plain << "Verdana" << 12 << false << false << "Verdana" << 12 << false << false;
+    QTest::newRow("no name keeps the face")
+        << plain << "" << 10 << false << false << "MS Sans Serif" << 10 << false << false;
+    QTest::newRow("bold and italic are added")
+        << plain << "" << 10 << true << true << "MS Sans Serif" << 10 << true << true;
+    QTest::newRow("a false bold takes nothing away")
+        << bold << "" << 10 << false << false << "MS Sans Serif" << 10 << true << false;
+    QTest::newRow("a size below 1 gives 10")
+        << plain << "" << 0 << false << false << "MS Sans Serif" << 10 << false << false;
+}
+
+void TestSettingsValues::loadedFonts()
+{
+    QFETCH(QFont, before);
+    QFETCH(QString, name);
+    QFETCH(int, size);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    const QFont font = loadedFont(before, {name, 0, size, bold, italic});
+    QTEST(font.family(), "family");
+    QTEST(font.pointSize(), "points");
+    QTEST(font.bold(), "boldAfter");
+    QTEST(font.italic(), "italicAfter");
+    QCOMPARE(font.resolveMask(), uint(QFont::AllPropertiesResolved));
+    const StoredFont back = storedFont(font, clNavy);
+    QCOMPARE(back.name, font.family());
+    QCOMPARE(back.size, font.pointSize());
+    QCOMPARE(back.color, clNavy);
+}
+
+void TestSettingsValues::twentyValuesInTheirOrder()
+{
+    StoredOptions o;
+    o.question = {"Arial", 255, 12, true, false};
+    o.answer = {"Verdana", 0, 9, false, true};
+    o.explanation = {"Times", clWindowText, 14, true, true};
+    o.showLearnBtn = true;
+    o.timerOn = false;
+    o.showCalcBtn = false;
+    o.defaultTime = 9000;
+    o.calcPath = "/opt/calc/Calc.exe";
+    const QList<std::pair<QString, QString>> expected = {{"QFontName", "Arial"},
+                                                         {"QFontColor", "255"},
+                                                         {"QFontSize", "12"},
+                                                         {"DefaultTime", "9000"},
+                                                         {"QFontBold", "1"},
+                                                         {"QFontItalic", "0"},
+                                                         {"AFontName", "Verdana"},
+                                                         {"AFontColor", "0"},
+                                                         {"AFontSize", "9"},
+                                                         {"AFontBold", "0"},
+                                                         {"AFontItalic", "1"},
+                                                         {"EXPFontName", "Times"},
+                                                         {"EXPFontColor", "-2147483640"},
+                                                         {"EXPFontSize", "14"},
+                                                         {"EXPFontBold", "1"},
+                                                         {"EXPFontItalic", "1"},
+                                                         {"ShowLearnBtn", "1"},
+                                                         {"TimerOn", "0"},
+                                                         {"ShowCalcBtn", "0"},
+                                                         {"CalcPath", "/opt/calc/Calc.exe"}};
+    QCOMPARE(storedValues(o), expected);
+}
+
+void TestSettingsValues::defaultCalculatorAndConfigFolder()
+{
+    QCOMPARE(defaultCalcPath("/opt/veldra"), QDir::toNativeSeparators("/opt/veldra/") + "Calc.exe");
+    QCOMPARE(userConfigFolder("/tmp/cfg", "/home/ann"), QString("/tmp/cfg"));
+    QCOMPARE(userConfigFolder("", "/home/ann"), QString("/home/ann/.config"));
+    // A relative XDG_CONFIG_HOME is to be ignored.
+    QCOMPARE(userConfigFolder("cfg", "/home/ann"), QString("/home/ann/.config"));
+}
+
+void TestSettingsValues::storeReadsAndWritesText()
+{
+    TemporarySettings file;
+    SettingsStore store("Veldra 4");
+    QCOMPARE(store.readString("Options", "CalcPath", "none"), QString("none"));
+    QCOMPARE(store.readInteger("Options", "DefaultTime", 90), 90);
+    store.writeString("Options", "DefaultTime", "45");
+    store.writeString("Options", "CalcPath", "/a path, with a comma/Calc.exe");
+    QCOMPARE(store.readInteger("Options", "DefaultTime", 90), 45);
+    QCOMPARE(file.option("DefaultTime"), QString("45"));
+    // On disk at once, read back by any other store.
+    QCOMPARE(SettingsStore("Veldra 4").readString("Options", "CalcPath", ""),
+             QString("/a path, with a comma/Calc.exe"));
+    QVERIFY(file.contents().contains("[Options]"));
+    file.setOption("TimerOn", "zero");
+    QCOMPARE(SettingsStore("Veldra 4").readBool("Options", "TimerOn", true), true);
+}
+
+void TestSettingsValues::storeRefusesAValueOfAnotherType_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("bytes") << QByteArray("QFontSize=@ByteArray(12)");
+    QTest::newRow("number") << QByteArray("QFontSize=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\f)");
+    QTest::newRow("list") << QByteArray("QFontSize=12, 14");
+}
+
+void TestSettingsValues::storeRefusesAValueOfAnotherType()
+{
+    QFETCH(QByteArray, line);
+    TemporarySettings file;
+    file.writeFile("[Options]\n" + line + "\n");
+    const SettingsStore store("Veldra 4");
+    try {
+        store.readInteger("Options", "QFontSize", 10);
+        QFAIL("a value of another type was read");
+    } catch (const VeldraError& e) {
+        QCOMPARE(e.message(), QString("Invalid data type for 'QFontSize'"));
+    }
+}
+
+void TestSettingsValues::storeLivesInTheUsersConfigFolder()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the settings live in the registry");
+#endif
+    // Only where the file is named; nothing is read or written there.
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/tmp/some-config");
+    QCOMPARE(SettingsStore::location("Veldra 4"), QString("/tmp/some-config/Veldra 4.ini"));
+    qunsetenv("XDG_CONFIG_HOME");
+    QCOMPARE(SettingsStore::location("Veldra 4"), QDir::homePath() + "/.config/Veldra 4.ini");
+    {
+        TemporarySettings file;
+        QCOMPARE(SettingsStore::location("Veldra 4"), file.path());
+    }
+    if (!previous.isEmpty())
+        qputenv("XDG_CONFIG_HOME", previous);
+}
+
+QTEST_MAIN(TestSettingsValues)
+#include "tst_settingsvalues.moc"

@@ -1,0 +1,271 @@
+#include "exam/NameUnit.h"
+#include "exam/TestForm.h"
+#include "fixtures/ProgramUnderTest.h"
+#include "platform/ClickLabel.h"
+#include "platform/FontColor.h"
+#include "settings/OptionValues.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// The text the window would write for this value now.
+QString currentText(const QString& name)
+{
+    for (const auto& [valueName, text] : storedValues(TestForm->currentOptions()))
+        if (valueName == name)
+            return text;
+    return QString();
+}
+
+bool shown(QWidget* w)
+{
+    return !w->isHidden();
+}
+
+} // namespace
+
+class TestStoredSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstRunDefaults();
+    void answerControlsTakeTheAnswerFont();
+    void allTwentyValuesSurviveARestart();
+    void garbageGivesTheDefault_data();
+    void garbageGivesTheDefault();
+    void valueOfAnotherTypeStopsReading();
+    void longDefaultTimeIsKeptAndOfferedAs600();
+    void calculatorButton_data();
+    void calculatorButton();
+};
+
+void TestStoredSettings::firstRunDefaults()
+{
+    TemporarySettings settings;
+    ProgramUnderTest program;
+    for (QWidget* owner : {static_cast<QWidget*>(TestForm->QText), static_cast<QWidget*>(TestForm->ScrollBox1),
+                           static_cast<QWidget*>(TestForm->ExpText)}) {
+        QCOMPARE(owner->font().family(), QString("MS Sans Serif"));
+        QCOMPARE(owner->font().pointSize(), 10);
+        QVERIFY(!owner->font().bold());
+        QVERIFY(!owner->font().italic());
+    }
+    QCOMPARE(fontColor(TestForm->QText), clBlack);
+    QCOMPARE(fontColor(TestForm->ScrollBox1), clBlack);
+    QCOMPARE(fontColor(TestForm->ExpText), clNavy);
+    QCOMPARE(TestForm->ExpText->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    QVERIFY(!TestForm->ShowLearnBtn);
+    QVERIFY(!shown(TestForm->LearnButton));
+    QVERIFY(TestForm->TimerOn);
+    QCOMPARE(TestForm->DefaultTime, 90);
+    // Without a Windows folder the program's own folder stands in, and the calculator is looked for there.
+    QCOMPARE(TestForm->WinDir, QCoreApplication::applicationDirPath());
+    QCOMPARE(TestForm->CalcPath, QCoreApplication::applicationDirPath() + "/Calc.exe");
+    const bool calculator = QFileInfo(TestForm->CalcPath).isFile();
+    QCOMPARE(TestForm->ShowCalcBtn, calculator);
+    QCOMPARE(shown(TestForm->CalcButton), calculator);
+    // Reading writes nothing.
+    QVERIFY(!QFile::exists(settings.path()));
+}
+
+void TestStoredSettings::answerControlsTakeTheAnswerFont()
+{
+    TemporarySettings settings;
+    settings.setOption("AFontName", "Courier New");
+    settings.setOption("AFontSize", "14");
+    settings.setOption("AFontItalic", "1");
+    settings.setOption("AFontColor", "255");
+    ProgramUnderTest program;
+    const QFont answer = TestForm->ScrollBox1->font();
+    QCOMPARE(answer.family(), QString("Courier New"));
+    for (int n = 0; n < 6; ++n) {
+        QCOMPARE(TestForm->ALabel[n]->font(), answer);
+        QCOMPARE(TestForm->RadioButton[n]->font(), answer);
+        QCOMPARE(TestForm->CheckBox[n]->font(), answer);
+        QCOMPARE(TestForm->ALabel[n]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    }
+    QCOMPARE(TestForm->ExhBtnA->font(), answer);
+    QCOMPARE(TestForm->ExhBtnB->font(), answer);
+    // The question and the explanation have fonts of their own once loaded.
+    QCOMPARE(TestForm->QText->font().family(), QString("MS Sans Serif"));
+    QVERIFY(!TestForm->QText->font().italic());
+    QCOMPARE(TestForm->ExpText->font().pointSize(), 10);
+}
+
+void TestStoredSettings::allTwentyValuesSurviveARestart()
+{
+    TemporarySettings settings;
+    StoredOptions written;
+    {
+        ProgramUnderTest program;
+        QFont question("Verdana", 12);
+        question.setBold(true);
+        TestForm->QText->setFont(question);
+        setFontColor(TestForm->QText, 0x0000FF);
+        QFont answer("Courier New", 9);
+        answer.setItalic(true);
+        TestForm->ScrollBox1->setFont(answer);
+        setFontColor(TestForm->ScrollBox1, 0x008000);
+        QFont explanation("Times New Roman", 14);
+        explanation.setBold(true);
+        explanation.setItalic(true);
+        TestForm->ExpText->setFont(explanation);
+        setFontColor(TestForm->ExpText, clWindowText);
+        TestForm->ShowLearnBtn = true;
+        TestForm->TimerOn = false;
+        TestForm->ShowCalcBtn = false;
+        TestForm->DefaultTime = 45;
+        TestForm->CalcPath = "/opt/calc/Calc.exe";
+        TestForm->SaveOptions();
+        written = TestForm->currentOptions();
+    }
+    QCOMPARE(settings.option("DefaultTime"), QString("45"));
+    QCOMPARE(settings.option("TimerOn"), QString("0"));
+    QCOMPARE(settings.option("EXPFontColor"), QString("-2147483640"));
+    QCOMPARE(settings.option("QFontBold"), QString("1"));
+
+    ProgramUnderTest program;
+    // The calculator file is missing, so the run hides its button; everything else is as written.
+    written.showCalcBtn = false;
+    QCOMPARE(storedValues(TestForm->currentOptions()), storedValues(written));
+    QVERIFY(TestForm->QText->font().bold());
+    QVERIFY(TestForm->ScrollBox1->font().italic());
+    QCOMPARE(TestForm->ExpText->palette().color(QPalette::WindowText), TestForm->palette().color(QPalette::WindowText));
+    QVERIFY(shown(TestForm->LearnButton));
+    QVERIFY(!TestForm->TimerOn);
+}
+
+void TestStoredSettings::garbageGivesTheDefault_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("time in words") << "DefaultTime"
+                                   << "ninety"
+                                   << "90";
+    QTest::newRow("time as a fraction") << "DefaultTime"
+                                        << "1.5"
+                                        << "90";
+    QTest::newRow("time too large") << "DefaultTime"
+                                    << "99999999999"
+                                    << "90";
+    QTest::newRow("timer as a word") << "TimerOn"
+                                     << "off"
+                                     << "1";
+    QTest::newRow("learn button empty") << "ShowLearnBtn"
+                                        << ""
+                                        << "0";
+    QTest::newRow("size in words") << "QFontSize"
+                                   << "big"
+                                   << "10";
+    QTest::newRow("size zero") << "AFontSize"
+                               << "0"
+                               << "10";
+    QTest::newRow("colour by name") << "EXPFontColor"
+                                    << "navy"
+                                    << "8388608";
+    QTest::newRow("bold as a word") << "QFontBold"
+                                    << "true"
+                                    << "0";
+    QTest::newRow("italic with blanks") << "AFontItalic"
+                                        << " 1 "
+                                        << "1";
+    QTest::newRow("empty name keeps the face") << "EXPFontName"
+                                               << ""
+                                               << "MS Sans Serif";
+}
+
+void TestStoredSettings::garbageGivesTheDefault()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    TemporarySettings settings;
+    settings.setOption(name, text);
+    ProgramUnderTest program;
+    QTEST(currentText(name), "expected");
+    QVERIFY(program.messages.isEmpty());
+}
+
+void TestStoredSettings::valueOfAnotherTypeStopsReading()
+{
+    TemporarySettings settings;
+    settings.writeFile("[Options]\nQFontName=Verdana\nShowLearnBtn=1\nShowCalcBtn=@ByteArray(1)\nTimerOn=0\n"
+                       "DefaultTime=30\n");
+    ProgramUnderTest program;
+    QCOMPARE(program.messages, QStringList{"Invalid data type for 'ShowCalcBtn'"});
+    // What was read before stays; what was not keeps its default, and the buttons follow.
+    QCOMPARE(TestForm->QText->font().family(), QString("Verdana"));
+    QVERIFY(TestForm->ShowLearnBtn);
+    QVERIFY(shown(TestForm->LearnButton));
+    QVERIFY(TestForm->TimerOn);
+    QCOMPARE(TestForm->DefaultTime, 90);
+    QVERIFY(!shown(TestForm->CalcButton));
+}
+
+void TestStoredSettings::longDefaultTimeIsKeptAndOfferedAs600()
+{
+    TemporarySettings settings;
+    settings.setOption("DefaultTime", "9000");
+    ProgramUnderTest program;
+    QCOMPARE(TestForm->DefaultTime, 9000);
+    program.showExamWindow();
+    int offered = 0;
+    program.modal = [&](QDialog* window) {
+        if (window == NameForm)
+            offered = NameForm->SpinEdit1->value();
+        return ModalResult::Cancel;
+    };
+    program.start(TestForm->Action[0]);
+    QCOMPARE(offered, 600);
+    QCOMPARE(TestForm->DefaultTime, 9000);
+    TestForm->SaveOptions();
+    QCOMPARE(settings.option("DefaultTime"), QString("9000"));
+}
+
+void TestStoredSettings::calculatorButton_data()
+{
+    QTest::addColumn<bool>("fileThere");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("there, shown") << true << "1" << true;
+    QTest::newRow("there, not shown") << true << "0" << false;
+    QTest::newRow("missing") << false << "1" << false;
+}
+
+void TestStoredSettings::calculatorButton()
+{
+    QFETCH(bool, fileThere);
+    QFETCH(QString, stored);
+    QFETCH(bool, visible);
+    TemporarySettings settings;
+    QTemporaryDir windows;
+    const QString calc = windows.filePath("calc-program");
+    if (fileThere) {
+        QFile file(calc);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    settings.setOption("CalcPath", calc);
+    settings.setOption("ShowCalcBtn", stored);
+    ProgramUnderTest program;
+    QCOMPARE(shown(TestForm->CalcButton), visible);
+    QCOMPARE(TestForm->ShowCalcBtn, visible);
+    if (fileThere)
+        QCOMPARE(TestForm->CalcButton->property("CommandLine").toString(), calc);
+    // A missing calculator hides the button for this run only; the stored setting stays.
+    QCOMPARE(settings.option("ShowCalcBtn"), stored);
+}
+
+QTEST_MAIN(TestStoredSettings)
+#include "tst_storedsettings.moc"

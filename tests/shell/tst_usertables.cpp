@@ -1,0 +1,217 @@
+#include "fixtures/Fixtures.h"
+#include "platform/Folders.h"
+#include "shell/UserTables.h"
+#include "store/Table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <map>
+
+using Notes = std::map<qint64, QString>;
+Q_DECLARE_METATYPE(Notes)
+
+// The user's copy of the bank when the program folder may not be written: first copy, later starts,
+// and an update of the shipped bank that keeps the user's notes.
+class TestUserTables : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tablesFollowTheProgramFolder_data();
+    void tablesFollowTheProgramFolder();
+    void firstStartCopiesLaterStartsLeaveTheCopy();
+    void newShippedBankKeepsTheNotes_data();
+    void newShippedBankKeepsTheNotes();
+    void missingShippedBankIsNamed();
+};
+
+namespace {
+
+std::vector<TestQuestion> questions(const QStringList& texts)
+{
+    std::vector<TestQuestion> qs;
+    for (const QString& text : texts) {
+        TestQuestion q;
+        q.text = text;
+        qs.push_back(q);
+    }
+    return qs;
+}
+
+Notes notesIn(const QString& bank)
+{
+    Table t;
+    t.setSession(&testSession());
+    t.setTableName(bank);
+    t.open();
+    Notes notes;
+    for (t.first(); !t.eof(); t.next())
+        if (!t.fieldByName("U_MEMO").asString().isEmpty())
+            notes[t.fieldByName("Q_ID").asInteger()] = t.fieldByName("U_MEMO").asString();
+    return notes;
+}
+
+void writeNotes(const QString& bank, const Notes& notes)
+{
+    Table t;
+    t.setSession(&testSession());
+    t.setTableName(bank);
+    t.open();
+    for (const auto& [id, memo] : notes) {
+        QVERIFY(t.findKey(id));
+        t.edit();
+        t.fieldByName("U_MEMO").setAsString(memo);
+        t.post();
+    }
+}
+
+QString textOf(const QString& bank, qint64 id)
+{
+    Table t;
+    t.setSession(&testSession());
+    t.setTableName(bank);
+    t.open();
+    return t.findKey(id) ? t.fieldByName("Q_TEXT").asString() : QString();
+}
+
+void setWritable(const QString& path, bool writable)
+{
+    // WriteUser counts as the owner's bit when set, so it goes too.
+    const QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    QFile::setPermissions(path, writable ? QFile::permissions(path) | QFile::WriteOwner
+                                         : QFile::permissions(path) & ~anyWrite);
+}
+
+} // namespace
+
+void TestUserTables::tablesFollowTheProgramFolder_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("inDataFolder");
+    QTest::newRow("own writable folder") << true << false << false;
+    QTest::newRow("read-only folder") << false << false << true;
+    QTest::newRow("installed copy, writable") << true << true << true;
+    QTest::newRow("installed copy, read-only") << false << true << true;
+}
+
+void TestUserTables::tablesFollowTheProgramFolder()
+{
+    QFETCH(bool, writable);
+    QFETCH(bool, installed);
+    QFETCH(bool, inDataFolder);
+    ProgramFolder program;
+    QTemporaryDir data;
+    if (installed) {
+        QFile marker(program.file("INSTALLED"));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+    }
+    setWritable(program.path(), writable);
+    QCOMPARE(isWritableFolder(program.path()), writable);
+    const QString expected = inDataFolder ? data.path() : QString();
+    QCOMPARE(chooseTableFolder(program.path(), data.path()), expected);
+    QCOMPARE(tableFile("ces.DAT"), inDataFolder ? QDir(data.path()).filePath("ces.DAT") : QString("ces.DAT"));
+    setWritable(program.path(), true);
+    setTableFolder(QString());
+}
+
+void TestUserTables::firstStartCopiesLaterStartsLeaveTheCopy()
+{
+    ProgramFolder program;
+    program.writeBank(questions({"one", "two", "three"}));
+    QTemporaryDir home;
+    const QString data = QDir(home.path()).filePath("Veldra 4/");
+    const QString copy = QDir(data).filePath("veldra.DAT");
+
+    updateUserTables(program.path(), data);
+    QCOMPARE(textOf(copy, 2), QString("two"));
+    writeNotes(copy, {{2, "mine"}});
+    // Something a fresh copy would not have: a later start must not copy again.
+    {
+        Table t;
+        t.setSession(&testSession());
+        t.setTableName(copy);
+        t.open();
+        t.findKey(3);
+        t.edit();
+        t.fieldByName("Q_TEXT").setAsString("kept");
+        t.post();
+    }
+    updateUserTables(program.path(), data);
+    QCOMPARE(notesIn(copy), (Notes{{2, "mine"}}));
+    QCOMPARE(textOf(copy, 3), QString("kept"));
+    QCOMPARE(textOf(program.file("veldra.DAT"), 3), QString("three"));
+    QVERIFY(notesIn(program.file("veldra.DAT")).empty());
+}
+
+void TestUserTables::newShippedBankKeepsTheNotes_data()
+{
+    QTest::addColumn<QStringList>("newBank");
+    QTest::addColumn<Notes>("expected");
+    QTest::addColumn<bool>("setAside");
+    // The old bank is "one", "two", "three", "four" with notes on two and four.
+    QTest::newRow("questions added") << QStringList{"one", "two", "three", "four", "five"}
+                                     << Notes{{2, "on two"}, {4, "on four"}} << false;
+    QTest::newRow("questions renumbered")
+        << QStringList{"zero", "one", "two", "three", "four"} << Notes{{3, "on two"}, {5, "on four"}} << false;
+    QTest::newRow("text corrected") << QStringList{"one", "two (corrected)", "three", "four"}
+                                    << Notes{{2, "on two"}, {4, "on four"}} << false;
+    QTest::newRow("question dropped") << QStringList{"one", "two", "three"} << Notes{{2, "on two"}} << true;
+}
+
+void TestUserTables::newShippedBankKeepsTheNotes()
+{
+    QFETCH(QStringList, newBank);
+    QFETCH(Notes, expected);
+    QFETCH(bool, setAside);
+    QTemporaryDir data;
+    const QString copy = QDir(data.path()).filePath("veldra.DAT");
+    {
+        ProgramFolder shipped;
+        shipped.writeBank(questions({"one", "two", "three", "four"}));
+        updateUserTables(shipped.path(), data.path());
+    }
+    writeNotes(copy, {{2, "on two"}, {4, "on four"}});
+    QFile userSet(QDir(data.path()).filePath("veldrusr.DAT"));
+    QVERIFY(userSet.open(QIODevice::WriteOnly));
+    userSet.write("the user's own questions");
+    userSet.close();
+
+    ProgramFolder shipped;
+    shipped.writeBank(questions(newBank));
+    updateUserTables(shipped.path(), data.path());
+    QCOMPARE(notesIn(copy), expected);
+    QCOMPARE(textOf(copy, 1), newBank.front());
+    QVERIFY(userSet.open(QIODevice::ReadOnly));
+    QCOMPARE(userSet.readAll(), QByteArray("the user's own questions"));
+
+    const QStringList kept = QDir(data.path()).entryList({"before-update-*"});
+    QCOMPARE(kept.size(), setAside ? 1 : 0);
+    if (setAside)
+        QCOMPARE(notesIn(QDir(data.path()).filePath(kept.front() + "/veldra.DAT")),
+                 (Notes{{2, "on two"}, {4, "on four"}}));
+    QVERIFY(!QFileInfo::exists(QDir(data.path()).filePath("update")));
+
+    // Merged once: the next start leaves the copy alone.
+    writeNotes(copy, {{1, "later"}});
+    updateUserTables(shipped.path(), data.path());
+    QCOMPARE(notesIn(copy)[1], QString("later"));
+}
+
+void TestUserTables::missingShippedBankIsNamed()
+{
+    ProgramFolder program;
+    QTemporaryDir data;
+    try {
+        updateUserTables(program.path(), data.path());
+        QFAIL("no error");
+    } catch (const std::exception& e) {
+        QVERIFY2(QString(e.what()).contains(program.file("veldra.DAT")), e.what());
+    }
+}
+
+QTEST_MAIN(TestUserTables)
+#include "tst_usertables.moc"
