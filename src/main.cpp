@@ -4,6 +4,7 @@
 #include "shell/Startup.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 
@@ -23,8 +24,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ProductName));
     QApplication::setApplicationVersion(QStringLiteral(VELDRA_VERSION));
-    // Lets the desktop match the window to its menu entry and icon.
+    // Lets the desktop match the window to its menu entry and icon; the installed icon on the windows.
     QGuiApplication::setDesktopFileName(QStringLiteral("veldra"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("veldra")));
     // The program ends when its start window closes, not when the last window happens to hide.
     QApplication::setQuitOnLastWindowClosed(false);
     createWindows();

@@ -1,6 +1,7 @@
 #include "BankCompiler.h"
 
 #include "store/Error.h"
+#include "store/FieldRules.h"
 #include "store/Fields.h"
 #include "store/Session.h"
 #include "store/Table.h"
@@ -13,13 +14,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
+#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -107,7 +108,8 @@ public:
 
 private:
     void checkQuestion(const QJsonValue& value, int position);
-    std::optional<int> integer(const QJsonObject& o, const QString& key, int lo, int hi);
+    std::optional<int> integer(const QJsonObject& o, const QString& key, IntegerRange range);
+    void checkLength(const QString& key, const QString& field, const QString& text, const QString& what = QString());
     std::optional<bool> boolean(const QJsonObject& o, const QString& key);
     std::optional<QString> text(const QJsonObject& o, const QString& key, bool required);
     void checkAnswers(const QJsonObject& o, Question& q, bool& answersKnown);
@@ -164,7 +166,7 @@ void Checker::checkFile(const QString& jsonPath)
         checkQuestion(list[i], i + 1);
 }
 
-std::optional<int> Checker::integer(const QJsonObject& o, const QString& key, int lo, int hi)
+std::optional<int> Checker::integer(const QJsonObject& o, const QString& key, IntegerRange range)
 {
     if (!o.contains(key)) {
         add(label_, key, "is missing");
@@ -175,11 +177,19 @@ std::optional<int> Checker::integer(const QJsonObject& o, const QString& key, in
         add(label_, key, "must be a whole number");
         return std::nullopt;
     }
-    if (*n < lo || *n > hi) {
-        add(label_, key, QString("must be %1 to %2").arg(lo).arg(hi));
+    if (*n < range.min || *n > range.max) {
+        add(label_, key, QString("must be %1 to %2").arg(range.min).arg(range.max));
         return std::nullopt;
     }
     return int(*n);
+}
+
+// The program refuses a bank whose texts are longer than it lays out quickly; say so here first.
+void Checker::checkLength(const QString& key, const QString& field, const QString& text, const QString& what)
+{
+    const QString problem = fieldValueProblem(field, text);
+    if (!problem.isEmpty())
+        add(label_, key, what.isEmpty() ? problem : what + ' ' + problem);
 }
 
 std::optional<bool> Checker::boolean(const QJsonObject& o, const QString& key)
@@ -232,6 +242,8 @@ void Checker::checkAnswers(const QJsonObject& o, Question& q, bool& answersKnown
             add(label_, "answers", QString("answer %1 must be text").arg(letter));
         else if (list[i].toString().trimmed().isEmpty())
             add(label_, "answers", QString("answer %1 is empty").arg(letter));
+        else if (i < MaxAnswers)
+            checkLength("answers", QString("Q%1").arg(i + 1), list[i].toString(), QString("answer %1").arg(letter));
         q.answers << list[i].toString();
     }
 }
@@ -333,19 +345,21 @@ void Checker::checkQuestion(const QJsonValue& value, int position)
         if (!questionKeys().contains(it.key()))
             add(label_, it.key(), unknownKeyMessage(it.key(), questionKeys(), "a question"));
 
-    q.exam = integer(o, "exam", 0, 7).value_or(0);
-    q.section = integer(o, "section", 1, SectionCount).value_or(0);
+    q.exam = integer(o, "exam", integerRange("Q_EXAM_N")).value_or(0);
+    q.section = integer(o, "section", integerRange("Q_SECT")).value_or(0);
     const std::optional<bool> multiple = boolean(o, "multiple");
     q.multiple = multiple.value_or(false);
     if (const std::optional<QString> t = text(o, "question", true)) {
         if (t->trimmed().isEmpty())
             add(label_, "question", "the question text is empty");
+        checkLength("question", "Q_TEXT", *t);
         q.text = *t;
     }
     bool answersKnown = false;
     checkAnswers(o, q, answersKnown);
     checkKeys(o, q, answersKnown, multiple);
     q.explanation = text(o, "explanation", true).value_or(QString());
+    checkLength("explanation", "Q_EXPL", q.explanation);
     q.pict1 = exhibit(o, "exhibit1");
     q.pict2 = exhibit(o, "exhibit2");
     q.sim = text(o, "sim", false).value_or(QString());
@@ -377,6 +391,58 @@ void writeQuestions(Table& t, const std::vector<Question>& questions)
     tx.commit();
 }
 
+// True when both paths name one existing file, also through links.
+bool sameFile(const QString& a, const QString& b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
+                                       std::filesystem::path(b.toStdU16String()), error) &&
+           !error;
+}
+
+// The bank is built in a working folder beside the output; one that a killed run left behind holds a
+// lock file that no live process holds (or none at all), and is removed by the next run.
+const char* const WorkFolderTemplate = ".veldra-bank-XXXXXX";
+const char* const WorkLockName = "bankc.lock";
+
+void removeStaleWorkFolders(const QDir& outDir)
+{
+    const QFileInfoList folders =
+        outDir.entryInfoList({".veldra-bank-??????"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& folder : folders) {
+        QDir dir(folder.absoluteFilePath());
+        QLockFile lock(dir.filePath(WorkLockName));
+        // However long a live run takes, its lock is never taken for stale; only a dead owner's is.
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
+        lock.unlock();
+        dir.removeRecursively();
+    }
+}
+
+// Replaces the target in one step on every platform (QSaveFile renames over it), so a reader sees
+// the old bank or the new one and never half of one. An empty text means it worked.
+QString replaceFile(const QString& from, const QString& target)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return in.errorString();
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return out.errorString();
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (in.error() != QFileDevice::NoError)
+            return in.errorString();
+        if (out.write(chunk) != chunk.size())
+            return out.errorString();
+    }
+    if (!out.commit())
+        return out.errorString();
+    return QString();
+}
+
 } // namespace
 
 std::vector<CompileProblem> compileBank(const QString& jsonPath, const QString& pictureDir, const QString& outputPath,
@@ -384,23 +450,36 @@ std::vector<CompileProblem> compileBank(const QString& jsonPath, const QString& 
 {
     if (questionsWritten)
         *questionsWritten = 0;
+    const QString target = QFileInfo(outputPath).absoluteFilePath();
+    if (QFileInfo(target).isDir())
+        return {{0, QString(), QString("the output %1 is a folder, not a file").arg(target)}};
+    if (sameFile(target, jsonPath))
+        return {{0, QString(), QString("the output %1 is the source file itself; name another output").arg(target)}};
+
     Checker checker(pictureDir);
     checker.checkFile(jsonPath);
     if (!checker.problems.empty())
         return checker.problems;
+    for (const Question& q : checker.questions)
+        for (const QString& picture : {q.pict1, q.pict2})
+            if (!picture.isEmpty() && sameFile(target, QDir(pictureDir).filePath(picture)))
+                return {{q.id, QString(),
+                         QString("the output %1 is the picture of this question; name another output").arg(target)}};
     if (!session.hasPassword())
         return {{0, QString(), "no table password was given to stamp the bank with"}};
 
-    const QString target = QFileInfo(outputPath).absoluteFilePath();
     const QDir outDir = QFileInfo(target).absoluteDir();
     if (!outDir.exists())
         return {{0, QString(), QString("the output folder %1 does not exist").arg(outDir.path())}};
 
-    // Built beside the output so that the final rename stays on one file system, and so is atomic.
-    QTemporaryDir work(outDir.filePath(".veldra-bank-XXXXXX"));
+    removeStaleWorkFolders(outDir);
+    QTemporaryDir work(outDir.filePath(WorkFolderTemplate));
     if (!work.isValid())
         return {
             {0, QString(), QString("cannot make a working folder in %1: %2").arg(outDir.path(), work.errorString())}};
+    // Held while this run works, so a run beside it does not take the folder for a killed one's.
+    QLockFile lock(work.filePath(WorkLockName));
+    lock.tryLock(0);
     const QString built = work.filePath(bankTableDef().fileName);
     Session own(session);
     own.setActive(true);
@@ -415,9 +494,8 @@ std::vector<CompileProblem> compileBank(const QString& jsonPath, const QString& 
     } catch (const VeldraError& e) {
         return {{0, QString(), e.message()}};
     }
-    if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(target).constData()) != 0)
-        return {
-            {0, QString(), QString("cannot replace %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno)))}};
+    if (const QString error = replaceFile(built, target); !error.isEmpty())
+        return {{0, QString(), QString("cannot replace %1: %2").arg(target, error)}};
     if (questionsWritten)
         *questionsWritten = int(checker.questions.size());
     return {};

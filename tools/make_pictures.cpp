@@ -1,6 +1,8 @@
 // Draws the product logo and the exhibit pictures of the sample question bank.
 // Usage: make_pictures OUTPUT_DIR
 
+#include "LogoMark.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
@@ -19,11 +21,11 @@
 
 namespace {
 
-const QColor kNavy(0x1f, 0x3a, 0x5f);
+const QColor kNavy = logomark::Navy;
 const QColor kInk(0x20, 0x20, 0x20);
 const QColor kGrid(0xc8, 0xcc, 0xd2);
 const QColor kPaleBlue(0xe6, 0xee, 0xf7);
-const QColor kAccent(0xd9, 0x7a, 0x1e);
+const QColor kAccent = logomark::Accent;
 
 QFont sans(int px, bool bold = false)
 {
@@ -137,15 +139,7 @@ QImage logo()
 {
     QImage img = blank(221, 48);
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kNavy);
-    p.drawRoundedRect(QRectF(4, 4, 40, 40), 9, 9);
-    // Stylised V: two strokes meeting at the bottom, the right one in the accent colour.
-    p.setBrush(Qt::white);
-    p.drawPolygon(QPolygonF({QPointF(12, 12), QPointF(19, 12), QPointF(25, 31), QPointF(22, 37)}));
-    p.setBrush(kAccent);
-    p.drawPolygon(QPolygonF({QPointF(36, 12), QPointF(29, 12), QPointF(23, 31), QPointF(26, 37)}));
+    logomark::draw(p);
     p.setFont(sans(26, true));
     p.setPen(kNavy);
     p.drawText(QRect(54, 0, 130, 48), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Veldra"));

@@ -56,6 +56,14 @@ void TTestForm::openSession()
     dtCurrentSet.setTableName(tableFile(QStringLiteral("ces.DAT")));
     dtUserSet.setTableName(tableFile(QStringLiteral("veldrusr.DAT")));
     dsCurrentSet.setDataSet(&dtCurrentSet);
+    // The current set is only the scratch copy of one exam: a damaged one is kept aside, never a block.
+    dtCurrentSet.setReplaceWhenDamaged(true);
+    connect(&dtCurrentSet, &Table::damagedFileSetAside, this,
+            guarded([this](const QString& reason, const QString& keptAs) {
+                messageBox(MsgKind::Warning,
+                           reason + QStringLiteral("\rIt has been kept as \"%1\" and a fresh one made.").arg(keptAs),
+                           MsgButtons::OK, this);
+            }));
 }
 
 void TTestForm::buildWindow()

@@ -25,14 +25,16 @@ bool makeProgramFolderCurrent()
     return QDir::setCurrent(programFolder() + QDir::separator());
 }
 
+namespace {
+
+// Points the tables at the user's data folder when the program folder is not theirs to write, and
+// brings the user's copy of the bank up to date there.
 void chooseUserTables()
 {
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (!chooseTableFolder(programFolder(), dataFolder).isEmpty())
         updateUserTables(programFolder(), dataFolder);
 }
-
-namespace {
 
 // The panel of buttons sits in a rectangle outlined in blue.
 class ButtonPanel : public QWidget {

@@ -27,7 +27,3 @@ extern TMainForm* MainForm;
 // Makes the folder of the program file the current directory, so that its tables are found there.
 // Returns false when that fails; start-up goes on regardless.
 bool makeProgramFolderCurrent();
-
-// Points the tables at the user's data folder when the program folder may not be written, and
-// brings the user's copy of the bank up to date there.
-void chooseUserTables();

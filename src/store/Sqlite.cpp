@@ -12,9 +12,13 @@ void throwSqliteError(sqlite3* db, int rc, const QString& fileName)
                                   "program and try again.")
                               .arg(fileName));
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-        throw VeldraError(QString("The table file \"%1\" is damaged or is not a table file.").arg(fileName));
+        throw DamagedFileError(QString("The table file \"%1\" is damaged or is not a table file.").arg(fileName));
     if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM)
         throw VeldraError(QString("The table file \"%1\" cannot be opened for writing: %2.")
+                              .arg(fileName, QString::fromUtf8(sqlite3_errstr(rc))));
+    if (primary == SQLITE_FULL)
+        throw VeldraError(QString("The table file \"%1\" cannot be written: %2. Free some space on its disk and "
+                                  "try again.")
                               .arg(fileName, QString::fromUtf8(sqlite3_errstr(rc))));
     const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     throw VeldraError(QString("The table file \"%1\" failed: %2.").arg(fileName, detail));
@@ -42,6 +46,9 @@ void SqliteStatement::bind(int index, const QVariant& value)
     else if (value.typeId() == QMetaType::QString) {
         const QByteArray text = value.toString().toUtf8();
         rc = sqlite3_bind_text(stmt_, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    } else if (value.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = value.toByteArray();
+        rc = sqlite3_bind_blob(stmt_, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     } else if (value.typeId() == QMetaType::Bool)
         rc = sqlite3_bind_int(stmt_, index, value.toBool() ? 1 : 0);
     else
@@ -90,6 +97,10 @@ QVariant SqliteStatement::column(int index) const
         return QVariant(qint64(sqlite3_column_int64(stmt_, index)));
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(stmt_, index));
+    case SQLITE_BLOB:
+        // Kept apart from text, so a check can tell that a text field holds something else.
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, index)),
+                                   sqlite3_column_bytes(stmt_, index)));
     default:
         return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index)),
                                           sqlite3_column_bytes(stmt_, index)));

@@ -1,6 +1,7 @@
 #include "store/Table.h"
 
 #include "store/Error.h"
+#include "store/FieldRules.h"
 #include "store/Fields.h"
 #include "store/Session.h"
 #include "store/Sqlite.h"
@@ -171,10 +172,25 @@ void Table::open()
     if (!session_->hasPassword())
         throw VeldraError(QString("No table password was given for \"%1\".").arg(fileName_));
     try {
+        openFile();
+    } catch (const DamagedFileError& e) {
+        if (!replaceWhenDamaged_)
+            throw;
+        const QString keptAs = setDamagedFileAside(e.message());
+        openFile();
+        emit damagedFileSetAside(e.message(), keptAs);
+    }
+    setState(TableState::Browse);
+    moveTo(0);
+}
+
+void Table::openFile()
+{
+    try {
         openDatabase();
-        checkStamp();
         readColumns();
         loadKeys();
+        checkValues();
         buildVisible();
     } catch (...) {
         statements_ = Statements();
@@ -182,8 +198,21 @@ void Table::open()
         db_ = nullptr;
         throw;
     }
-    setState(TableState::Browse);
-    moveTo(0);
+}
+
+QString Table::setDamagedFileAside(const QString& reason)
+{
+    // Never over an earlier one: it may hold a note that was not written back yet.
+    QString keptAs = fileName_ + ".damaged";
+    for (int n = 2; QFileInfo::exists(keptAs); ++n)
+        keptAs = QString("%1.%2.damaged").arg(fileName_).arg(n);
+    if (!QFile::rename(fileName_, keptAs))
+        throw VeldraError(QString("%1 It could not be set aside as \"%2\".").arg(reason, keptAs));
+    // A journal goes with its file, or SQLite would play it into the fresh one.
+    for (const char* journal : {"-journal", "-wal"})
+        if (QFileInfo::exists(fileName_ + journal))
+            QFile::rename(fileName_ + journal, keptAs + journal);
+    return keptAs;
 }
 
 void Table::openDatabase()
@@ -202,6 +231,8 @@ void Table::openDatabase()
         throwSqliteError(db_, rc, fileName_);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_handler(db_, retryBusy, nullptr);
+    // Before the first write, so that a file that is not ours is not touched.
+    checkStamp();
 
     if (exclusive_) {
         // Held from the first write until the file is closed, so no other program gets in meanwhile.
@@ -217,11 +248,11 @@ void Table::checkStamp()
     stamp.step();
     const qint64 found = stamp.columnInt(0);
     if (found == 0)
-        throw VeldraError(QString("The file \"%1\" is not a table file of this program.").arg(fileName_));
+        throw DamagedFileError(QString("The file \"%1\" is not a table file of this program.").arg(fileName_));
     if (found != session_->passwordStamp())
-        throw VeldraError(QString("The table file \"%1\" was made under another table password and cannot be "
-                                  "opened.")
-                              .arg(fileName_));
+        throw DamagedFileError(QString("The table file \"%1\" was made under another table password and cannot be "
+                                       "opened.")
+                                   .arg(fileName_));
 }
 
 void Table::readColumns()
@@ -235,11 +266,11 @@ void Table::readColumns()
             keyColumn_ = int(columns_.size()) - 1;
     }
     if (columns_.empty())
-        throw VeldraError(QString("The table file \"%1\" holds no table \"%2\".").arg(fileName_, sqlTable_));
+        throw DamagedFileError(QString("The table file \"%1\" holds no table \"%2\".").arg(fileName_, sqlTable_));
     if (const std::optional<TableDef> def = tableDefForFile(fileName_))
         for (const FieldDef& f : def->fields)
             if (!findField(f.name))
-                throw VeldraError(QString("The table file \"%1\" has no field %2.").arg(fileName_, f.name));
+                throw DamagedFileError(QString("The table file \"%1\" has no field %2.").arg(fileName_, f.name));
 
     const QString table = quoteIdentifier(sqlTable_);
     QStringList names, marks, sets, namesWithoutKey, marksWithoutKey;
@@ -271,6 +302,42 @@ void Table::loadKeys()
     while (keys.step())
         all_.push_back(keys.columnInt(0));
     loadedRowid_ = 0;
+}
+
+void Table::checkValues()
+{
+    // The bank comes from outside the program: a value of the wrong kind would be used silently,
+    // so it is held to the rules the bank compiler applies. One query finds the rows worth a look.
+    if (QFileInfo(fileName_).fileName().compare(bankTableDef().fileName, Qt::CaseInsensitive) != 0)
+        return;
+    const auto refuse = [this](qint64 id, const QString& field, const QString& problem) {
+        throw VeldraError(QString("The question bank \"%1\" cannot be used: question %2, field %3: %4.")
+                              .arg(fileName_)
+                              .arg(id)
+                              .arg(field, problem));
+    };
+    for (int i = 0; i < int(all_.size()); ++i)
+        if (all_[i] != i + 1)
+            refuse(all_[i], "Q_ID",
+                   QString("the ids must run 1, 2, 3, ... without gaps, and %1 is missing").arg(i + 1));
+
+    QStringList names, suspect;
+    for (const FieldDef& f : bankTableDef().fields) {
+        names << quoteIdentifier(f.name);
+        suspect << fieldValueSuspectSql(f.name, quoteIdentifier(f.name));
+    }
+    SqliteStatement rows(db_,
+                         QString("SELECT rowid, %1 FROM %2 WHERE %3 ORDER BY rowid LIMIT 1")
+                             .arg(names.join(", "), quoteIdentifier(sqlTable_), suspect.join(" OR ")),
+                         fileName_);
+    if (!rows.step())
+        return;
+    const std::vector<FieldDef>& fields = bankTableDef().fields;
+    for (int c = 0; c < int(fields.size()); ++c) {
+        const QString problem = fieldValueProblem(fields[c].name, rows.column(c + 1));
+        if (!problem.isEmpty())
+            refuse(rows.columnInt(0), fields[c].name, problem);
+    }
 }
 
 void Table::close()
@@ -321,53 +388,73 @@ void Table::emptyTable()
 
 void Table::setFilter(const QString& text)
 {
-    // An empty text means no filter; anything else must be of the one form understood.
+    // An empty text means no filter; anything else must be of the one form understood. Everything is
+    // checked before anything changes, so a refused filter leaves the table as it was.
     std::optional<Filter> parsed;
     if (!text.trimmed().isEmpty())
         parsed = parseFilter(text);
+    if (!db_) {
+        filterText_ = text;
+        activeFilter_ = parsed;
+        filterColumn_ = -1;
+        return;
+    }
+    const int column = filterColumnOf(parsed, text);
+    std::vector<qint64> rows = filtered_ ? rowsPassing(parsed, column) : std::vector<qint64>();
     filterText_ = text;
     activeFilter_ = parsed;
-    filterColumn_ = -1;
-    if (db_) {
-        buildVisible();
-        if (filtered_)
-            moveTo(0);
-    }
+    filterColumn_ = column;
+    visible_ = std::move(rows);
+    if (filtered_)
+        moveTo(0);
 }
 
 void Table::setFiltered(bool on)
 {
     if (filtered_ == on)
         return;
-    filtered_ = on;
-    if (db_) {
-        buildVisible();
-        moveTo(0);
+    if (!db_) {
+        filtered_ = on;
+        return;
     }
+    std::vector<qint64> rows = on ? rowsPassing(activeFilter_, filterColumn_) : std::vector<qint64>();
+    filtered_ = on;
+    visible_ = std::move(rows);
+    moveTo(0);
 }
 
 void Table::buildVisible()
 {
-    visible_.clear();
-    if (!activeFilter_)
-        return;
-    filterColumn_ = -1;
+    const int column = filterColumnOf(activeFilter_, filterText_);
+    std::vector<qint64> rows = filtered_ ? rowsPassing(activeFilter_, column) : std::vector<qint64>();
+    filterColumn_ = column;
+    visible_ = std::move(rows);
+}
+
+int Table::filterColumnOf(const std::optional<Filter>& filter, const QString& text) const
+{
+    if (!filter)
+        return -1;
     for (int c = 0; c < int(columns_.size()); ++c)
-        if (columns_[c].compare(activeFilter_->field, Qt::CaseInsensitive) == 0)
-            filterColumn_ = c;
-    if (filterColumn_ < 0)
-        throw VeldraError(QString("The filter \"%1\" names no field of the table \"%2\".").arg(filterText_, fileName_));
-    if (!filtered_)
-        return;
+        if (columns_[c].compare(filter->field, Qt::CaseInsensitive) == 0)
+            return c;
+    throw VeldraError(QString("The filter \"%1\" names no field of the table \"%2\".").arg(text, fileName_));
+}
+
+std::vector<qint64> Table::rowsPassing(const std::optional<Filter>& filter, int column) const
+{
+    std::vector<qint64> rows;
+    if (!filter)
+        return rows;
     // The value is bound, never pasted into the statement; the column is one of the table's own.
-    SqliteStatement rows(
-        db_,
-        QString("SELECT rowid FROM %1 WHERE IFNULL(%2, 0) %3 ? ORDER BY rowid")
-            .arg(quoteIdentifier(sqlTable_), quoted(filterColumn_), activeFilter_->notEqual ? "<>" : "="),
-        fileName_);
-    rows.bind(1, QVariant(activeFilter_->value));
-    while (rows.step())
-        visible_.push_back(rows.columnInt(0));
+    SqliteStatement select(db_,
+                           QString("SELECT rowid FROM %1 WHERE IFNULL(%2, 0) %3 ? ORDER BY rowid")
+                               .arg(quoteIdentifier(sqlTable_), quoted(column), filter->notEqual ? "<>" : "="),
+                           fileName_);
+    select.bind(1, QVariant(filter->value));
+    while (select.step())
+        rows.push_back(select.columnInt(0));
+    return rows;
 }
 
 bool Table::passesFilter(const std::vector<QVariant>& values) const
@@ -689,11 +776,14 @@ void Table::rollback()
     requireActive();
     if (!inTransaction_)
         return;
+    // Whatever happens below, the transaction is over: a full disk or a failed statement may already
+    // have made SQLite roll it back, and a later close must not try to commit it.
+    inTransaction_ = false;
     editBuffer_.clear();
     modified_ = false;
     setState(TableState::Browse);
-    exec("ROLLBACK");
-    inTransaction_ = false;
+    if (!sqlite3_get_autocommit(db_))
+        exec("ROLLBACK");
     // What the cursor knew of the rolled-back records is gone with them.
     loadKeys();
     buildVisible();

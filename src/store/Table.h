@@ -61,6 +61,10 @@ public:
     void setTableName(const QString& fileName);
     const QString& tableName() const { return fileName_; }
 
+    // A scratch table (the current exam set) whose file turns out damaged is set aside as
+    // "<file>.damaged" and made afresh when opened, instead of blocking every later use.
+    void setReplaceWhenDamaged(bool on) { replaceWhenDamaged_ = on; }
+
     void setExclusive(bool exclusive);
     bool exclusive() const { return exclusive_; }
 
@@ -120,6 +124,8 @@ signals:
     // A record moved, the table opened or closed (fieldName empty), or one field's value changed.
     void dataChanged(const QString& fieldName);
     void stateChanged();
+    // The damaged file was kept under another name and a fresh one is open; reason says what was wrong.
+    void damagedFileSetAside(const QString& reason, const QString& keptAs);
 
 private:
     friend class Field;
@@ -127,11 +133,16 @@ private:
     const std::vector<qint64>& view() const { return filtered_ && activeFilter_ ? visible_ : all_; }
     void requireActive() const;
     void requireClosed(const char* what) const;
+    void openFile();
+    QString setDamagedFileAside(const QString& reason);
     void openDatabase();
     void checkStamp();
     void readColumns();
     void loadKeys();
+    void checkValues();
     void buildVisible();
+    int filterColumnOf(const std::optional<Filter>& filter, const QString& text) const;
+    std::vector<qint64> rowsPassing(const std::optional<Filter>& filter, int column) const;
     bool passesFilter(const std::vector<QVariant>& values) const;
     void leaveEditing();
     void moveTo(int viewIndex);
@@ -148,6 +159,7 @@ private:
     QString fileName_;
     QString sqlTable_;
     bool exclusive_ = false;
+    bool replaceWhenDamaged_ = false;
     sqlite3* db_ = nullptr;
 
     std::vector<QString> columns_;

@@ -5,6 +5,7 @@
 #include "fixtures/ProgramUnderTest.h"
 #include "platform/ShapeButton.h"
 #include "shell/ProgressUnit.h"
+#include "store/Table.h"
 
 #include <QAction>
 #include <QFile>
@@ -51,6 +52,9 @@ private slots:
     void emptyUserSetIsRefused();
     void sourceWithoutQuestionsStartsNothing();
     void randomExamWithoutEligibleQuestions();
+    void fullDiskEndsTheStartCleanly();
+    void damagedExamSetIsSetAside();
+    void bankWithTextForNumbersIsRefused();
     void answerSheetStartsCleared();
     void drawnOrdersAreUniform_data();
     void drawnOrdersAreUniform();
@@ -219,6 +223,63 @@ void TestPreparation::randomExamWithoutEligibleQuestions()
     program.start(TestForm->RandAct);
     QCOMPARE(TestForm->ExamMode, ExamRunning);
     QCOMPARE(TestForm->ItemCount, 1);
+}
+
+void TestPreparation::fullDiskEndsTheStartCleanly()
+{
+    ProgramUnderTest program;
+    program.showExamWindow();
+    createTableFile(program.folder.file("ces.DAT"), testSession());
+    // SQLite rolls the whole set back when the disk fills; the trigger does so at the third item.
+    runSql(program.folder.file("ces.DAT"), "CREATE TRIGGER full AFTER INSERT ON ces WHEN (SELECT COUNT(*) FROM ces) "
+                                           "> 2 BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END");
+    program.start(TestForm->Action[0]);
+    QCOMPARE(program.messages.size(), 1);
+    QVERIFY2(program.messages[0].contains("database or disk is full"), qPrintable(program.messages[0]));
+    QCOMPARE(TestForm->ExamMode, NoExam);
+    QVERIFY(!TestForm->Panel4->isHidden());
+    QVERIFY(!TestForm->dtCurrentSet.active());
+    QVERIFY(!TestForm->dtQSet.active());
+
+    // With room on the disk again, the next start works without a restart.
+    runSql(program.folder.file("ces.DAT"), "DROP TRIGGER full");
+    program.start(TestForm->Action[0]);
+    QCOMPARE(program.messages.size(), 1);
+    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    QCOMPARE(itemOrigins().size(), 3);
+}
+
+void TestPreparation::damagedExamSetIsSetAside()
+{
+    ProgramUnderTest program;
+    program.showExamWindow();
+    {
+        QFile damaged(program.folder.file("ces.DAT"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(4096, '\x5a'));
+    }
+    program.start(TestForm->Action[1]);
+    QCOMPARE(program.messages.size(), 1);
+    QVERIFY2(program.messages[0].contains("\"ces.DAT\" is damaged") &&
+                 program.messages[0].contains("kept as \"ces.DAT.damaged\""),
+             qPrintable(program.messages[0]));
+    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    QCOMPARE(itemOrigins().size(), 3);
+    QFile kept(program.folder.file("ces.DAT.damaged"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray(4096, '\x5a'));
+}
+
+void TestPreparation::bankWithTextForNumbersIsRefused()
+{
+    ProgramUnderTest program(bankWithExamZero());
+    program.showExamWindow();
+    runSql(program.folder.file("veldra.DAT"), "UPDATE veldra SET Q_SECT='x9' WHERE Q_ID=7");
+    program.start(TestForm->AllQAct);
+    QCOMPARE(program.messages.size(), 1);
+    QVERIFY2(program.messages[0].contains("question 7, field Q_SECT"), qPrintable(program.messages[0]));
+    QCOMPARE(TestForm->ExamMode, NoExam);
+    QVERIFY(!TestForm->dtQSet.active());
 }
 
 void TestPreparation::answerSheetStartsCleared()

@@ -1,4 +1,5 @@
 #include "exam/TestForm.h"
+#include "fixtures/InstalledProgram.h"
 #include "fixtures/ProgramUnderTest.h"
 #include "fixtures/TemporarySettings.h"
 #include "platform/Dialogs.h"
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -35,7 +37,6 @@ private slots:
 private:
     QString installed(const QString& path) const { return QDir(prefix_.path()).filePath(path); }
     QString programDir() const { return installed("lib/veldra4"); }
-    QProcessEnvironment environment(const QString& dataHome) const;
 
     QTemporaryDir prefix_;
 };
@@ -99,14 +100,6 @@ QString noteOfItem(qint64 questionId)
 
 } // namespace
 
-QProcessEnvironment TestInstall::environment(const QString& dataHome) const
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", dataHome);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    return env;
-}
-
 void TestInstall::initTestCase()
 {
     QVERIFY(prefix_.isValid());
@@ -131,8 +124,8 @@ void TestInstall::installsTheProgramFolderCommandMenuEntryAndIcon()
     for (const char* file : {"veldra", "bankc", "veldra.DAT", "logo.png"})
         QVERIFY2(folder.contains(file), file);
     for (const QString& file : folder)
-        QVERIFY2(file == "veldra" || file == "bankc" || file == "Calc.exe" || file == "veldra.DAT" ||
-                     file == "INSTALLED" || file.endsWith(".png"),
+        QVERIFY2(file == "veldra" || file == "bankc" || file == "Calc.exe" || file == "Calc.ico" ||
+                     file == "veldra.DAT" || file == "INSTALLED" || file.endsWith(".png"),
                  qPrintable(file + " does not belong in the program folder"));
     QCOMPARE(QFileInfo(installed("bin/veldra")).canonicalFilePath(),
              QFileInfo(installed("lib/veldra4/veldra")).canonicalFilePath());
@@ -143,7 +136,12 @@ void TestInstall::installsTheProgramFolderCommandMenuEntryAndIcon()
     }
     QFile svg(installed("share/icons/hicolor/scalable/apps/veldra.svg"));
     QVERIFY(svg.open(QIODevice::ReadOnly));
-    QVERIFY(svg.readAll().startsWith("<svg"));
+    QXmlStreamReader xml(&svg);
+    QVERIFY(xml.readNextStartElement());
+    QCOMPARE(xml.name(), QString("svg"));
+    while (!xml.atEnd())
+        xml.readNext();
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
 }
 
 void TestInstall::desktopEntryValidates()
@@ -198,17 +196,9 @@ void TestInstall::optionsPrintAndEndWithoutAWindow()
 void TestInstall::installedProgramCopiesTheBankToTheUsersFolder()
 {
     QTemporaryDir dataHome, elsewhere;
-    const QString data = QDir(dataHome.path()).filePath("Veldra 4");
-    QProcess veldra;
-    veldra.setProcessEnvironment(environment(dataHome.path()));
-    veldra.setWorkingDirectory(elsewhere.path());
-    veldra.start(installed("bin/veldra"));
-    QVERIFY(veldra.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(data).filePath("veldra.stamp")), 20000);
-    QCOMPARE(veldra.state(), QProcess::Running);
-    veldra.kill();
-    veldra.waitForFinished();
-    QVERIFY(QFileInfo::exists(QDir(data).filePath("veldra.DAT")));
+    const QString problem = startInstalledProgram(installed("bin/veldra"), dataHome.path(), elsewhere.path());
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(QFileInfo::exists(QDir(dataHome.path()).filePath("Veldra 4/veldra.DAT")));
     QVERIFY(QDir(elsewhere.path()).isEmpty());
 }
 

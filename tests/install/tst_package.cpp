@@ -1,3 +1,5 @@
+#include "fixtures/InstalledProgram.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -69,12 +71,14 @@ void TestPackage::installsRunsAndUninstallsKeepingTheUsersData()
                              "usr/share/applications/veldra.desktop", "usr/share/icons/hicolor/48x48/apps/veldra.png"})
         QVERIFY2(QFileInfo::exists(root.filePath(file)), file);
     QVERIFY(run(root.filePath("usr/bin/veldra"), {"--version"}).startsWith("Veldra 4, version"));
+    const QString dataHome = root.filePath("home/user/.local/share");
+    const QString problem = startInstalledProgram(root.filePath("usr/bin/veldra"), dataHome, root.path());
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
-    const QString data = root.filePath("home/user/.local/share/Veldra 4");
-    QVERIFY(QDir().mkpath(data));
-    QFile notes(QDir(data).filePath("veldra.DAT"));
-    QVERIFY(notes.open(QIODevice::WriteOnly));
+    QFile notes(QDir(dataHome).filePath("Veldra 4/veldra.DAT"));
+    QVERIFY(notes.open(QIODevice::ReadWrite));
     notes.write("the user's notes");
+    notes.resize(notes.pos());
     notes.close();
 
     run("dpkg", dpkg({"--remove", "veldra4"}));

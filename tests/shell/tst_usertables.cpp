@@ -1,11 +1,15 @@
 #include "fixtures/Fixtures.h"
+#include "fixtures/TemporarySettings.h"
+#include "platform/Dialogs.h"
 #include "platform/Folders.h"
+#include "shell/MainUnit.h"
+#include "shell/Startup.h"
 #include "shell/UserTables.h"
 #include "store/Table.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,6 +30,7 @@ private slots:
     void newShippedBankKeepsTheNotes_data();
     void newShippedBankKeepsTheNotes();
     void missingShippedBankIsNamed();
+    void startUpShowsWhatFailedAndGoesOn();
 };
 
 namespace {
@@ -211,6 +216,33 @@ void TestUserTables::missingShippedBankIsNamed()
     } catch (const std::exception& e) {
         QVERIFY2(QString(e.what()).contains(program.file("veldra.DAT")), e.what());
     }
+}
+
+void TestUserTables::startUpShowsWhatFailedAndGoesOn()
+{
+    TemporarySettings settings;
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    QCoreApplication::setApplicationName("Veldra 4");
+    ProgramFolder program; // without a bank
+    setWritable(program.path(), false);
+    QStringList messages;
+    DialogSeam::setMessageAnswerer([&messages](MsgKind, const QString& text, MsgButtons) {
+        messages << text;
+        return MsgButton::OK;
+    });
+    setProgramFolder(program.path());
+    createWindows();
+    setWritable(program.path(), true);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(program.file("veldra.DAT")), qPrintable(messages[0]));
+    QCOMPARE(tableFolder(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QVERIFY(MainForm);
+    destroyWindows();
+    DialogSeam::reset();
+    setProgramFolder(QString());
+    setTableFolder(QString());
+    qunsetenv("XDG_DATA_HOME");
 }
 
 QTEST_MAIN(TestUserTables)

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
@@ -52,11 +53,17 @@ private slots:
     void emptyTable();
     void refusedFilters_data();
     void refusedFilters();
+    void filterNamingNoFieldIsRefusedWhenSwitchedOn();
     void keyLookUpSeesOnlyFilteredRecords();
     void badFiles_data();
     void badFiles();
     void missingWorkTablesAreCreated();
+    void bankValuesAreCheckedOnOpening_data();
+    void bankValuesAreCheckedOnOpening();
+    void damagedScratchTableIsSetAside_data();
+    void damagedScratchTableIsSetAside();
     void rolledBackTransactionLeavesNothing();
+    void transactionFailedByTheStoreEndsCleanly();
     void dataSourceIsTold();
     void postedRecordSurvivesAKill();
     void exclusiveUseHoldsAgainstAnotherProcess_data();
@@ -255,16 +262,40 @@ void TestTable::refusedFilters()
 {
     QFETCH(QString, filter);
     ProgramFolder folder;
-    folder.writeBank(sampleQuestions(4));
+    folder.writeBank(sampleQuestions(20));
     auto t = openTable("veldra.DAT");
+    t->setFilter("Q_EXAM_N=2");
+    t->setFiltered(true);
+    t->next();
     const QString message = errorOf([&] {
         t->setFilter(filter);
         t->setFiltered(true);
     });
     QVERIFY2(message.contains(filter), qPrintable(message));
-    t->setFilter("");
+    // Refused before anything changed: same filter, same view, same record.
+    QCOMPARE(t->filter(), QString("Q_EXAM_N=2"));
+    QCOMPARE(t->recordCount(), 3);
+    QCOMPARE(t->recNo(), 9);
+    QCOMPARE(t->fieldByName("Q_ID").asInteger(), 9);
     t->setFiltered(false);
-    QCOMPARE(t->recordCount(), 4); // nothing was run against the table
+    QCOMPARE(t->recordCount(), 20);
+}
+
+void TestTable::filterNamingNoFieldIsRefusedWhenSwitchedOn()
+{
+    ProgramFolder folder;
+    folder.writeBank(sampleQuestions(20));
+    auto t = openTable("veldra.DAT");
+    t->setRecNo(5);
+    // Set while the table is closed, the filter can only be checked against the fields later.
+    Table closed;
+    closed.setSession(&testSession());
+    closed.setTableName("veldra.DAT");
+    closed.setFilter("Q_NOPE=1");
+    closed.setFiltered(true);
+    QVERIFY(errorOf([&] { closed.open(); }).contains("Q_NOPE=1"));
+    QVERIFY(!closed.active());
+    QCOMPARE(t->recNo(), 5);
 }
 
 void TestTable::keyLookUpSeesOnlyFilteredRecords()
@@ -344,6 +375,148 @@ void TestTable::missingWorkTablesAreCreated()
     QVERIFY(!QFile::exists(folder.file("veldra.DAT")));
 }
 
+void TestTable::bankValuesAreCheckedOnOpening_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("expected");
+    // Column 'Q_EXAM_N' is made typeless first, as in a bank written by another tool, so text stays text.
+    QTest::newRow("exam as text") << "UPDATE veldra SET Q_EXAM_N='1' WHERE Q_ID=3"
+                                  << "Q_EXAM_N"
+                                  << "whole number, not \"1\"";
+    QTest::newRow("section as text") << "UPDATE veldra SET Q_SECT='x9' WHERE Q_ID=3"
+                                     << "Q_SECT"
+                                     << "whole number, not \"x9\"";
+    QTest::newRow("section a fraction") << "UPDATE veldra SET Q_SECT=2.5 WHERE Q_ID=3"
+                                        << "Q_SECT"
+                                        << "whole number";
+    QTest::newRow("section out of range") << "UPDATE veldra SET Q_SECT=9 WHERE Q_ID=3"
+                                          << "Q_SECT"
+                                          << "1 to 6";
+    QTest::newRow("section null") << "UPDATE veldra SET Q_SECT=NULL WHERE Q_ID=3"
+                                  << "Q_SECT"
+                                  << "1 to 6";
+    QTest::newRow("exam out of range") << "UPDATE veldra SET Q_EXAM_N=8 WHERE Q_ID=3"
+                                       << "Q_EXAM_N"
+                                       << "0 to 7";
+    QTest::newRow("type not a boolean") << "UPDATE veldra SET Q_TYPE=2 WHERE Q_ID=3"
+                                        << "Q_TYPE"
+                                        << "true or false";
+    QTest::newRow("key as text") << "UPDATE veldra SET A4='yes' WHERE Q_ID=3"
+                                 << "A4"
+                                 << "true or false";
+    QTest::newRow("explanation a blob") << "UPDATE veldra SET Q_EXPL=x'00ff' WHERE Q_ID=3"
+                                        << "Q_EXPL"
+                                        << "must be text";
+    QTest::newRow("question too long") << "UPDATE veldra SET Q_TEXT=printf('%.*c', 65537, 'x') WHERE Q_ID=3"
+                                       << "Q_TEXT"
+                                       << "65537 bytes";
+    QTest::newRow("answer too long") << "UPDATE veldra SET Q6=printf('%.*c', 8193, 'x') WHERE Q_ID=3"
+                                     << "Q6"
+                                     << "at most 8192";
+    QTest::newRow("explanation too long") << "UPDATE veldra SET Q_EXPL=printf('%.*c', 8193, 'x') WHERE Q_ID=3"
+                                          << "Q_EXPL"
+                                          << "at most 8192";
+    QTest::newRow("id gap") << "DELETE FROM veldra WHERE Q_ID=2"
+                            << "Q_ID"
+                            << "2 is missing";
+    QTest::newRow("longest texts") << "UPDATE veldra SET Q_TEXT=printf('%.*c', 65536, 'x'), Q1=printf('%.*c', 8192, "
+                                      "'x'), Q_EXPL=printf('%.*c', 8192, 'x') WHERE Q_ID=3"
+                                   << QString() << QString();
+    QTest::newRow("exam 0 and nulls") << "UPDATE veldra SET Q_EXAM_N=0, Q_TYPE=NULL, Q_TEXT=NULL WHERE Q_ID=3"
+                                      << QString() << QString();
+}
+
+void TestTable::bankValuesAreCheckedOnOpening()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    ProgramFolder folder;
+    folder.writeBank(sampleQuestions(4));
+    runSql("veldra.DAT", R"(PRAGMA writable_schema=ON;
+        UPDATE sqlite_schema SET sql=replace(sql, '"Q_EXAM_N" INTEGER', '"Q_EXAM_N"') WHERE name='veldra')");
+    runSql("veldra.DAT", sql);
+    const QString message = errorOf([] { openTable("veldra.DAT"); });
+    if (field.isEmpty()) {
+        QCOMPARE(message, QString());
+        return;
+    }
+    QVERIFY2(message.contains("\"veldra.DAT\"") && message.contains("question 3, field " + field + ": ") &&
+                 message.contains(expected),
+             qPrintable(message));
+}
+
+void TestTable::damagedScratchTableIsSetAside_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("random bytes") << "random"
+                                  << "damaged";
+    QTest::newRow("no bytes") << "empty"
+                              << "not a table file";
+    QTest::newRow("another stamp") << "stamp"
+                                   << "another table password";
+    QTest::newRow("a column missing") << "column"
+                                      << "has no field";
+}
+
+void TestTable::damagedScratchTableIsSetAside()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    ProgramFolder folder;
+    if (damage == "stamp") {
+        Session other("Tessarin");
+        other.addPassword("Wrongpasswd0000");
+        createTableFile("ces.DAT", other);
+    } else if (damage == "column") {
+        runSql(
+            "ces.DAT",
+            QString("CREATE TABLE ces (Q_SECT INTEGER); PRAGMA application_id=%1").arg(testSession().passwordStamp()));
+    } else {
+        QFile f("ces.DAT");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (damage == "random")
+            for (int i = 0; i < 4096; ++i)
+                f.putChar(char(QRandomGenerator::global()->bounded(256)));
+    }
+    const QByteArray damaged = [] {
+        QFile f("ces.DAT");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    // An earlier damaged file may hold a note not yet written back: it is never overwritten.
+    {
+        QFile earlier("ces.DAT.damaged");
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+
+    Table t;
+    t.setSession(&testSession());
+    t.setTableName("ces.DAT");
+    t.setExclusive(true);
+    // Without leave the damage is reported and nothing is touched.
+    QVERIFY(errorOf([&] { t.open(); }).contains(reason));
+    QVERIFY(!QFile::exists("ces.DAT.2.damaged"));
+
+    t.setReplaceWhenDamaged(true);
+    QSignalSpy told(&t, &Table::damagedFileSetAside);
+    t.emptyTable();
+    t.open();
+    QVERIFY(t.active());
+    QVERIFY(t.isEmpty());
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0][0].toString().contains(reason), qPrintable(told[0][0].toString()));
+    QCOMPARE(told[0][1].toString(), QString("ces.DAT.2.damaged"));
+    QFile kept("ces.DAT.2.damaged");
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damaged);
+    QFile earlier("ces.DAT.damaged");
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+}
+
 void TestTable::rolledBackTransactionLeavesNothing()
 {
     ProgramFolder folder;
@@ -367,6 +540,42 @@ void TestTable::rolledBackTransactionLeavesNothing()
     }
     t->close();
     t->open();
+    QCOMPARE(t->recordCount(), 1);
+}
+
+void TestTable::transactionFailedByTheStoreEndsCleanly()
+{
+    ProgramFolder folder;
+    createTableFile("ces.DAT", testSession());
+    // SQLite ends the transaction itself on a full disk; this trigger does the same after two rows.
+    runSql("ces.DAT", "CREATE TRIGGER full AFTER INSERT ON ces WHEN (SELECT COUNT(*) FROM ces) > 2 "
+                      "BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END");
+    auto t = openTable("ces.DAT");
+    const QString message = errorOf([&] {
+        Transaction tx(*t);
+        for (int i = 1; i <= 5; ++i) {
+            t->append();
+            t->fieldByName("Q_SECT").setAsInteger(i);
+            t->post();
+        }
+        tx.commit();
+    });
+    QVERIFY2(message.contains("database or disk is full"), qPrintable(message));
+    QVERIFY(!t->inTransaction());
+    QCOMPARE(t->state(), TableState::Browse);
+    QCOMPARE(t->recordCount(), 0);
+    QCOMPARE(errorOf([&] { t->close(); }), QString());
+
+    // Once there is room again the table works as before.
+    runSql("ces.DAT", "DROP TRIGGER full");
+    t->open();
+    {
+        Transaction tx(*t);
+        t->append();
+        t->fieldByName("Q_SECT").setAsInteger(1);
+        t->post();
+        tx.commit();
+    }
     QCOMPARE(t->recordCount(), 1);
 }
 

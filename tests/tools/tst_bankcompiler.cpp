@@ -2,14 +2,18 @@
 #include "fixtures/Fixtures.h"
 #include "store/Table.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -113,6 +117,11 @@ private slots:
     void commandLine_data();
     void commandLine();
     void realBankCompiles();
+    void textLimits_data();
+    void textLimits();
+    void outputThatIsAnInputIsRefused_data();
+    void outputThatIsAnInputIsRefused();
+    void workFoldersOfKilledRunsAreCleared();
 };
 
 void TestBankCompiler::refusedSources_data()
@@ -446,5 +455,139 @@ void TestBankCompiler::realBankCompiles()
     QCOMPARE(written, inSource);
 }
 
-QTEST_MAIN(TestBankCompiler)
+void TestBankCompiler::textLimits_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem"); // empty when the text is accepted
+
+    QTest::newRow("question at the limit") << "question" << QString(65536, 'q') << QString();
+    QTest::newRow("question over it") << "question" << QString(65537, 'q') << "65537 bytes, at most 65536";
+    // The limits count bytes: "é" takes two.
+    QTest::newRow("question of two-byte letters") << "question" << QString(32769, QChar(0xe9)) << "65538 bytes";
+    QTest::newRow("answer at the limit") << "answers" << QString(8192, 'a') << QString();
+    QTest::newRow("answer over it") << "answers" << QString(8193, 'a') << "answer b is too long";
+    QTest::newRow("explanation at the limit") << "explanation" << QString(8192, 'e') << QString();
+    QTest::newRow("explanation over it") << "explanation" << QString(8193, 'e') << "at most 8192";
+}
+
+void TestBankCompiler::textLimits()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    Workspace ws;
+    const QJsonValue value = key == "answers" ? QJsonValue(QJsonArray{"one", text, "three"}) : QJsonValue(text);
+    ws.writeSource(bank({question(1), question(2, QJsonObject{{key, value}})}));
+    QTemporaryDir out;
+
+    const std::vector<CompileProblem> problems =
+        compileBank(ws.source(), ws.pictures(), out.filePath("veldra.DAT"), testSession());
+
+    if (problem.isEmpty()) {
+        QVERIFY2(problems.empty(), qPrintable(describeAll(problems)));
+        // What bankc lets through, the program opens.
+        Table t;
+        t.setSession(&testSession());
+        t.setTableName(out.filePath("veldra.DAT"));
+        t.open();
+        QCOMPARE(t.recordCount(), 2);
+        return;
+    }
+    QCOMPARE(int(problems.size()), 1);
+    QCOMPARE(problems[0].questionId, 2);
+    QCOMPARE(problems[0].field, key);
+    QVERIFY2(problems[0].message.contains(problem), qPrintable(problems[0].message));
+    QCOMPARE(folderListing(out.path()), QStringList{});
+}
+
+void TestBankCompiler::outputThatIsAnInputIsRefused_data()
+{
+    QTest::addColumn<QString>("output"); // relative to the workspace
+    QTest::addColumn<QString>("word");
+    QTest::newRow("the source") << "bank.json"
+                                << "source file";
+    QTest::newRow("the source through a link") << "link.json"
+                                               << "source file";
+    QTest::newRow("a picture") << "pictures/good.png"
+                               << "picture";
+    QTest::newRow("the picture folder") << "pictures"
+                                        << "folder";
+}
+
+void TestBankCompiler::outputThatIsAnInputIsRefused()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, word);
+    Workspace ws;
+    ws.writeSource(bank({question(1, parse(R"({"exhibit1": "good.png"})"))}));
+    const QDir dir = QFileInfo(ws.source()).absoluteDir();
+    QVERIFY(QFile::link(ws.source(), dir.filePath("link.json")));
+    const QByteArray source = readFile(ws.source());
+    const QByteArray picture = readFile(ws.pictures() + "/good.png");
+
+    // Through the program itself, as it is run by hand.
+    QProcess bankc;
+    bankc.start(VELDRA_BIN_DIR "/bankc", {ws.source(), ws.pictures(), dir.filePath(output)});
+    QVERIFY(bankc.waitForFinished(-1));
+    QCOMPARE(bankc.exitCode(), 1);
+    const QString printed = QString::fromUtf8(bankc.readAllStandardError());
+    QVERIFY2(printed.contains(word) && printed.contains(dir.filePath(output)), qPrintable(printed));
+
+    QCOMPARE(readFile(ws.source()), source);
+    QCOMPARE(readFile(ws.pictures() + "/good.png"), picture);
+    QCOMPARE(folderListing(ws.pictures()), (QStringList{"bad.png", "good.png"}));
+}
+
+void TestBankCompiler::workFoldersOfKilledRunsAreCleared()
+{
+    Workspace ws;
+    ws.writeSource(bank({question(1)}));
+    QTemporaryDir out;
+    const QDir dir(out.path());
+
+    // One run killed before it took its lock, one killed holding it, and one still running.
+    QVERIFY(dir.mkpath(".veldra-bank-aB3xYz/inner"));
+    writeFile(out.filePath(".veldra-bank-aB3xYz/veldra.DAT"), "half a bank");
+    QVERIFY(dir.mkdir(".veldra-bank-Killed"));
+    QProcess killed;
+    killed.start(QCoreApplication::applicationFilePath(),
+                 {"--hold-lock", out.filePath(".veldra-bank-Killed/bankc.lock")});
+    QVERIFY(killed.waitForReadyRead(10000));
+    QCOMPARE(killed.readLine().trimmed(), QByteArray("locked"));
+    killed.kill();
+    QVERIFY(killed.waitForFinished());
+    QVERIFY(QFile::exists(out.filePath(".veldra-bank-Killed/bankc.lock")));
+    QVERIFY(dir.mkdir(".veldra-bank-Living"));
+    QLockFile living(out.filePath(".veldra-bank-Living/bankc.lock"));
+    QVERIFY(living.tryLock(0));
+    // Not ours, though it looks alike.
+    QVERIFY(dir.mkdir(".veldra-bank-notours"));
+
+    const std::vector<CompileProblem> problems =
+        compileBank(ws.source(), ws.pictures(), out.filePath("veldra.DAT"), testSession());
+    QVERIFY2(problems.empty(), qPrintable(describeAll(problems)));
+    QCOMPARE(folderListing(out.path()), (QStringList{".veldra-bank-Living", ".veldra-bank-notours", "veldra.DAT"}));
+}
+
+// The child for the test above: takes a lock as a run of bankc does, then waits to be killed.
+int holdLock(const QString& path)
+{
+    QLockFile lock(path);
+    if (!lock.tryLock(0))
+        return 1;
+    QTextStream(stdout) << "locked" << Qt::endl;
+    QThread::sleep(60);
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == "--hold-lock")
+        return holdLock(args[2]);
+    TestBankCompiler test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_bankcompiler.moc"

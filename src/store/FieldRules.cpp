@@ -1,0 +1,124 @@
+#include "store/FieldRules.h"
+
+#include "store/Fields.h"
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+std::optional<FieldType> fieldType(const QString& fieldName)
+{
+    if (fieldName.compare("Q_ID", Qt::CaseInsensitive) == 0)
+        return FieldType::Integer;
+    // The current set carries every question field of the bank and of the user set.
+    for (const FieldDef& f : currentSetTableDef().fields)
+        if (f.name.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return f.type;
+    return std::nullopt;
+}
+
+bool isField(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+bool isAnswerText(const QString& fieldName)
+{
+    return fieldName.size() == 2 && fieldName[0].toUpper() == 'Q' && fieldName[1] >= '1' && fieldName[1] <= '6';
+}
+
+// A stored value as the message shows it: short, and quoted when it is text.
+QString shown(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return value.toString();
+    const QString text = value.toString();
+    return '"' + (text.size() > 20 ? text.left(20) + "..." : text) + '"';
+}
+
+} // namespace
+
+int maxTextBytes(const QString& fieldName)
+{
+    if (isField(fieldName, "Q_TEXT"))
+        return MaxQuestionTextBytes;
+    if (isField(fieldName, "Q_EXPL"))
+        return MaxExplanationBytes;
+    if (isAnswerText(fieldName))
+        return MaxAnswerTextBytes;
+    return 0;
+}
+
+IntegerRange integerRange(const QString& fieldName)
+{
+    if (isField(fieldName, "Q_EXAM_N"))
+        return {0, 7};
+    if (isField(fieldName, "Q_SECT"))
+        return {1, SectionCount};
+    if (isField(fieldName, "Q_ID") || isField(fieldName, "Q_OR_NUMBER"))
+        return {1, std::numeric_limits<qint32>::max()};
+    return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+}
+
+QString fieldValueProblem(const QString& fieldName, const QVariant& value)
+{
+    const std::optional<FieldType> type = fieldType(fieldName);
+    if (!type)
+        return QString();
+    const bool isNull = value.isNull();
+    const bool isInteger = value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int;
+    switch (*type) {
+    case FieldType::Integer: {
+        if (!isNull && !isInteger)
+            return QString("must be a whole number, not %1").arg(shown(value));
+        const IntegerRange range = integerRange(fieldName);
+        const qint64 n = isNull ? 0 : value.toLongLong();
+        if (n < range.min || n > range.max)
+            return QString("must be %1 to %2, not %3").arg(range.min).arg(range.max).arg(n);
+        return QString();
+    }
+    case FieldType::Boolean:
+        if (!isNull && (!isInteger || (value.toLongLong() != 0 && value.toLongLong() != 1)))
+            return QString("must be true or false (1 or 0), not %1").arg(shown(value));
+        return QString();
+    case FieldType::Text: {
+        if (!isNull && value.typeId() != QMetaType::QString)
+            return QString("must be text, not %1").arg(shown(value));
+        const int limit = maxTextBytes(fieldName);
+        const qsizetype bytes = isNull ? 0 : value.toString().toUtf8().size();
+        if (limit > 0 && bytes > limit)
+            return QString("is too long: %1 bytes, at most %2 (%3 kB) are allowed")
+                .arg(bytes)
+                .arg(limit)
+                .arg(limit / 1024);
+        return QString();
+    }
+    }
+    return QString();
+}
+
+QString fieldValueSuspectSql(const QString& fieldName, const QString& quotedColumn)
+{
+    const std::optional<FieldType> type = fieldType(fieldName);
+    if (!type)
+        return QStringLiteral("0");
+    const QString c = quotedColumn;
+    switch (*type) {
+    case FieldType::Integer: {
+        const IntegerRange range = integerRange(fieldName);
+        return QString("(typeof(%1) NOT IN ('integer', 'null') OR IFNULL(%1, 0) NOT BETWEEN %2 AND %3)")
+            .arg(c)
+            .arg(range.min)
+            .arg(range.max);
+    }
+    case FieldType::Boolean:
+        return QString("(typeof(%1) NOT IN ('integer', 'null') OR IFNULL(%1, 0) NOT IN (0, 1))").arg(c);
+    case FieldType::Text: {
+        const int limit = maxTextBytes(fieldName);
+        const QString tooLong = limit > 0 ? QString(" OR length(CAST(%1 AS BLOB)) > %2").arg(c).arg(limit) : QString();
+        return QString("(typeof(%1) NOT IN ('text', 'null')%2)").arg(c, tooLong);
+    }
+    }
+    return QStringLiteral("0");
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// What a question field may hold. Questions are checked against these rules wherever they enter
+// (the bank compiler, the sampler) and the bank again when it is opened, so one rule holds everywhere.
+
+// The longest texts, in bytes of UTF-8: a longer text would hold the item layout up for seconds,
+// and no question needs one.
+constexpr int MaxQuestionTextBytes = 64 * 1024;
+constexpr int MaxAnswerTextBytes = 8 * 1024;
+constexpr int MaxExplanationBytes = 8 * 1024;
+
+// The longest text the field takes (Q_TEXT, Q_EXPL, Q1 to Q6), 0 when it has no limit.
+int maxTextBytes(const QString& fieldName);
+
+// The whole numbers an integer field takes (Q_ID, Q_EXAM_N, Q_SECT, Q_OR_NUMBER); a null reads as 0.
+struct IntegerRange {
+    qint64 min;
+    qint64 max;
+};
+IntegerRange integerRange(const QString& fieldName);
+
+// What is wrong with a value as stored in a field, or an empty text when it is sound: a whole
+// number within its range, a boolean 0 or 1, a text within its length. A null is sound when it
+// reads as a sound value (0, false, empty text).
+QString fieldValueProblem(const QString& fieldName, const QVariant& value);
+
+// An SQL condition, true for a row whose value of the field may break the rules above; the rows it
+// finds are then checked with fieldValueProblem. Column names are quoted as given.
+QString fieldValueSuspectSql(const QString& fieldName, const QString& quotedColumn);
