@@ -22,6 +22,7 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build
+	@[ ! -x $(BUILD)/bench/bench_layout ] || $(BUILD)/bench/bench_layout
 	$(BUILD)/bench/bench_veldra
 
 # A Debian package of the installed program (CPack), written into $(BUILD)/.

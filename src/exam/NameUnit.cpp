@@ -3,6 +3,7 @@
 #include "exam/TestForm.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
+#include "platform/SpinValue.h"
 
 #include <QDate>
 #include <QDialogButtonBox>
@@ -16,17 +17,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 TNameForm* NameForm = nullptr;
-
-int boundedSpinValue(const QString& text, int min, int max)
-{
-    bool ok = false;
-    const long long typed = text.trimmed().toLongLong(&ok);
-    const long long value = ok ? typed : 1;
-    return int(std::clamp<long long>(value, min, std::max(min, max)));
-}
 
 QString dateLine(const QDate& date)
 {

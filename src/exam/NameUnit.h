@@ -31,9 +31,5 @@ protected:
 
 extern TNameForm* NameForm;
 
-// What a spin box's text means on OK: its number brought into min..max; text that is no number
-// counts as 1.
-int boundedSpinValue(const QString& text, int min, int max);
-
 // The date line: "Date: " and the date in the system's short date format.
 QString dateLine(const QDate& date);

@@ -209,8 +209,9 @@ void TTestForm::buildWelcomePanel()
     WelcomeLabel->setOutlineColor(QColor(0, 0, 128));
     WelcomeLabel->setShadow(2, QColor(128, 128, 128));
     WelcomeLabel->setAlignment(Qt::AlignHCenter);
-    WelcomeText = new QLabel(
-        QString::fromUtf8(ProductText::WelcomeLine1) + '\n' + QString::fromUtf8(ProductText::WelcomeLine2), Panel4);
+    WelcomeText = new QLabel(QString::fromLatin1(ProductName) + QString::fromUtf8(ProductText::WelcomeLine1) + '\n' +
+                                 QString::fromUtf8(ProductText::WelcomeLine2),
+                             Panel4);
     WelcomeText->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13));
     WelcomeText->setAlignment(Qt::AlignHCenter);
     SelectPanel = new QWidget(Panel4);

@@ -25,6 +25,7 @@ class QTimer;
 class QToolButton;
 class QWidget;
 class ShadowLabel;
+class SettingsStore;
 class ShapeButton;
 struct StoredOptions;
 
@@ -130,7 +131,7 @@ public:
     void GetWindowsDir();
     void LoadOptions();
     // Writes the twenty stored values from the window's current state.
-    void SaveOptions();
+    void SaveOptions(SettingsStore& store);
     StoredOptions currentOptions() const;
 
     // ---- starts (ExamStarts.cpp)

@@ -1,8 +1,11 @@
 #include "platform/Dialogs.h"
 
+#include "platform/FontDialog.h"
 #include "platform/ProductName.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -24,6 +27,18 @@ DialogSeam::ModalAnswerer& modalAnswerer()
 DialogSeam::PrintAnswerer& printAnswerer()
 {
     static DialogSeam::PrintAnswerer answerer;
+    return answerer;
+}
+
+DialogSeam::FontAnswerer& fontAnswerer()
+{
+    static DialogSeam::FontAnswerer answerer;
+    return answerer;
+}
+
+DialogSeam::FileAnswerer& fileAnswerer()
+{
+    static DialogSeam::FileAnswerer answerer;
     return answerer;
 }
 
@@ -96,6 +111,33 @@ bool printDialog(QPrinter* printer, QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
+bool fontDialog(FontChoice& choice, QWidget* parent)
+{
+    if (fontAnswerer())
+        return fontAnswerer()(choice);
+    FontDialog dialog(choice, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    choice = dialog.choice();
+    return true;
+}
+
+QString qtFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(';', ' '));
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString openFileDialog(const QString& filter, QWidget* parent)
+{
+    if (fileAnswerer())
+        return fileAnswerer()(filter);
+    return QDir::toNativeSeparators(QFileDialog::getOpenFileName(parent, QString(), QString(), qtFileFilter(filter)));
+}
+
 void DialogSeam::setMessageAnswerer(MessageAnswerer answerer)
 {
     messageAnswerer() = std::move(answerer);
@@ -111,9 +153,21 @@ void DialogSeam::setPrintAnswerer(PrintAnswerer answerer)
     printAnswerer() = std::move(answerer);
 }
 
+void DialogSeam::setFontAnswerer(FontAnswerer answerer)
+{
+    fontAnswerer() = std::move(answerer);
+}
+
+void DialogSeam::setFileAnswerer(FileAnswerer answerer)
+{
+    fileAnswerer() = std::move(answerer);
+}
+
 void DialogSeam::reset()
 {
     messageAnswerer() = nullptr;
     modalAnswerer() = nullptr;
     printAnswerer() = nullptr;
+    fontAnswerer() = nullptr;
+    fileAnswerer() = nullptr;
 }

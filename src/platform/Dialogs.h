@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class QDialog;
@@ -25,6 +27,24 @@ ModalResult showModal(QDialog* window);
 // The system's print dialog for this printer; false when the user cancelled.
 bool printDialog(QPrinter* printer, QWidget* parent);
 
+// A font and its colour value (FontColor.h) as the font dialog edits them.
+struct FontChoice {
+    QFont font;
+    int32_t color = 0;
+};
+
+// The standard font dialog, with colour, underline and strike-out and no size limits; false when the
+// user cancelled, and then the choice is as it was.
+bool fontDialog(FontChoice& choice, QWidget* parent);
+
+// The standard file-open dialog. The filter is in the form "Executable file|*.exe" (pairs of a
+// description and its patterns, patterns separated by ";"). Gives the chosen file's full name, or an
+// empty text when the user cancelled.
+QString openFileDialog(const QString& filter, QWidget* parent);
+
+// The same filter as Qt's file dialogs write it: "Executable file (*.exe)".
+QString qtFileFilter(const QString& filter);
+
 // The text a message box shows for a program text, where "\r" stands for a line break.
 QString messageText(const QString& text);
 
@@ -33,9 +53,13 @@ namespace DialogSeam {
 using MessageAnswerer = std::function<MsgButton(MsgKind, const QString& text, MsgButtons)>;
 using ModalAnswerer = std::function<ModalResult(QDialog* window)>;
 using PrintAnswerer = std::function<bool(QPrinter* printer)>;
+using FontAnswerer = std::function<bool(FontChoice& choice)>;
+using FileAnswerer = std::function<QString(const QString& filter)>;
 
 void setMessageAnswerer(MessageAnswerer answerer);
 void setModalAnswerer(ModalAnswerer answerer);
 void setPrintAnswerer(PrintAnswerer answerer);
+void setFontAnswerer(FontAnswerer answerer);
+void setFileAnswerer(FileAnswerer answerer);
 void reset();
 } // namespace DialogSeam

@@ -4,6 +4,9 @@
 #include "store/Error.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 
 namespace {
@@ -14,9 +17,14 @@ QString& redirected()
     return file;
 }
 
-QString path(const QString& section, const QString& name)
+VeldraError invalidType(const QString& name)
 {
-    return section + '/' + name;
+    return VeldraError(QStringLiteral("Invalid data type for '%1'").arg(name));
+}
+
+VeldraError notSet(const QString& name)
+{
+    return VeldraError(QStringLiteral("Failed to set data for '%1'").arg(name));
 }
 
 } // namespace
@@ -37,23 +45,36 @@ QString SettingsStore::location(const QString& key)
 SettingsStore::SettingsStore(const QString& key)
 {
 #ifdef Q_OS_WIN
-    const auto format = redirected().isEmpty() ? QSettings::NativeFormat : QSettings::IniFormat;
-#else
-    const auto format = QSettings::IniFormat;
+    if (redirected().isEmpty()) {
+        registry_ = std::make_unique<QSettings>(location(key), QSettings::NativeFormat);
+        return;
+    }
 #endif
-    settings_ = std::make_unique<QSettings>(location(key), format);
+    file_ = location(key);
+    QFile file(file_);
+    if (file.open(QIODevice::ReadOnly))
+        ini_ = parseIni(file.readAll());
 }
 
 SettingsStore::~SettingsStore() = default;
 
 QString SettingsStore::readString(const QString& section, const QString& name, const QString& def) const
 {
-    const QVariant value = settings_->value(path(section, name));
-    if (!value.isValid())
+    if (registry_) {
+        const QVariant value = registry_->value(section + '/' + name);
+        if (!value.isValid())
+            return def;
+        if (value.typeId() != QMetaType::QString)
+            throw invalidType(name);
+        return value.toString();
+    }
+    const std::optional<QString> written = iniValue(ini_, section, name);
+    if (!written)
         return def;
-    if (value.typeId() != QMetaType::QString)
-        throw VeldraError(QStringLiteral("Invalid data type for '%1'").arg(name));
-    return value.toString();
+    const std::optional<QString> text = textOfWritten(*written);
+    if (!text)
+        throw invalidType(name);
+    return *text;
 }
 
 int32_t SettingsStore::readInteger(const QString& section, const QString& name, int32_t def) const
@@ -68,11 +89,23 @@ bool SettingsStore::readBool(const QString& section, const QString& name, bool d
 
 void SettingsStore::writeString(const QString& section, const QString& name, const QString& value)
 {
-    settings_->setValue(path(section, name), value);
-    // The INI file is replaced as a whole or not at all, so a failed write loses nothing stored.
-    settings_->sync();
-    if (settings_->status() != QSettings::NoError)
-        throw VeldraError(QStringLiteral("Failed to set data for '%1'").arg(name));
+    if (registry_) {
+        registry_->setValue(section + '/' + name, value);
+        registry_->sync();
+        if (registry_->status() != QSettings::NoError)
+            throw notSet(name);
+        return;
+    }
+    IniText changed = ini_;
+    setIniValue(changed, section, name, writtenText(value));
+    const QByteArray bytes = iniBytes(changed);
+    // The file is replaced as a whole or not at all. The flush is asked for on its own, because a
+    // short write (a full disk) must not pass for a whole one.
+    QDir().mkpath(QFileInfo(file_).absolutePath());
+    QSaveFile file(file_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
+        throw notSet(name);
+    ini_ = changed;
 }
 
 void SettingsStore::redirect(const QString& iniFile)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/IniText.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -34,5 +36,7 @@ public:
     static QString redirection();
 
 private:
-    std::unique_ptr<QSettings> settings_;
+    QString file_; // the INI file, where the settings are not in the registry
+    IniText ini_;
+    std::unique_ptr<QSettings> registry_;
 };

@@ -61,9 +61,8 @@ StoredOptions TTestForm::currentOptions() const
     return o;
 }
 
-void TTestForm::SaveOptions()
+void TTestForm::SaveOptions(SettingsStore& store)
 {
-    SettingsStore store(QString::fromLatin1(ProductName));
     for (const auto& [name, text] : storedValues(currentOptions()))
         store.writeString(Options, name, text);
 }

@@ -1,5 +1,7 @@
 #include "shell/CommandLine.h"
 
+#include "platform/ProductName.h"
+
 namespace {
 
 const char* const Usage = "Usage: veldra [--help | --version]\n";
@@ -14,7 +16,8 @@ CommandLineAnswer answerCommandLine(const QStringList& arguments)
     answer.openWindow = false;
     const QString& option = arguments.front();
     if (arguments.size() == 1 && (option == "--version" || option == "-v")) {
-        answer.output = QString("Veldra 4, version %1\n").arg(QStringLiteral(VELDRA_VERSION));
+        answer.output =
+            QString("%1, version %2\n").arg(QString::fromLatin1(ProductName), QStringLiteral(VELDRA_VERSION));
     } else if (arguments.size() == 1 && (option == "--help" || option == "-h")) {
         answer.output = QString(Usage) +
                         "Practice exams for the Tessarin Certified Server Administrator certification (TSA-410).\n"

@@ -394,6 +394,14 @@ void Table::setFilter(const QString& text)
     if (!text.trimmed().isEmpty())
         parsed = parseFilter(text);
     if (!db_) {
+        // The file's own columns are known once it is open; a field that none of the program's
+        // tables has can be refused now.
+        if (const std::optional<TableDef> def = tableDefForFile(fileName_); def && parsed)
+            if (std::none_of(def->fields.begin(), def->fields.end(), [&](const FieldDef& f) {
+                    return f.name.compare(parsed->field, Qt::CaseInsensitive) == 0;
+                }))
+                throw VeldraError(
+                    QString("The filter \"%1\" names no field of the table \"%2\".").arg(text, fileName_));
         filterText_ = text;
         activeFilter_ = parsed;
         filterColumn_ = -1;

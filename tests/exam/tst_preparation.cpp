@@ -4,6 +4,7 @@
 #include "exam/WelcomeLayout.h"
 #include "fixtures/ProgramUnderTest.h"
 #include "platform/ShapeButton.h"
+#include "platform/SpinValue.h"
 #include "shell/ProgressUnit.h"
 #include "store/Table.h"
 

@@ -1,4 +1,6 @@
+#include "fixtures/Fixtures.h"
 #include "fixtures/InstalledProgram.h"
+#include "store/Table.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,16 +9,18 @@
 #include <QtTest>
 
 // The Debian package that `make package` makes: built by CPack into a temporary folder, installed
-// into a scratch root (this machine's own package state is never touched) and removed again.
+// into a scratch root (this machine's own package state is never touched), upgraded and removed.
 class TestPackage : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void statesItsQtRuntimeDependencies();
-    void installsRunsAndUninstallsKeepingTheUsersData();
+    void installsUpgradesAndUninstallsKeepingTheUsersData();
 
 private:
+    // The package again at a later version, its bank with one question's text changed.
+    QString upgradePackage(qint64 question, const QString& text);
     QString run(const QString& program, const QStringList& arguments, int timeoutMs = 60000);
     QStringList dpkg(const QStringList& arguments) const
     {
@@ -27,6 +31,31 @@ private:
     QTemporaryDir root_;
     QString package_;
 };
+
+namespace {
+
+QString field(const QString& bank, qint64 id, const char* name)
+{
+    Table t;
+    t.setSession(&testSession());
+    t.setTableName(bank);
+    t.open();
+    return t.findKey(id) ? t.fieldByName(name).asString() : QString("(no question %1)").arg(id);
+}
+
+void setField(const QString& bank, qint64 id, const char* name, const QString& value)
+{
+    Table t;
+    t.setSession(&testSession());
+    t.setTableName(bank);
+    t.open();
+    QVERIFY(t.findKey(id));
+    t.edit();
+    t.fieldByName(name).setAsString(value);
+    t.post();
+}
+
+} // namespace
 
 QString TestPackage::run(const QString& program, const QStringList& arguments, int timeoutMs)
 {
@@ -63,7 +92,7 @@ void TestPackage::statesItsQtRuntimeDependencies()
         QVERIFY2(depends.contains(library), qPrintable(depends));
 }
 
-void TestPackage::installsRunsAndUninstallsKeepingTheUsersData()
+void TestPackage::installsUpgradesAndUninstallsKeepingTheUsersData()
 {
     const QDir root(root_.path());
     run("dpkg", dpkg({"--install", package_}));
@@ -71,22 +100,52 @@ void TestPackage::installsRunsAndUninstallsKeepingTheUsersData()
                              "usr/share/applications/veldra.desktop", "usr/share/icons/hicolor/48x48/apps/veldra.png"})
         QVERIFY2(QFileInfo::exists(root.filePath(file)), file);
     QVERIFY(run(root.filePath("usr/bin/veldra"), {"--version"}).startsWith("Veldra 4, version"));
-    const QString dataHome = root.filePath("home/user/.local/share");
-    const QString problem = startInstalledProgram(root.filePath("usr/bin/veldra"), dataHome, root.path());
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
-    QFile notes(QDir(dataHome).filePath("Veldra 4/veldra.DAT"));
-    QVERIFY(notes.open(QIODevice::ReadWrite));
-    notes.write("the user's notes");
-    notes.resize(notes.pos());
-    notes.close();
+    // The first start, run by root as installers are: the installed copy still keeps its tables out
+    // of the program folder.
+    const QString dataHome = root.filePath("home/user/.local/share");
+    const QString data = QDir(dataHome).filePath("Veldra 4");
+    QString problem = startInstalledProgram(root.filePath("usr/bin/veldra"), dataHome, root.path());
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    setField(QDir(data).filePath("veldra.DAT"), 1, "U_MEMO", "my note");
+    QFile userSet(QDir(data).filePath("veldrusr.DAT"));
+    QVERIFY(userSet.open(QIODevice::WriteOnly));
+    userSet.write("my questions");
+    userSet.close();
+
+    // The upgrade ships a bank with a corrected question.
+    const QString upgrade = upgradePackage(2, "A corrected question");
+    run("dpkg", dpkg({"--install", upgrade}));
+    problem = startInstalledProgram(root.filePath("usr/bin/veldra"), dataHome, root.path(), userBankStamp(dataHome));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(field(QDir(data).filePath("veldra.DAT"), 2, "Q_TEXT"), QString("A corrected question"));
+    QCOMPARE(field(QDir(data).filePath("veldra.DAT"), 1, "U_MEMO"), QString("my note"));
 
     run("dpkg", dpkg({"--remove", "veldra4"}));
     for (const char* gone : {"usr/bin/veldra", "usr/lib/veldra4", "usr/share/applications/veldra.desktop",
                              "usr/share/icons/hicolor/256x256/apps/veldra.png"})
         QVERIFY2(!QFileInfo::exists(root.filePath(gone)), gone);
-    QVERIFY(notes.open(QIODevice::ReadOnly));
-    QCOMPARE(notes.readAll(), QByteArray("the user's notes"));
+    QCOMPARE(field(QDir(data).filePath("veldra.DAT"), 1, "U_MEMO"), QString("my note"));
+    QVERIFY(userSet.open(QIODevice::ReadOnly));
+    QCOMPARE(userSet.readAll(), QByteArray("my questions"));
+}
+
+QString TestPackage::upgradePackage(qint64 question, const QString& text)
+{
+    const QString tree = QDir(work_.path()).filePath("upgrade");
+    run("dpkg-deb", {"--raw-extract", package_, tree});
+    setField(QDir(tree).filePath("usr/lib/veldra4/veldra.DAT"), question, "Q_TEXT", text);
+    QFile control(QDir(tree).filePath("DEBIAN/control"));
+    if (!control.open(QIODevice::ReadWrite))
+        return QString();
+    const QByteArray fields =
+        control.readAll().replace("\nVersion: " VELDRA_VERSION "\n", "\nVersion: " VELDRA_VERSION ".1\n");
+    control.seek(0);
+    control.write(fields);
+    control.close();
+    const QString upgrade = QDir(work_.path()).filePath("veldra4-upgrade.deb");
+    run("dpkg-deb", {"--root-owner-group", "--build", tree, upgrade});
+    return upgrade;
 }
 
 QTEST_MAIN(TestPackage)

@@ -1,5 +1,6 @@
 #include "fixtures/TemporarySettings.h"
 #include "platform/FontColor.h"
+#include "settings/IniText.h"
 #include "settings/OptionValues.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPalette>
+#include <QSettings>
 #include <QtTest>
 
 class TestSettingsValues : public QObject {
@@ -29,6 +31,9 @@ private slots:
     void storeRefusesAValueOfAnotherType_data();
     void storeRefusesAValueOfAnotherType();
     void storeLivesInTheUsersConfigFolder();
+    void writtenTexts_data();
+    void writtenTexts();
+    void fileKeepsWhatItDoesNotKnow();
 };
 
 void TestSettingsValues::integerTexts_data()
@@ -230,7 +235,7 @@ void TestSettingsValues::storeRefusesAValueOfAnotherType_data()
     QTest::addColumn<QByteArray>("line");
     QTest::newRow("bytes") << QByteArray("QFontSize=@ByteArray(12)");
     QTest::newRow("number") << QByteArray("QFontSize=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\f)");
-    QTest::newRow("list") << QByteArray("QFontSize=12, 14");
+    QTest::newRow("point") << QByteArray("QFontSize=@Point(1 2)");
 }
 
 void TestSettingsValues::storeRefusesAValueOfAnotherType()
@@ -264,6 +269,60 @@ void TestSettingsValues::storeLivesInTheUsersConfigFolder()
     }
     if (!previous.isEmpty())
         qputenv("XDG_CONFIG_HOME", previous);
+}
+
+void TestSettingsValues::writtenTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain") << "MS Sans Serif"
+                           << "MS Sans Serif";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("number") << "-2147483640"
+                            << "-2147483640";
+    QTest::newRow("windows path") << "C:\\WINDOWS\\Calc.exe"
+                                  << "\"C:\\\\WINDOWS\\\\Calc.exe\"";
+    QTest::newRow("comma") << "/opt/a,b/Calc.exe"
+                           << "\"/opt/a,b/Calc.exe\"";
+    QTest::newRow("blanks at the ends") << " x "
+                                        << "\" x \"";
+    QTest::newRow("quotes") << "say \"hi\""
+                            << "\"say \\\"hi\\\"\"";
+    QTest::newRow("comment sign") << "a;b"
+                                  << "\"a;b\"";
+    QTest::newRow("line break") << "a\nb"
+                                << "\"a\\nb\"";
+    QTest::newRow("leading at") << "@home"
+                                << "@@home";
+    QTest::newRow("accents") << QString::fromUtf8("Z\u00fcrich Sans") << QString::fromUtf8("Z\u00fcrich Sans");
+}
+
+void TestSettingsValues::writtenTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    QCOMPARE(writtenText(text), written);
+    QCOMPARE(textOfWritten(written), std::optional<QString>(text));
+    // QSettings reads the file the same way, so the usual tools can look at it.
+    TemporarySettings file;
+    file.setOption("CalcPath", text);
+    QCOMPARE(QSettings(file.path(), QSettings::IniFormat).value("Options/CalcPath").toString(), text);
+    QCOMPARE(file.option("CalcPath"), text);
+}
+
+void TestSettingsValues::fileKeepsWhatItDoesNotKnow()
+{
+    const QByteArray before = "; written by hand\n[General]\nother=@Variant(\\0)\n\n[Options]\nTimerOn=0\nExtra=x\n";
+    IniText ini = parseIni(before);
+    QCOMPARE(iniValue(ini, "Options", "TimerOn"), std::optional<QString>("0"));
+    QCOMPARE(iniValue(ini, "Options", "DefaultTime"), std::nullopt);
+    setIniValue(ini, "Options", "TimerOn", "1");
+    setIniValue(ini, "Options", "DefaultTime", "90");
+    QCOMPARE(iniBytes(ini),
+             QByteArray("[General]\nother=@Variant(\\0)\n\n[Options]\nTimerOn=1\nExtra=x\nDefaultTime=90\n"));
+    setIniValue(ini, "Fresh", "a", "b");
+    QVERIFY(iniBytes(ini).endsWith("\n[Fresh]\na=b\n"));
 }
 
 QTEST_MAIN(TestSettingsValues)

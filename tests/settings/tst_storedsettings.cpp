@@ -3,7 +3,9 @@
 #include "fixtures/ProgramUnderTest.h"
 #include "platform/ClickLabel.h"
 #include "platform/FontColor.h"
+#include "platform/ProductName.h"
 #include "settings/OptionValues.h"
+#include "settings/SettingsStore.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,6 +29,12 @@ QString currentText(const QString& name)
         if (valueName == name)
             return text;
     return QString();
+}
+
+void saveOptions()
+{
+    SettingsStore store(ProductName);
+    TestForm->SaveOptions(store);
 }
 
 bool shown(QWidget* w)
@@ -128,7 +136,7 @@ void TestStoredSettings::allTwentyValuesSurviveARestart()
         TestForm->ShowCalcBtn = false;
         TestForm->DefaultTime = 45;
         TestForm->CalcPath = "/opt/calc/Calc.exe";
-        TestForm->SaveOptions();
+        saveOptions();
         written = TestForm->currentOptions();
     }
     QCOMPARE(settings.option("DefaultTime"), QString("45"));
@@ -230,7 +238,7 @@ void TestStoredSettings::longDefaultTimeIsKeptAndOfferedAs600()
     program.start(TestForm->Action[0]);
     QCOMPARE(offered, 600);
     QCOMPARE(TestForm->DefaultTime, 9000);
-    TestForm->SaveOptions();
+    saveOptions();
     QCOMPARE(settings.option("DefaultTime"), QString("9000"));
 }
 

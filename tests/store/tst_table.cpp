@@ -53,7 +53,7 @@ private slots:
     void emptyTable();
     void refusedFilters_data();
     void refusedFilters();
-    void filterNamingNoFieldIsRefusedWhenSwitchedOn();
+    void filterNamingNoFieldIsRefusedOnAClosedTable();
     void keyLookUpSeesOnlyFilteredRecords();
     void badFiles_data();
     void badFiles();
@@ -281,21 +281,19 @@ void TestTable::refusedFilters()
     QCOMPARE(t->recordCount(), 20);
 }
 
-void TestTable::filterNamingNoFieldIsRefusedWhenSwitchedOn()
+void TestTable::filterNamingNoFieldIsRefusedOnAClosedTable()
 {
     ProgramFolder folder;
     folder.writeBank(sampleQuestions(20));
-    auto t = openTable("veldra.DAT");
-    t->setRecNo(5);
-    // Set while the table is closed, the filter can only be checked against the fields later.
-    Table closed;
-    closed.setSession(&testSession());
-    closed.setTableName("veldra.DAT");
-    closed.setFilter("Q_NOPE=1");
-    closed.setFiltered(true);
-    QVERIFY(errorOf([&] { closed.open(); }).contains("Q_NOPE=1"));
-    QVERIFY(!closed.active());
-    QCOMPARE(t->recNo(), 5);
+    Table t;
+    t.setSession(&testSession());
+    t.setTableName("veldra.DAT");
+    t.setFilter("Q_EXAM_N=2");
+    t.setFiltered(true);
+    QVERIFY(errorOf([&] { t.setFilter("Q_NOPE=1"); }).contains("Q_NOPE=1"));
+    QCOMPARE(t.filter(), QString("Q_EXAM_N=2"));
+    t.open();
+    QCOMPARE(t.recordCount(), 3);
 }
 
 void TestTable::keyLookUpSeesOnlyFilteredRecords()

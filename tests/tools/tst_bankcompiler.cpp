@@ -292,7 +292,7 @@ void TestBankCompiler::everyProblemIsReported()
 
 void TestBankCompiler::failedWriteLeavesNoTrace()
 {
-    // The output is a folder, so the final replacement fails after the table has been built.
+    // The output is a folder.
     Workspace ws;
     ws.writeSource(bank({question(1)}));
     QTemporaryDir out;
@@ -306,6 +306,16 @@ void TestBankCompiler::failedWriteLeavesNoTrace()
     QVERIFY2(problems[0].message.contains("veldra.DAT"), qPrintable(problems[0].message));
     QCOMPARE(folderListing(out.path()), QStringList{"veldra.DAT"});
     QCOMPARE(folderListing(out.filePath("veldra.DAT")), QStringList{"kept.txt"});
+
+    // The output links into a folder that is not there, so the final replacement fails after the
+    // table has been built: the working folder goes with it.
+    QVERIFY(QFile::link(out.filePath("absent/veldra.DAT"), out.filePath("linked.DAT")));
+    const std::vector<CompileProblem> replaced =
+        compileBank(ws.source(), ws.pictures(), out.filePath("linked.DAT"), testSession());
+    QCOMPARE(int(replaced.size()), 1);
+    QVERIFY2(replaced[0].message.contains("cannot replace"), qPrintable(replaced[0].message));
+    QCOMPARE(folderListing(out.path()), (QStringList{"linked.DAT", "veldra.DAT"}));
+    QFile::remove(out.filePath("linked.DAT"));
 
     const std::vector<CompileProblem> noFolder =
         compileBank(ws.source(), ws.pictures(), out.filePath("absent/veldra.DAT"), testSession());

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QFontDialog;
+
+// The font dialog: Qt's own font chooser with its underline and strike-out, and beside it the
+// colour list that Qt's chooser lacks (the sixteen basic colours, and the current one when it is
+// none of them).
+class FontDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    FontDialog(const FontChoice& choice, QWidget* parent = nullptr);
+    FontChoice choice() const;
+
+private:
+    QFontDialog* fonts_ = nullptr;
+    QComboBox* colors_ = nullptr;
+};
