@@ -70,6 +70,7 @@ void TTestForm::BeginExam(const std::function<bool()>& buildSet)
 {
     Label3->setText(QString::fromLatin1(ProductName) + QStringLiteral(", ") + ExamTitle);
     ExamMode = NoExam;
+    examFromUserSet = false;
     // A start that builds no set closes what it opened, so the next start reads the tables afresh.
     bool built = false;
     try {
@@ -83,6 +84,7 @@ void TTestForm::BeginExam(const std::function<bool()>& buildSet)
         return;
     }
     InitAnswerSheet();
+    examStartedAt = QDateTime::currentDateTime();
     ExamMode = ExamRunning;
     ExamControls();
     dtCurrentSet.first();
@@ -123,14 +125,18 @@ void TTestForm::StartUserExam()
     NameForm->SpinEdit1->setValue(DefaultTime);
     if (showModal(NameForm) != ModalResult::OK)
         return;
-    BeginExam([this] {
-        dtUserSet.open();
-        if (!PrepareUserSet())
-            return false;
-        // Notes are kept in the bank, so a user exam has none.
-        NoteButton->hide();
-        return true;
-    });
+    BeginExam([this] { return buildUserExamSet(nullptr); });
+}
+
+bool TTestForm::buildUserExamSet(const std::vector<int>* onlyThese)
+{
+    dtUserSet.open();
+    if (!PrepareUserSet(onlyThese))
+        return false;
+    // Notes are kept in the bank, so a user exam has none.
+    NoteButton->hide();
+    examFromUserSet = true;
+    return true;
 }
 
 void TTestForm::CenterExamButtons()

@@ -21,3 +21,14 @@ std::mt19937 clockSeededGenerator()
     std::seed_seq seed{static_cast<unsigned>(now), static_cast<unsigned>(now >> 32)};
     return std::mt19937(seed);
 }
+
+std::vector<int> keptCandidates(const std::vector<int>& candidates, const std::vector<int>& wanted)
+{
+    std::vector<int> sortedWanted = wanted;
+    std::sort(sortedWanted.begin(), sortedWanted.end());
+    std::vector<int> kept;
+    for (int c : candidates)
+        if (std::binary_search(sortedWanted.begin(), sortedWanted.end(), c))
+            kept.push_back(c);
+    return kept;
+}

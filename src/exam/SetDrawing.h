@@ -9,3 +9,6 @@ std::vector<int> drawOrder(std::vector<int> candidates, int count, std::mt19937&
 
 // A generator seeded afresh from the clock, one for each preparation.
 std::mt19937 clockSeededGenerator();
+
+// The candidates that are also among the wanted ones, in the candidates' order.
+std::vector<int> keptCandidates(const std::vector<int>& candidates, const std::vector<int>& wanted);

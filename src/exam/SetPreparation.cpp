@@ -40,22 +40,22 @@ std::vector<FieldMapping> copiedFields(const TableDef& sourceDef)
 
 } // namespace
 
-bool TTestForm::PrepareShuffledSet()
+bool TTestForm::PrepareShuffledSet(const std::vector<int>* onlyThese)
 {
-    return prepareSet(dtQSet, -1, true);
+    return prepareSet(dtQSet, -1, true, onlyThese);
 }
 
-bool TTestForm::PrepareRandomSet(int count)
+bool TTestForm::PrepareRandomSet(int count, const std::vector<int>* onlyThese)
 {
-    return prepareSet(dtQSet, count, true);
+    return prepareSet(dtQSet, count, true, onlyThese);
 }
 
-bool TTestForm::PrepareUserSet()
+bool TTestForm::PrepareUserSet(const std::vector<int>* onlyThese)
 {
-    return prepareSet(dtUserSet, -1, false);
+    return prepareSet(dtUserSet, -1, false, onlyThese);
 }
 
-bool TTestForm::prepareSet(Table& source, int count, bool fromBank)
+bool TTestForm::prepareSet(Table& source, int count, bool fromBank, const std::vector<int>* onlyThese)
 {
     ProgressShown progress;
 
@@ -65,6 +65,8 @@ bool TTestForm::prepareSet(Table& source, int count, bool fromBank)
     candidates.reserve(source.recordCount());
     for (source.first(); !source.eof(); source.next())
         candidates.push_back(fromBank ? source.recNo() : int(source.fieldByName("Q_ID").asInteger()));
+    if (onlyThese)
+        candidates = keptCandidates(candidates, *onlyThese);
     std::mt19937 random = clockSeededGenerator();
     const std::vector<int> order = drawOrder(candidates, count < 0 ? int(candidates.size()) : count, random);
     if (order.empty()) {

@@ -141,6 +141,8 @@ void TTestForm::buildMenus()
     AllQAct = ExamsMenu->addAction(QStringLiteral("&Take All &Questions"));
     RandAct = ExamsMenu->addAction(QStringLiteral("&Random Exam"));
     UserAct = ExamsMenu->addAction(QStringLiteral("&User Exam"));
+    ExamsMenu->addSeparator();
+    ScoreHistory1 = ExamsMenu->addAction(QStringLiteral("Score &History..."));
 
     QMenu* help = MainMenu->addMenu(QStringLiteral("&Help"));
     About1 = help->addAction(QStringLiteral("Ab&out"));
@@ -346,6 +348,7 @@ void TTestForm::connectHandlers()
     connect(AllQAct, &QAction::triggered, this, guarded([this] { AllQActExecute(); }));
     connect(RandAct, &QAction::triggered, this, guarded([this] { RandActExecute(); }));
     connect(UserAct, &QAction::triggered, this, guarded([this] { UserActExecute(); }));
+    connect(ScoreHistory1, &QAction::triggered, this, guarded([this] { ScoreHistory1Click(); }));
     connect(AllQButton, &QPushButton::clicked, AllQAct, &QAction::trigger);
     connect(RandButton, &QPushButton::clicked, RandAct, &QAction::trigger);
     connect(UserButton, &QPushButton::clicked, UserAct, &QAction::trigger);
@@ -379,7 +382,7 @@ void TTestForm::ExamControls()
     ReviewLabel->hide();
     CorrectLabel->hide();
     SetGradeCaption(QStringLiteral("Grade Now"));
-    ExamsMenu->menuAction()->setEnabled(false);
+    setStartsEnabled(false);
     PrintItem1->setEnabled(true);
     LearnButton->setEnabled(true);
 }
@@ -402,7 +405,7 @@ void TTestForm::CloseCurrentExam()
 
     Panel2->hide();
     fcLabel1->show();
-    ExamsMenu->menuAction()->setEnabled(true);
+    setStartsEnabled(true);
 
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, CorrectLabel, MarkBox, Label3, TimeLabel})
         w->hide();
@@ -417,11 +420,25 @@ void TTestForm::CloseCurrentExam()
     CenterExamButtons();
 }
 
+void TTestForm::setStartsEnabled(bool enabled)
+{
+    // The menu itself stays open for the score history, which may be looked at during an exam.
+    for (QAction* start : Action)
+        start->setEnabled(enabled);
+    for (QAction* start : {AllQAct, RandAct, UserAct})
+        start->setEnabled(enabled);
+}
+
 void TTestForm::Button3Click()
 {
-    if (messageBox(MsgKind::Confirmation, QStringLiteral("Are you sure you wish to end this exam?"), MsgButtons::YesNo,
-                   this) == MsgButton::Yes)
+    if (examEndConfirmed())
         CloseCurrentExam();
+}
+
+bool TTestForm::examEndConfirmed()
+{
+    return messageBox(MsgKind::Confirmation, QStringLiteral("Are you sure you wish to end this exam?"),
+                      MsgButtons::YesNo, this) == MsgButton::Yes;
 }
 
 bool TTestForm::CloseQuery()

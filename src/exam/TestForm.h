@@ -6,6 +6,7 @@
 #include "store/Session.h"
 #include "store/Table.h"
 
+#include <QDateTime>
 #include <QDialog>
 
 #include <array>
@@ -116,6 +117,7 @@ public:
     QAction* AllQAct = nullptr;
     QAction* RandAct = nullptr;
     QAction* UserAct = nullptr;
+    QAction* ScoreHistory1 = nullptr; // "Score &History...", open also during an exam
 
     QTimer* Timer1 = nullptr;
 
@@ -148,9 +150,10 @@ public:
 
     // ---- set preparation (SetPreparation.cpp)
     // Each is false when its source has no question; the user has been told and no exam starts.
-    bool PrepareShuffledSet();
-    bool PrepareRandomSet(int count);
-    bool PrepareUserSet();
+    // onlyThese, when given, limits the draw to these source keys (a retake, a section drill).
+    bool PrepareShuffledSet(const std::vector<int>* onlyThese = nullptr);
+    bool PrepareRandomSet(int count, const std::vector<int>* onlyThese = nullptr);
+    bool PrepareUserSet(const std::vector<int>* onlyThese = nullptr);
     void InitAnswerSheet();
 
     // ---- answering (Answering.cpp)
@@ -173,8 +176,18 @@ public:
     void LearnButtonClick();
     void ReviewControls();
     void Button1Click();
+    void FillItemList(); // in the style of the exam's mode
     void FillExamItemList();
     void FillGradedItemList();
+
+    // ---- study aids: score history, section drill (history/TestFormHistory.cpp), retake
+    // (grading/TestFormRetake.cpp)
+    void RecordScoreHistory();
+    void ScoreHistory1Click();
+    void SectionDrill(int section);
+    void RetakeItems(const std::vector<int>& recNos);
+    QDateTime examStartedAt;      // for the minutes a graded exam used
+    bool examFromUserSet = false; // a retake draws from the same table as the exam it repeats
 
     // The answer record of the current item.
     AnswerRecord& CurrentAnswer();
@@ -200,7 +213,10 @@ private:
     void buildMenus();
     void connectHandlers();
     bool CloseQuery();
-    bool prepareSet(Table& source, int count, bool fromBank);
+    bool prepareSet(Table& source, int count, bool fromBank, const std::vector<int>* onlyThese);
+    bool buildUserExamSet(const std::vector<int>* onlyThese);
+    void setStartsEnabled(bool enabled);
+    bool examEndConfirmed();
 };
 
 extern TTestForm* TestForm;

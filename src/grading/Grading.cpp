@@ -28,9 +28,19 @@ long long shownScore(double score)
     return roundHalfEven(score);
 }
 
+bool passes(double score)
+{
+    return score >= RequiredScore;
+}
+
+QString gradeWord(bool passed)
+{
+    return passed ? QStringLiteral("Pass") : QStringLiteral("Fail");
+}
+
 QString gradeText(double score)
 {
-    return score >= RequiredScore ? QStringLiteral("Pass") : QStringLiteral("Fail");
+    return gradeWord(passes(score));
 }
 
 QString scoreLine(double score)

@@ -24,7 +24,9 @@ double examScore(int correct, int items);
 // The score as shown: nearest integer, a half going to the even neighbour.
 long long shownScore(double score);
 
-// "Pass" or "Fail", decided on the unrounded score.
+// Decided on the unrounded score.
+bool passes(double score);
+QString gradeWord(bool passed); // "Pass" or "Fail"
 QString gradeText(double score);
 
 // "Passing Score: 850   Your Score: N   Grade: Pass"

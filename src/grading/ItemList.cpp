@@ -11,15 +11,38 @@ QString itemCaption(int position, const AnswerRecord& record)
     return caption;
 }
 
+namespace {
+
+bool answered(const AnswerRecord& record)
+{
+    return std::any_of(record.Chosen.begin(), record.Chosen.end(), [](bool c) { return c; });
+}
+
+} // namespace
+
 ItemIcon examItemIcon(const AnswerRecord& record)
 {
     if (record.Marked)
         return IconMarked;
-    const bool answered = std::any_of(record.Chosen.begin(), record.Chosen.end(), [](bool c) { return c; });
-    return answered ? IconComplete : IconIncomplete;
+    return answered(record) ? IconComplete : IconIncomplete;
 }
 
 ItemIcon gradedItemIcon(const AnswerRecord& record)
 {
     return record.Correct ? IconComplete : IconIncorrect;
+}
+
+bool itemShown(ItemFilter filter, const AnswerRecord& record)
+{
+    switch (filter) {
+    case ItemFilter::Incorrect:
+        return !record.Correct;
+    case ItemFilter::Unanswered:
+        return !answered(record);
+    case ItemFilter::Marked:
+        return record.Marked;
+    case ItemFilter::All:
+        break;
+    }
+    return true;
 }

@@ -15,3 +15,8 @@ ItemIcon examItemIcon(const AnswerRecord& record);
 
 // After grading: correct or not; marks no longer show.
 ItemIcon gradedItemIcon(const AnswerRecord& record);
+
+// Which items the review list shows.
+enum class ItemFilter { All, Incorrect, Unanswered, Marked };
+
+bool itemShown(ItemFilter filter, const AnswerRecord& record);

@@ -5,6 +5,7 @@
 #include "platform/Handlers.h"
 #include "platform/Look.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -30,6 +31,19 @@ TReviewForm::TReviewForm(QWidget* parent)
     Panel4->hide();
     layout->addWidget(Panel5);
     layout->addWidget(Panel4);
+
+    auto* filterRow = new QHBoxLayout;
+    showBox = new QComboBox(this);
+    showBox->setAccessibleName(QStringLiteral("Show"));
+    auto* showLabel = new QLabel(QStringLiteral("&Show:"), this);
+    showLabel->setBuddy(showBox);
+    retakeButton = new QPushButton(QStringLiteral("Re&take these items"), this);
+    retakeButton->hide();
+    filterRow->addWidget(showLabel);
+    filterRow->addWidget(showBox);
+    filterRow->addStretch();
+    filterRow->addWidget(retakeButton);
+    layout->addLayout(filterRow);
 
     ListView1 = new QListWidget(this);
     ListView1->setAccessibleName(QStringLiteral("Items"));
@@ -67,6 +81,8 @@ TReviewForm::TReviewForm(QWidget* parent)
     connect(ListView1, &QListWidget::itemDoubleClicked, this, guarded([this] { ListView1DblClick(); }));
     connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
     connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
+    connect(showBox, QOverload<int>::of(&QComboBox::activated), this, guarded([this] { showBoxChange(); }));
+    connect(retakeButton, &QPushButton::clicked, this, guarded([this] { retakeButtonClick(); }));
 }
 
 TReviewForm::~TReviewForm() = default;
@@ -101,7 +117,54 @@ void TReviewForm::goToSelected()
     const QList<QListWidgetItem*> selected = ListView1->selectedItems();
     if (selected.isEmpty())
         return;
-    TestForm->dtCurrentSet.setRecNo(ListView1->row(selected.first()) + 1);
+    TestForm->dtCurrentSet.setRecNo(selected.first()->data(Qt::UserRole).toInt());
+    accept();
+}
+
+std::vector<int> TReviewForm::listedItems() const
+{
+    std::vector<int> recNos;
+    for (int row = 0; row < ListView1->count(); ++row)
+        recNos.push_back(ListView1->item(row)->data(Qt::UserRole).toInt());
+    return recNos;
+}
+
+void TReviewForm::resetFilter(bool graded)
+{
+    showBox->clear();
+    showBox->addItem(QStringLiteral("All items"), int(ItemFilter::All));
+    if (graded)
+        showBox->addItem(QStringLiteral("Incorrect"), int(ItemFilter::Incorrect));
+    showBox->addItem(QStringLiteral("Unanswered"), int(ItemFilter::Unanswered));
+    showBox->addItem(QStringLiteral("Marked"), int(ItemFilter::Marked));
+    showBox->setCurrentIndex(0);
+    retakeButton->setVisible(graded);
+    retakeItems_.clear();
+}
+
+ItemFilter TReviewForm::filter() const
+{
+    return ItemFilter(showBox->currentData().toInt());
+}
+
+void TReviewForm::addItemRow(int recNo, const QIcon& icon, const QString& caption)
+{
+    auto* row = new QListWidgetItem(icon, caption);
+    row->setData(Qt::UserRole, recNo);
+    ListView1->addItem(row);
+    retakeButton->setEnabled(true);
+}
+
+void TReviewForm::showBoxChange()
+{
+    TestForm->FillItemList();
+    // The list was filled afresh, so nothing is selected to go to.
+    BitBtn2->setEnabled(false);
+}
+
+void TReviewForm::retakeButtonClick()
+{
+    retakeItems_ = listedItems();
     accept();
 }
 

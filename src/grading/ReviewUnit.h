@@ -1,12 +1,16 @@
 #pragma once
 
+#include "grading/ItemList.h"
+
 #include <QDialog>
 #include <QIcon>
 
 #include <array>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
+class QComboBox;
 class QListWidget;
 class QPushButton;
 
@@ -25,6 +29,18 @@ public:
     QListWidget* ListView1 = nullptr;
     QPushButton* BitBtn2 = nullptr; // "&Go to the selected question"
     QPushButton* BitBtn1 = nullptr; // "&Return"
+    QComboBox* showBox = nullptr;         // "Show:" which items the list holds
+    QPushButton* retakeButton = nullptr;  // "Re&take these items", after grading
+
+    // Offers the filters of the exam's mode, "All items" chosen, and the retake after grading.
+    void resetFilter(bool graded);
+    ItemFilter filter() const;
+    // Adds a row for the item with this record number.
+    void addItemRow(int recNo, const QIcon& icon, const QString& caption);
+    // The record numbers the list held when "Re&take these items" closed it; empty otherwise.
+    const std::vector<int>& retakeItems() const { return retakeItems_; }
+    void showBoxChange();
+    void retakeButtonClick();
 
     void ListView1SelectItem();
     void BitBtn2Click();
@@ -38,6 +54,9 @@ public:
 private:
     QWidget* newLegend(const std::initializer_list<std::pair<int, const char*>>& entries);
     void goToSelected();
+    std::vector<int> listedItems() const;
+
+    std::vector<int> retakeItems_;
 };
 
 extern TReviewForm* ReviewForm;

@@ -38,6 +38,7 @@ void TTestForm::GradeExam()
     if (ExamMode == ExamRunning) {
         FillTotalScore();
         FillSectionScores();
+        RecordScoreHistory();
         ScrollBox1->hide();
         SetGradeCaption(QStringLiteral("Score Report"));
         TimeLabel->hide();

@@ -17,10 +17,12 @@ namespace {
 void fillItemList(ItemIcon (*icon)(const AnswerRecord&))
 {
     ReviewForm->ListView1->clear();
+    ReviewForm->retakeButton->setEnabled(false);
+    const ItemFilter filter = ReviewForm->filter();
     for (int i = 0; i < int(AnswerSheet.size()); ++i) {
         const AnswerRecord& record = AnswerSheet[i];
-        ReviewForm->ListView1->addItem(
-            new QListWidgetItem(ReviewForm->ImageList1[icon(record)], itemCaption(i + 1, record)));
+        if (itemShown(filter, record))
+            ReviewForm->addItemRow(i + 1, ReviewForm->ImageList1[icon(record)], itemCaption(i + 1, record));
     }
 }
 
@@ -42,12 +44,20 @@ void TTestForm::ReviewControls()
 
 void TTestForm::Button1Click()
 {
+    ReviewForm->resetFilter(ExamMode == Reviewing);
+    FillItemList();
+    ReviewForm->BitBtn2->setEnabled(false);
+    showModal(ReviewForm);
+    if (!ReviewForm->retakeItems().empty())
+        RetakeItems(ReviewForm->retakeItems());
+}
+
+void TTestForm::FillItemList()
+{
     if (ExamMode == ExamRunning)
         FillExamItemList();
     else if (ExamMode == Reviewing)
         FillGradedItemList();
-    ReviewForm->BitBtn2->setEnabled(false);
-    showModal(ReviewForm);
 }
 
 void TTestForm::FillExamItemList()

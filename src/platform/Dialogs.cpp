@@ -138,6 +138,14 @@ QString openFileDialog(const QString& filter, QWidget* parent)
     return QDir::toNativeSeparators(QFileDialog::getOpenFileName(parent, QString(), QString(), qtFileFilter(filter)));
 }
 
+QString saveFileDialog(const QString& filter, const QString& suggestedName, QWidget* parent)
+{
+    if (fileAnswerer())
+        return fileAnswerer()(filter);
+    return QDir::toNativeSeparators(
+        QFileDialog::getSaveFileName(parent, QString(), suggestedName, qtFileFilter(filter)));
+}
+
 void DialogSeam::setMessageAnswerer(MessageAnswerer answerer)
 {
     messageAnswerer() = std::move(answerer);

@@ -42,6 +42,10 @@ bool fontDialog(FontChoice& choice, QWidget* parent);
 // empty text when the user cancelled.
 QString openFileDialog(const QString& filter, QWidget* parent);
 
+// The standard file-save dialog, with the same filter form, offering suggestedName; empty when the
+// user cancelled. Answered through the same seam as the open dialog.
+QString saveFileDialog(const QString& filter, const QString& suggestedName, QWidget* parent);
+
 // The same filter as Qt's file dialogs write it: "Executable file (*.exe)".
 QString qtFileFilter(const QString& filter);
 

@@ -7,6 +7,7 @@
 #include "grading/NoteUnit.h"
 #include "grading/ReviewUnit.h"
 #include "grading/ScoreUnit.h"
+#include "history/ScoreHistoryUnit.h"
 #include "sampler/Rep1Unit.h"
 #include "sampler/SamplerUnit.h"
 #include "settings/OptionsUnit.h"
@@ -29,6 +30,7 @@ void createWindows()
     SamplerForm = new TSamplerForm;
     Pict1Form = new TPict1Form;
     Pict2Form = new TPict2Form;
+    ScoreHistoryForm = new TScoreHistoryForm;
 }
 
 namespace {
@@ -43,6 +45,7 @@ template <class T> void release(T*& window)
 
 void destroyWindows()
 {
+    release(ScoreHistoryForm);
     release(Pict2Form);
     release(Pict1Form);
     release(SamplerForm);

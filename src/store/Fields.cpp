@@ -60,10 +60,25 @@ const TableDef& userSetTableDef()
     return def;
 }
 
+const TableDef& scoreHistoryTableDef()
+{
+    static const TableDef def = [] {
+        TableDef d{"history.DAT", "history", false, {}};
+        d.fields = {{"H_DATE", FieldType::Text},   {"H_NAME", FieldType::Text},     {"H_EXAM", FieldType::Text},
+                    {"H_ITEMS", FieldType::Integer}, {"H_CORRECT", FieldType::Integer}, {"H_SCORE", FieldType::Integer},
+                    {"H_PASS", FieldType::Boolean},  {"H_MINUTES", FieldType::Integer}};
+        for (int s = 1; s <= SectionCount; ++s)
+            for (const char* what : {"ITEMS", "CORRECT", "PCT"})
+                d.fields.push_back({QString("S%1_%2").arg(s).arg(what), FieldType::Integer});
+        return d;
+    }();
+    return def;
+}
+
 std::optional<TableDef> tableDefForFile(const QString& fileName)
 {
     const QString name = QFileInfo(fileName).fileName();
-    for (const TableDef* def : {&bankTableDef(), &currentSetTableDef(), &userSetTableDef()})
+    for (const TableDef* def : {&bankTableDef(), &currentSetTableDef(), &userSetTableDef(), &scoreHistoryTableDef()})
         if (name.compare(def->fileName, Qt::CaseInsensitive) == 0)
             return *def;
     return std::nullopt;

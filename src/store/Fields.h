@@ -25,8 +25,10 @@ struct TableDef {
 const TableDef& bankTableDef();
 const TableDef& currentSetTableDef();
 const TableDef& userSetTableDef();
+// One record per graded exam, in the order graded; sections S1 to S6 each with items, correct, per cent.
+const TableDef& scoreHistoryTableDef();
 
-// The definition of a known table file ("veldra.DAT", "ces.DAT", "veldrusr.DAT"), matched without
+// The definition of a known table file ("veldra.DAT", "ces.DAT", "veldrusr.DAT", "history.DAT"), matched without
 // regard to case; none for any other file.
 std::optional<TableDef> tableDefForFile(const QString& fileName);
 

@@ -106,7 +106,11 @@ void TestExamWindow::exitExam()
     QVERIFY(TestForm->isVisible());
     QCOMPARE(TestForm->ExamMode, ends ? NoExam : ExamRunning);
     QCOMPARE(shown(TestForm->Panel4), ends);
-    QCOMPARE(TestForm->ExamsMenu->menuAction()->isEnabled(), ends);
+    // Every start waits until the exam has ended; the score history stays open.
+    for (QAction* start : TestForm->Action)
+        QCOMPARE(start->isEnabled(), ends);
+    QCOMPARE(TestForm->RandAct->isEnabled(), ends);
+    QVERIFY(TestForm->ScoreHistory1->isEnabled());
     QCOMPARE(TestForm->PrintItem1->isEnabled(), !ends);
     QCOMPARE(TestForm->dtCurrentSet.active(), !ends);
 }
@@ -144,7 +148,9 @@ void TestExamWindow::visibleControlsByMode()
     QVERIFY(!shown(TestForm->ReviewLabel));
     QVERIFY(!shown(TestForm->CorrectLabel));
     QCOMPARE(shown(TestForm->NoteButton), !(exam && userExam));
-    QCOMPARE(TestForm->ExamsMenu->menuAction()->isEnabled(), !exam);
+    for (QAction* start : {TestForm->Action[0], TestForm->Action[6], TestForm->AllQAct, TestForm->RandAct,
+                           TestForm->UserAct})
+        QCOMPARE(start->isEnabled(), !exam);
     QCOMPARE(TestForm->PrintItem1->isEnabled(), exam);
     QCOMPARE(shown(TestForm->LearnButton), TestForm->ShowLearnBtn);
     QVERIFY(!TestForm->Timer1->isActive() || exam);

@@ -1,0 +1,111 @@
+#include "history/ExamHistory.h"
+
+#include "store/Fields.h"
+
+#include <algorithm>
+#include <cmath>
+
+ExamResult examResult(const AnswerSheetArray& sheet, const QString& candidateName, const QString& examTitle,
+                      int minutesUsed, const QDateTime& gradedAt)
+{
+    ExamResult r;
+    r.gradedAt = gradedAt;
+    r.candidateName = candidateName;
+    r.examTitle = examTitle;
+    r.items = int(sheet.size());
+    r.correct = correctCount(sheet);
+    const double score = examScore(r.correct, r.items);
+    r.score = int(shownScore(score));
+    r.passed = passes(score);
+    r.minutesUsed = minutesUsed;
+    r.sections = tallySections(sheet);
+    return r;
+}
+
+int minutesBetween(const QDateTime& started, const QDateTime& graded)
+{
+    const qint64 seconds = std::max<qint64>(0, started.secsTo(graded));
+    return int((seconds + 59) / 60);
+}
+
+std::vector<SectionStanding> sectionStandings(const std::vector<ExamResult>& newestFirst)
+{
+    std::vector<SectionStanding> standings;
+    for (int s = 1; s <= SectionCount; ++s) {
+        SectionStanding st{s};
+        double sum = 0;
+        for (const ExamResult& r : newestFirst) {
+            if (st.exams == StandingExams)
+                break;
+            if (r.sections[s - 1].items == 0)
+                continue; // an exam without the section says nothing about it
+            sum += r.sections[s - 1].percentage;
+            ++st.exams;
+        }
+        if (st.exams == 0)
+            continue;
+        st.average = sum / st.exams;
+        st.toStudy = st.average < StudyBelow;
+        standings.push_back(st);
+    }
+    std::stable_sort(standings.begin(), standings.end(),
+                     [](const SectionStanding& a, const SectionStanding& b) { return a.average < b.average; });
+    return standings;
+}
+
+std::optional<int> weakestSection(const std::vector<ExamResult>& newestFirst)
+{
+    const std::vector<SectionStanding> standings = sectionStandings(newestFirst);
+    if (standings.empty())
+        return std::nullopt;
+    return standings.front().section;
+}
+
+namespace {
+
+QString csvField(const QString& text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString csvRow(const QStringList& fields)
+{
+    QStringList out;
+    for (const QString& f : fields)
+        out << csvField(f);
+    return out.join(QLatin1Char(',')) + QLatin1String("\r\n");
+}
+
+} // namespace
+
+QString historyDateText(const QDateTime& when)
+{
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+QString historyCsv(const std::vector<ExamResult>& newestFirst)
+{
+    QStringList header{"Date", "Name", "Exam", "Items", "Correct", "Score", "Grade", "Minutes"};
+    for (const QString& name : SectionNames())
+        header << name + " items" << name + " correct" << name + " %";
+    QString csv = csvRow(header);
+    for (const ExamResult& r : newestFirst) {
+        QStringList row{historyDateText(r.gradedAt),
+                        r.candidateName,
+                        r.examTitle,
+                        QString::number(r.items),
+                        QString::number(r.correct),
+                        QString::number(r.score),
+                        gradeWord(r.passed),
+                        QString::number(r.minutesUsed)};
+        for (const SectionEntry& s : r.sections)
+            row << QString::number(s.items) << QString::number(s.correct) << QString::number(s.percentage);
+        csv += csvRow(row);
+    }
+    return csv;
+}

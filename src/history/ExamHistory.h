@@ -1,0 +1,54 @@
+#pragma once
+
+#include "exam/ExamState.h"
+#include "grading/Grading.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// One graded exam as the score history keeps it: the figures the score window showed.
+struct ExamResult {
+    QDateTime gradedAt;
+    QString candidateName;
+    QString examTitle;
+    int items = 0;
+    int correct = 0;
+    int score = 0; // as shown, out of 1000
+    bool passed = false;
+    int minutesUsed = 0;
+    SectionTally sections{};
+};
+
+// The result of the exam on this sheet, graded now.
+ExamResult examResult(const AnswerSheetArray& sheet, const QString& candidateName, const QString& examTitle,
+                      int minutesUsed, const QDateTime& gradedAt);
+
+// Whole minutes from start to grading; a minute begun counts.
+int minutesBetween(const QDateTime& started, const QDateTime& graded);
+
+// How a section stands over the latest exams that had items in it.
+struct SectionStanding {
+    int section = 0;     // 1 to 6
+    double average = 0;  // mean of the per-cent figures
+    int exams = 0;       // how many exams the mean is over, at most three
+    bool toStudy = false; // under the required 85 %
+};
+
+constexpr int StandingExams = 3;
+constexpr int StudyBelow = 85; // per cent, the pass mark of the score
+
+// Each section with items in any recorded exam, weakest first (lowest average; ties by section
+// number). Results are given newest first.
+std::vector<SectionStanding> sectionStandings(const std::vector<ExamResult>& newestFirst);
+
+// The section a drill should practise, if any exam had items.
+std::optional<int> weakestSection(const std::vector<ExamResult>& newestFirst);
+
+// The list as CSV (RFC 4180: comma-separated, quoted where needed, CRLF line ends), with a header row.
+QString historyCsv(const std::vector<ExamResult>& newestFirst);
+
+// The date and time as the list shows and the CSV writes them.
+QString historyDateText(const QDateTime& when);

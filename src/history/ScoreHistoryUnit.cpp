@@ -1,0 +1,253 @@
+#include "history/ScoreHistoryUnit.h"
+
+#include "exam/TestForm.h"
+#include "history/HistoryFile.h"
+#include "platform/Dialogs.h"
+#include "platform/Handlers.h"
+#include "store/Error.h"
+#include "store/Fields.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTreeWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TScoreHistoryForm* ScoreHistoryForm = nullptr;
+
+namespace {
+
+QLabel* newBuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+TScoreHistoryForm::TScoreHistoryForm(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Score History"));
+    resize(720, 600);
+    setMinimumSize(560, 480);
+
+    historyList = new QTreeWidget(this);
+    historyList->setAccessibleName(QStringLiteral("Graded exams"));
+    historyList->setHeaderLabels({"Date", "Name", "Exam", "Items", "Correct", "Score", "Grade", "Minutes"});
+    historyList->setRootIsDecorated(false);
+    historyList->setUniformRowHeights(true);
+    historyList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    historyList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    historyList->header()->setStretchLastSection(false);
+
+    scoreChart = new QChartView(this);
+    scoreChart->setAccessibleName(QStringLiteral("Score over time"));
+    scoreChart->setRenderHint(QPainter::Antialiasing);
+    scoreChart->setMinimumHeight(170);
+
+    weakList = new QListWidget(this);
+    weakList->setAccessibleName(QStringLiteral("Weakest sections"));
+    weakList->setMaximumHeight(120);
+
+    exportButton = new QPushButton(QStringLiteral("&Export..."), this);
+    deleteButton = new QPushButton(QStringLiteral("&Delete"), this);
+    drillButton = new QPushButton(QStringLiteral("&Practice weakest section"), this);
+    closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    for (QPushButton* b : {exportButton, deleteButton, drillButton, closeButton})
+        b->setAutoDefault(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(newBuddyLabel(QStringLiteral("&Graded exams"), historyList, this));
+    layout->addWidget(historyList, 3);
+    layout->addWidget(scoreChart, 2);
+    layout->addWidget(newBuddyLabel(QStringLiteral("&Weakest sections"), weakList, this));
+    layout->addWidget(weakList, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(exportButton);
+    buttons->addWidget(deleteButton);
+    buttons->addWidget(drillButton);
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+    layout->addLayout(buttons);
+
+    connect(historyList, &QTreeWidget::itemSelectionChanged, this, guarded([this] { enableButtons(); }));
+    connect(exportButton, &QPushButton::clicked, this, guarded([this] { exportButtonClick(); }));
+    connect(deleteButton, &QPushButton::clicked, this, guarded([this] { deleteButtonClick(); }));
+    connect(drillButton, &QPushButton::clicked, this, guarded([this] { drillButtonClick(); }));
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TScoreHistoryForm::~TScoreHistoryForm() = default;
+
+void TScoreHistoryForm::load(bool drillAllowed)
+{
+    drillAllowed_ = drillAllowed;
+    drillSection_.reset();
+    results_ = HistoryFile(TestForm->DBISAMSession1).read();
+    fill();
+}
+
+void TScoreHistoryForm::fill()
+{
+    fillList();
+    fillChart();
+    fillStandings();
+    enableButtons();
+}
+
+void TScoreHistoryForm::fillList()
+{
+    historyList->clear();
+    for (const ExamResult& r : results_) {
+        auto* row = new QTreeWidgetItem(historyList);
+        const QStringList texts{historyDateText(r.gradedAt),   r.candidateName,           r.examTitle,
+                                QString::number(r.items),      QString::number(r.correct), QString::number(r.score),
+                                gradeWord(r.passed),           QString::number(r.minutesUsed)};
+        for (int c = 0; c < texts.size(); ++c)
+            row->setText(c, texts[c]);
+        for (int c = 3; c < texts.size(); ++c)
+            row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    for (int c = 0; c < historyList->columnCount(); ++c)
+        historyList->resizeColumnToContents(c);
+    if (historyList->topLevelItemCount() > 0)
+        historyList->setCurrentItem(historyList->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+}
+
+void TScoreHistoryForm::fillChart()
+{
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("Score over time"));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+
+    auto* scores = new QLineSeries;
+    scores->setName(QStringLiteral("Your score"));
+    scores->setPointsVisible(true);
+    scores->setColor(QColor(0, 0, 128));
+    for (auto r = results_.rbegin(); r != results_.rend(); ++r)
+        scores->append(double(r->gradedAt.toMSecsSinceEpoch()), r->score);
+
+    QDateTime from = QDateTime::currentDateTime().addDays(-1);
+    QDateTime to = QDateTime::currentDateTime();
+    if (!results_.empty()) {
+        from = results_.back().gradedAt;
+        to = results_.front().gradedAt;
+    }
+    if (from.secsTo(to) < 3600) { // a single exam, or several within the hour, still get an axis
+        from = from.addSecs(-1800);
+        to = to.addSecs(1800);
+    }
+    auto* required = new QLineSeries;
+    required->setName(QStringLiteral("Required score"));
+    QPen dashed(QColor(0, 0, 255));
+    dashed.setStyle(Qt::DashLine);
+    required->setPen(dashed);
+    required->append(double(from.toMSecsSinceEpoch()), RequiredScore);
+    required->append(double(to.toMSecsSinceEpoch()), RequiredScore);
+
+    chart->addSeries(required);
+    chart->addSeries(scores);
+    auto* time = new QDateTimeAxis;
+    time->setFormat(QStringLiteral("yyyy-MM-dd"));
+    time->setRange(from, to);
+    auto* points = new QValueAxis;
+    points->setRange(0, ScoreScale);
+    points->setTickCount(6);
+    points->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(time, Qt::AlignBottom);
+    chart->addAxis(points, Qt::AlignLeft);
+    for (QLineSeries* s : {required, scores}) {
+        s->attachAxis(time);
+        s->attachAxis(points);
+    }
+
+    QChart* old = scoreChart->chart();
+    scoreChart->setChart(chart);
+    delete old;
+    scoreChart->setAccessibleDescription(
+        results_.empty() ? QStringLiteral("No graded exams yet")
+                         : QStringLiteral("%1 graded exams; latest score %2 of %3, required %4")
+                               .arg(results_.size())
+                               .arg(results_.front().score)
+                               .arg(ScoreScale)
+                               .arg(RequiredScore));
+}
+
+void TScoreHistoryForm::fillStandings()
+{
+    weakList->clear();
+    const std::vector<SectionStanding> standings = sectionStandings(results_);
+    if (standings.empty()) {
+        weakList->addItem(QStringLiteral("No graded exams yet"));
+        return;
+    }
+    for (const SectionStanding& s : standings) {
+        const QString average = QString::number(s.average, 'f', 0);
+        weakList->addItem(QStringLiteral("%1: %2 % over the last %3 %4%5")
+                              .arg(SectionNames()[s.section - 1], average)
+                              .arg(s.exams)
+                              .arg(s.exams == 1 ? QStringLiteral("exam") : QStringLiteral("exams"))
+                              .arg(s.toStudy ? QStringLiteral(" (study this section)") : QString()));
+    }
+}
+
+void TScoreHistoryForm::enableButtons()
+{
+    exportButton->setEnabled(!results_.empty());
+    deleteButton->setEnabled(!historyList->selectedItems().isEmpty());
+    drillButton->setEnabled(drillAllowed_ && weakestSection(results_).has_value());
+}
+
+void TScoreHistoryForm::exportButtonClick()
+{
+    const QString path =
+        saveFileDialog(QStringLiteral("CSV file|*.csv"), QStringLiteral("score-history.csv"), this);
+    if (path.isEmpty())
+        return;
+    // Written whole or not at all: an earlier export under the same name survives a failure.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw VeldraError(QStringLiteral("The score history could not be written to \"%1\": %2.")
+                              .arg(path, file.errorString()));
+    file.write(historyCsv(results_).toUtf8());
+    if (!file.commit())
+        throw VeldraError(QStringLiteral("The score history could not be written to \"%1\": %2.")
+                              .arg(path, file.errorString()));
+}
+
+void TScoreHistoryForm::deleteButtonClick()
+{
+    std::vector<int> positions;
+    for (QTreeWidgetItem* row : historyList->selectedItems())
+        positions.push_back(historyList->indexOfTopLevelItem(row));
+    if (positions.empty())
+        return;
+    const QString question = positions.size() == 1
+                                 ? QStringLiteral("Delete the selected exam from the score history?")
+                                 : QStringLiteral("Delete the %1 selected exams from the score history?")
+                                       .arg(positions.size());
+    if (messageBox(MsgKind::Confirmation, question, MsgButtons::YesNo, this) != MsgButton::Yes)
+        return;
+    const HistoryFile history(TestForm->DBISAMSession1);
+    history.remove(positions);
+    results_ = history.read();
+    fill();
+}
+
+void TScoreHistoryForm::drillButtonClick()
+{
+    drillSection_ = weakestSection(results_);
+    if (drillSection_)
+        accept();
+}

@@ -1,0 +1,64 @@
+// The exam window's score history: recording a graded exam, the history window, the section drill.
+#include "exam/TestForm.h"
+
+#include "exam/NameUnit.h"
+#include "history/ExamHistory.h"
+#include "history/HistoryFile.h"
+#include "history/ScoreHistoryUnit.h"
+#include "platform/Dialogs.h"
+#include "store/Error.h"
+#include "store/Fields.h"
+
+#include <QSpinBox>
+
+#include <algorithm>
+
+void TTestForm::RecordScoreHistory()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const ExamResult result =
+        examResult(AnswerSheet, CandidateName, ExamTitle, minutesBetween(examStartedAt, now), now);
+    // A history that cannot be written must not cost the candidate the score window: say so and go on.
+    try {
+        HistoryFile(DBISAMSession1).add(result);
+    } catch (const VeldraError& e) {
+        messageBox(MsgKind::Warning, e.message() + QStringLiteral("\rThis exam was not added to the score history."),
+                   MsgButtons::OK, this);
+    }
+}
+
+void TTestForm::ScoreHistory1Click()
+{
+    ScoreHistoryForm->load(ExamMode == NoExam);
+    if (showModal(ScoreHistoryForm) == ModalResult::OK && ScoreHistoryForm->drillSection())
+        SectionDrill(*ScoreHistoryForm->drillSection());
+}
+
+void TTestForm::SectionDrill(int section)
+{
+    // The bank questions of the section that belong to an exam, as a random exam would draw them.
+    std::vector<int> questions;
+    dtQSet.open();
+    dtQSet.setFilter(QStringLiteral("Q_SECT=%1").arg(section));
+    dtQSet.setFiltered(true);
+    const Field exam = dtQSet.fieldByName("Q_EXAM_N");
+    for (dtQSet.first(); !dtQSet.eof(); dtQSet.next())
+        if (exam.asInteger() != 0)
+            questions.push_back(dtQSet.recNo());
+    dtQSet.close();
+
+    NameForm->setWindowTitle(QStringLiteral("Section Drill"));
+    PrepareStartDialog(true);
+    const int available = int(questions.size());
+    NameForm->SpinEdit2->setRange(std::min(1, available), available);
+    NameForm->SpinEdit2->setValue(available);
+    ExamTitle = QStringLiteral("Section Drill");
+    // As for the random exam, the minutes box keeps what it last held.
+    if (showModal(NameForm) != ModalResult::OK)
+        return;
+    BeginExam([this, questions] {
+        dtQSet.setFiltered(true);
+        dtQSet.open();
+        return PrepareRandomSet(NameForm->SpinEdit2->value(), &questions);
+    });
+}

@@ -1,0 +1,432 @@
+#include "exam/NameUnit.h"
+#include "exam/TestForm.h"
+#include "fixtures/ProgramUnderTest.h"
+#include "grading/ScoreUnit.h"
+#include "history/ExamHistory.h"
+#include "history/HistoryFile.h"
+#include "history/ScoreHistoryUnit.h"
+#include "store/Fields.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+// A result with these per-cent figures for sections 1 to 6; -1 means no items in that section.
+ExamResult withSections(std::array<int, 6> percentages)
+{
+    ExamResult r;
+    for (int s = 0; s < 6; ++s)
+        if (percentages[s] >= 0)
+            r.sections[s] = SectionEntry{10, percentages[s] / 10, percentages[s]};
+    return r;
+}
+
+// Reads RFC 4180 text back into rows of fields.
+QList<QStringList> parseCsv(const QString& text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            row << field;
+            field.clear();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            row << field;
+            rows << row;
+            row.clear();
+            field.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    return rows;
+}
+
+// The sample bank: practice exam A holds questions 1, 8 and 15 (sections 1, 2, 3), keyed b.
+struct GradedExams {
+    GradedExams() { program.showExamWindow(); }
+
+    // Takes practice exam A answering the first `right` items correctly, then grades it.
+    void takeExamA(int right, const QString& name = QStringLiteral("Ann"))
+    {
+        program.modal = [name](QDialog* window) {
+            if (window == NameForm)
+                NameForm->NameEdit->setText(name);
+            return confirmStartDialog(window);
+        };
+        program.start(TestForm->Action[0]);
+        for (int i = 0; i < TestForm->ItemCount; ++i) {
+            (i < right ? TestForm->RadioButton[1] : TestForm->RadioButton[0])->click();
+            TestForm->NextButton->click();
+        }
+        // The score window is left as a user leaves it, by "&View Answers".
+        program.modal = [this](QDialog* window) {
+            shown << window;
+            if (window == ScoreForm)
+                ScoreForm->BitBtn1->click();
+            return ModalResult::OK;
+        };
+        TestForm->GradeButton->click();
+    }
+
+    void exitExam() { TestForm->Button3->click(); }
+
+    std::vector<ExamResult> history() const { return HistoryFile(TestForm->DBISAMSession1).read(); }
+
+    // Opens the history window and does what the test wants while it is up.
+    void openHistory(std::function<void()> whileShown)
+    {
+        program.modal = [whileShown](QDialog* window) {
+            if (window != ScoreHistoryForm)
+                return confirmStartDialog(window);
+            window->show();
+            whileShown();
+            window->hide();
+            return window->result() == QDialog::Accepted ? ModalResult::OK : ModalResult::Cancel;
+        };
+        TestForm->ScoreHistory1->trigger();
+        program.modal = confirmStartDialog;
+    }
+
+    ProgramUnderTest program;
+    QList<QDialog*> shown; // the windows grading showed
+};
+
+} // namespace
+
+class TestHistory : public QObject {
+    Q_OBJECT
+
+private slots:
+    void standings_data();
+    void standings();
+    void minutesUsed_data();
+    void minutesUsed();
+    void csvReadsBack();
+    void gradedExamIsRecordedOnce();
+    void cancelledGradingRecordsNothing();
+    void unreadableHistoryNeverBlocksAnExam();
+    void windowListsNewestFirst();
+    void exportWritesTheList();
+    void deleteAsksFirst();
+    void drillTakesTheWeakestSection();
+    void historyIsOpenDuringAnExam();
+};
+
+void TestHistory::standings_data()
+{
+    QTest::addColumn<std::vector<ExamResult>>("newestFirst");
+    QTest::addColumn<QList<int>>("order");   // sections, weakest first
+    QTest::addColumn<QList<int>>("averages"); // rounded down, same order
+    QTest::addColumn<QList<int>>("toStudy");
+
+    QTest::newRow("no exams") << std::vector<ExamResult>{} << QList<int>{} << QList<int>{} << QList<int>{};
+    QTest::newRow("one exam, untouched sections left out")
+        << std::vector<ExamResult>{withSections({90, -1, 40, -1, 85, -1})} << QList<int>{3, 5, 1}
+        << QList<int>{40, 85, 90} << QList<int>{3};
+    QTest::newRow("ties go to the lower section")
+        << std::vector<ExamResult>{withSections({50, 50, 100, 50, 100, 100})} << QList<int>{1, 2, 4, 3, 5, 6}
+        << QList<int>{50, 50, 50, 100, 100, 100} << QList<int>{1, 2, 4};
+    QTest::newRow("only the latest three exams count")
+        << std::vector<ExamResult>{withSections({90, -1, -1, -1, -1, -1}), withSections({90, -1, -1, -1, -1, -1}),
+                                   withSections({90, -1, -1, -1, -1, -1}), withSections({0, -1, -1, -1, -1, -1})}
+        << QList<int>{1} << QList<int>{90} << QList<int>{};
+    QTest::newRow("an exam without the section is passed over")
+        << std::vector<ExamResult>{withSections({-1, 100, -1, -1, -1, -1}), withSections({60, 100, -1, -1, -1, -1}),
+                                   withSections({70, 100, -1, -1, -1, -1}), withSections({80, -1, -1, -1, -1, -1}),
+                                   withSections({0, -1, -1, -1, -1, -1})}
+        << QList<int>{1, 2} << QList<int>{70, 100} << QList<int>{1};
+}
+
+void TestHistory::standings()
+{
+    QFETCH(std::vector<ExamResult>, newestFirst);
+    QFETCH(QList<int>, order);
+    QFETCH(QList<int>, averages);
+    QFETCH(QList<int>, toStudy);
+    QList<int> gotOrder, gotAverages, gotStudy;
+    for (const SectionStanding& s : sectionStandings(newestFirst)) {
+        gotOrder << s.section;
+        gotAverages << int(s.average);
+        if (s.toStudy)
+            gotStudy << s.section;
+    }
+    QCOMPARE(gotOrder, order);
+    QCOMPARE(gotAverages, averages);
+    QCOMPARE(gotStudy, toStudy);
+    QCOMPARE(weakestSection(newestFirst).value_or(0), order.value(0, 0));
+}
+
+void TestHistory::minutesUsed_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<int>("minutes");
+    QTest::newRow("none") << 0 << 0;
+    QTest::newRow("a begun minute counts") << 1 << 1;
+    QTest::newRow("exactly one") << 60 << 1;
+    QTest::newRow("ninety and a bit") << 90 * 60 + 5 << 91;
+}
+
+void TestHistory::minutesUsed()
+{
+    QFETCH(int, seconds);
+    QFETCH(int, minutes);
+    const QDateTime start(QDate(2026, 3, 1), QTime(9, 0));
+    QCOMPARE(minutesBetween(start, start.addSecs(seconds)), minutes);
+}
+
+void TestHistory::csvReadsBack()
+{
+    ExamResult r = withSections({100, 50, -1, -1, -1, 0});
+    r.gradedAt = QDateTime(QDate(2026, 12, 1), QTime(14, 5));
+    r.candidateName = QStringLiteral("O'Neil, \"Jo\"\nline two");
+    r.examTitle = QStringLiteral("Practice Exam A");
+    r.items = 30;
+    r.correct = 27;
+    r.score = 900;
+    r.passed = true;
+    r.minutesUsed = 42;
+    const QString csv = historyCsv({r});
+    QVERIFY(csv.endsWith("\r\n"));
+    const QList<QStringList> rows = parseCsv(csv);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].size(), 8 + 18);
+    QCOMPARE(rows[0].mid(0, 8), (QStringList{"Date", "Name", "Exam", "Items", "Correct", "Score", "Grade", "Minutes"}));
+    QCOMPARE(rows[0][8], QStringLiteral("Planning items"));
+    QCOMPARE(rows[1].mid(0, 8), (QStringList{"2026-12-01 14:05", r.candidateName, "Practice Exam A", "30", "27", "900",
+                                              "Pass", "42"}));
+    QCOMPARE(rows[1].mid(8, 6), (QStringList{"10", "10", "100", "10", "5", "50"}));
+}
+
+void TestHistory::gradedExamIsRecordedOnce()
+{
+    GradedExams exams;
+    exams.takeExamA(2, QStringLiteral("R&D <b>Ann</b>"));
+    const std::vector<ExamResult> history = exams.history();
+    QCOMPARE(int(history.size()), 1);
+    const ExamResult& r = history.front();
+    QCOMPARE(r.candidateName, QStringLiteral("R&D <b>Ann</b>"));
+    QCOMPARE(r.examTitle, QStringLiteral("Practice Exam A"));
+    QCOMPARE(r.items, 3);
+    QCOMPARE(r.correct, 2);
+    QCOMPARE(r.score, 667);
+    QVERIFY(!r.passed);
+    QVERIFY(ScoreForm->TotalLabel->text().contains(QStringLiteral("Your Score: 667   Grade: Fail")));
+    QVERIFY(qAbs(r.gradedAt.secsTo(QDateTime::currentDateTime())) < 600);
+    int items = 0;
+    for (const SectionEntry& s : r.sections)
+        items += s.items;
+    QCOMPARE(items, 3);
+
+    // Showing the score again in review records nothing more.
+    QCOMPARE(TestForm->ExamMode, int(Reviewing));
+    TestForm->GradeButton->click();
+    QCOMPARE(exams.shown, (QList<QDialog*>{ScoreForm, ScoreForm}));
+    QCOMPARE(int(exams.history().size()), 1);
+}
+
+void TestHistory::cancelledGradingRecordsNothing()
+{
+    GradedExams exams;
+    exams.program.answers = {MsgButton::Cancel};
+    exams.takeExamA(3);
+    QCOMPARE(TestForm->ExamMode, int(ExamRunning));
+    QVERIFY(exams.history().empty());
+}
+
+void TestHistory::unreadableHistoryNeverBlocksAnExam()
+{
+    GradedExams exams;
+    const QByteArray garbage("this is no table file at all, only some words of text.........");
+    {
+        QFile file(exams.program.folder.file("history.DAT"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    exams.takeExamA(3);
+    QCOMPARE(exams.shown, (QList<QDialog*>{ScoreForm}));
+    QVERIFY(ScoreForm->TotalLabel->text().contains(QStringLiteral("Your Score: 1000   Grade: Pass")));
+    const QString told = exams.program.messages.join('\n');
+    QVERIFY2(told.contains(QStringLiteral("history.DAT")), qPrintable(told));
+    QVERIFY(told.contains(QStringLiteral("This exam was not added to the score history.")));
+
+    // The history window says the same and does not open; the file is left as it was.
+    exams.program.messages.clear();
+    bool opened = false;
+    exams.openHistory([&] { opened = true; });
+    QVERIFY(!opened);
+    QVERIFY(exams.program.messages.join('\n').contains(QStringLiteral("history.DAT")));
+    QFile file(exams.program.folder.file("history.DAT"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), garbage);
+}
+
+void TestHistory::windowListsNewestFirst()
+{
+    GradedExams exams;
+    exams.takeExamA(3, QStringLiteral("First"));
+    exams.exitExam();
+    exams.takeExamA(1, QStringLiteral("Second"));
+    exams.exitExam();
+    QStringList names, scores, standings;
+    exams.openHistory([&] {
+        QTreeWidget* list = ScoreHistoryForm->historyList;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            names << list->topLevelItem(i)->text(1);
+            scores << list->topLevelItem(i)->text(5) + ' ' + list->topLevelItem(i)->text(6);
+        }
+        for (int i = 0; i < ScoreHistoryForm->weakList->count(); ++i)
+            standings << ScoreHistoryForm->weakList->item(i)->text();
+        QVERIFY(ScoreHistoryForm->drillButton->isEnabled());
+        QVERIFY(!ScoreHistoryForm->deleteButton->isEnabled()); // nothing selected yet
+    });
+    QCOMPARE(names, (QStringList{"Second", "First"}));
+    QCOMPARE(scores, (QStringList{"333 Fail", "1000 Pass"}));
+    QCOMPARE(standings.size(), 3);
+    // Two sections were wrong in the latest exam: they average 50 % and are named first.
+    QVERIFY2(standings[0].contains(QStringLiteral("50 %")) && standings[0].contains(QStringLiteral("study")),
+             qPrintable(standings.join('|')));
+    QVERIFY(standings[2].contains(QStringLiteral("100 %")) && !standings[2].contains(QStringLiteral("study")));
+}
+
+void TestHistory::exportWritesTheList()
+{
+    GradedExams exams;
+    exams.takeExamA(3, QStringLiteral("Smith, \"Jo\""));
+    QTemporaryDir out;
+    const QString path = out.filePath("history.csv");
+    DialogSeam::setFileAnswerer([&](const QString&) { return path; });
+    exams.openHistory([] { ScoreHistoryForm->exportButton->click(); });
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QStringList> rows = parseCsv(QString::fromUtf8(file.readAll()));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1][1], QStringLiteral("Smith, \"Jo\""));
+    QCOMPARE(rows[1][5], QStringLiteral("1000"));
+
+    // Cancelling the file dialog writes nothing.
+    QFile::remove(path);
+    DialogSeam::setFileAnswerer([](const QString&) { return QString(); });
+    exams.openHistory([] { ScoreHistoryForm->exportButton->click(); });
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestHistory::deleteAsksFirst()
+{
+    GradedExams exams;
+    for (const QString& name : {"One", "Two", "Three"}) {
+        exams.takeExamA(3, name);
+        exams.exitExam();
+    }
+    auto deleteRows = [&](QList<int> rows, MsgButton answer) {
+        exams.program.answers = {answer};
+        exams.openHistory([rows] {
+            for (int row : rows)
+                ScoreHistoryForm->historyList->topLevelItem(row)->setSelected(true);
+            QVERIFY(ScoreHistoryForm->deleteButton->isEnabled());
+            ScoreHistoryForm->deleteButton->click();
+        });
+    };
+    deleteRows({0, 2}, MsgButton::No);
+    QCOMPARE(int(exams.history().size()), 3);
+    deleteRows({0, 2}, MsgButton::Yes);
+    QVERIFY(exams.program.messages.last().contains(QStringLiteral("2 selected exams")));
+    const std::vector<ExamResult> left = exams.history();
+    QCOMPARE(int(left.size()), 1);
+    QCOMPARE(left.front().candidateName, QStringLiteral("Two"));
+}
+
+void TestHistory::drillTakesTheWeakestSection()
+{
+    // Section 2 questions: 2, 8, 14, 20, 26 in exams 2, 1, 7, 6, 5, and one in no exam.
+    std::vector<TestQuestion> bank = sampleQuestions(27);
+    bank[25].exam = 0; // question 26
+    ProgramUnderTest program(bank);
+    program.showExamWindow();
+    program.start(TestForm->Action[0]); // 1, 8, 15, 22: sections 1, 2, 3, 4
+    for (int i = 0; i < TestForm->ItemCount; ++i) {
+        const int section = int(TestForm->dtCurrentSet.fieldByName("Q_SECT").asInteger());
+        (section == 2 ? TestForm->RadioButton[0] : TestForm->RadioButton[1])->click();
+        TestForm->NextButton->click();
+    }
+    program.modal = [](QDialog*) { return ModalResult::OK; };
+    TestForm->GradeButton->click();
+
+    // While the graded exam is still open no drill can start.
+    bool drillOffered = true;
+    program.modal = [&](QDialog* window) {
+        if (window == ScoreHistoryForm)
+            drillOffered = ScoreHistoryForm->drillButton->isEnabled();
+        return ModalResult::Cancel;
+    };
+    TestForm->ScoreHistory1->trigger();
+    QVERIFY(!drillOffered);
+    TestForm->Button3->click();
+
+    int offered = 0;
+    program.modal = [&](QDialog* window) {
+        if (window == ScoreHistoryForm) {
+            ScoreHistoryForm->drillButton->click();
+            return ModalResult::OK;
+        }
+        if (window == NameForm)
+            offered = NameForm->SpinEdit2->maximum();
+        return confirmStartDialog(window);
+    };
+    TestForm->ScoreHistory1->trigger();
+    QCOMPARE(TestForm->ExamTitle, QStringLiteral("Section Drill"));
+    QCOMPARE(NameForm->windowTitle(), QStringLiteral("Section Drill"));
+    QCOMPARE(offered, 4);
+    QCOMPARE(TestForm->ItemCount, 4);
+    QList<int> ids;
+    for (int recNo = 1; recNo <= TestForm->ItemCount; ++recNo) {
+        TestForm->dtCurrentSet.setRecNo(recNo);
+        QCOMPARE(TestForm->dtCurrentSet.fieldByName("Q_SECT").asInteger(), 2);
+        ids << int(TestForm->dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger());
+    }
+    std::sort(ids.begin(), ids.end());
+    QCOMPARE(ids, (QList<int>{2, 8, 14, 20}));
+}
+
+void TestHistory::historyIsOpenDuringAnExam()
+{
+    GradedExams exams;
+    exams.program.start(TestForm->Action[0]);
+    QVERIFY(TestForm->ScoreHistory1->isEnabled());
+    QVERIFY(!TestForm->Action[1]->isEnabled());
+    QVERIFY(!TestForm->RandAct->isEnabled());
+    bool opened = false;
+    exams.openHistory([&] { opened = true; });
+    QVERIFY(opened);
+    QCOMPARE(TestForm->ExamMode, int(ExamRunning));
+    exams.exitExam();
+    QVERIFY(TestForm->Action[1]->isEnabled());
+}
+
+QTEST_MAIN(TestHistory)
+#include "tst_history.moc"
