@@ -22,7 +22,8 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@[ ! -x $(BUILD)/bench/bench_layout ] || $(BUILD)/bench/bench_layout
+	$(BUILD)/bench/bench_veldra
 
 # A Debian package of the installed program (CPack), written into $(BUILD)/.
 package: build

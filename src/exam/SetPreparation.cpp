@@ -25,37 +25,17 @@ public:
     ProgressShown& operator=(const ProgressShown&) = delete;
 };
 
-struct FieldCopy {
-    Field from;
-    Field to;
-    FieldType type;
-};
-
-// The fields a new item takes from its source question, in the order they are written.
-std::vector<FieldCopy> fieldCopies(Table& source, Table& target, const TableDef& sourceDef)
+// The fields a new item takes from its source question: the question's own fields, its Q_ID as the
+// item's origin, and the note.
+std::vector<FieldMapping> copiedFields(const TableDef& sourceDef)
 {
-    std::vector<FieldCopy> copies;
+    std::vector<FieldMapping> fields;
     for (const FieldDef& f : sourceDef.fields)
         if (f.name != QLatin1String("Q_ID") && f.name != QLatin1String("U_MEMO"))
-            copies.push_back({source.fieldByName(f.name), target.fieldByName(f.name), f.type});
-    copies.push_back({source.fieldByName("Q_ID"), target.fieldByName("Q_OR_NUMBER"), FieldType::Integer});
-    copies.push_back({source.fieldByName("U_MEMO"), target.fieldByName("U_MEMO"), FieldType::Text});
-    return copies;
-}
-
-void copyField(const FieldCopy& c)
-{
-    switch (c.type) {
-    case FieldType::Integer:
-        c.to.setAsInteger(c.from.asInteger());
-        break;
-    case FieldType::Text:
-        c.to.setAsString(c.from.asString());
-        break;
-    case FieldType::Boolean:
-        c.to.setAsBoolean(c.from.asBoolean());
-        break;
-    }
+            fields.push_back({f.name, f.name});
+    fields.push_back({"Q_ID", "Q_OR_NUMBER"});
+    fields.push_back({"U_MEMO", "U_MEMO"});
+    return fields;
 }
 
 } // namespace
@@ -102,23 +82,13 @@ bool TTestForm::prepareSet(Table& source, int count, bool fromBank, const std::v
     dtCurrentSet.open();
     ProgressForm->ProgressBar1->setMaximum(int(order.size()));
 
-    const std::vector<FieldCopy> copies =
-        fieldCopies(source, dtCurrentSet, fromBank ? bankTableDef() : userSetTableDef());
-    {
-        // One transaction for the whole set: one disk sync instead of one per item.
-        Transaction tx(dtCurrentSet);
-        for (int i = 0; i < int(order.size()); ++i) {
-            if (!source.findKey(order[i]))
-                throw VeldraError(
-                    QStringLiteral("Question %1 is missing from \"%2\".").arg(order[i]).arg(source.tableName()));
-            ProgressForm->ProgressBar1->setValue(i);
-            dtCurrentSet.append();
-            for (const FieldCopy& c : copies)
-                copyField(c);
-            dtCurrentSet.post();
-        }
-        tx.commit();
-    }
+    // Copied inside the store in one transaction; the bar is painted a few dozen times meanwhile, so
+    // the window keeps drawing without the painting costing more than the copy.
+    const std::vector<qint64> keys(order.begin(), order.end());
+    dtCurrentSet.appendCopies(source, keys, copiedFields(fromBank ? bankTableDef() : userSetTableDef()), [](int done) {
+        ProgressForm->ProgressBar1->setValue(done);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     dtCurrentSet.first();
     FirstRecNo = dtCurrentSet.recNo();
     ItemCount = dtCurrentSet.recordCount();
@@ -128,11 +98,9 @@ bool TTestForm::prepareSet(Table& source, int count, bool fromBank, const std::v
 void TTestForm::InitAnswerSheet()
 {
     dtCurrentSet.first();
-    AnswerSheet.assign(dtCurrentSet.recordCount(), AnswerRecord{});
-    const Field section = dtCurrentSet.fieldByName("Q_SECT");
-    for (; !dtCurrentSet.eof(); dtCurrentSet.next()) {
-        AnswerRecord& r = AnswerSheet[dtCurrentSet.recNo() - 1];
-        r = AnswerRecord{};
-        r.Section = int32_t(section.asInteger());
-    }
+    // Read in one pass: a set of 100,000 items must not load every item's texts for its section.
+    const std::vector<qint64> sections = dtCurrentSet.integersOf("Q_SECT");
+    AnswerSheet.assign(sections.size(), AnswerRecord{});
+    for (size_t i = 0; i < sections.size(); ++i)
+        AnswerSheet[i].Section = int32_t(sections[i]);
 }

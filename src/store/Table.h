@@ -21,6 +21,12 @@ void createTableFile(const QString& fileName, const Session& session);
 
 enum class TableState { Inactive, Browse, Edit, Insert };
 
+// One field that appendCopies() carries from a source record into the new record.
+struct FieldMapping {
+    QString from;
+    QString to;
+};
+
 // A handle on one field of a table's current record. Reads of a null give 0, empty text or false.
 class Field {
 public:
@@ -86,6 +92,10 @@ public:
     void setFiltered(bool on);
     bool filtered() const { return filtered_; }
 
+    // One field of every record as an integer, indexed by record number - 1, whatever the filter:
+    // read in one pass, without moving the cursor.
+    std::vector<qint64> integersOf(const QString& fieldName) const;
+
     // Key look-up on Q_ID among the records the filter lets through; false when there is none.
     bool findKey(qint64 id);
     // The Q_ID of every record that moving can reach, in key order, read without moving the cursor.
@@ -105,6 +115,12 @@ public:
     void setBeforePost(std::function<void()> check) { beforePost_ = std::move(check); }
     void deleteRecord();
     TableState state() const { return state_; }
+
+    // Appends one record per key of source, in the order given, with the mapped fields copied
+    // unchanged, straight from file to file. Listeners hear of it once, at the end, and progress(done)
+    // is called a few dozen times at most along the way. Every key must pass the source's filter.
+    void appendCopies(Table& source, const std::vector<qint64>& keys, const std::vector<FieldMapping>& fields,
+                      const std::function<void(int done)>& progress);
 
     // Groups many posts into one disk sync; see Transaction.
     void startTransaction();
@@ -149,6 +165,8 @@ private:
     void setState(TableState state);
     void exec(const QString& sql);
     QString quoted(int column) const;
+    int columnOf(const QString& name) const; // throws when the table has no such field
+    QString quotedTable() const;
 
     Session* session_ = nullptr;
     QString fileName_;

@@ -1,0 +1,102 @@
+#include "BenchProgram.h"
+
+#include "exam/NameUnit.h"
+#include "exam/TestForm.h"
+#include "platform/Dialogs.h"
+#include "platform/Folders.h"
+#include "shell/Startup.h"
+#include "store/Error.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSpinBox>
+
+#include <sqlite3.h>
+
+BenchProgram::BenchProgram(const QString& folder)
+{
+    DialogSeam::setMessageAnswerer([this](MsgKind, const QString& text, MsgButtons buttons) {
+        messages << text;
+        return buttons == MsgButtons::YesNo ? MsgButton::Yes : MsgButton::OK;
+    });
+    DialogSeam::setModalAnswerer([this](QDialog* window) {
+        if (window == NameForm) {
+            if (randomCount_ > 0)
+                NameForm->SpinEdit2->setValue(randomCount_);
+            NameForm->OKButtonClick();
+        }
+        return ModalResult::OK;
+    });
+    setProgramFolder(folder);
+    createWindows();
+}
+
+BenchProgram::~BenchProgram()
+{
+    destroyWindows();
+    DialogSeam::reset();
+    setProgramFolder(QString());
+}
+
+void BenchProgram::showExamWindow()
+{
+    TestForm->setWindowState(Qt::WindowNoState);
+    TestForm->resize(1000, 700);
+    TestForm->show();
+    QApplication::processEvents();
+}
+
+namespace {
+
+void startAndShow(QAction* action)
+{
+    action->trigger();
+    // The first item is on screen once its paint has run.
+    QApplication::processEvents();
+    if (TestForm->ExamMode != ExamRunning)
+        throw VeldraError(QStringLiteral("The exam did not start."));
+}
+
+} // namespace
+
+void BenchProgram::startAllQuestions()
+{
+    randomCount_ = 0;
+    startAndShow(TestForm->AllQAct);
+}
+
+void BenchProgram::startRandom(int count)
+{
+    randomCount_ = count;
+    startAndShow(TestForm->RandAct);
+}
+
+void BenchProgram::closeExam()
+{
+    TestForm->CloseCurrentExam();
+    QApplication::processEvents();
+}
+
+void sqliteCopy(const QString& folder, int limit)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(QDir(folder).filePath("ces.DAT")).constData(), &db);
+    const QString sql =
+        QStringLiteral(
+            "ATTACH '%1' AS bank; BEGIN; DELETE FROM ces; INSERT INTO ces (Q_EXAM_N, Q_SECT, Q_TEXT, Q_EXPL, Q_TYPE, "
+            "Q1, Q2, Q3, Q4, Q5, Q6, Q_SIM, A1, A2, A3, A4, A5, A6, PICT1, PICT2, Q_OR_NUMBER, U_MEMO) "
+            "SELECT Q_EXAM_N, Q_SECT, Q_TEXT, Q_EXPL, Q_TYPE, Q1, Q2, Q3, Q4, Q5, Q6, Q_SIM, A1, A2, A3, A4, A5, A6, "
+            "PICT1, PICT2, Q_ID, U_MEMO FROM bank.veldra WHERE Q_EXAM_N<>0 ORDER BY random() %2; COMMIT; "
+            "DETACH bank;")
+            .arg(QDir(folder).filePath("veldra.DAT").replace('\'', "''"),
+                 limit > 0 ? QStringLiteral("LIMIT %1").arg(limit) : QString());
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    const QString message = error ? QString::fromUtf8(error) : QString();
+    sqlite3_free(error);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        throw VeldraError(QStringLiteral("The floor copy failed: %1").arg(message));
+}

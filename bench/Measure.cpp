@@ -1,0 +1,80 @@
+#include "Measure.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+double cpuNowMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double ms(const timeval& t)
+{
+    return t.tv_sec * 1e3 + t.tv_usec / 1e3;
+}
+
+} // namespace
+
+Timing measure(const std::function<void()>& run)
+{
+    QElapsedTimer wall;
+    const double cpu = cpuNowMs();
+    wall.start();
+    run();
+    return {cpuNowMs() - cpu, wall.nsecsElapsed() / 1e6};
+}
+
+ChildRun runChild(const QStringList& arguments)
+{
+    std::vector<QByteArray> args{QCoreApplication::applicationFilePath().toLocal8Bit(), "--child"};
+    for (const QString& a : arguments)
+        args.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::fflush(nullptr);
+    QElapsedTimer wall;
+    wall.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("a child run failed: " + arguments.join(' ').toStdString());
+    return {ms(usage.ru_utime) + ms(usage.ru_stime), wall.nsecsElapsed() / 1e6, double(usage.ru_maxrss)};
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void printTable(const QString& title, const std::vector<Figure>& figures)
+{
+    std::printf("\n%s\n%-22s %12s %5s %12s %7s\n", qPrintable(title), "name", "value", "unit", "floor", "ratio");
+    for (const Figure& f : figures)
+        std::printf("%-22s %12.3f %5s %12.3f %7.2f\n", qPrintable(f.name), f.value, qPrintable(f.unit), f.floor,
+                    f.floor > 0 ? f.value / f.floor : 0.0);
+    std::fflush(stdout);
+}

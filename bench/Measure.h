@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// Time one run takes, in milliseconds: CPU time of this process (what a busy shared machine
+// disturbs least) and wall-clock time.
+struct Timing {
+    double cpuMs = 0;
+    double wallMs = 0;
+};
+
+Timing measure(const std::function<void()>& run);
+
+// A child run of this benchmark (`--child MODE ARGS`): its CPU time, wall-clock time and peak
+// resident memory in kB.
+struct ChildRun {
+    double cpuMs = 0;
+    double wallMs = 0;
+    double peakKb = 0;
+};
+
+ChildRun runChild(const QStringList& arguments);
+
+double median(std::vector<double> values);
+
+// One line of the closing table: a figure beside its floor, measured in the same run.
+struct Figure {
+    QString name;
+    double value;
+    QString unit;
+    double floor;
+};
+
+void printTable(const QString& title, const std::vector<Figure>& figures);

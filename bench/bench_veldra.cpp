@@ -1,0 +1,214 @@
+// `make bench`: how long building an exam set, moving between items and starting the program take,
+// each beside its floor (what the same work costs at the least) measured in the same run, so that
+// the ratios hold however busy the machine is.
+#include "BenchBank.h"
+#include "BenchProgram.h"
+#include "Measure.h"
+
+#include "exam/TestForm.h"
+#include "platform/ClickLabel.h"
+#include "platform/Folders.h"
+#include "platform/ProductName.h"
+#include "shell/MainUnit.h"
+#include "shell/Startup.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int Repeats = 3;
+
+// prepare_<n>: "All Questions" (or a random exam of `random` questions) beside SQLite's own copy.
+void prepareFigures(const QString& folder, const QString& name, int random, std::vector<Figure>& cpu,
+                    std::vector<Figure>& wall)
+{
+    BenchProgram program(folder);
+    program.showExamWindow();
+    std::vector<double> cpuRuns, wallRuns, cpuFloors, wallFloors;
+    for (int r = 0; r < Repeats; ++r) {
+        const Timing t = measure([&] { random ? program.startRandom(random) : program.startAllQuestions(); });
+        program.closeExam();
+        const Timing f = measure([&] { sqliteCopy(folder, random); });
+        cpuRuns.push_back(t.cpuMs);
+        wallRuns.push_back(t.wallMs);
+        cpuFloors.push_back(f.cpuMs);
+        wallFloors.push_back(f.wallMs);
+    }
+    cpu.push_back({name, median(cpuRuns), "ms", median(cpuFloors)});
+    wall.push_back({name, median(wallRuns), "ms", median(wallFloors)});
+}
+
+// The floor of laying out an item: the same texts set on plain word-wrapped labels.
+class PlainLabels {
+public:
+    PlainLabels()
+    {
+        auto* content = new QWidget;
+        auto* layout = new QVBoxLayout(content);
+        for (int i = 0; i < 7; ++i) {
+            labels_[i] = new QLabel(content);
+            labels_[i]->setWordWrap(true);
+            labels_[i]->setTextFormat(Qt::PlainText);
+            layout->addWidget(labels_[i]);
+        }
+        area_.setWidget(content);
+        area_.setWidgetResizable(true);
+        area_.resize(1000, 600);
+        area_.show();
+        QApplication::processEvents();
+    }
+    void show(const QStringList& texts)
+    {
+        for (int i = 0; i < 7; ++i)
+            labels_[i]->setText(texts.value(i));
+        QApplication::processEvents();
+    }
+
+private:
+    QScrollArea area_;
+    QLabel* labels_[7] = {};
+};
+
+void nextItemFigure(const QString& folder, int items, std::vector<Figure>& cpu, std::vector<Figure>& wall)
+{
+    std::vector<QStringList> shown;
+    std::vector<double> cpuRuns, wallRuns;
+    {
+        BenchProgram program(folder);
+        program.showExamWindow();
+        program.startAllQuestions();
+        for (int i = 1; i < items; ++i) {
+            const Timing t = measure([] {
+                TestForm->NextButtonClick();
+                QApplication::processEvents();
+            });
+            cpuRuns.push_back(t.cpuMs);
+            wallRuns.push_back(t.wallMs);
+            QStringList texts{TestForm->QText->text()};
+            for (ClickLabel* a : TestForm->ALabel)
+                texts << a->text();
+            shown.push_back(texts);
+        }
+        program.closeExam();
+    }
+    std::vector<double> cpuFloors, wallFloors;
+    PlainLabels plain;
+    for (const QStringList& texts : shown) {
+        const Timing f = measure([&] { plain.show(texts); });
+        cpuFloors.push_back(f.cpuMs);
+        wallFloors.push_back(f.wallMs);
+    }
+    cpu.push_back({"next_item", median(cpuRuns), "ms", median(cpuFloors)});
+    wall.push_back({"next_item", median(wallRuns), "ms", median(wallFloors)});
+}
+
+// Start-up and peak memory are measured in child processes, each started afresh.
+void childFigures(const QString& bank100k, std::vector<Figure>& cpu, std::vector<Figure>& wall,
+                  std::vector<Figure>& memory)
+{
+    std::vector<double> cpuRuns, wallRuns, cpuFloors, wallFloors, peaks, peakFloors;
+    for (int r = 0; r < 5; ++r) {
+        const ChildRun run = runChild({"startup"});
+        const ChildRun floor = runChild({"button"});
+        cpuRuns.push_back(run.cpuMs);
+        wallRuns.push_back(run.wallMs);
+        peaks.push_back(run.peakKb);
+        cpuFloors.push_back(floor.cpuMs);
+        wallFloors.push_back(floor.wallMs);
+        peakFloors.push_back(floor.peakKb);
+    }
+    cpu.push_back({"startup", median(cpuRuns), "ms", median(cpuFloors)});
+    wall.push_back({"startup", median(wallRuns), "ms", median(wallFloors)});
+    memory.push_back({"startup_peak", median(peaks) / 1024, "MB", median(peakFloors) / 1024});
+    const ChildRun prepare = runChild({"prepare", bank100k});
+    const ChildRun floor = runChild({"prepare-floor", bank100k});
+    memory.push_back({"prepare_100k_peak", prepare.peakKb / 1024, "MB", floor.peakKb / 1024});
+}
+
+// What a child run does; it ends the process as soon as its work is on screen.
+int childMain(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString mode = argv[2];
+    if (mode == "button") {
+        QPushButton button("OK");
+        button.show();
+        QApplication::processEvents();
+    } else if (mode == "startup") {
+        QApplication::setApplicationName(QString::fromLatin1(ProductName));
+        setProgramFolder(QStringLiteral(VELDRA_BIN_DIR));
+        createWindows();
+        MainForm->show();
+        QApplication::processEvents();
+    } else if (mode == "prepare" || mode == "prepare-floor") {
+        BenchProgram program(argv[3]);
+        program.showExamWindow();
+        if (mode == "prepare")
+            program.startAllQuestions();
+        else
+            sqliteCopy(argv[3]);
+        std::fflush(nullptr);
+        std::_Exit(0);
+    } else if (mode == "bank" && argc >= 5) {
+        // For profiling one figure on its own: `bench_veldra --child bank FOLDER COUNT`.
+        generateBank(argv[3], QByteArray(argv[4]).toInt());
+    } else {
+        return 2;
+    }
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && QByteArray(argv[1]) == "--child")
+        return childMain(argc, argv);
+
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // `bench_veldra NAME...` measures only the figures named.
+    const QStringList only = QApplication::arguments().mid(1);
+    const auto wanted = [&](const QString& name) { return only.isEmpty() || only.contains(name); };
+    std::vector<Figure> cpu, wall, memory;
+    try {
+        QTemporaryDir bank100k, bank10k, items;
+        std::printf("Making the banks...\n");
+        std::fflush(stdout);
+        generateBank(bank100k.path(), 100000);
+        generateBank(bank10k.path(), 10000);
+        // About 2 kB an item: a longer question and six answers.
+        generateBank(items.path(), 300, TextSizes{1300, 60, 300});
+
+        std::printf("Measuring...\n");
+        std::fflush(stdout);
+        if (wanted("prepare_100k"))
+            prepareFigures(bank100k.path(), "prepare_100k", 0, cpu, wall);
+        if (wanted("prepare_10k"))
+            prepareFigures(bank10k.path(), "prepare_10k", 0, cpu, wall);
+        if (wanted("random_1000_of_100k"))
+            prepareFigures(bank100k.path(), "random_1000_of_100k", 1000, cpu, wall);
+        if (wanted("next_item"))
+            nextItemFigure(items.path(), 250, cpu, wall);
+        if (wanted("startup"))
+            childFigures(bank100k.path(), cpu, wall, memory);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_veldra: %s\n", e.what());
+        return 1;
+    }
+    printTable("Wall-clock time (median of the runs; disturbed by whatever else the machine runs):", wall);
+    for (const Figure& m : memory)
+        cpu.push_back(m);
+    printTable("CPU time of the process (median of the runs) and peak resident memory (one child process each):", cpu);
+    return 0;
+}

@@ -1,0 +1,179 @@
+#include "fixtures/Fixtures.h"
+#include "store/DataSource.h"
+#include "store/Error.h"
+#include "store/Table.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+std::unique_ptr<Table> openTable(const QString& file)
+{
+    auto t = std::make_unique<Table>();
+    t->setSession(&testSession());
+    t->setTableName(file);
+    t->open();
+    return t;
+}
+
+std::vector<FieldMapping> textAndOrigin()
+{
+    return {{"Q_SECT", "Q_SECT"}, {"Q_TEXT", "Q_TEXT"}, {"Q_ID", "Q_OR_NUMBER"}, {"U_MEMO", "U_MEMO"}};
+}
+
+QList<int> origins(Table& set)
+{
+    QList<int> ids;
+    for (set.first(); !set.eof(); set.next())
+        ids << int(set.fieldByName("Q_OR_NUMBER").asInteger());
+    return ids;
+}
+
+std::vector<TestQuestion> questionsWithTexts(int n)
+{
+    std::vector<TestQuestion> qs = sampleQuestions(n);
+    for (TestQuestion& q : qs) {
+        q.text = QString("Text <b>%1</b> & more\nline two").arg(q.id);
+        q.memo = QString("note %1").arg(q.id);
+    }
+    return qs;
+}
+
+} // namespace
+
+class TestTableBulk : public QObject {
+    Q_OBJECT
+
+private slots:
+    void copiesInTheOrderGiven();
+    void listenersHearOnce();
+    void progressIsReportedSparingly_data();
+    void progressIsReportedSparingly();
+    void failedCopyLeavesTheTableAsItWas_data();
+    void failedCopyLeavesTheTableAsItWas();
+    void integersByRecordNumber();
+};
+
+void TestTableBulk::copiesInTheOrderGiven()
+{
+    ProgramFolder folder;
+    folder.writeBank(questionsWithTexts(6));
+    auto bank = openTable("veldra.DAT");
+    auto set = openTable("ces.DAT");
+    set->appendCopies(*bank, {4, 1, 6}, textAndOrigin(), nullptr);
+    QCOMPARE(origins(*set), (QList<int>{4, 1, 6}));
+    set->setRecNo(1);
+    QCOMPARE(set->fieldByName("Q_TEXT").asString(), QString("Text <b>4</b> & more\nline two"));
+    QCOMPARE(set->fieldByName("U_MEMO").asString(), QString("note 4"));
+    QCOMPARE(set->fieldByName("Q_SECT").asInteger(), 4);
+    // Fields that were not mapped stay empty.
+    QCOMPARE(set->fieldByName("Q1").asString(), QString());
+
+    // Appending again adds behind what is there; the file holds it after closing.
+    set->appendCopies(*bank, {2}, textAndOrigin(), nullptr);
+    set->close();
+    set->open();
+    QCOMPARE(origins(*set), (QList<int>{4, 1, 6, 2}));
+}
+
+void TestTableBulk::listenersHearOnce()
+{
+    ProgramFolder folder;
+    folder.writeBank(sampleQuestions(50));
+    auto bank = openTable("veldra.DAT");
+    auto set = openTable("ces.DAT");
+    DataSource ds;
+    ds.setDataSet(set.get());
+    QSignalSpy data(&ds, &DataSource::dataChange);
+    std::vector<qint64> keys;
+    for (int id = 50; id >= 1; --id)
+        keys.push_back(id);
+    set->appendCopies(*bank, keys, textAndOrigin(), nullptr);
+    QCOMPARE(data.size(), 1);
+    QCOMPARE(set->recordCount(), 50);
+    QCOMPARE(set->state(), TableState::Browse);
+}
+
+void TestTableBulk::progressIsReportedSparingly_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("one") << 1;
+    QTest::newRow("fewer than the steps") << 20;
+    QTest::newRow("many") << 1000;
+}
+
+void TestTableBulk::progressIsReportedSparingly()
+{
+    QFETCH(int, count);
+    ProgramFolder folder;
+    folder.writeBank(sampleQuestions(count));
+    auto bank = openTable("veldra.DAT");
+    auto set = openTable("ces.DAT");
+    std::vector<qint64> keys;
+    for (int id = 1; id <= count; ++id)
+        keys.push_back(id);
+    QList<int> reported;
+    set->appendCopies(*bank, keys, textAndOrigin(), [&](int done) { reported << done; });
+    QVERIFY(!reported.isEmpty());
+    QVERIFY(reported.size() <= 40);
+    QCOMPARE(reported.first(), 0);
+    QVERIFY(reported.last() < count);
+    QVERIFY(std::is_sorted(reported.begin(), reported.end()));
+}
+
+void TestTableBulk::failedCopyLeavesTheTableAsItWas_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<qint64>("badKey");
+    QTest::newRow("key not in the source") << QString() << qint64(99);
+    QTest::newRow("key hidden by the filter") << QString("Q_EXAM_N=1") << qint64(2);
+}
+
+void TestTableBulk::failedCopyLeavesTheTableAsItWas()
+{
+    QFETCH(QString, filter);
+    QFETCH(qint64, badKey);
+    ProgramFolder folder;
+    folder.writeBank(sampleQuestions(14));
+    auto bank = openTable("veldra.DAT");
+    bank->setFilter(filter);
+    bank->setFiltered(!filter.isEmpty());
+    auto set = openTable("ces.DAT");
+    set->appendCopies(*bank, {1}, textAndOrigin(), nullptr);
+    QString error;
+    try {
+        set->appendCopies(*bank, {8, badKey, 1}, textAndOrigin(), nullptr);
+    } catch (const VeldraError& e) {
+        error = e.message();
+    }
+    QVERIFY2(error.contains("veldra.DAT") && error.contains(QString::number(badKey)), qPrintable(error));
+    QCOMPARE(origins(*set), QList<int>{1});
+    set->close();
+    set->open();
+    QCOMPARE(origins(*set), QList<int>{1});
+    // The source's read lock went with the copy: another program may write it meanwhile.
+    auto writer = openTable("veldra.DAT");
+    writer->setRecNo(3);
+    writer->edit();
+    writer->fieldByName("U_MEMO").setAsString("written");
+    writer->post();
+}
+
+void TestTableBulk::integersByRecordNumber()
+{
+    ProgramFolder folder;
+    folder.writeBank(sampleQuestions(10));
+    auto bank = openTable("veldra.DAT");
+    bank->setFilter("Q_EXAM_N=2");
+    bank->setFiltered(true);
+    const std::vector<qint64> sections = bank->integersOf("q_sect");
+    QCOMPARE(int(sections.size()), 10);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(sections[i], qint64(i % 6 + 1));
+    QVERIFY_THROWS_EXCEPTION(VeldraError, bank->integersOf("NO_SUCH"));
+}
+
+QTEST_GUILESS_MAIN(TestTableBulk)
+#include "tst_tablebulk.moc"
