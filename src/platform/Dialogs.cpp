@@ -49,9 +49,9 @@ QString messageText(const QString& text)
     return QString(text).replace('\r', '\n');
 }
 
-void prepareMessageBox(QMessageBox& box, MsgKind kind, const QString& text, MsgButtons buttons)
+void prepareMessageBox(QMessageBox& box, MsgKind kind, const QString& text, MsgButtons buttons, const QString& caption)
 {
-    box.setWindowTitle(QString::fromLatin1(ProductName));
+    box.setWindowTitle(caption.isEmpty() ? QString::fromLatin1(ProductName) : caption);
     // Texts quote names and data as they are: a folder called "my <b>exams</b>" stays that.
     box.setTextFormat(Qt::PlainText);
     box.setText(messageText(text));
@@ -87,13 +87,13 @@ void prepareMessageBox(QMessageBox& box, MsgKind kind, const QString& text, MsgB
     }
 }
 
-MsgButton messageBox(MsgKind kind, const QString& text, MsgButtons buttons, QWidget* parent)
+MsgButton messageBox(MsgKind kind, const QString& text, MsgButtons buttons, QWidget* parent, const QString& caption)
 {
     if (messageAnswerer())
         return messageAnswerer()(kind, text, buttons);
 
     QMessageBox box(parent);
-    prepareMessageBox(box, kind, text, buttons);
+    prepareMessageBox(box, kind, text, buttons, caption);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return MsgButton::OK;
