@@ -88,6 +88,7 @@ void TTestForm::BeginExam(const std::function<bool()>& buildSet)
     ExamMode = ExamRunning;
     ExamControls();
     dtCurrentSet.first();
+    StartClock();
 }
 
 void TTestForm::RandActExecute()

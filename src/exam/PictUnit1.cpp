@@ -2,7 +2,4 @@
 
 TPict1Form* Pict1Form = nullptr;
 
-TPict1Form::TPict1Form(QWidget* parent) : QDialog(parent)
-{
-    setWindowTitle(QStringLiteral("Exhibit 1"));
-}
+TPict1Form::TPict1Form(QWidget* parent) : ExhibitWindow(QStringLiteral("Exhibit 1"), false, parent) {}

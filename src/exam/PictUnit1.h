@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "exam/ExhibitWindow.h"
 
-// The window of exhibit 1.
-class TPict1Form : public QDialog {
+// The window of exhibit 1: a dialog border, centred on the screen.
+class TPict1Form : public ExhibitWindow {
     Q_OBJECT
 
 public:

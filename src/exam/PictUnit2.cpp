@@ -2,7 +2,7 @@
 
 TPict2Form* Pict2Form = nullptr;
 
-TPict2Form::TPict2Form(QWidget* parent) : QDialog(parent)
+TPict2Form::TPict2Form(QWidget* parent) : ExhibitWindow(QStringLiteral("Exhibit 2"), true, parent)
 {
-    setWindowTitle(QStringLiteral("Exhibit 2"));
+    move(457, 101);
 }

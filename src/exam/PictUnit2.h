@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "exam/ExhibitWindow.h"
 
-// The window of exhibit 2.
-class TPict2Form : public QDialog {
+// The window of exhibit 2: resizable, at its own place on the screen.
+class TPict2Form : public ExhibitWindow {
     Q_OBJECT
 
 public:

@@ -29,7 +29,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 TTestForm* TestForm = nullptr;
@@ -93,8 +92,8 @@ void TTestForm::buildWindow()
     buildButtonBar();
     layout->addWidget(Panel2);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
+    Timer1 = new TKZTimeCounter(this);
+    Timer1->stop(); // the clock is off until an exam starts it
 }
 
 void TTestForm::loadSettings()
@@ -105,10 +104,13 @@ void TTestForm::loadSettings()
     runGuarded([this] { LoadOptions(); });
     LearnButton->setVisible(ShowLearnBtn);
     // Whether the calculator is there is asked once per run; a missing one hides the button for
-    // this run only, and the stored setting is left as it was.
+    // this run only, and the stored setting is left as it was. A refused path is reported and
+    // leaves the button as the form made it.
     if (QFileInfo(CalcPath).isFile()) {
-        CalcButton->setProperty("CommandLine", CalcPath);
-        CalcButton->setVisible(ShowCalcBtn);
+        runGuarded([this] {
+            CalcButton->setCommandLine(CalcPath);
+            CalcButton->setVisible(ShowCalcBtn);
+        });
     } else {
         CalcButton->setVisible(false);
         ShowCalcBtn = false;
@@ -285,9 +287,13 @@ void TTestForm::buildItemArea()
     ExhBtnA->setGeometry(1, 0, 93, 25);
     ExhBtnB = new QPushButton(QStringLiteral("Exhibit &2"), ItemArea);
     ExhBtnB->setGeometry(96, 0, 93, 25);
-    CalcButton = new QToolButton(ItemArea);
+    CalcButton = new TddgRunButton(ItemArea);
     CalcButton->setAutoRaise(true);
     CalcButton->setAccessibleName(QStringLiteral("Calculator"));
+    CalcButton->setToolTip(QStringLiteral("Calculator"));
+    // The form's own picture, until the program's icon replaces it.
+    CalcButton->setIcon(QIcon::fromTheme(QStringLiteral("accessories-calculator")));
+    CalcButton->setText(QStringLiteral("Calc"));
     CalcButton->resize(37, 29);
 
     for (int n = 0; n < 6; ++n) {
@@ -369,6 +375,9 @@ void TTestForm::connectHandlers()
     connect(GradeButton, &QPushButton::clicked, this, guarded([this] { GradeButtonClick(); }));
     connect(LearnButton, &QPushButton::clicked, this, guarded([this] { LearnButtonClick(); }));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(ExhBtnA, &QPushButton::clicked, this, guarded([this] { ExhBtnAClick(); }));
+    connect(ExhBtnB, &QPushButton::clicked, this, guarded([this] { ExhBtnBClick(); }));
+    connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
 }
 
 void TTestForm::ExamControls()

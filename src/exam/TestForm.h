@@ -1,6 +1,8 @@
 #pragma once
 
 #include "exam/ExamState.h"
+#include "exam/KZTCount.h"
+#include "exam/RunBtn.h"
 #include "store/DataSource.h"
 #include "store/ProgramSession.h"
 #include "store/Session.h"
@@ -22,8 +24,6 @@ class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
-class QTimer;
-class QToolButton;
 class QWidget;
 class ShadowLabel;
 class SettingsStore;
@@ -90,7 +90,7 @@ public:
     QFrame* Shape1 = nullptr;
     QPushButton* ExhBtnA = nullptr;
     QPushButton* ExhBtnB = nullptr;
-    QToolButton* CalcButton = nullptr;
+    TddgRunButton* CalcButton = nullptr;
     std::array<ClickLabel*, 6> ALabel{};        // ALabel1 .. ALabel6
     std::array<QRadioButton*, 6> RadioButton{}; // RadioButton1 .. RadioButton6
     std::array<QCheckBox*, 6> CheckBox{};       // CheckBox1 .. CheckBox6
@@ -119,7 +119,7 @@ public:
     QAction* UserAct = nullptr;
     QAction* ScoreHistory1 = nullptr; // "Score &History...", open also during an exam
 
-    QTimer* Timer1 = nullptr;
+    TKZTimeCounter* Timer1 = nullptr; // the exam clock
 
     // ---- exam window (TestForm.cpp)
     void ExamControls();
@@ -148,6 +148,15 @@ public:
     // The steps every start shares once its dialog is confirmed: build the set, then run the exam.
     void BeginExam(const std::function<bool()>& buildSet);
     void CenterExamButtons();
+
+    // ---- exhibits (Exhibits.cpp)
+    void ExhBtnAClick();
+    void ExhBtnBClick();
+
+    // ---- exam clock (ExamClock.cpp)
+    void StartClock();
+    void Timer1Timer();
+    void TimeExpired();
 
     // ---- set preparation (SetPreparation.cpp)
     // Each is false when its source has no question; the user has been told and no exam starts.

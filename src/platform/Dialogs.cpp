@@ -81,6 +81,11 @@ MsgButton messageBox(MsgKind kind, const QString& text, MsgButtons buttons, QWid
     case MsgButtons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
+    case MsgButtons::OKNo:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::No);
+        break;
     }
     switch (box.exec()) {
     case QMessageBox::Ok:
@@ -91,8 +96,16 @@ MsgButton messageBox(MsgKind kind, const QString& text, MsgButtons buttons, QWid
         return MsgButton::No;
     default:
         // Esc and the close box answer the safe way.
-        return buttons == MsgButtons::YesNo ? MsgButton::No
-                                            : (buttons == MsgButtons::OK ? MsgButton::OK : MsgButton::Cancel);
+        switch (buttons) {
+        case MsgButtons::OK:
+            return MsgButton::OK;
+        case MsgButtons::OKCancel:
+            return MsgButton::Cancel;
+        case MsgButtons::YesNo:
+        case MsgButtons::OKNo:
+            return MsgButton::No;
+        }
+        return MsgButton::Cancel;
     }
 }
 

@@ -14,7 +14,7 @@ class QWidget;
 // that tests can answer them without a real modal loop.
 
 enum class MsgKind { Warning, Information, Confirmation, Error };
-enum class MsgButtons { OK, OKCancel, YesNo };
+enum class MsgButtons { OK, OKCancel, YesNo, OKNo };
 enum class MsgButton { OK, Cancel, Yes, No };
 enum class ModalResult { OK, Cancel };
 

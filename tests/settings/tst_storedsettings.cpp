@@ -259,7 +259,7 @@ void TestStoredSettings::calculatorButton()
     QFETCH(bool, visible);
     TemporarySettings settings;
     QTemporaryDir windows;
-    const QString calc = windows.filePath("calc-program");
+    const QString calc = windows.filePath("Calc.exe");
     if (fileThere) {
         QFile file(calc);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -270,7 +270,7 @@ void TestStoredSettings::calculatorButton()
     QCOMPARE(shown(TestForm->CalcButton), visible);
     QCOMPARE(TestForm->ShowCalcBtn, visible);
     if (fileThere)
-        QCOMPARE(TestForm->CalcButton->property("CommandLine").toString(), calc);
+        QCOMPARE(TestForm->CalcButton->CommandLine(), calc);
     // A missing calculator hides the button for this run only; the stored setting stays.
     QCOMPARE(settings.option("ShowCalcBtn"), stored);
 }

@@ -1,0 +1,40 @@
+#include "platform/Clock.h"
+
+#include <QDateTime>
+
+#include <optional>
+
+namespace {
+
+std::optional<qint64>& setMoment()
+{
+    static std::optional<qint64> moment;
+    return moment;
+}
+
+constexpr double MSecsPerDay = 86400000.0;
+
+} // namespace
+
+TDateTime Now()
+{
+    // Counted in UTC: only differences of Now() are used, and a change to or from summer time must
+    // not add or take an hour from a running exam.
+    const qint64 ms = setMoment() ? *setMoment() : QDateTime::currentMSecsSinceEpoch();
+    return ms / MSecsPerDay;
+}
+
+void ClockSeam::setNow(qint64 msecsSinceEpoch)
+{
+    setMoment() = msecsSinceEpoch;
+}
+
+void ClockSeam::advance(qint64 msecs)
+{
+    setMoment() = (setMoment() ? *setMoment() : QDateTime::currentMSecsSinceEpoch()) + msecs;
+}
+
+void ClockSeam::reset()
+{
+    setMoment().reset();
+}

@@ -1,0 +1,343 @@
+#include "exam/KZTCount.h"
+#include "exam/TestForm.h"
+#include "exam/TimeText.h"
+#include "fixtures/ProgramUnderTest.h"
+#include "grading/ReviewUnit.h"
+#include "grading/ScoreUnit.h"
+#include "platform/Clock.h"
+#include "store/Error.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimerEvent>
+#include <QtTest>
+
+namespace {
+
+const QString Expired = "Your time has expired.\rDo you want continue the exam anyway?";
+const QString GradeQuestion = "This will end your practice exam.\rAre you sure to end this exam?";
+const qint64 Start = 1'700'000'000'000; // any fixed moment
+
+constexpr double Second = 1.0 / 86400;
+
+// One tick of the exam clock, as its timer gives it once a second while it runs.
+void tick()
+{
+    QVERIFY(TestForm->Timer1->isActive());
+    QTimerEvent event(TestForm->Timer1->timerId());
+    QCoreApplication::sendEvent(TestForm->Timer1, &event);
+}
+
+// An exam of the given minutes, started with the clock at Start.
+void startExam(ProgramUnderTest& program, int minutes)
+{
+    ClockSeam::setNow(Start);
+    TestForm->DefaultTime = minutes;
+    program.showExamWindow();
+    program.start(TestForm->Action[0]);
+    QCOMPARE(TestForm->ExamMode, ExamRunning);
+}
+
+} // namespace
+
+class TestClock : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void timeText_data();
+    void timeText();
+    void textBackToTime();
+
+    void stopAndResumeKeepWholeSeconds();
+    void resetStartsAgainFromZero();
+
+    void countsDownFromTheLimit();
+    void expiresOnTheFirstTickAtOrPastTheLimit_data();
+    void expiresOnTheFirstTickAtOrPastTheLimit();
+    void expiryAnswers_data();
+    void expiryAnswers();
+    void expiresOverAnotherWindow();
+    void gradingStopsTheClock();
+    void timerOff();
+    void timerSwitchedDuringAnExam();
+};
+
+void TestClock::cleanup()
+{
+    ClockSeam::reset();
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestClock::timeText_data()
+{
+    QTest::addColumn<double>("time");
+    QTest::addColumn<QString>("text");
+    for (const char* locale : {"en_US", "de_DE"}) {
+        auto row = [&](const char* name) -> QTestData& { return QTest::addRow("%s %s", locale, name); };
+        row("90 minutes") << 90 / 1440.0 << "1:30:00";
+        row("zero") << 0.0 << "0:00:00";
+        row("one minute") << 1 / 1440.0 << "0:01:00";
+        row("fraction dropped") << 5399.999 * Second << "1:29:59";
+        row("a hair under by rounding") << (60 * Second - 1e-15) << "0:01:00";
+        row("afternoon, no AM/PM") << (13 * 3600 + 5 * 60 + 7) * Second << "13:05:07";
+        row("past a day") << (25 * 3600) * Second << "25:00:00";
+        row("negative shows zero") << -3 * Second << "0:00:00";
+    }
+}
+
+void TestClock::timeText()
+{
+    QFETCH(double, time);
+    QFETCH(QString, text);
+    QLocale::setDefault(QLocale(QString(QTest::currentDataTag()).section(' ', 0, 0)));
+    QCOMPARE(::timeText(time), text);
+}
+
+void TestClock::textBackToTime()
+{
+    // What the clock writes it reads back, to the whole second.
+    for (int seconds : {0, 1, 59, 60, 3599, 5400, 36000, 90061})
+        QCOMPARE(timeFromText(::timeText(seconds * Second)), seconds * Second);
+    for (const char* bad : {"", "1:30", "1:60:00", "1:30:00 PM", "x:00:00", "-1:00:00"})
+        QVERIFY_THROWS_EXCEPTION(VeldraError, timeFromText(bad));
+}
+
+void TestClock::stopAndResumeKeepWholeSeconds()
+{
+    ClockSeam::setNow(Start);
+    TKZTimeCounter counter;
+    QVERIFY(counter.Counting());
+    QCOMPARE(counter.Elapsed(), QString("0:00:00"));
+    ClockSeam::advance(1700);
+    QCOMPARE(counter.Elapsed(), QString("0:00:01"));
+
+    counter.setCounting(false);
+    QCOMPARE(counter.StoppedElapsed, 1 * Second); // the 0.7 s shown nowhere is not kept
+    ClockSeam::advance(600'000);
+    QCOMPARE(counter.Elapsed(), QString("0:00:01"));
+    counter.setCounting(false); // already stopped: nothing changes
+    QCOMPARE(counter.StoppedElapsed, 1 * Second);
+
+    counter.setCounting(true);
+    QCOMPARE(counter.Elapsed(), QString("0:00:01"));
+    ClockSeam::advance(2600);
+    QCOMPARE(counter.Elapsed(), QString("0:00:03"));
+    counter.setCounting(true); // already counting: the start stays
+    QCOMPARE(counter.Elapsed(), QString("0:00:03"));
+
+    counter.setProperty("Elapsed", QString("5:00:00"));
+    QCOMPARE(counter.property("Elapsed").toString(), QString("0:00:03"));
+}
+
+void TestClock::resetStartsAgainFromZero()
+{
+    ClockSeam::setNow(Start);
+    TKZTimeCounter counter;
+    ClockSeam::advance(5000);
+    counter.setCounting(false);
+    counter.Reset();
+    QCOMPARE(counter.StoppedElapsed, 0.0);
+    QCOMPARE(counter.Elapsed(), QString("0:00:00"));
+    counter.setCounting(true);
+    ClockSeam::advance(4000);
+    QCOMPARE(counter.Elapsed(), QString("0:00:04"));
+    counter.Reset();
+    QCOMPARE(counter.Elapsed(), QString("0:00:00"));
+    ClockSeam::advance(1000);
+    QCOMPARE(counter.Elapsed(), QString("0:00:01"));
+}
+
+void TestClock::countsDownFromTheLimit()
+{
+    ProgramUnderTest program;
+    startExam(program, 90);
+    QVERIFY(!TestForm->TimeLabel->isHidden());
+    QCOMPARE(TestForm->TimeLabel->text(), QString("1:30:00"));
+    QVERIFY(TestForm->Timer1->isActive());
+    QCOMPARE(TestForm->Timer1->interval(), 1000);
+
+    ClockSeam::advance(1000);
+    tick();
+    QCOMPARE(TestForm->TimeLabel->text(), QString("1:29:59"));
+    QCOMPARE(TestForm->ElapsedTime, 1 * Second);
+    // A late tick is not made up: the next one reads what has gone by.
+    ClockSeam::advance(4500);
+    tick();
+    QCOMPARE(TestForm->TimeLabel->text(), QString("1:29:55"));
+    // The clock keeps going while the candidate moves between items.
+    TestForm->NextButton->click();
+    ClockSeam::advance(600'000);
+    tick();
+    QCOMPARE(TestForm->TimeLabel->text(), QString("1:19:55"));
+    QVERIFY(program.messages.isEmpty());
+}
+
+void TestClock::expiresOnTheFirstTickAtOrPastTheLimit_data()
+{
+    QTest::addColumn<qint64>("lastBefore"); // ms after the start of the last tick before the limit
+    QTest::addColumn<qint64>("expiring");   // ms after the start of the tick that expires
+    QTest::newRow("on the dot") << qint64(59'999) << qint64(60'000);
+    QTest::newRow("a late tick") << qint64(59'000) << qint64(61'300);
+}
+
+void TestClock::expiresOnTheFirstTickAtOrPastTheLimit()
+{
+    QFETCH(qint64, lastBefore);
+    QFETCH(qint64, expiring);
+    ProgramUnderTest program;
+    startExam(program, 1);
+    QCOMPARE(TestForm->TimeLabel->text(), QString("0:01:00"));
+    ClockSeam::setNow(Start + lastBefore);
+    tick();
+    QCOMPARE(TestForm->TimeLabel->text(), QString("0:00:01"));
+    QVERIFY(program.messages.isEmpty());
+
+    QString labelAtPrompt;
+    bool runningAtPrompt = true;
+    DialogSeam::setMessageAnswerer([&](MsgKind kind, const QString& text, MsgButtons buttons) {
+        program.messages << text;
+        labelAtPrompt = TestForm->TimeLabel->text();
+        runningAtPrompt = TestForm->Timer1->isActive();
+        if (text == Expired) {
+            [&] {
+                QCOMPARE(kind, MsgKind::Information);
+                QCOMPARE(buttons, MsgButtons::OKNo);
+            }();
+        }
+        return MsgButton::OK;
+    });
+    ClockSeam::setNow(Start + expiring);
+    tick();
+    QCOMPARE(program.messages, QStringList{Expired});
+    QCOMPARE(labelAtPrompt, QString("0:00:00"));
+    QVERIFY(!runningAtPrompt);
+    QCOMPARE(TestForm->Timer1->Elapsed(), QString("0:00:00")); // reset for the next start
+}
+
+void TestClock::expiryAnswers_data()
+{
+    QTest::addColumn<QList<MsgButton>>("answers");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("graded");
+    QTest::addColumn<bool>("labelShown");
+    QTest::newRow("OK: go on without a clock")
+        << QList<MsgButton>{MsgButton::OK} << QStringList{Expired} << false << false;
+    QTest::newRow("No, then Cancel: back in the exam at zero")
+        << QList<MsgButton>{MsgButton::No, MsgButton::Cancel} << QStringList{Expired, GradeQuestion} << false << true;
+    QTest::newRow("No, then OK: graded") << QList<MsgButton>{MsgButton::No, MsgButton::OK}
+                                         << QStringList{Expired, GradeQuestion} << true << false;
+}
+
+void TestClock::expiryAnswers()
+{
+    QFETCH(QList<MsgButton>, answers);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, graded);
+    QFETCH(bool, labelShown);
+    ProgramUnderTest program;
+    bool scoreShown = false;
+    program.modal = [&](QDialog* window) {
+        scoreShown = scoreShown || window == ScoreForm;
+        return confirmStartDialog(window);
+    };
+    startExam(program, 1);
+    program.answers.assign(answers.begin(), answers.end());
+    ClockSeam::advance(60'000);
+    tick();
+    QCOMPARE(program.messages, asked);
+    QCOMPARE(scoreShown, graded);
+    QCOMPARE(!TestForm->TimeLabel->isHidden(), labelShown);
+    if (labelShown)
+        QCOMPARE(TestForm->TimeLabel->text(), QString("0:00:00"));
+    // Whatever the answer, the clock stays stopped and asks nothing more.
+    QVERIFY(!TestForm->Timer1->isActive());
+    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    if (!graded) {
+        // The candidate goes on answering.
+        TestForm->NextButton->click();
+        QCOMPARE(TestForm->Label1->text(), QString("Item 2 of 3"));
+    }
+}
+
+void TestClock::expiresOverAnotherWindow()
+{
+    // The clock ticks while the item review list is open over the exam, and the time-out comes there.
+    ProgramUnderTest program;
+    bool scoreShown = false;
+    program.modal = [&](QDialog* window) {
+        if (window == ReviewForm) {
+            ClockSeam::advance(60'000);
+            tick();
+        }
+        scoreShown = scoreShown || window == ScoreForm;
+        return confirmStartDialog(window);
+    };
+    startExam(program, 1);
+    program.answers = {MsgButton::No, MsgButton::OK};
+    TestForm->Button1->click();
+    QCOMPARE(program.messages, (QStringList{Expired, GradeQuestion}));
+    QVERIFY(scoreShown);
+    QVERIFY(!TestForm->Timer1->isActive());
+}
+
+void TestClock::gradingStopsTheClock()
+{
+    ProgramUnderTest program;
+    startExam(program, 1);
+    ClockSeam::advance(10'000);
+    tick();
+    TestForm->GradeButton->click();
+    QCOMPARE(program.messages, QStringList{GradeQuestion});
+    QVERIFY(!TestForm->Timer1->isActive());
+    QVERIFY(TestForm->TimeLabel->isHidden());
+}
+
+void TestClock::timerOff()
+{
+    ProgramUnderTest program;
+    TestForm->TimerOn = false;
+    startExam(program, 1);
+    QVERIFY(TestForm->TimeLabel->isHidden());
+    QVERIFY(!TestForm->Timer1->isActive());
+    // Without a clock the exam has no limit.
+    ClockSeam::advance(3'600'000);
+    QApplication::processEvents();
+    QVERIFY(program.messages.isEmpty());
+}
+
+void TestClock::timerSwitchedDuringAnExam()
+{
+    ProgramUnderTest program;
+    startExam(program, 2);
+    ClockSeam::advance(30'000);
+    tick();
+    QCOMPARE(TestForm->TimeLabel->text(), QString("0:01:30"));
+
+    // Off, as the options dialog sets it: the label goes and the clock stops at once.
+    TestForm->TimerOn = false;
+    TestForm->StartClock();
+    QVERIFY(TestForm->TimeLabel->isHidden());
+    QVERIFY(!TestForm->Timer1->isActive());
+
+    // On again: the full limit, counted afresh.
+    ClockSeam::advance(100'000);
+    TestForm->TimerOn = true;
+    TestForm->StartClock();
+    QVERIFY(!TestForm->TimeLabel->isHidden());
+    QCOMPARE(TestForm->TimeLabel->text(), QString("0:02:00"));
+    ClockSeam::advance(1000);
+    tick();
+    QCOMPARE(TestForm->TimeLabel->text(), QString("0:01:59"));
+
+    // Switched on outside an exam it stays off.
+    TestForm->CloseCurrentExam();
+    TestForm->StartClock();
+    QVERIFY(TestForm->TimeLabel->isHidden());
+    QVERIFY(!TestForm->Timer1->isActive());
+}
+
+QTEST_MAIN(TestClock)
+#include "tst_clock.moc"

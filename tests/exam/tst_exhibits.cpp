@@ -1,0 +1,138 @@
+#include "exam/PictUnit1.h"
+#include "exam/PictUnit2.h"
+#include "exam/TestForm.h"
+#include "fixtures/ProgramUnderTest.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// Practice exam n holds one question, so that each start shows a known item.
+TestQuestion exhibitQuestion(int exam, const QString& pict1, const QString& pict2 = QString())
+{
+    TestQuestion q;
+    q.exam = exam;
+    q.text = QStringLiteral("Look at the exhibit.");
+    q.pict1 = pict1;
+    q.pict2 = pict2;
+    return q;
+}
+
+void writePicture(const QString& path, QSize size, const char* format)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(path, format));
+}
+
+void writeText(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+struct Shown {
+    QDialog* window = nullptr;
+    QSize size;
+    QSize picture;
+};
+
+} // namespace
+
+class TestExhibits : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowFitsEachPicture();
+    void badPicture_data();
+    void badPicture();
+};
+
+void TestExhibits::windowFitsEachPicture()
+{
+    ProgramUnderTest program({exhibitQuestion(1, "large.bmp", "wide.png"), exhibitQuestion(2, "small.bmp", "icon.ico"),
+                              exhibitQuestion(3, "photo.jpg")});
+    writePicture(program.folder.file("large.bmp"), {320, 240}, "BMP");
+    writePicture(program.folder.file("small.bmp"), {90, 60}, "BMP");
+    writePicture(program.folder.file("wide.png"), {400, 100}, "PNG");
+    writePicture(program.folder.file("icon.ico"), {48, 48}, "ICO");
+    writePicture(program.folder.file("photo.jpg"), {150, 110}, "JPG");
+    QList<Shown> shown;
+    program.modal = [&](QDialog* window) {
+        if (auto* exhibit = qobject_cast<ExhibitWindow*>(window)) {
+            // The window as it shows on the screen.
+            exhibit->show();
+            shown << Shown{window, exhibit->geometry().size(), exhibit->Image1->pixmap().size()};
+            exhibit->hide();
+            return ModalResult::Cancel;
+        }
+        return confirmStartDialog(window);
+    };
+    program.showExamWindow();
+    // Each exhibit after a larger one in the same window: the window shrinks to the new picture.
+    for (int exam : {0, 1, 2}) {
+        program.start(TestForm->Action[exam]);
+        QCOMPARE(TestForm->ExamMode, ExamRunning);
+        TestForm->ExhBtnA->click();
+        if (!TestForm->ExhBtnB->isHidden())
+            TestForm->ExhBtnB->click();
+        TestForm->CloseCurrentExam();
+    }
+    QCOMPARE(program.messages, QStringList{});
+    const QList<QPair<QDialog*, QSize>> expected{{Pict1Form, {320, 240}},
+                                                 {Pict2Form, {400, 100}},
+                                                 {Pict1Form, {90, 60}},
+                                                 {Pict2Form, {48, 48}},
+                                                 {Pict1Form, {150, 110}}};
+    QCOMPARE(shown.size(), expected.size());
+    for (int i = 0; i < shown.size(); ++i) {
+        QCOMPARE(shown[i].window, expected[i].first);
+        QCOMPARE(shown[i].size, expected[i].second);
+        QCOMPARE(shown[i].picture, expected[i].second);
+    }
+    QCOMPARE(Pict1Form->windowTitle(), QString("Exhibit 1"));
+    QCOMPARE(Pict2Form->windowTitle(), QString("Exhibit 2"));
+}
+
+void TestExhibits::badPicture_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<QString>("says");
+    QTest::newRow("missing") << "gone.bmp" << QByteArray() << "cannot be found";
+    QTest::newRow("damaged bitmap") << "damaged.bmp" << QByteArray("BM not really a bitmap") << "cannot be read";
+    QTest::newRow("not a picture") << "notes.txt" << QByteArray("some notes") << "cannot be read";
+}
+
+void TestExhibits::badPicture()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, says);
+    ProgramUnderTest program({exhibitQuestion(1, file)});
+    if (!content.isEmpty())
+        writeText(program.folder.file(file), content);
+    QList<QDialog*> windows;
+    program.modal = [&](QDialog* window) {
+        windows << window;
+        return confirmStartDialog(window);
+    };
+    program.showExamWindow();
+    program.start(TestForm->Action[0]);
+    windows.clear();
+    TestForm->ExhBtnA->click();
+    QCOMPARE(program.messages.size(), 1);
+    QVERIFY2(program.messages[0].contains(file) && program.messages[0].contains(says), qPrintable(program.messages[0]));
+    QVERIFY(windows.isEmpty());
+    QVERIFY(!Pict1Form->isVisible());
+    // The exam goes on.
+    QCOMPARE(TestForm->ExamMode, ExamRunning);
+}
+
+QTEST_MAIN(TestExhibits)
+#include "tst_exhibits.moc"
