@@ -349,6 +349,7 @@ void TTestForm::buildButtonBar()
 
 void TTestForm::connectHandlers()
 {
+    connect(Preferences1, &QAction::triggered, this, guarded([this] { Preferences1Click(); }));
     connect(Exit1, &QAction::triggered, this, guarded([this] { close(); }));
     connect(About1, &QAction::triggered, this, guarded([] { showModal(AboutForm); }));
     for (int i = 0; i < 7; ++i) {

@@ -132,6 +132,7 @@ public:
     // ---- settings (settings/TestFormOptions.cpp)
     void GetWindowsDir();
     void LoadOptions();
+    void Preferences1Click();
     // Writes the twenty stored values from the window's current state.
     void SaveOptions(SettingsStore& store);
     StoredOptions currentOptions() const;

@@ -32,7 +32,7 @@ QIcon swatch(int32_t value)
 
 } // namespace
 
-FontDialog::FontDialog(const FontChoice& choice, QWidget* parent) : QDialog(parent)
+FontDialog::FontDialog(const FontChoice& choice, QWidget* parent) : QDialog(parent), family_(choice.font.family())
 {
     setWindowTitle(QStringLiteral("Font"));
     auto* layout = new QVBoxLayout(this);
@@ -40,6 +40,7 @@ FontDialog::FontDialog(const FontChoice& choice, QWidget* parent) : QDialog(pare
     fonts_ = new QFontDialog(choice.font, this);
     fonts_->setWindowFlags(Qt::Widget);
     fonts_->setOption(QFontDialog::NoButtons);
+    shownFamily_ = fonts_->currentFont().family();
     layout->addWidget(fonts_);
 
     auto* colorRow = new QHBoxLayout;
@@ -67,5 +68,9 @@ FontDialog::FontDialog(const FontChoice& choice, QWidget* parent) : QDialog(pare
 
 FontChoice FontDialog::choice() const
 {
-    return {fonts_->currentFont(), colors_->currentData().toInt()};
+    QFont font = fonts_->currentFont();
+    // A face that is not installed stays as it was asked for unless the user chose another.
+    if (font.family() == shownFamily_)
+        font.setFamily(family_);
+    return {font, colors_->currentData().toInt()};
 }

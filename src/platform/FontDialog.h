@@ -18,6 +18,8 @@ public:
     FontChoice choice() const;
 
 private:
+    QString family_;      // the face asked for
+    QString shownFamily_; // the face the chooser showed for it, where that face is not installed
     QFontDialog* fonts_ = nullptr;
     QComboBox* colors_ = nullptr;
 };

@@ -2,12 +2,77 @@
 
 #include <QDialog>
 
-// The options dialog.
+#include <array>
+#include <cstdint>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+
+// A radio group's two items: the first means on, the second off.
+using RadioItems = std::array<QRadioButton*, 2>;
+
+// Selects the first item when on, the second when off.
+void selectRadioItem(const RadioItems& items, bool on);
+
+// The options dialog: the exam window's three fonts, its learn, calculator and clock switches, the
+// default time and the calculator's path. It edits the fonts of the exam window itself; the rest it
+// keeps as working values until OK hands them over.
 class TOptionsForm : public QDialog {
     Q_OBJECT
 
 public:
     explicit TOptionsForm(QWidget* parent = nullptr);
+
+    QGroupBox* GroupBox1 = nullptr;  // "Fonts"
+    QListWidget* ListBox1 = nullptr; // "Question", "Answers", "Explanation"
+    QLabel* Panel1 = nullptr;        // the example, in the chosen kind's font
+    QPushButton* BitBtn3 = nullptr;  // "Change Font"
+    QTabWidget* PageControl1 = nullptr;
+    QGroupBox* LearnBtnGroup = nullptr;
+    RadioItems LearnBtnItems{};
+    QGroupBox* CalcBtnGroup = nullptr;
+    RadioItems CalcBtnItems{};
+    QLineEdit* Edit1 = nullptr;          // calculator path
+    QToolButton* SpeedButton1 = nullptr; // browse for the calculator
+    QGroupBox* TimerGroup = nullptr;
+    RadioItems TimerItems{};
+    QSpinBox* SpinEdit1 = nullptr;  // default time, minutes
+    QPushButton* BitBtn1 = nullptr; // "OK"
+
+    // Working values; the switches always equal their groups' selections.
+    bool ShowLearn = false;
+    bool TimerOn = true;
+    bool ShowCalc = true;
+    int32_t DefTime = 90;
+    QString CalcPath;
+    // The controls of the exam window that own the question, answer and explanation fonts.
+    std::array<QWidget*, 3> Fonts{};
+
+    void FormActivate();
+    void ListBox1Click();
+    void BitBtn3Click();
+    void LearnBtnGroupClick();
+    void TimerGroupClick();
+    void CalcBtnGroupClick();
+    void SpeedButton1Click();
+    void BitBtn1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildFontsGroup();
+    QWidget* buildLearnPage();
+    QWidget* buildCalculatorPage();
+    QWidget* buildTimerPage();
+    void connectHandlers();
 };
 
 extern TOptionsForm* OptionsForm;

@@ -1,14 +1,19 @@
 #include "exam/TestForm.h"
 
+#include "platform/Dialogs.h"
 #include "platform/FontColor.h"
 #include "platform/ProductName.h"
 #include "platform/SystemFolder.h"
 #include "settings/OptionValues.h"
+#include "settings/OptionsUnit.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
 
 namespace {
 
@@ -59,6 +64,20 @@ StoredOptions TTestForm::currentOptions() const
     o.defaultTime = DefaultTime;
     o.calcPath = CalcPath;
     return o;
+}
+
+void TTestForm::Preferences1Click()
+{
+    SettingsStore store(QString::fromLatin1(ProductName));
+    OptionsForm->PageControl1->setCurrentIndex(0);
+    OptionsForm->Fonts = {QText, ScrollBox1, ExpText};
+    OptionsForm->SpinEdit1->setValue(DefaultTime);
+    OptionsForm->Edit1->setText(CalcPath);
+    selectRadioItem(OptionsForm->LearnBtnItems, ShowLearnBtn);
+    selectRadioItem(OptionsForm->TimerItems, TimerOn);
+    selectRadioItem(OptionsForm->CalcBtnItems, ShowCalcBtn);
+    if (showModal(OptionsForm) == ModalResult::OK)
+        SaveOptions(store);
 }
 
 void TTestForm::SaveOptions(SettingsStore& store)

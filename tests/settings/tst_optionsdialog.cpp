@@ -1,0 +1,411 @@
+#include "exam/TestForm.h"
+#include "fixtures/ProgramUnderTest.h"
+#include "platform/ClickLabel.h"
+#include "platform/FontColor.h"
+#include "platform/FontDialog.h"
+#include "settings/OptionValues.h"
+#include "settings/OptionsUnit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include <map>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+QString shownText(QString text)
+{
+    return text.remove('&');
+}
+
+bool shown(QWidget* w)
+{
+    return !w->isHidden();
+}
+
+// Opens the options dialog from the exam window's menu and lets the test act on it as the user.
+ModalResult openOptions(ProgramUnderTest& program, const std::function<void()>& actions)
+{
+    ModalResult result = ModalResult::Cancel;
+    program.modal = [&](QDialog* window) {
+        result = operate(window, actions);
+        return result;
+    };
+    TestForm->Preferences1->trigger();
+    QApplication::processEvents();
+    return result;
+}
+
+QStringList storedNames(const TemporarySettings& settings)
+{
+    QSettings file(settings.path(), QSettings::IniFormat);
+    file.beginGroup("Options");
+    return file.childKeys();
+}
+
+// The Alt letters of the dialog's visible, enabled controls, each with what holds it.
+std::multimap<QChar, QString> altLetters(QWidget* window)
+{
+    std::multimap<QChar, QString> letters;
+    const auto add = [&](const QString& text) {
+        const int at = text.indexOf('&');
+        if (at >= 0 && at + 1 < text.size())
+            letters.emplace(text[at + 1].toLower(), text);
+    };
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled())
+            add(b->text());
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (l->isVisible() && l->buddy())
+            add(l->text());
+    for (QTabWidget* t : window->findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i)
+            add(t->tabText(i));
+    return letters;
+}
+
+} // namespace
+
+class TestOptionsDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dialogAsTheUserSeesIt();
+    void opensOnTheCurrentSettings();
+    void learnButtonSwitchedOnAndWritten();
+    void closeBoxWritesNothing();
+    void changeFont_data();
+    void changeFont();
+    void browseForTheCalculator();
+    void timerSwitchedDuringAnExam();
+    void unwritableSettingsLoseNothing();
+    void fontDialogOffersTheColours();
+};
+
+void TestOptionsDialog::dialogAsTheUserSeesIt()
+{
+    ProgramUnderTest program;
+    openOptions(program, [&] {
+        QCOMPARE(OptionsForm->windowTitle(), QString("Options"));
+        QVERIFY(OptionsForm->width() >= 333 && OptionsForm->height() >= 354);
+        QCOMPARE(OptionsForm->GroupBox1->title(), QString("Fonts"));
+        QCOMPARE(OptionsForm->ListBox1->count(), 3);
+        QCOMPARE(OptionsForm->ListBox1->item(0)->text(), QString("Question"));
+        QCOMPARE(OptionsForm->ListBox1->item(1)->text(), QString("Answers"));
+        QCOMPARE(OptionsForm->ListBox1->item(2)->text(), QString("Explanation"));
+        QCOMPARE(OptionsForm->ListBox1->currentRow(), 0);
+        QCOMPARE(OptionsForm->Panel1->text(), QString("Question"));
+        QCOMPARE(OptionsForm->Panel1->size(), QSize(157, 53));
+        QCOMPARE(shownText(OptionsForm->BitBtn3->text()), QString("Change Font"));
+        QCOMPARE(OptionsForm->PageControl1->count(), 3);
+        QCOMPARE(shownText(OptionsForm->PageControl1->tabText(0)), QString("'Lear Now' button"));
+        QCOMPARE(shownText(OptionsForm->PageControl1->tabText(1)), QString("Calculator"));
+        QCOMPARE(shownText(OptionsForm->PageControl1->tabText(2)), QString("Timer"));
+        QCOMPARE(OptionsForm->PageControl1->currentIndex(), 0);
+        QCOMPARE(OptionsForm->LearnBtnGroup->title(), QString("Learn Now Button"));
+        QCOMPARE(shownText(OptionsForm->LearnBtnItems[0]->text()), QString("Show 'Learn Now' button (not recomended)"));
+        QCOMPARE(shownText(OptionsForm->LearnBtnItems[1]->text()), QString("Do not show 'Learn Now' button"));
+        QCOMPARE(OptionsForm->CalcBtnGroup->title(), QString("Calculator Button"));
+        QCOMPARE(shownText(OptionsForm->CalcBtnItems[0]->text()), QString("Show calculator button"));
+        QCOMPARE(shownText(OptionsForm->CalcBtnItems[1]->text()), QString("Do not show calculator button"));
+        QCOMPARE(OptionsForm->TimerGroup->title(), QString("Timer"));
+        QCOMPARE(shownText(OptionsForm->TimerItems[0]->text()), QString("Timer On"));
+        QCOMPARE(shownText(OptionsForm->TimerItems[1]->text()), QString("Timer Off"));
+        QVERIFY(OptionsForm->LearnBtnGroup->width() >= 301 && OptionsForm->LearnBtnGroup->height() >= 97);
+        QCOMPARE(OptionsForm->SpinEdit1->minimum(), 1);
+        QCOMPARE(OptionsForm->SpinEdit1->maximum(), 9000);
+        QVERIFY(OptionsForm->BitBtn1->isDefault());
+        QCOMPARE(OptionsForm->BitBtn1->text(), QString("OK"));
+        QCOMPARE(OptionsForm->BitBtn1->size(), QSize(83, 29));
+        QStringList labels;
+        for (QLabel* l : OptionsForm->findChildren<QLabel*>())
+            labels << shownText(l->text());
+        QVERIFY(labels.contains("Calculator path:"));
+        QVERIFY(labels.contains("Deafault Time (min):"));
+        // On every page no Alt letter is held twice.
+        for (int page = 0; page < 3; ++page) {
+            OptionsForm->PageControl1->setCurrentIndex(page);
+            QApplication::processEvents();
+            // No text is cut short.
+            for (QAbstractButton* b : OptionsForm->findChildren<QAbstractButton*>())
+                if (b->isVisible())
+                    QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
+            const auto letters = altLetters(OptionsForm);
+            for (auto it = letters.begin(); it != letters.end(); ++it)
+                QVERIFY2(letters.count(it->first) == 1, qPrintable(it->second));
+        }
+        OptionsForm->ListBox1->setCurrentRow(2);
+    });
+    // Each opening shows the first page and the question font again.
+    openOptions(program, [&] {
+        QCOMPARE(OptionsForm->PageControl1->currentIndex(), 0);
+        QCOMPARE(OptionsForm->ListBox1->currentRow(), 0);
+        QCOMPARE(OptionsForm->Panel1->text(), QString("Question"));
+    });
+}
+
+void TestOptionsDialog::opensOnTheCurrentSettings()
+{
+    ProgramUnderTest program;
+    TestForm->ShowLearnBtn = true;
+    TestForm->TimerOn = false;
+    TestForm->ShowCalcBtn = false;
+    TestForm->DefaultTime = 9000;
+    TestForm->CalcPath = "/opt/calc/Calc.exe";
+    openOptions(program, [&] {
+        QVERIFY(OptionsForm->LearnBtnItems[0]->isChecked());
+        QVERIFY(OptionsForm->TimerItems[1]->isChecked());
+        QVERIFY(OptionsForm->CalcBtnItems[1]->isChecked());
+        QCOMPARE(OptionsForm->SpinEdit1->value(), 9000);
+        QCOMPARE(OptionsForm->Edit1->text(), QString("/opt/calc/Calc.exe"));
+        // The working values follow the selections.
+        QVERIFY(OptionsForm->ShowLearn);
+        QVERIFY(!OptionsForm->TimerOn);
+        QVERIFY(!OptionsForm->ShowCalc);
+    });
+}
+
+void TestOptionsDialog::learnButtonSwitchedOnAndWritten()
+{
+    TemporarySettings settings;
+    {
+        ProgramUnderTest program;
+        QVERIFY(!shown(TestForm->LearnButton));
+        const ModalResult result = openOptions(program, [&] {
+            QTest::mouseClick(OptionsForm->LearnBtnItems[0], Qt::LeftButton);
+            OptionsForm->PageControl1->setCurrentIndex(2);
+            OptionsForm->SpinEdit1->setValue(45);
+            QTest::mouseClick(OptionsForm->BitBtn1, Qt::LeftButton);
+        });
+        QCOMPARE(result, ModalResult::OK);
+        QVERIFY(TestForm->ShowLearnBtn);
+        QVERIFY(shown(TestForm->LearnButton));
+        QCOMPARE(TestForm->DefaultTime, 45);
+        QVERIFY(program.messages.isEmpty());
+    }
+    QStringList expected;
+    for (const auto& value : storedValues(StoredOptions{}))
+        expected << value.first;
+    QStringList names = storedNames(settings);
+    names.sort();
+    expected.sort();
+    QCOMPARE(names, expected);
+    QCOMPARE(settings.option("ShowLearnBtn"), QString("1"));
+    QCOMPARE(settings.option("DefaultTime"), QString("45"));
+    QCOMPARE(settings.option("TimerOn"), QString("1"));
+    QCOMPARE(settings.option("EXPFontColor"), QString("8388608"));
+    QCOMPARE(settings.option("QFontSize"), QString("10"));
+
+    // The next run starts with the button.
+    ProgramUnderTest program;
+    QVERIFY(shown(TestForm->LearnButton));
+    QCOMPARE(TestForm->DefaultTime, 45);
+}
+
+void TestOptionsDialog::closeBoxWritesNothing()
+{
+    TemporarySettings settings;
+    ProgramUnderTest program;
+    const QString path = TestForm->CalcPath;
+    QFont chosen("Courier New", 16);
+    DialogSeam::setFontAnswerer([&](FontChoice& choice) {
+        choice.font = chosen;
+        return true;
+    });
+    const ModalResult result = openOptions(program, [&] {
+        OptionsForm->LearnBtnItems[0]->click();
+        OptionsForm->TimerItems[1]->click();
+        OptionsForm->SpinEdit1->setValue(30);
+        OptionsForm->Edit1->setText("/elsewhere/Calc.exe");
+        OptionsForm->BitBtn3->click();
+    });
+    QCOMPARE(result, ModalResult::Cancel);
+    QVERIFY(!QFile::exists(settings.path()));
+    QVERIFY(!TestForm->ShowLearnBtn);
+    QVERIFY(!shown(TestForm->LearnButton));
+    QVERIFY(TestForm->TimerOn);
+    QCOMPARE(TestForm->DefaultTime, 90);
+    QCOMPARE(TestForm->CalcPath, path);
+    // A font changed through the dialog is the window's own font, so it stays for the run.
+    QCOMPARE(TestForm->QText->font().family(), QString("Courier New"));
+}
+
+void TestOptionsDialog::changeFont_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("question") << 0 << true;
+    QTest::newRow("answers") << 1 << true;
+    QTest::newRow("explanation") << 2 << true;
+    QTest::newRow("cancelled") << 1 << false;
+}
+
+void TestOptionsDialog::changeFont()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, confirmed);
+    TemporarySettings settings;
+    ProgramUnderTest program;
+    QWidget* owners[] = {TestForm->QText, TestForm->ScrollBox1, TestForm->ExpText};
+    const QFont before = owners[kind]->font();
+    QFont offered;
+    QFont chosen("Courier New", 14);
+    chosen.setBold(true);
+    chosen.setUnderline(true);
+    DialogSeam::setFontAnswerer([&](FontChoice& choice) {
+        offered = choice.font;
+        if (!confirmed)
+            return false;
+        choice.font = chosen;
+        choice.color = 0x0000FF;
+        return true;
+    });
+    openOptions(program, [&] {
+        OptionsForm->ListBox1->setCurrentRow(kind);
+        QCOMPARE(OptionsForm->Panel1->text(), OptionsForm->ListBox1->item(kind)->text());
+        QTest::mouseClick(OptionsForm->BitBtn3, Qt::LeftButton);
+        QCOMPARE(OptionsForm->Panel1->font(), owners[kind]->font());
+        QTest::mouseClick(OptionsForm->BitBtn1, Qt::LeftButton);
+    });
+    QCOMPARE(offered, before);
+    if (!confirmed) {
+        QCOMPARE(owners[kind]->font(), before);
+        QCOMPARE(settings.option(kind == 1 ? "AFontSize" : "QFontSize"), QString("10"));
+        return;
+    }
+    QCOMPARE(owners[kind]->font().family(), QString("Courier New"));
+    QVERIFY(owners[kind]->font().underline());
+    QCOMPARE(owners[kind]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    const QString prefix = QStringList{"Q", "A", "EXP"}[kind];
+    QCOMPARE(settings.option(prefix + "FontName"), QString("Courier New"));
+    QCOMPARE(settings.option(prefix + "FontSize"), QString("14"));
+    QCOMPARE(settings.option(prefix + "FontBold"), QString("1"));
+    QCOMPARE(settings.option(prefix + "FontColor"), QString("255"));
+    if (kind == 1) {
+        // The answer texts and buttons show the answer font; the question keeps its own.
+        QCOMPARE(TestForm->ALabel[0]->font().family(), QString("Courier New"));
+        QCOMPARE(TestForm->RadioButton[0]->font().family(), QString("Courier New"));
+        QCOMPARE(TestForm->ExhBtnA->font().family(), QString("Courier New"));
+        QCOMPARE(TestForm->QText->font().family(), QString("MS Sans Serif"));
+    }
+}
+
+void TestOptionsDialog::browseForTheCalculator()
+{
+    ProgramUnderTest program;
+    QTemporaryDir folder;
+    const QString calc = QDir::toNativeSeparators(folder.filePath("Calc.exe"));
+    QFile file(calc);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QStringList filters;
+    QString answer = calc;
+    DialogSeam::setFileAnswerer([&](const QString& filter) {
+        filters << filter;
+        return answer;
+    });
+    openOptions(program, [&] {
+        OptionsForm->PageControl1->setCurrentIndex(1);
+        QTest::mouseClick(OptionsForm->SpeedButton1, Qt::LeftButton);
+        QCOMPARE(OptionsForm->Edit1->text(), calc);
+        answer.clear();
+        QTest::mouseClick(OptionsForm->SpeedButton1, Qt::LeftButton);
+        QCOMPARE(OptionsForm->Edit1->text(), calc);
+        QTest::mouseClick(OptionsForm->BitBtn1, Qt::LeftButton);
+    });
+    QCOMPARE(filters, QStringList({"Executable file|*.exe", "Executable file|*.exe"}));
+    QCOMPARE(qtFileFilter(filters[0]), QString("Executable file (*.exe)"));
+    QCOMPARE(qtFileFilter("Programs|*.exe;*.com|All|*"), QString("Programs (*.exe *.com);;All (*)"));
+    QCOMPARE(TestForm->CalcPath, calc);
+    QCOMPARE(TestForm->CalcButton->CommandLine(), calc);
+}
+
+void TestOptionsDialog::timerSwitchedDuringAnExam()
+{
+    ProgramUnderTest program;
+    program.showExamWindow();
+    program.start(TestForm->Action[0]);
+    QVERIFY(TestForm->Preferences1->isEnabled());
+    QVERIFY(shown(TestForm->TimeLabel));
+    openOptions(program, [&] {
+        OptionsForm->TimerItems[1]->click();
+        OptionsForm->BitBtn1->click();
+    });
+    QVERIFY(!shown(TestForm->TimeLabel));
+    QVERIFY(!TestForm->Timer1->isActive());
+    openOptions(program, [&] {
+        OptionsForm->TimerItems[0]->click();
+        OptionsForm->BitBtn1->click();
+    });
+    QVERIFY(shown(TestForm->TimeLabel));
+    QVERIFY(TestForm->Timer1->isActive());
+}
+
+void TestOptionsDialog::unwritableSettingsLoseNothing()
+{
+#ifdef Q_OS_UNIX
+    TemporarySettings settings;
+    const QByteArray before = "[Options]\nDefaultTime=45\nShowLearnBtn=0\nCalcPath=" + QByteArray(200, 'x') + "\n";
+    settings.writeFile(before);
+    ProgramUnderTest program;
+    QCOMPARE(TestForm->DefaultTime, 45);
+    // A file no larger than the old one can be written: the disk is as good as full.
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{rlim_t(before.size()), old.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+    const ModalResult result = openOptions(program, [&] {
+        OptionsForm->LearnBtnItems[0]->click();
+        OptionsForm->BitBtn1->click();
+    });
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+    QCOMPARE(result, ModalResult::OK);
+    QCOMPARE(program.messages, QStringList{"Failed to set data for 'QFontName'"});
+    QCOMPARE(settings.contents(), before);
+    // What OK applied to the window stays applied.
+    QVERIFY(shown(TestForm->LearnButton));
+#else
+    QSKIP("needs a file size limit");
+#endif
+}
+
+void TestOptionsDialog::fontDialogOffersTheColours()
+{
+    QFont font("Courier New", 12);
+    font.setItalic(true);
+    FontDialog navy({font, clNavy});
+    QCOMPARE(navy.choice().color, clNavy);
+    QCOMPARE(navy.choice().font.family(), QString("Courier New"));
+    QVERIFY(navy.choice().font.italic());
+    auto* colours = navy.findChild<QComboBox*>();
+    QCOMPARE(colours->count(), 16);
+    QCOMPARE(colours->currentText(), QString("Navy"));
+    colours->setCurrentIndex(colours->findText("Red"));
+    QCOMPARE(navy.choice().color, 0x0000FF);
+    // A colour that is none of the sixteen is offered as it is, and kept.
+    FontDialog system({font, clWindowText});
+    QCOMPARE(system.findChild<QComboBox*>()->count(), 17);
+    QCOMPARE(system.choice().color, clWindowText);
+}
+
+QTEST_MAIN(TestOptionsDialog)
+#include "tst_optionsdialog.moc"
