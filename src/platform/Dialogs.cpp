@@ -82,13 +82,15 @@ void prepareMessageBox(QMessageBox& box, MsgKind kind, const QString& text, MsgB
     }
 }
 
-MsgButton messageBox(MsgKind kind, const QString& text, MsgButtons buttons, QWidget* parent)
+MsgButton messageBox(MsgKind kind, const QString& text, MsgButtons buttons, QWidget* parent, const QString& caption)
 {
     if (messageAnswerer())
         return messageAnswerer()(kind, text, buttons);
 
     QMessageBox box(parent);
     prepareMessageBox(box, kind, text, buttons);
+    if (!caption.isEmpty())
+        box.setWindowTitle(caption);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return MsgButton::OK;
