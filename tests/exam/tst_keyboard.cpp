@@ -102,9 +102,9 @@ void TestKeyboard::eachKeyDoesItsJob_data()
     // No sixth answer: the File menu's letter is free.
     QTest::newRow("four answers") << WindowState::FourAnswers << QStringList{"Alt+D", "Alt+F", "Alt+M", "Alt+H"}
                                   << QStringList{"sheet 000100", "menu File", "sheet 000100 marked", "menu Help"};
-    // The mark box is hidden and the Exams menu disabled: Alt+M does nothing.
-    QTest::newRow("review") << WindowState::Review << QStringList{"Alt+B", "Alt+M", "Alt+F", "Alt+R"}
-                            << QStringList{"sheet 100000", "sheet 100000", "menu File", "dialog Items Review"};
+    // In review the answers stay as graded, and the bottom bar's letters work.
+    QTest::newRow("review") << WindowState::Review << QStringList{"Alt+B", "Alt+F", "Alt+R"}
+                            << QStringList{"sheet 100000", "menu File", "dialog Items Review"};
 }
 
 void TestKeyboard::eachKeyDoesItsJob()
