@@ -2,6 +2,16 @@
 
 #include "exam/TestForm.h"
 #include "platform/Folders.h"
+#include "platform/Handlers.h"
+#include "platform/ShadowLabel.h"
+#include "sampler/ItemCheck.h"
+#include "sampler/ItemChoices.h"
+#include "sampler/SamplerUnit.h"
+#include "store/Error.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalBlocker>
 
 TDM* DM = nullptr;
 
@@ -10,4 +20,70 @@ TDM::TDM(QObject* parent) : QObject(parent)
     dtUserSet.setSession(&TestForm->DBISAMSession1);
     dtUserSet.setTableName(tableFile(QStringLiteral("veldrusr.DAT")));
     dsUserSet.setDataSet(&dtUserSet);
+    dsUserSet.setAutoEdit(true);
+    // Nothing reaches the file that the rest of the program could not use, however it is stored.
+    dtUserSet.setBeforePost([this] {
+        const QString problem = itemProblem(dtUserSet);
+        if (!problem.isEmpty())
+            throw VeldraError(problem);
+    });
+    connect(&dsUserSet, &DataSource::stateChange, this, guarded([this] { dsUserSetStateChange(); }));
+    connect(&dsUserSet, &DataSource::dataChange, this,
+            guarded([this](const QString& fieldName) { dsUserSetDataChange(fieldName); }));
+}
+
+void TDM::dsUserSetStateChange()
+{
+    TSamplerForm* f = SamplerForm;
+    if (!f)
+        return;
+    switch (dtUserSet.state()) {
+    case TableState::Browse:
+        f->BitBtn1->setEnabled(false);
+        f->BitBtn2->setEnabled(false);
+        f->setPanelText(2, QStringLiteral("  Browsing"));
+        break;
+    case TableState::Edit:
+        f->setPanelText(2, QStringLiteral(" Edit Item"));
+        f->fcLabel4->setText(QStringLiteral("Edit Item"));
+        f->BitBtn1->setEnabled(true);
+        f->BitBtn2->setEnabled(true);
+        f->setPanelText(3, QStringLiteral(" Modified"));
+        break;
+    case TableState::Insert:
+        f->fcLabel4->setText(QStringLiteral("Add new item"));
+        f->setPanelText(2, QStringLiteral(" Add new item"));
+        f->BitBtn1->setEnabled(true);
+        f->BitBtn2->setEnabled(true);
+        f->setPanelText(3, QStringLiteral(" Modified"));
+        // A first item has no previous one to take its section from: it starts in the first.
+        if (f->selectedSection() < 0)
+            f->selectSection(0);
+        f->PresetNewItem();
+        break;
+    case TableState::Inactive:
+        break;
+    }
+}
+
+void TDM::dsUserSetDataChange(const QString&)
+{
+    TSamplerForm* f = SamplerForm;
+    if (!f || !dtUserSet.active())
+        return;
+    if (dtUserSet.state() == TableState::Browse) {
+        const qint64 id = dtUserSet.fieldByName(QStringLiteral("Q_ID")).asInteger();
+        f->fcLabel4->setText(QStringLiteral("Item ID: %1").arg(id));
+        f->setPanelText(0, QStringLiteral(" Item ID: %1").arg(id));
+        f->setPanelText(1, QStringLiteral(" Items: %1").arg(dtUserSet.recordCount()));
+        f->selectSection(sectionRowFor(dtUserSet.fieldByName(QStringLiteral("Q_SECT")).asInteger()));
+        f->selectType(typeChoiceFor(dtUserSet.fieldByName(QStringLiteral("Q_TYPE")).asBoolean()));
+    }
+    // A first item being added already counts: its window shows "Add new item", not an empty set.
+    if (dtUserSet.isEmpty() && dtUserSet.state() != TableState::Insert) {
+        f->EditAct->setEnabled(false);
+        f->DelAct->setEnabled(false);
+        f->fcLabel4->setText(QStringLiteral("The question set is empty"));
+        f->setPanelText(0, QStringLiteral(" Empty"));
+    }
 }

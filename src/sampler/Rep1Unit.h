@@ -6,6 +6,7 @@
 #include <QObject>
 
 // The data module: the sampler's user question set, opened through the exam window's session.
+// Its two handlers keep the sampler window in step with the table's state and current record.
 class TDM : public QObject {
     Q_OBJECT
 
@@ -13,7 +14,10 @@ public:
     explicit TDM(QObject* parent = nullptr);
 
     Table dtUserSet;
-    DataSource dsUserSet;
+    DataSource dsUserSet; // automatic edit: typing into a bound control starts an edit
+
+    void dsUserSetStateChange();
+    void dsUserSetDataChange(const QString& fieldName);
 };
 
 extern TDM* DM;

@@ -1,17 +1,138 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 
+#include <array>
+
+class DBCheckBox;
+class DBEdit;
+class DBMemo;
+class DBNavigator;
+class DBTreeView;
+class QAction;
+class QComboBox;
+class QLabel;
 class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class ShadowLabel;
 
-// The test sampler, where the user edits their own question set.
+// The test sampler, where the user writes, changes and deletes their own questions. It owns no
+// table: every editing control is bound to the data module's dsUserSet, whose handlers keep the
+// header, status bar, Save and Cancel, type box and section list in step with the table.
 class TSamplerForm : public QDialog {
     Q_OBJECT
 
 public:
     explicit TSamplerForm(QWidget* parent = nullptr);
 
-    QListWidget* ListBox1 = nullptr; // the six sections
+    std::array<QIcon, 4> ImageList1; // item, add, edit, delete
+
+    // ---- menus, actions, tool bar
+    QMenuBar* MainMenu = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* AddAct = nullptr;
+    QAction* EditAct = nullptr;
+    QAction* DelAct = nullptr;
+    QAction* Emptyquestionset1 = nullptr;
+    QAction* About1 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+
+    // ---- left: the items, and the splitter
+    DBTreeView* fcDBTreeView1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+
+    // ---- right: header strip, pages, bottom strip
+    QWidget* Panel1 = nullptr; // the gray strip around the header
+    ShadowLabel* fcLabel4 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr; // "Test question"
+    QWidget* TabSheet2 = nullptr; // "Type, Section"
+    QWidget* TabSheet3 = nullptr; // "Responce choices"
+    QWidget* TabSheet4 = nullptr; // "Explanation"
+    QLabel* Label1 = nullptr;     // the question prompt
+    DBMemo* DBMemo1 = nullptr;    // Q_Text
+    QLabel* Label2 = nullptr;     // "Select item type:"
+    QComboBox* ComboBox1 = nullptr;
+    QLabel* Label3 = nullptr; // "Select item section:"
+    QListWidget* ListBox1 = nullptr;
+    QScrollArea* ScrollBox2 = nullptr;
+    QLabel* Label4 = nullptr;                  // the answers prompt
+    std::array<DBEdit*, 6> DBEdits{};          // DBEdit2 .. DBEdit7: Q1 .. Q6
+    std::array<DBCheckBox*, 6> DBCheckBoxes{}; // DBCheckBox1 .. DBCheckBox6: A1 .. A6
+    QLabel* Label5 = nullptr;                  // the explanation prompt
+    DBMemo* DBMemo2 = nullptr;                 // Q_EXPL
+    QWidget* Panel2 = nullptr;                 // the bottom strip
+    DBNavigator* DBNavigator1 = nullptr;
+    QPushButton* BitBtn1 = nullptr; // "Save"
+    QPushButton* BitBtn2 = nullptr; // "Cancel"
+
+    QStatusBar* StatusBar1 = nullptr;
+    std::array<QLabel*, 4> Panels{}; // the status bar's four panels, 0 to 3
+
+    void setPanelText(int panel, const QString& text);
+    QString panelText(int panel) const;
+
+    // What the start window's "Test &Sampler" does before it shows the window: the six sections
+    // listed afresh, the user set opened (its first item shown), the question page in front.
+    void PrepareToShow();
+
+    // ---- handlers
+    void FormCreate();
+    void EnableActions(bool enable);
+    void AddActExecute();
+    void EditActExecute();
+    void DelActExecute();
+    void Emptyquestionset1Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void Exit1Click();
+    void About1Click();
+    void ComboBox1Change();
+    void ListBox1Click();
+    void TabSheet2Enter();
+    void PageControl1Resize();
+    bool FormCloseQuery();
+    void FormClose();
+
+    // A new item holds the type and section shown when it is started, so that it has them also
+    // when it is stored by moving on instead of by Save.
+    void PresetNewItem();
+
+    // The section list's selected position, -1 when none is selected.
+    int selectedSection() const;
+    void selectSection(int row);
+    // Shows one of the type box's entries, replacing any text typed into it.
+    void selectType(int index);
+
+public slots:
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildTree();
+    QWidget* buildRightSide();
+    void buildQuestionPage();
+    void buildTypePage();
+    void buildAnswerPage();
+    void buildExplanationPage();
+    QWidget* buildBottomStrip(QWidget* parent);
+    void buildStatusBar();
+    void bindControls();
+    void connectHandlers();
 };
 
 extern TSamplerForm* SamplerForm;

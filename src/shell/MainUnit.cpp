@@ -9,11 +9,9 @@
 #include "platform/ShapeButton.h"
 #include "sampler/SamplerUnit.h"
 #include "shell/UserTables.h"
-#include "store/Fields.h"
 
 #include <QDir>
 #include <QLabel>
-#include <QListWidget>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -98,11 +96,11 @@ void TMainForm::StartTestBtnClick()
 
 void TMainForm::SamplerBtnClick()
 {
+    // The set opens while this window is still up, so a set that cannot be opened (another copy of
+    // the program holds it) leaves the start window in view with the store's message over it.
+    SamplerForm->PrepareToShow();
     hide();
-    SamplerForm->ListBox1->clear();
-    SamplerForm->ListBox1->addItems(SectionNames());
     showModal(SamplerForm);
-    show();
 }
 
 void TMainForm::fcShapeBtn3Click()

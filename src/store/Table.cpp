@@ -518,6 +518,14 @@ void Table::prior()
     moveTo(cur_ - 1);
 }
 
+void Table::last()
+{
+    requireActive();
+    leaveEditing();
+    moveTo(int(view().size()) - 1);
+    eof_ = true;
+}
+
 int Table::recNo() const
 {
     if (!db_ || cur_ < 0)
@@ -631,6 +639,7 @@ void Table::leaveEditing()
     // Moving away posts what was changed and drops a record that was never touched.
     if (state_ != TableState::Edit && state_ != TableState::Insert)
         return;
+    emit updateRecord();
     if (modified_)
         post();
     else
@@ -670,6 +679,9 @@ void Table::post()
     requireActive();
     if (state_ != TableState::Edit && state_ != TableState::Insert)
         return;
+    emit updateRecord();
+    if (beforePost_)
+        beforePost_();
     qint64 rowid;
     if (state_ == TableState::Insert) {
         // A new record without a key gets the next free one from SQLite.

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -70,6 +71,7 @@ public:
     void first();
     void next();
     void prior();
+    void last();
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
 
@@ -85,6 +87,9 @@ public:
 
     // Key look-up on Q_ID among the records the filter lets through; false when there is none.
     bool findKey(qint64 id);
+    // The Q_ID of every record that moving can reach, in key order, read without moving the cursor.
+    // Only for a table keyed on Q_ID (whose key is the rowid).
+    const std::vector<qint64>& keyValues() const { return view(); }
 
     Field fieldByName(const QString& name);
     std::optional<Field> findField(const QString& name);
@@ -94,6 +99,9 @@ public:
     void edit();
     void post();
     void cancel();
+    // Runs before every post, once the bound controls have written their changes; what it throws
+    // stops the post (and the move that wanted it) and leaves the record being edited.
+    void setBeforePost(std::function<void()> check) { beforePost_ = std::move(check); }
     void deleteRecord();
     TableState state() const { return state_; }
 
@@ -107,6 +115,9 @@ signals:
     // A record moved, the table opened or closed (fieldName empty), or one field's value changed.
     void dataChanged(const QString& fieldName);
     void stateChanged();
+    // Sent before a post and before an edited record is left: bound controls write what they hold
+    // but have not written yet, so that nothing typed is lost.
+    void updateRecord();
     // The damaged file was kept under another name and a fresh one is open; reason says what was wrong.
     void damagedFileSetAside(const QString& reason, const QString& keptAs);
 
@@ -163,6 +174,7 @@ private:
     bool modified_ = false;
     TableState state_ = TableState::Inactive;
     bool inTransaction_ = false;
+    std::function<void()> beforePost_;
 
     // Prepared once per open: a set of thousands of posts must not parse its statement each time.
     struct Statements {

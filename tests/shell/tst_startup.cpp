@@ -115,10 +115,18 @@ void TestStartup::startTestingHidesStartWindowWhileExamWindowIsUp()
 void TestStartup::samplerListsTheSixSectionsOnce()
 {
     ProgramUnderTest program;
+    bool startWindowHidden = false;
+    program.modal = [&](QDialog* window) {
+        startWindowHidden = window == SamplerForm && !MainForm->isVisible();
+        SamplerForm->reject(); // closed at once, its exit question answered OK
+        return ModalResult::Cancel;
+    };
     MainForm->show();
     for (int i = 0; i < 3; ++i) {
         MainForm->SamplerBtn->click();
+        QVERIFY(startWindowHidden);
         QVERIFY(MainForm->isVisible());
+        QVERIFY(!DM->dtUserSet.active());
     }
     QStringList items;
     for (int i = 0; i < SamplerForm->ListBox1->count(); ++i)
