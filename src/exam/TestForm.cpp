@@ -369,6 +369,7 @@ void TTestForm::connectHandlers()
     connect(LearnButton, &QPushButton::clicked, this, guarded([this] { LearnButtonClick(); }));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(NoteButton, &QPushButton::clicked, this, guarded([this] { NoteButtonClick(); }));
+    connect(PrintItem1, &QAction::triggered, this, guarded([this] { Print1Click(); }));
 }
 
 void TTestForm::ExamControls()
