@@ -385,6 +385,7 @@ void TTestForm::connectHandlers()
     connect(ExhBtnB, &QPushButton::clicked, this, guarded([this] { ExhBtnBClick(); }));
     connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
     connect(NoteButton, &QPushButton::clicked, this, guarded([this] { NoteButtonClick(); }));
+    connect(PrintItem1, &QAction::triggered, this, guarded([this] { Print1Click(); }));
 }
 
 void TTestForm::ExamControls()

@@ -3,6 +3,7 @@
 #include "exam/ExamState.h"
 #include "exam/KZTCount.h"
 #include "exam/RunBtn.h"
+#include "grading/ItemReportPage.h"
 #include "store/DataSource.h"
 #include "store/ProgramSession.h"
 #include "store/Session.h"
@@ -182,8 +183,10 @@ public:
     void FillTotalScore();
     void FillSectionScores();
 
-    // ---- notes (grading/TestFormNotes.cpp)
+    // ---- notes and item printing (grading/TestFormNotes.cpp, grading/TestFormPrint.cpp)
     void NoteButtonClick();
+    void Print1Click();
+    ItemReportPage ItemReport;
 
     // ---- learn mode and review (grading/TestFormReview.cpp)
     void LearnButtonClick();

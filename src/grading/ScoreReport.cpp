@@ -1,7 +1,9 @@
 #include "grading/ScoreReport.h"
 
+#include "grading/Grading.h"
 #include "platform/Dialogs.h"
 #include "platform/Look.h"
+#include "platform/PagePainter.h"
 #include "store/Error.h"
 
 #include <QChart>
@@ -15,10 +17,8 @@
 
 namespace {
 
-constexpr double MarginMm = 6.35;
 constexpr double FooterBandMm = 25.665;
 constexpr double ScreenDpi = 96; // the charts are laid out at screen size and scaled onto paper
-constexpr double LineMm = 0.75 * 25.4 / 72;
 
 QChart* newReportChart(QGraphicsScene* scene)
 {
@@ -35,56 +35,7 @@ QFont arialPx(int px, bool bold)
 
 QFont arialPt(double pt, bool bold, bool italic = false)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(pt);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
-// Millimetres from the top left of the printable area to the printer's device pixels.
-class Page {
-public:
-    explicit Page(QPrinter& printer) : scale_(printer.resolution() / 25.4) {}
-    QRectF rect(double x, double y, double w, double h) const
-    {
-        return QRectF(x * scale_, y * scale_, w * scale_, h * scale_);
-    }
-    double length(double mm) const { return mm * scale_; }
-
-private:
-    double scale_;
-};
-
-void drawText(QPainter& p, const QRectF& rect, const QFont& font, int flags, const QString& text,
-              const QColor& color = Qt::black)
-{
-    p.setFont(font);
-    p.setPen(color);
-    p.drawText(rect, flags | Qt::AlignVCenter | Qt::TextDontClip, text);
-}
-
-// An opaque label: its white ground covers what lies under the text.
-void drawOpaqueText(QPainter& p, const QRectF& rect, const QFont& font, int flags, const QString& text,
-                    const QColor& color = Qt::black)
-{
-    p.setFont(font);
-    const QRectF ground = p.boundingRect(rect, flags | Qt::AlignVCenter | Qt::TextDontClip, text);
-    p.fillRect(ground, Qt::white);
-    drawText(p, rect, font, flags, text, color);
-}
-
-void drawRule(QPainter& p, const Page& page, double x, double y, double length)
-{
-    p.setPen(QPen(Qt::black, page.length(LineMm)));
-    p.drawLine(QPointF(page.length(x), page.length(y)), QPointF(page.length(x + length), page.length(y)));
-}
-
-void drawFrame(QPainter& p, const Page& page, const QRectF& mm)
-{
-    p.setPen(QPen(Qt::black, page.length(LineMm)));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(page.rect(mm.x(), mm.y(), mm.width(), mm.height()));
+    return pointFont(QStringLiteral("Arial"), pt, bold, italic);
 }
 
 void drawChart(QPainter& p, QChart* chart, const QRectF& target)
@@ -120,10 +71,7 @@ ScoreReport::~ScoreReport() = default;
 
 void ScoreReport::preparePrinter(QPrinter& printer)
 {
-    printer.setDocName(QStringLiteral("Score Report"));
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter);
+    prepareReportPage(printer, QStringLiteral("Score Report"));
 }
 
 void ScoreReport::print(QWidget* parent)
@@ -164,10 +112,9 @@ void ScoreReport::render(QPrinter& printer)
     drawChart(p, ppTeeChart2, page.rect(10.054, 92.604, 177.800, 45.508));
 
     // Footer band, at the foot of the printable area.
-    const double footer = printer.pageLayout().paintRect(QPageLayout::Millimeter).height() - FooterBandMm;
+    const double footer = page.heightMm() - FooterBandMm;
     drawRule(p, page, 10.054, footer + 1.852, 172.509);
     drawText(p, page.rect(10.054, footer + 2.381, 14.288, 3.969), arialPt(9, false), Qt::AlignLeft, ppLabel2);
-    drawText(p, page.rect(128.059, footer + 2.381, 54.504, 3.969), arialPt(9, false), Qt::AlignRight,
-             QStringLiteral("Tessarin Learning Press"));
+    drawText(p, page.rect(128.059, footer + 2.381, 54.504, 3.969), arialPt(9, false), Qt::AlignRight, publisherName());
     p.end();
 }

@@ -1,0 +1,192 @@
+#include "exam/TestForm.h"
+#include "fixtures/Pdf.h"
+#include "fixtures/ProgramUnderTest.h"
+#include "grading/ItemReportPage.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using Answers = QStringList;
+
+std::array<QString, 6> sixSlots(const QStringList& answers)
+{
+    std::array<QString, 6> all;
+    for (int n = 0; n < answers.size(); ++n)
+        all[n] = answers[n];
+    return all;
+}
+
+// Three questions of practice exam A (ids 1, 8 and 15 of sampleQuestions), the second one with
+// texts that look like markup and mnemonics.
+std::vector<TestQuestion> printBank(const QString& longText = QString())
+{
+    std::vector<TestQuestion> bank = sampleQuestions(15);
+    for (TestQuestion& q : bank) {
+        q.text = longText.isEmpty() ? QString("What & <b>is</b> question %1?").arg(q.id) : longText;
+        q.answers = QStringList{"&first", "<i>second</i>", "", "fourth"};
+        q.explanation = QString("Because & <u>so</u> %1.").arg(q.id);
+    }
+    return bank;
+}
+
+struct PrintExam {
+    explicit PrintExam(std::vector<TestQuestion> bank = printBank()) : program(std::move(bank))
+    {
+        program.showExamWindow();
+        program.start(TestForm->Action[0]);
+        DialogSeam::setPrintAnswerer([this](QPrinter* printer) {
+            ++dialogs;
+            seen.push_back(printer);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            docName = printer->docName();
+            return confirm;
+        });
+    }
+
+    QTemporaryDir dir;
+    QString pdf = dir.filePath("item.pdf");
+    bool confirm = true;
+    int dialogs = 0;
+    std::vector<QPrinter*> seen;
+    QString docName;
+    ProgramUnderTest program;
+};
+
+int pages(const QString& pdf)
+{
+    const QString info = pdfInfo(pdf);
+    const qsizetype at = info.indexOf("Pages:");
+    return at < 0 ? 0 : info.mid(at + 6).section('\n', 0, 0).trimmed().toInt();
+}
+
+} // namespace
+
+class TestItemPrint : public QObject {
+    Q_OBJECT
+
+private slots:
+    void answersBlock_data();
+    void answersBlock();
+    void printsTheItemOnOnePage();
+    void cancelPrintsNothing();
+    void dialogSettingsStayForTheNextPrint();
+    void overlongItemIsCutToOnePage();
+};
+
+void TestItemPrint::answersBlock_data()
+{
+    QTest::addColumn<Answers>("answers");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("two answers") << Answers{"yes", "no"}
+                                 << QStringList{"a.  yes", "", "b.  no", "", "", "", "", "", "", "Why."};
+    QTest::newRow("four answers") << Answers{"1", "2", "3", "4"}
+                                  << QStringList{"a.  1", "", "b.  2", "", "c.  3", "",
+                                                 "d.  4", "", "",      "", "",      "Why."};
+    QTest::newRow("six answers") << Answers{"1", "2", "3", "4", "5", "6"}
+                                 << QStringList{"a.  1", "",      "b.  2", "",      "c.  3", "", "d.  4",
+                                                "",      "e.  5", "",      "f.  6", "",      "", "Why."};
+    QTest::newRow("empty b and a gap") << Answers{"1", "", "", "4", "", "6"}
+                                       << QStringList{"a.  1", "", "b.  ",  "", "", "d.  4",
+                                                      "",      "", "f.  6", "", "", "Why."};
+    QTest::newRow("texts as stored") << Answers{"&x", "<b>y</b>"}
+                                     << QStringList{"a.  &x", "", "b.  <b>y</b>", "", "", "", "", "", "", "Why."};
+}
+
+void TestItemPrint::answersBlock()
+{
+    QFETCH(Answers, answers);
+    QFETCH(QStringList, lines);
+    QCOMPARE(::answersBlock(sixSlots(answers), "Why."), lines);
+}
+
+void TestItemPrint::printsTheItemOnOnePage()
+{
+    PrintExam exam;
+    TestForm->NextButton->click();
+    const int id = int(TestForm->dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger());
+    QVERIFY(TestForm->PrintItem1->isEnabled());
+    TestForm->PrintItem1->trigger();
+    QCOMPARE(exam.dialogs, 1);
+    QCOMPARE(exam.docName, QString("Report"));
+    QCOMPARE(TestForm->dtCurrentSet.recNo(), 2); // still on the same item
+    QCOMPARE(exam.program.messages, QStringList());
+
+    QCOMPARE(pages(exam.pdf), 1);
+    const QString text = pdfText(exam.pdf);
+    const QString flat = text.simplified();
+    QVERIFY2(flat.contains(QString("What & <b>is</b> question %1?").arg(id)), qPrintable(flat));
+    QVERIFY(flat.contains("Item Number: 2"));
+    QVERIFY(flat.contains("Veldra 4, Practice Exam A"));
+    QVERIFY(flat.contains(QString("Because & <u>so</u> %1.").arg(id)));
+    QVERIFY(flat.contains("a. &first"));
+    QVERIFY(flat.contains("b. <i>second</i>"));
+    QVERIFY(flat.contains("d. fourth"));
+    QVERIFY(!flat.contains("c. "));
+    QVERIFY(flat.contains("Tessarin"));
+    // The explanation comes after the answers, the footer last.
+    QVERIFY(flat.indexOf("d. fourth") < flat.indexOf("Because"));
+    QVERIFY(flat.indexOf("Because") < flat.lastIndexOf("Veldra 4"));
+}
+
+void TestItemPrint::cancelPrintsNothing()
+{
+    PrintExam exam;
+    exam.confirm = false;
+    TestForm->PrintItem1->trigger();
+    QCOMPARE(exam.dialogs, 1);
+    QVERIFY(!QFile::exists(exam.pdf));
+    QCOMPARE(TestForm->dtCurrentSet.recNo(), 1);
+}
+
+void TestItemPrint::dialogSettingsStayForTheNextPrint()
+{
+    PrintExam exam;
+    int copiesOffered = 0;
+    DialogSeam::setPrintAnswerer([&](QPrinter* printer) {
+        ++exam.dialogs;
+        if (exam.dialogs == 1) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(exam.pdf);
+            printer->setCopyCount(2);
+        } else {
+            // The next print opens with what was chosen last time.
+            exam.docName = printer->outputFileName();
+            copiesOffered = printer->copyCount();
+        }
+        return true;
+    });
+    TestForm->PrintItem1->trigger();
+    QVERIFY(QFile::remove(exam.pdf));
+    TestForm->NextButton->click();
+    TestForm->PrintItem1->trigger();
+    QCOMPARE(exam.dialogs, 2);
+    QCOMPARE(exam.docName, exam.pdf);
+    QCOMPARE(copiesOffered, 2);
+    QVERIFY(QFile::exists(exam.pdf));
+    QVERIFY(pdfText(exam.pdf).contains("Item Number: 2"));
+}
+
+void TestItemPrint::overlongItemIsCutToOnePage()
+{
+    QStringList words;
+    for (int i = 0; i < 3000; ++i)
+        words << QString("word%1").arg(i);
+    PrintExam exam(printBank(words.join(' ')));
+    TestForm->PrintItem1->trigger();
+    QCOMPARE(pages(exam.pdf), 1);
+    const QString flat = pdfText(exam.pdf).simplified();
+    QVERIFY(flat.contains("word0 word1"));
+    QVERIFY(!flat.contains("word2999"));
+    // The footer keeps its place under the cut text.
+    QVERIFY(flat.contains("Tessarin Learning Press"));
+}
+
+QTEST_MAIN(TestItemPrint)
+#include "tst_itemprint.moc"
