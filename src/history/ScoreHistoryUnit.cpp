@@ -39,8 +39,8 @@ QLabel* newBuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent)
 TScoreHistoryForm::TScoreHistoryForm(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Score History"));
-    resize(720, 600);
-    setMinimumSize(560, 480);
+    resize(760, 680);
+    setMinimumSize(600, 560);
 
     historyList = new QTreeWidget(this);
     historyList->setAccessibleName(QStringLiteral("Graded exams"));
@@ -54,11 +54,12 @@ TScoreHistoryForm::TScoreHistoryForm(QWidget* parent) : QDialog(parent)
     scoreChart = new QChartView(this);
     scoreChart->setAccessibleName(QStringLiteral("Score over time"));
     scoreChart->setRenderHint(QPainter::Antialiasing);
-    scoreChart->setMinimumHeight(170);
+    scoreChart->setMinimumHeight(240);
 
     weakList = new QListWidget(this);
     weakList->setAccessibleName(QStringLiteral("Weakest sections"));
-    weakList->setMaximumHeight(120);
+    // Room for all six sections without scrolling.
+    weakList->setFixedHeight(6 * weakList->fontMetrics().height() + 4 * weakList->frameWidth() + 8);
 
     exportButton = new QPushButton(QStringLiteral("&Export..."), this);
     deleteButton = new QPushButton(QStringLiteral("&Delete"), this);
@@ -69,10 +70,10 @@ TScoreHistoryForm::TScoreHistoryForm(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(newBuddyLabel(QStringLiteral("&Graded exams"), historyList, this));
-    layout->addWidget(historyList, 3);
-    layout->addWidget(scoreChart, 2);
+    layout->addWidget(historyList, 2);
+    layout->addWidget(scoreChart, 3);
     layout->addWidget(newBuddyLabel(QStringLiteral("&Weakest sections"), weakList, this));
-    layout->addWidget(weakList, 1);
+    layout->addWidget(weakList);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(exportButton);
     buttons->addWidget(deleteButton);
@@ -159,7 +160,9 @@ void TScoreHistoryForm::fillChart()
     chart->addSeries(required);
     chart->addSeries(scores);
     auto* time = new QDateTimeAxis;
-    time->setFormat(QStringLiteral("yyyy-MM-dd"));
+    // Exams of a few days apart are told apart by their time of day.
+    time->setFormat(from.daysTo(to) < 3 ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd"));
+    time->setTickCount(5);
     time->setRange(from, to);
     auto* points = new QValueAxis;
     points->setRange(0, ScoreScale);

@@ -49,13 +49,13 @@ QString messageText(const QString& text)
     return QString(text).replace('\r', '\n');
 }
 
-MsgButton messageBox(MsgKind kind, const QString& text, MsgButtons buttons, QWidget* parent)
+MsgButton messageBox(MsgKind kind, const QString& text, MsgButtons buttons, QWidget* parent, const QString& caption)
 {
     if (messageAnswerer())
         return messageAnswerer()(kind, text, buttons);
 
     QMessageBox box(parent);
-    box.setWindowTitle(QString::fromLatin1(ProductName));
+    box.setWindowTitle(caption.isEmpty() ? QString::fromLatin1(ProductName) : caption);
     box.setText(messageText(text));
     switch (kind) {
     case MsgKind::Warning:

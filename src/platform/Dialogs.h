@@ -19,7 +19,9 @@ enum class MsgButton { OK, Cancel, Yes, No };
 enum class ModalResult { OK, Cancel };
 
 // Shows a message box of a kind with a fixed set of buttons; "\r" in the text is a line break.
-MsgButton messageBox(MsgKind kind, const QString& text, MsgButtons buttons, QWidget* parent = nullptr);
+// The caption is the program's name unless one is given.
+MsgButton messageBox(MsgKind kind, const QString& text, MsgButtons buttons, QWidget* parent = nullptr,
+                     const QString& caption = QString());
 
 // Shows one of the program's own windows modally and tells how it was closed.
 ModalResult showModal(QDialog* window);

@@ -425,7 +425,7 @@ void TSamplerForm::EditActExecute()
 void TSamplerForm::DelActExecute()
 {
     if (messageBox(MsgKind::Confirmation, QStringLiteral("Are you sure to delete this item?"), MsgButtons::OKCancel,
-                   this) == MsgButton::OK)
+                   this, QStringLiteral("Confirm")) == MsgButton::OK)
         DM->dtUserSet.deleteRecord();
 }
 
@@ -433,7 +433,7 @@ void TSamplerForm::Emptyquestionset1Click()
 {
     if (messageBox(MsgKind::Warning,
                    QStringLiteral("This action will erase all items in this question set!\rAre you sure?"),
-                   MsgButtons::OKCancel, this) != MsgButton::OK)
+                   MsgButtons::OKCancel, this, QStringLiteral("Warning")) != MsgButton::OK)
         return;
     Table& table = DM->dtUserSet;
     const bool wasEditing = table.state() == TableState::Edit || table.state() == TableState::Insert;
@@ -520,8 +520,8 @@ void TSamplerForm::PageControl1Resize()
 
 bool TSamplerForm::FormCloseQuery()
 {
-    return messageBox(MsgKind::Confirmation, QStringLiteral("Are you sure to exit?"), MsgButtons::OKCancel, this) ==
-           MsgButton::OK;
+    return messageBox(MsgKind::Confirmation, QStringLiteral("Are you sure to exit?"), MsgButtons::OKCancel, this,
+                      QStringLiteral("Confirm")) == MsgButton::OK;
 }
 
 void TSamplerForm::FormClose()
