@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # A compiler cache, where one is installed, makes rebuilds after a merge cheap.
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: run test build deps bench package clean
+.PHONY: run test build deps bench package screenshots clean
 
 deps:
 	@scripts/install-deps
@@ -28,6 +28,12 @@ bench: build
 # A Debian package of the installed program (CPack), written into $(BUILD)/.
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# A picture of every window, walked through under Xvfb with the sample bank, into $(BUILD)/screenshots/.
+screenshots: build
+	rm -rf $(BUILD)/screenshots
+	xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/tools/screenshots/veldra_screenshots $(BUILD)/bin $(BUILD)/screenshots
+	for f in $(BUILD)/screenshots/*.pdf; do [ -e "$$f" ] && pdftoppm -png -r 60 -singlefile "$$f" "$${f%.pdf}" && rm "$$f"; done; true
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,201 @@
+// Bad table files met by the whole program: each start gets a clear message naming the file, the
+// program goes on, and no file is overwritten or lost.
+#include "exam/TestForm.h"
+#include "fixtures/ProgramUnderTest.h"
+#include "store/ProgramSession.h"
+#include "store/Session.h"
+#include "store/Table.h"
+
+#include <QAction>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile::remove(path);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray randomBytes(int n)
+{
+    QByteArray bytes(n, '\0');
+    QRandomGenerator generator(12);
+    for (char& c : bytes)
+        c = char(generator.bounded(256));
+    return bytes;
+}
+
+void runSql(const QString& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(file).constData(), &db);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    const QString message = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+}
+
+// Ways to spoil the file at path, a good table file of the program.
+enum class Damage { Missing, Empty, Truncated, RandomBytes, OtherPassword, NoTable, NoColumn, TextForNumber };
+
+void spoil(const QString& path, Damage damage)
+{
+    switch (damage) {
+    case Damage::Missing:
+        QFile::remove(path);
+        break;
+    case Damage::Empty:
+        writeFile(path, {});
+        break;
+    case Damage::Truncated:
+        writeFile(path, readFile(path).left(1500));
+        break;
+    case Damage::RandomBytes:
+        writeFile(path, randomBytes(8192));
+        break;
+    case Damage::OtherPassword: {
+        QFile::remove(path);
+        Session other(SessionName);
+        other.addPassword("Othermothe1234");
+        createTableFile(path, other);
+        break;
+    }
+    case Damage::NoTable:
+        runSql(path, "ALTER TABLE veldra RENAME TO elsewhere");
+        break;
+    case Damage::NoColumn:
+        runSql(path, "ALTER TABLE veldra DROP COLUMN Q_TEXT");
+        break;
+    case Damage::TextForNumber:
+        runSql(path, "UPDATE veldra SET Q_SECT='three' WHERE Q_ID=3");
+        break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Damage)
+
+class TestFileFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void badBank_data();
+    void badBank();
+    void damagedExamSetIsKeptAside();
+    void damagedUserSet();
+    void readOnlyTables_data();
+    void readOnlyTables();
+};
+
+void TestFileFaults::badBank_data()
+{
+    QTest::addColumn<Damage>("damage");
+    QTest::newRow("missing") << Damage::Missing;
+    QTest::newRow("empty") << Damage::Empty;
+    QTest::newRow("truncated") << Damage::Truncated;
+    QTest::newRow("random bytes") << Damage::RandomBytes;
+    QTest::newRow("made under another password") << Damage::OtherPassword;
+    QTest::newRow("missing the table") << Damage::NoTable;
+    QTest::newRow("missing a column") << Damage::NoColumn;
+    QTest::newRow("text where a number belongs") << Damage::TextForNumber;
+}
+
+void TestFileFaults::badBank()
+{
+    QFETCH(Damage, damage);
+    ProgramUnderTest program;
+    program.showExamWindow();
+    const QString bank = program.folder.file("veldra.DAT");
+    spoil(bank, damage);
+    const QByteArray before = readFile(bank);
+    const bool existed = QFile::exists(bank);
+
+    for (QAction* start : {TestForm->AllQAct, TestForm->Action[1], TestForm->RandAct}) {
+        program.messages.clear();
+        program.start(start);
+        QCOMPARE(program.messages.size(), 1);
+        QVERIFY2(program.messages.first().contains("veldra.DAT"), qPrintable(program.messages.first()));
+        QCOMPARE(TestForm->ExamMode, NoExam);
+        QVERIFY(TestForm->Panel4->isVisible()); // the welcome panel stays
+    }
+    QCOMPARE(QFile::exists(bank), existed);
+    QCOMPARE(readFile(bank), before);
+}
+
+void TestFileFaults::damagedExamSetIsKeptAside()
+{
+    ProgramUnderTest program;
+    program.showExamWindow();
+    const QByteArray garbage = randomBytes(4096);
+    writeFile(program.folder.file("ces.DAT"), garbage);
+    program.start(TestForm->AllQAct);
+    QCOMPARE(program.messages.size(), 1);
+    QVERIFY2(program.messages.first().contains("ces.DAT"), qPrintable(program.messages.first()));
+    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    QCOMPARE(readFile(program.folder.file("ces.DAT.damaged")), garbage);
+}
+
+void TestFileFaults::damagedUserSet()
+{
+    ProgramUnderTest program;
+    program.showExamWindow();
+    const QByteArray garbage = randomBytes(4096);
+    writeFile(program.folder.file("veldrusr.DAT"), garbage);
+    program.start(TestForm->UserAct);
+    QCOMPARE(program.messages.size(), 1);
+    QVERIFY2(program.messages.first().contains("veldrusr.DAT"), qPrintable(program.messages.first()));
+    QCOMPARE(TestForm->ExamMode, NoExam);
+    QCOMPARE(readFile(program.folder.file("veldrusr.DAT")), garbage);
+}
+
+void TestFileFaults::readOnlyTables_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("userExam");
+    QTest::newRow("exam set") << "ces.DAT" << false;
+    QTest::newRow("user set") << "veldrusr.DAT" << true;
+}
+
+void TestFileFaults::readOnlyTables()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, userExam);
+    ProgramUnderTest program;
+    program.showExamWindow();
+    program.folder.writeUserSet(sampleQuestions(3));
+    program.start(userExam ? TestForm->UserAct : TestForm->AllQAct);
+    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    TestForm->CloseCurrentExam();
+    const QString path = program.folder.file(file);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (QFile(path).open(QIODevice::ReadWrite))
+        QSKIP("This user may write files marked read-only (the superuser), so the case cannot be made here.");
+    const QByteArray before = readFile(path);
+    program.messages.clear();
+    program.start(userExam ? TestForm->UserAct : TestForm->AllQAct);
+    QVERIFY(!program.messages.isEmpty());
+    QVERIFY2(program.messages.last().contains(file), qPrintable(program.messages.last()));
+    QCOMPARE(TestForm->ExamMode, NoExam);
+    QCOMPARE(readFile(path), before);
+}
+
+QTEST_MAIN(TestFileFaults)
+#include "tst_filefaults.moc"

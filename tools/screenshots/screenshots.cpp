@@ -1,0 +1,229 @@
+// `make screenshots`: walks through the program over a copy of the program folder, with the sample
+// bank, and writes a picture of every window into the folder given; printed pages are written as PDF
+// beside them for the make step to turn into pictures.
+//   veldra_screenshots PROGRAM_FOLDER OUTPUT_FOLDER
+#include "exam/NameUnit.h"
+#include "exam/TestForm.h"
+#include "grading/NoteUnit.h"
+#include "grading/ReviewUnit.h"
+#include "grading/ScoreUnit.h"
+#include "platform/Dialogs.h"
+#include "platform/Folders.h"
+#include "platform/ProductName.h"
+#include "settings/OptionsUnit.h"
+#include "settings/SettingsStore.h"
+#include "shell/AboutUnit.h"
+#include "shell/MainUnit.h"
+#include "shell/Startup.h"
+#include "sampler/SamplerUnit.h"
+#include "exam/PictUnit1.h"
+#include "exam/PictUnit2.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+
+QString output;
+QStringList written;
+
+void settle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(150, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void shot(QWidget* window, const QString& name)
+{
+    settle();
+    const QString file = QDir(output).filePath(name + ".png");
+    if (window->grab().save(file))
+        written << name;
+    else
+        std::fprintf(stderr, "screenshots: could not write %s\n", qPrintable(file));
+}
+
+// Each page of every tab or stacked page set in the window, else the window alone.
+void shotPages(QWidget* window, const QString& name)
+{
+    const QList<QTabWidget*> tabs = window->findChildren<QTabWidget*>();
+    if (tabs.isEmpty()) {
+        shot(window, name);
+        return;
+    }
+    for (QTabWidget* t : tabs)
+        for (int i = 0; i < t->count(); ++i) {
+            t->setCurrentIndex(i);
+            QString page = t->tabText(i).remove('&').toLower().replace(' ', '_');
+            shot(window, QStringLiteral("%1_%2_%3").arg(name).arg(i + 1).arg(page));
+        }
+}
+
+// What to do when a window is shown modally: its picture's name and, where it matters, the steps
+// to take in it before it closes.
+std::map<QDialog*, std::function<ModalResult(QDialog*)>> modalSteps;
+
+ModalResult showWindow(QDialog* window, const QString& name, const std::function<void()>& inside = {})
+{
+    window->show();
+    shotPages(window, name);
+    if (inside)
+        inside();
+    window->hide();
+    return ModalResult::OK;
+}
+
+// Moves the exam to the first item for which want() holds; false when there is none.
+bool findItem(const std::function<bool(Table&)>& want)
+{
+    Table& set = TestForm->dtCurrentSet;
+    for (int r = 1; r <= TestForm->ItemCount; ++r) {
+        set.setRecNo(r);
+        if (want(set))
+            return true;
+    }
+    return false;
+}
+
+void printTo(const QString& name)
+{
+    DialogSeam::setPrintAnswerer([name](QPrinter* printer) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QDir(output).filePath(name + ".pdf"));
+        written << name + " (PDF)";
+        return true;
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: veldra_screenshots PROGRAM_FOLDER OUTPUT_FOLDER\n");
+        return 2;
+    }
+    QApplication::setApplicationName(QString::fromLatin1(ProductName));
+    output = QDir(argv[2]).absolutePath();
+    QDir().mkpath(output);
+
+    // A copy of the program folder, so that the walk leaves the real one and the user's settings alone.
+    QTemporaryDir folder;
+    for (const QFileInfo& f : QDir(argv[1]).entryInfoList({"*.DAT", "*.png", "*.bmp"}, QDir::Files))
+        if (f.fileName() != "ces.DAT" && f.fileName() != "veldrusr.DAT")
+            QFile::copy(f.filePath(), folder.filePath(f.fileName()));
+    SettingsStore::redirect(folder.filePath("settings.ini"));
+    setProgramFolder(folder.path());
+
+    QStringList messages;
+    DialogSeam::setMessageAnswerer([&](MsgKind, const QString& text, MsgButtons buttons) {
+        messages << text;
+        return buttons == MsgButtons::YesNo ? MsgButton::Yes : MsgButton::OK;
+    });
+    createWindows();
+    DialogSeam::setModalAnswerer([](QDialog* window) {
+        const auto it = modalSteps.find(window);
+        if (it != modalSteps.end())
+            return it->second(window);
+        return showWindow(window, window->objectName().isEmpty() ? QString(window->metaObject()->className())
+                                                                 : window->objectName());
+    });
+
+    MainForm->show();
+    shot(MainForm, "01_start_window");
+    modalSteps[AboutForm] = [](QDialog* w) { return showWindow(w, "02_about_box"); };
+    MainForm->fcShapeBtn3Click();
+
+    TestForm->setWindowState(Qt::WindowNoState);
+    TestForm->resize(1024, 740);
+    TestForm->show();
+    shot(TestForm, "03_exam_window_welcome");
+
+    modalSteps[NameForm] = [](QDialog* w) {
+        return showWindow(w, "04_start_dialog", [] { NameForm->OKButtonClick(); });
+    };
+    TestForm->AllQAct->trigger();
+    settle();
+
+    if (findItem([](Table& t) { return !t.fieldByName("Q_TYPE").asBoolean(); }))
+        shot(TestForm, "05_single_response_item");
+    const bool exhibits =
+        findItem([](Table& t) {
+            return t.fieldByName("Q_TYPE").asBoolean() && !t.fieldByName("PICT1").asString().isEmpty();
+        }) ||
+        findItem([](Table& t) { return !t.fieldByName("PICT1").asString().isEmpty(); });
+    if (exhibits) {
+        shot(TestForm, "06_multiple_response_item_with_exhibits");
+        modalSteps[Pict1Form] = [](QDialog* w) { return showWindow(w, "07_exhibit_1"); };
+        TestForm->ExhBtnA->click();
+    }
+    if (findItem([](Table& t) { return !t.fieldByName("PICT2").asString().isEmpty(); })) {
+        modalSteps[Pict2Form] = [](QDialog* w) { return showWindow(w, "08_exhibit_2"); };
+        TestForm->ExhBtnB->click();
+    }
+    // Answer and mark a few items, so that the lists and the score show something of each kind.
+    for (int r = 1; r <= std::min(8, int(TestForm->ItemCount)); ++r) {
+        TestForm->dtCurrentSet.setRecNo(r);
+        QAbstractButton* answer = TestForm->RadioButton[r % 2]->isVisible()
+                                      ? static_cast<QAbstractButton*>(TestForm->RadioButton[r % 2])
+                                      : TestForm->CheckBox[r % 2];
+        answer->click();
+        if (r % 3 == 0)
+            TestForm->MarkBox->click();
+    }
+    TestForm->dtCurrentSet.setRecNo(1);
+    TestForm->LearnButtonClick();
+    shot(TestForm, "09_learn_mode");
+    TestForm->LearnButtonClick();
+
+    modalSteps[ReviewForm] = [](QDialog* w) { return showWindow(w, "10_item_review_exam"); };
+    TestForm->Button1Click();
+    modalSteps[NoteForm] = [](QDialog* w) { return showWindow(w, "11_note_window"); };
+    TestForm->NoteButton->click();
+    printTo("16_printed_item");
+    TestForm->PrintItem1->trigger();
+
+    modalSteps[ScoreForm] = [](QDialog* w) {
+        return showWindow(w, "12_score_window", [] {
+            printTo("17_printed_score_report");
+            ScoreForm->BitBtn2Click();
+            ScoreForm->BitBtn1Click(); // View Answers
+        });
+    };
+    TestForm->GradeButtonClick();
+    settle();
+    shot(TestForm, "13_review");
+    modalSteps[ReviewForm] = [](QDialog* w) { return showWindow(w, "14_item_review_graded"); };
+    TestForm->Button1Click();
+
+    modalSteps[OptionsForm] = [](QDialog* w) { return showWindow(w, "15_options"); };
+    TestForm->Preferences1->trigger();
+    TestForm->CloseCurrentExam();
+    TestForm->hide();
+
+    modalSteps[SamplerForm] = [](QDialog* w) { return showWindow(w, "18_sampler"); };
+    MainForm->SamplerBtnClick();
+
+    for (const QString& m : messages)
+        std::printf("message shown on the way: %s\n", qPrintable(QString(m).replace('\r', ' ')));
+    std::printf("written into %s:\n  %s\n", qPrintable(output), qPrintable(written.join("\n  ")));
+    destroyWindows();
+    return 0;
+}
