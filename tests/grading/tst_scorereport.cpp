@@ -1,3 +1,4 @@
+#include "fixtures/Pdf.h"
 #include "grading/Grading.h"
 #include "grading/ScoreReport.h"
 
@@ -5,21 +6,10 @@
 #include "store/Fields.h"
 
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-// Runs a poppler tool and returns what it printed.
-QString poppler(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(-1) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // The report as grading leaves it for 3 of 4 items in section 1 and one wrong in section 4.
 void fill(ScoreReport& report)
@@ -61,9 +51,7 @@ void TestScoreReport::printsOnePageWithTheResults()
     printer.setOutputFileName(pdf);
     report.render(printer);
 
-    // Lines as laid out on the page; compatibility forms undo ligatures such as "fi".
-    const QString text = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                             .normalized(QString::NormalizationForm_KC);
+    const QString text = pdfText(pdf);
     QCOMPARE(text.count('\f'), 1); // one form feed per page
     const QString flat = text.simplified();
     QVERIFY(flat.contains(QStringLiteral("Ann Smith, Veldra 4, Practice Exam A")));
@@ -81,7 +69,7 @@ void TestScoreReport::printsOnePageWithTheResults()
     QVERIFY(flat.contains(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)));
 
     const QRegularExpression title(QStringLiteral("^Title:\\s+Score Report$"), QRegularExpression::MultilineOption);
-    QVERIFY(poppler(QStringLiteral("pdfinfo"), {pdf}).contains(title));
+    QVERIFY(pdfInfo(pdf).contains(title));
 }
 
 void TestScoreReport::cancelledPrintDialogPrintsNothing()
