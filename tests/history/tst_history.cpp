@@ -339,7 +339,7 @@ void TestHistory::exportWritesTheList()
 void TestHistory::deleteAsksFirst()
 {
     GradedExams exams;
-    for (const QString& name : {"One", "Two", "Three"}) {
+    for (const char* name : {"One", "Two", "Three"}) {
         exams.takeExamA(3, name);
         exams.exitExam();
     }

@@ -827,7 +827,7 @@ void TestSampler::userExamRunsTheSavedItems()
 {
     SamplerUnderTest s;
     TSamplerForm* f = SamplerForm;
-    for (const QString& text : {"mine one", "mine two"}) {
+    for (const char* text : {"mine one", "mine two"}) {
         f->AddAct->trigger();
         QTest::keyClicks(f->DBMemo1, text);
         f->PageControl1->setCurrentWidget(f->TabSheet3);
