@@ -6,8 +6,6 @@
 #include "platform/SpinValue.h"
 
 #include <QDate>
-#include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +13,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
-#include <QVBoxLayout>
 
 TNameForm* NameForm = nullptr;
 
@@ -24,43 +21,70 @@ QString dateLine(const QDate& date)
     return QStringLiteral("Date: ") + QLocale().toString(date, QLocale::ShortFormat);
 }
 
+namespace {
+
+// The dialog's fixed places, in pixels of its 305 x 204 client area.
+constexpr int Margin = 8;
+constexpr int BoxRight = 305 - Margin;
+constexpr int RowHeight = 24;
+constexpr int FirstRowTop = 34;
+constexpr int RowStep = 32;
+constexpr int NameBoxWidth = 193;
+constexpr int SpinBoxWidth = 80;
+constexpr int ButtonWidth = 75;
+constexpr int ButtonHeight = 29;
+
+// The caption of a row, from the left margin up to its box.
+QLabel* rowLabel(const QString& caption, QWidget* box, QWidget* parent)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(box);
+    label->setGeometry(Margin, box->y(), box->x() - Margin - 4, RowHeight);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+void placeBox(QWidget* box, int width, int row)
+{
+    box->setGeometry(BoxRight - width, FirstRowTop + row * RowStep, width, RowHeight);
+}
+
+} // namespace
+
 TNameForm::TNameForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13));
     setFixedSize(305, 204);
 
-    auto* layout = new QVBoxLayout(this);
     Label1 = new QLabel(this);
-    Label1->setAlignment(Qt::AlignRight);
-    layout->addWidget(Label1);
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label1->setGeometry(Margin, Margin, BoxRight - Margin, 18);
 
-    auto* form = new QFormLayout;
     NameEdit = new QLineEdit(QStringLiteral("Your Name"), this);
-    NameEdit->setFixedWidth(193);
-    form->addRow(QStringLiteral("Your &Name: "), NameEdit);
+    placeBox(NameEdit, NameBoxWidth, 0);
     SpinEdit1 = new QSpinBox(this);
     SpinEdit1->setRange(1, 600);
     SpinEdit1->setValue(90);
-    form->addRow(QStringLiteral("&Time (min):"), SpinEdit1);
+    placeBox(SpinEdit1, SpinBoxWidth, 1);
     SpinEdit2 = new QSpinBox(this);
     SpinEdit2->setRange(1, 1);
-    Label4 = new QLabel(QStringLiteral("N&umber of questions:"), this);
-    Label4->setBuddy(SpinEdit2);
-    form->addRow(Label4, SpinEdit2);
-    layout->addLayout(form);
-    layout->addStretch();
+    placeBox(SpinEdit2, SpinBoxWidth, 2);
+    rowLabel(QStringLiteral("Your &Name: "), NameEdit, this);
+    rowLabel(QStringLiteral("&Time (min):"), SpinEdit1, this);
+    Label4 = rowLabel(QStringLiteral("N&umber of questions:"), SpinEdit2, this);
 
+    const int buttonTop = height() - Margin - ButtonHeight;
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(rule);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    for (QAbstractButton* b : buttons->buttons())
-        b->setFixedSize(75, 29);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, guarded([this] { OKButtonClick(); }));
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    rule->setGeometry(Margin, buttonTop - Margin - 2, BoxRight - Margin, 2);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setGeometry(BoxRight - 2 * ButtonWidth - 6, buttonTop, ButtonWidth, ButtonHeight);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setGeometry(BoxRight - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
+    connect(ok, &QPushButton::clicked, this, guarded([this] { OKButtonClick(); }));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     setCountEnabled(false);
 }
 

@@ -60,13 +60,14 @@ void ItemReportPage::render(QPrinter& printer) const
     // The footer keeps its place at the page's foot; the bands above it are cut where it begins.
     const double footer = page.heightMm() - FooterBandMm;
 
-    // Title band.
+    // Title band. The rule would strike through the mark's letters; the mark covers it, as on the score
+    // report.
+    drawRule(p, page, 28.046, 19.315, 152.929);
+    drawOpaqueText(p, page.rect(11.906, 14.023, 27.517, 6.350), pointFont(QStringLiteral("Arial"), 16, true, true),
+                   Qt::AlignLeft, QStringLiteral(" Tessarin "), QColor(0, 0, 128));
     drawFrame(p, page, QRectF(10.054, 12.965, 30.692, 8.731));
-    drawText(p, page.rect(11.906, 14.023, 27.517, 6.350), pointFont(QStringLiteral("Arial"), 16, true, true),
-             Qt::AlignLeft, QStringLiteral(" Tessarin "), QColor(0, 0, 128));
     drawText(p, page.rect(135.467, 14.023, 45.508, 5.027), pointFont(QStringLiteral("Arial"), 12, true), Qt::AlignRight,
              ppLabel4);
-    drawRule(p, page, 28.046, 19.315, 152.929);
     drawText(p, page.rect(150.548, 19.844, 30.427, 4.233), pointFont(QStringLiteral("Arial"), 10, true), Qt::AlignRight,
              ppLabel1);
     const TextBlock question(page, ppMemo1, text, BlockWidthMm);

@@ -90,13 +90,13 @@ void ScoreReport::render(QPrinter& printer)
         throw VeldraError(QStringLiteral("The score report could not be printed."));
     const Page page(printer);
 
-    // Page header band.
+    // Page header band. The rule runs under the opaque mark, which interrupts it.
+    drawRule(p, page, 27.252, 13.229, 155.046);
     drawOpaqueText(p, page.rect(15.346, 8.996, 27.517, 6.350), arialPt(16, true, true), Qt::AlignLeft,
                    QStringLiteral(" Tessarin "), QColor(0, 0, 128));
     drawFrame(p, page, QRectF(14.552, 7.144, 29.104, 9.790)); // over the mark, also when a wider font overruns
 
     drawText(p, page.rect(114.300, 7.673, 67.998, 4.763), arialPt(11, true), Qt::AlignRight, ppLabel1);
-    drawRule(p, page, 27.252, 13.229, 155.046);
     drawText(p, page.rect(163.195, 13.970, 19.473, 4.022), arialPt(10, false), Qt::AlignRight,
              QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     drawText(p, page.rect(76.465, 22.225, 48.948, 4.763), arialPt(11, true), Qt::AlignHCenter,

@@ -27,7 +27,7 @@ QFrame* newRule(QWidget* parent)
     return rule;
 }
 
-constexpr int SectionLabelWrap = 24; // characters; keeps the longest section names to two lines
+constexpr int SectionLabelWrap = 40; // characters; keeps every section on one line, unless its counts grow long
 
 } // namespace
 
@@ -86,7 +86,8 @@ void TScoreForm::buildTotalArea()
     chart->setTitleBrush(QColor(0, 0, 128));
     Series1 = std::make_unique<BarSeries>(chart);
     Series1->setValueRange(0, 1000, 11);
-    Series1->setMargins(QMargins(2, 2, 5, 5));
+    // The right and bottom margins are five per cent of the chart's size, room for the last value label.
+    Series1->setMargins(QMargins(2, 2, 28, 7));
     Series1->series()->setBarWidth(0.9);
     Series1->setValueLabelFont(pixelFont(QStringLiteral("MS Sans Serif"), 13));
     Series1->setLabelFont(pixelFont(QStringLiteral("MS Sans Serif"), 13));
@@ -118,10 +119,9 @@ void TScoreForm::buildSectionArea()
     // The chart's own title is always centred; this one stands at the left, framed.
     Chart1Title = new QLabel(QStringLiteral("Sections"), area);
     Chart1Title->setFont(pixelFont(QStringLiteral("Arial"), 13, false, true));
-    Chart1Title->setFrameShape(QFrame::Box);
-    Chart1Title->setContentsMargins(3, 0, 3, 0);
-    fillBackground(Chart1Title, Qt::white);
-    setTextColor(Chart1Title, Qt::blue);
+    // A style sheet frame: the style's own box lost its top and bottom edges at this height.
+    Chart1Title->setStyleSheet(
+        QStringLiteral("QLabel { color: blue; background: white; border: 1px solid blue; padding: 1px 3px; }"));
     column->addWidget(Chart1Title, 0, Qt::AlignLeft);
 
     QChart* chart = newBarChart(palette().color(QPalette::Window));
@@ -134,7 +134,7 @@ void TScoreForm::buildSectionArea()
     Chart1 = new QChartView(chart, area);
     Chart1->setFrameShape(QFrame::NoFrame);
     Chart1->setFocusPolicy(Qt::NoFocus);
-    Chart1->setMinimumHeight(150);
+    Chart1->setMinimumHeight(140); // six one-line sections; a smaller window scrolls
     Chart1->setAccessibleName(QStringLiteral("Section scores chart"));
     column->addWidget(Chart1, 1);
     ScrollBox1->setWidget(area);

@@ -11,6 +11,17 @@ QFont pixelFont(const QString& family, int pixels, bool bold, bool italic)
     return f;
 }
 
+void useMetricCompatibleFaces()
+{
+    // Microsoft Sans Serif, which the old bitmap face stands for, shares Arial's widths; Liberation Sans
+    // and Arimo are made to Arial's widths. DejaVu Sans grew from Bitstream Vera, drawn to Verdana's.
+    const QStringList arialWidths{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")};
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), arialWidths);
+    QFont::insertSubstitutions(QStringLiteral("Microsoft Sans Serif"), arialWidths);
+    QFont::insertSubstitutions(QStringLiteral("Arial"), arialWidths);
+    QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
+}
+
 void fillBackground(QWidget* widget, const QColor& color)
 {
     widget->setAutoFillBackground(true);

@@ -8,6 +8,7 @@
 #include "grading/ReviewUnit.h"
 #include "grading/ScoreUnit.h"
 #include "history/ScoreHistoryUnit.h"
+#include "platform/Look.h"
 #include "sampler/Rep1Unit.h"
 #include "sampler/SamplerUnit.h"
 #include "settings/OptionsUnit.h"
@@ -17,6 +18,7 @@
 
 void createWindows()
 {
+    useMetricCompatibleFaces();
     MainForm = new TMainForm;
     TestForm = new TTestForm;
     ProgressForm = new TProgressForm;

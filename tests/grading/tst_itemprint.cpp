@@ -133,6 +133,13 @@ void TestItemPrint::printsTheItemOnOnePage()
     // The explanation comes after the answers, the footer last.
     QVERIFY(flat.indexOf("d. fourth") < flat.indexOf("Because"));
     QVERIFY(flat.indexOf("Because") < flat.lastIndexOf("Veldra 4"));
+
+    // The mark covers the rule that runs into it, which would otherwise strike through its letters.
+    const int dpi = 200;
+    const QImage page = pdfPage(exam.pdf, dpi);
+    const double margin = 6.35, ruleY = margin + 19.315;
+    QVERIFY(longestDarkRunMm(page, dpi, margin + 60, margin + 100, ruleY) > 39.5);
+    QVERIFY(longestDarkRunMm(page, dpi, margin + 29, margin + 38, ruleY) < 4);
 }
 
 void TestItemPrint::cancelPrintsNothing()

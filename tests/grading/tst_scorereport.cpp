@@ -28,6 +28,18 @@ void fill(ScoreReport& report)
         report.HorizBarSeries2.add(tally[s - 1].percentage, sectionLabel(s, tally[s - 1]), QColor(255, 0, 0));
 }
 
+// Renders the report into a PDF in dir and returns its path.
+QString printToPdf(ScoreReport& report, const QTemporaryDir& dir)
+{
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    ScoreReport::preparePrinter(printer);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    report.render(printer);
+    return pdf;
+}
+
 } // namespace
 
 class TestScoreReport : public QObject {
@@ -36,20 +48,16 @@ class TestScoreReport : public QObject {
 private slots:
     void printsOnePageWithTheResults();
     void cancelledPrintDialogPrintsNothing();
+    void opaqueLabelsInterruptTheirRules_data();
+    void opaqueLabelsInterruptTheirRules();
 };
 
 void TestScoreReport::printsOnePageWithTheResults()
 {
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     ScoreReport report;
     fill(report);
-
-    QPrinter printer(QPrinter::HighResolution);
-    ScoreReport::preparePrinter(printer);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    report.render(printer);
+    const QString pdf = printToPdf(report, dir);
 
     const QString text = pdfText(pdf);
     QCOMPARE(text.count('\f'), 1); // one form feed per page
@@ -92,6 +100,38 @@ void TestScoreReport::cancelledPrintDialogPrintsNothing()
     QCOMPARE(asked, 1);
     QCOMPARE(docName, QStringLiteral("Score Report"));
     QVERIFY(!QFile::exists(pdf));
+}
+
+void TestScoreReport::opaqueLabelsInterruptTheirRules_data()
+{
+    // In millimetres from the band's corner: the rule's height, a stretch of it under the label and a
+    // stretch of it in the open.
+    QTest::addColumn<double>("ruleY");
+    QTest::addColumn<double>("underFrom");
+    QTest::addColumn<double>("underTo");
+    QTest::addColumn<double>("openFrom");
+    QTest::addColumn<double>("openTo");
+    QTest::newRow("the mark") << 13.229 << 28.0 << 42.0 << 60.0 << 100.0;
+    QTest::newRow("Sections") << 90.223 << 18.0 << 32.0 << 60.0 << 100.0;
+}
+
+void TestScoreReport::opaqueLabelsInterruptTheirRules()
+{
+    QFETCH(double, ruleY);
+    QFETCH(double, underFrom);
+    QFETCH(double, underTo);
+    QFETCH(double, openFrom);
+    QFETCH(double, openTo);
+    QTemporaryDir dir;
+    ScoreReport report;
+    fill(report);
+    const int dpi = 200;
+    const QImage page = pdfPage(printToPdf(report, dir), dpi);
+    QVERIFY(!page.isNull());
+    const double margin = 6.35;
+    QVERIFY(longestDarkRunMm(page, dpi, margin + openFrom, margin + openTo, margin + ruleY) > openTo - openFrom - 0.5);
+    // Under the label only the letters' strokes are dark, never a stretch of the rule.
+    QVERIFY(longestDarkRunMm(page, dpi, margin + underFrom, margin + underTo, margin + ruleY) < 4);
 }
 
 QTEST_MAIN(TestScoreReport)

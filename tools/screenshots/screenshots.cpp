@@ -148,13 +148,13 @@ int main(int argc, char** argv)
 
     MainForm->show();
     shot(MainForm, "01_start_window");
-    modalSteps[AboutForm] = [](QDialog* w) { return showWindow(w, "02_about_box"); };
-    MainForm->fcShapeBtn3Click();
 
     TestForm->setWindowState(Qt::WindowNoState);
     TestForm->resize(1024, 740);
     TestForm->show();
     shot(TestForm, "03_exam_window_welcome");
+    modalSteps[AboutForm] = [](QDialog* w) { return showWindow(w, "02_about_box"); };
+    TestForm->About1->trigger();
 
     modalSteps[NameForm] = [](QDialog* w) {
         return showWindow(w, "04_start_dialog", [] { NameForm->OKButtonClick(); });
