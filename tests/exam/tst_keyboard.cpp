@@ -1,5 +1,7 @@
 #include "exam/TestForm.h"
 #include "fixtures/ProgramUnderTest.h"
+#include "grading/Grading.h"
+#include "grading/ScoreUnit.h"
 #include "platform/ShapeButton.h"
 #include "shell/MainUnit.h"
 
@@ -66,6 +68,7 @@ private slots:
     void eachKeyDoesItsJob_data();
     void eachKeyDoesItsJob();
     void escapeLeavesTheStartWindowOpen();
+    void wholeExamByKeyboardAlone();
 };
 
 void TestKeyboard::eachKeyDoesItsJob_data()
@@ -176,6 +179,70 @@ void TestKeyboard::escapeLeavesTheStartWindowOpen()
     QCOMPARE(finished.count(), 0);
     MainForm->fcShapeBtn3->click(); // Exit still ends it
     QCOMPARE(finished.count(), 1);
+}
+
+// A practice exam taken, graded and reviewed with Alt letters, Tab, Space and Enter only: three items
+// answered b, b and a against the key b.
+void TestKeyboard::wholeExamByKeyboardAlone()
+{
+    std::vector<TestQuestion> bank(3);
+    for (TestQuestion& q : bank) {
+        q.answers = QStringList{"first", "second", "third"};
+        q.key = "B";
+    }
+    ProgramUnderTest program(bank);
+    program.showExamWindow();
+    const auto press = [](QWidget* window, const QKeySequence& keys) {
+        QTest::keySequence(window, keys);
+        QApplication::processEvents();
+        const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
+        QTRY_VERIFY(std::none_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return b->isDown(); }));
+    };
+    QStringList shown;
+    program.modal = [&](QDialog* window) {
+        shown << window->windowTitle();
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return ModalResult::Cancel;
+        if (window == ScoreForm)
+            press(window, QKeySequence("Alt+V")); // View Answers
+        else
+            QTest::keyClick(window, Qt::Key_Return); // the start dialog's default button, OK
+        window->hide();
+        return window->result() == QDialog::Accepted ? ModalResult::OK : ModalResult::Cancel;
+    };
+    TestForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(TestForm));
+
+    press(TestForm, QKeySequence("Alt+A"));
+    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    // A window manager gives the activation back when the start dialog and the progress window close;
+    // the offscreen platform does not.
+    TestForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(TestForm));
+    for (const char* letter : {"Alt+B", "Alt+B", "Alt+A"}) {
+        press(TestForm, QKeySequence(letter));
+        press(TestForm, QKeySequence(Qt::ALT | Qt::Key_Greater)); // "Next Item &>"
+    }
+    // The grade button has no letter once an exam has started: Tab reaches it, Space presses it.
+    for (int tabs = 0; QApplication::focusWidget() != TestForm->GradeButton && tabs < 40; ++tabs)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : TestForm, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), TestForm->GradeButton);
+    QTest::keyClick(TestForm->GradeButton, Qt::Key_Space);
+
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.first(), QStringLiteral("Begin Practice Exam A"));
+    QCOMPARE(ScoreForm->TotalLabel->text(), scoreLine(examScore(2, 3)));
+    QCOMPARE(TestForm->ExamMode, Reviewing);
+    // In review the items show what was chosen.
+    QVERIFY(TestForm->RadioButton[1]->isChecked());
+    TestForm->activateWindow(); // as a window manager would, when the score window closes
+    QVERIFY(QTest::qWaitForWindowActive(TestForm));
+    press(TestForm, QKeySequence(Qt::ALT | Qt::Key_Greater));
+    press(TestForm, QKeySequence(Qt::ALT | Qt::Key_Greater));
+    QCOMPARE(TestForm->dtCurrentSet.recNo(), 3);
+    QVERIFY(TestForm->RadioButton[0]->isChecked());
 }
 
 QTEST_MAIN(TestKeyboard)
