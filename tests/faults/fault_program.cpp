@@ -7,12 +7,24 @@
 //   fault_program FOLDER hold    starts "All Questions", prints "running", and waits until its
 //                                standard input closes; then moves through every item, prints
 //                                "went on N" and ends
+//   fault_program FOLDER note    starts "All Questions", types a note on the first item in the note
+//                                window, presses "Save Note", prints "saved N" with the question's
+//                                id, and waits with the window open until it is killed
+//   fault_program FOLDER sampler adds an item in the sampler, presses "Save", prints "saved N" with
+//                                the item's id, and waits with the sampler open until it is killed
 #include "exam/NameUnit.h"
 #include "exam/TestForm.h"
+#include "grading/NoteUnit.h"
+#include "platform/DBMemo.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
+#include "platform/ShapeButton.h"
+#include "sampler/Rep1Unit.h"
+#include "sampler/SamplerUnit.h"
+#include "shell/MainUnit.h"
 #include "shell/ProgressUnit.h"
 #include "shell/Startup.h"
+#include "store/Table.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +34,31 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+
+namespace {
+
+// The text a mode types and saves just before it is killed.
+const QString SavedText = QStringLiteral("written just before the kill");
+
+void waitForInputToClose()
+{
+    for (std::string line; std::getline(std::cin, line);) {
+    }
+}
+
+// Types the text into a memo as the keyboard would, saves with the button, reports the saved
+// record's id and waits.
+void typeSaveAndWait(DBMemo* memo, QPushButton* save, Table& saved)
+{
+    memo->setFocus();
+    memo->insertPlainText(SavedText);
+    save->click();
+    std::printf("saved %lld\n", saved.fieldByName(QStringLiteral("Q_ID")).asInteger());
+    std::fflush(stdout);
+    waitForInputToClose();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -38,26 +75,37 @@ int main(int argc, char** argv)
     DialogSeam::setModalAnswerer([](QDialog* window) {
         if (window == NameForm)
             NameForm->OKButtonClick();
+        if (window == NoteForm)
+            typeSaveAndWait(NoteForm->DBMemo1, NoteForm->Button1, TestForm->dtQSet);
+        if (window == SamplerForm) {
+            SamplerForm->AddAct->trigger();
+            typeSaveAndWait(SamplerForm->DBMemo1, SamplerForm->BitBtn1, DM->dtUserSet);
+        }
         return ModalResult::OK;
     });
     setProgramFolder(argv[1]);
     createWindows();
+    if (mode == "sampler") {
+        MainForm->SamplerBtn->click();
+        return 1; // only a failure gets here
+    }
     QObject::connect(ProgressForm->ProgressBar1, &QProgressBar::valueChanged, [mode](int value) {
         std::printf("progress %d\n", value);
         std::fflush(stdout);
         if (mode == "stall" && value > 0)
-            for (std::string line; std::getline(std::cin, line);) {
-            }
+            waitForInputToClose();
     });
     TestForm->AllQAct->trigger();
     if (TestForm->ExamMode != ExamRunning)
         return 1;
     std::printf("%s %d\n", mode == "hold" ? "running" : "built", TestForm->ItemCount);
     std::fflush(stdout);
+    if (mode == "note") {
+        TestForm->NoteButton->click();
+        return 1;
+    }
     if (mode == "hold") {
-        std::string line;
-        while (std::getline(std::cin, line)) {
-        }
+        waitForInputToClose();
         int seen = 1;
         while (TestForm->NextButton->isEnabled()) {
             TestForm->NextButtonClick();

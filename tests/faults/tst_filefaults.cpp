@@ -1,6 +1,7 @@
 // Bad table files met by the whole program: each start gets a clear message naming the file, the
 // program goes on, and no file is overwritten or lost.
 #include "exam/TestForm.h"
+#include "fixtures/PermissionBits.h"
 #include "fixtures/ProgramUnderTest.h"
 #include "store/ProgramSession.h"
 #include "store/Session.h"
@@ -10,7 +11,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -87,6 +91,25 @@ void spoil(const QString& path, Damage damage)
         runSql(path, "UPDATE veldra SET Q_SECT='three' WHERE Q_ID=3");
         break;
     }
+}
+
+// Tried rather than asked: access() lets the superuser write whatever its capabilities say.
+bool mayWrite(const QString& path)
+{
+    if (QFileInfo(path).isDir()) {
+        QTemporaryFile probe(QDir(path).filePath("probe"));
+        return probe.open();
+    }
+    return QFile(path).open(QIODevice::ReadWrite);
+}
+
+// Every file of the folder with its contents.
+QMap<QString, QByteArray> filesIn(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        files[name] = readFile(QDir(folder).filePath(name));
+    return files;
 }
 
 } // namespace
@@ -168,33 +191,60 @@ void TestFileFaults::damagedUserSet()
 
 void TestFileFaults::readOnlyTables_data()
 {
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("readOnly"); // empty for the program folder itself
     QTest::addColumn<bool>("userExam");
-    QTest::newRow("exam set") << "ces.DAT" << false;
-    QTest::newRow("user set") << "veldrusr.DAT" << true;
+    QTest::addColumn<bool>("firstExam"); // no exam set made yet
+    QTest::addColumn<QString>("named");  // the file the message names; empty when the exam runs
+    QTest::newRow("exam set") << "ces.DAT" << false << false << "ces.DAT";
+    // A user exam only reads the user set.
+    QTest::newRow("user set") << "veldrusr.DAT" << true << false << QString();
+    QTest::newRow("program folder") << QString() << false << false << "ces.DAT";
+    QTest::newRow("program folder, user exam") << QString() << true << false << "ces.DAT";
+    QTest::newRow("program folder, first exam") << QString() << false << true << "ces.DAT";
 }
 
 void TestFileFaults::readOnlyTables()
 {
-    QFETCH(QString, file);
+    QFETCH(QString, readOnly);
     QFETCH(bool, userExam);
+    QFETCH(bool, firstExam);
+    QFETCH(QString, named);
     ProgramUnderTest program;
     program.showExamWindow();
     program.folder.writeUserSet(sampleQuestions(3));
-    program.start(userExam ? TestForm->UserAct : TestForm->AllQAct);
+    QAction* start = userExam ? TestForm->UserAct : TestForm->AllQAct;
+    program.start(start);
     QCOMPARE(TestForm->ExamMode, ExamRunning);
     TestForm->CloseCurrentExam();
-    const QString path = program.folder.file(file);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (QFile(path).open(QIODevice::ReadWrite))
-        QSKIP("This user may write files marked read-only (the superuser), so the case cannot be made here.");
-    const QByteArray before = readFile(path);
+    if (firstExam)
+        QVERIFY(QFile::remove(program.folder.file("ces.DAT")));
+    const QString path = readOnly.isEmpty() ? program.folder.path() : program.folder.file(readOnly);
+    const QFile::Permissions writable = QFile::permissions(path);
+    QFile::setPermissions(path,
+                          writable & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther));
+    const PermissionBitsApply asUser;
+    if (!asUser.changed() || mayWrite(path)) {
+        QFile::setPermissions(path, writable);
+        QSKIP("This system lets the test write what is marked read-only, even with its override capabilities dropped.");
+    }
+    const QMap<QString, QByteArray> before = filesIn(program.folder.path());
     program.messages.clear();
-    program.start(userExam ? TestForm->UserAct : TestForm->AllQAct);
-    QVERIFY(!program.messages.isEmpty());
-    QVERIFY2(program.messages.last().contains(file), qPrintable(program.messages.last()));
-    QCOMPARE(TestForm->ExamMode, NoExam);
-    QCOMPARE(readFile(path), before);
+    program.start(start);
+    const bool ran = TestForm->ExamMode == ExamRunning;
+    TestForm->CloseCurrentExam();
+    QFile::setPermissions(path, writable);
+    const QMap<QString, QByteArray> after = filesIn(program.folder.path());
+    if (named.isEmpty()) {
+        QCOMPARE(program.messages, QStringList());
+        QVERIFY(ran);
+        QCOMPARE(after[readOnly], before[readOnly]);
+    } else {
+        QCOMPARE(program.messages.size(), 1);
+        QVERIFY2(program.messages.first().contains(named), qPrintable(program.messages.first()));
+        QVERIFY(!ran);
+        QVERIFY(TestForm->Panel4->isVisible());
+        QCOMPARE(after, before);
+    }
 }
 
 QTEST_MAIN(TestFileFaults)

@@ -1,6 +1,7 @@
-// Faults that involve a second process: the program killed while it builds a set, and a second copy
-// of the program starting an exam while the first runs one.
+// Faults that involve a second process: the program killed while it builds a set or just after it
+// saved, and a second copy of the program starting an exam while the first runs one.
 #include "fixtures/Fixtures.h"
+#include "store/Table.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -51,6 +52,8 @@ class TestProcessFaults : public QObject {
 private slots:
     void killedWhileBuildingASet();
     void secondCopyStartingAnExam();
+    void killedJustAfterSaving_data();
+    void killedJustAfterSaving();
 };
 
 void TestProcessFaults::killedWhileBuildingASet()
@@ -100,6 +103,38 @@ void TestProcessFaults::secondCopyStartingAnExam()
     QCOMPARE(waitForLine(first, "went on"), QString("went on 40"));
     QVERIFY(first.waitForFinished());
     QCOMPARE(first.exitCode(), 0);
+}
+
+void TestProcessFaults::killedJustAfterSaving_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("note window's Save Note") << "note" << "veldra.DAT" << "U_MEMO";
+    QTest::newRow("sampler's Save") << "sampler" << "veldrusr.DAT" << "Q_TEXT";
+}
+
+void TestProcessFaults::killedJustAfterSaving()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, file);
+    QFETCH(QString, field);
+    ProgramFolder folder;
+    folder.writeBank(sampleQuestions(40));
+    folder.writeUserSet(sampleQuestions(3));
+    QProcess program;
+    startProgram(program, folder, mode);
+    const QString saved = waitForLine(program, "saved");
+    QVERIFY2(!saved.isEmpty(), "nothing was saved");
+    program.kill(); // with the window still open, as a power cut would leave it
+    QVERIFY(program.waitForFinished());
+
+    Table t;
+    t.setSession(&testSession());
+    t.setTableName(folder.file(file));
+    t.open();
+    QVERIFY(t.findKey(saved.section(' ', 1).toLongLong()));
+    QCOMPARE(t.fieldByName(field).asString(), QString("written just before the kill"));
 }
 
 QTEST_GUILESS_MAIN(TestProcessFaults)
