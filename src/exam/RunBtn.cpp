@@ -64,9 +64,14 @@ TddgRunButton::TddgRunButton(QWidget* owner) : QToolButton(owner)
 void TddgRunButton::setCommandLine(const TCommandLine& value)
 {
     const QString error = commandLineError(value);
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
+        // Kept for a click on a button that has no program, which then names the refused path.
+        if (commandLine_.isEmpty())
+            refusal_ = error;
         throw VeldraError(error);
+    }
     commandLine_ = value;
+    refusal_.clear();
     const QIcon icon = programIcon(value);
     if (!icon.isNull())
         setIcon(icon);
@@ -75,10 +80,13 @@ void TddgRunButton::setCommandLine(const TCommandLine& value)
 void TddgRunButton::Click()
 {
     if (commandLine_.isEmpty())
-        throw VeldraError(QStringLiteral("This button has no program to run: its program path was refused."));
+        throw VeldraError(QStringLiteral("This button has no program to run: ") +
+                          (refusal_.isEmpty() ? QStringLiteral("its program path was refused.") : refusal_));
     const uint16_t code = RunProgram(commandLine_, ShowNormal);
+    // The code alone does not tell the user which file failed to start.
     if (code != 0)
-        throw VeldraError(QStringLiteral("Error executing program. Error Code:; ") + QString::number(code));
+        throw VeldraError(QStringLiteral("Error executing program. Error Code:; ") + QString::number(code) + '\r' +
+                          commandLine_);
 }
 
 uint16_t TddgRunButton::RunProgram(const QString& path, int show)

@@ -30,4 +30,5 @@ public:
 
 private:
     TCommandLine commandLine_;
+    QString refusal_; // why the last path was refused while the button had no program
 };

@@ -2,9 +2,14 @@
 #include "exam/TestForm.h"
 #include "fixtures/ProgramUnderTest.h"
 #include "platform/ProgramStart.h"
+#include "settings/OptionsUnit.h"
 #include "store/Error.h"
 
+#include <QAction>
 #include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QLineEdit>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -52,6 +57,8 @@ private slots:
     void failedStart();
     void noProgram();
     void calculatorInTheExamWindow();
+    void calculatorPathThatCannotRun_data();
+    void calculatorPathThatCannotRun();
 };
 
 void TestRunButton::hasExeExtension_data()
@@ -160,8 +167,8 @@ void TestRunButton::failedStart_data()
 {
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("message");
-    QTest::newRow("permission denied") << 13 << "Error executing program. Error Code:; 13";
-    QTest::newRow("low 16 bits kept") << 0x10005 << "Error executing program. Error Code:; 5";
+    QTest::newRow("permission denied") << 13 << "Error executing program. Error Code:; 13\r%1";
+    QTest::newRow("low 16 bits kept") << 0x10005 << "Error executing program. Error Code:; 5\r%1";
 }
 
 void TestRunButton::failedStart()
@@ -182,7 +189,7 @@ void TestRunButton::failedStart()
     QCOMPARE(TddgRunButton::RunProgram(dir.filePath("tool.exe"), 1), uint16_t(error & 0xFFFF));
     button.click();
     DialogSeam::reset();
-    QCOMPARE(shown, QStringList{message});
+    QCOMPARE(shown, QStringList{message.arg(dir.filePath("tool.exe"))});
 }
 
 void TestRunButton::noProgram()
@@ -217,6 +224,58 @@ void TestRunButton::calculatorInTheExamWindow()
     TestForm->CalcButton->click();
     QCOMPARE(program.started, QStringList(2, calc));
     QVERIFY(program.messages.isEmpty());
+}
+
+void TestRunButton::calculatorPathThatCannotRun_data()
+{
+    QTest::addColumn<QString>("name"); // in a temporary folder holding folder.exe/, notes.txt and text.exe
+    QTest::addColumn<bool>("viaOptions"); // set in the options dialog rather than stored before the start
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("a folder") << "folder.exe" << false << false;
+    QTest::newRow("a folder, from the options") << "folder.exe" << true << true;
+    QTest::newRow("a text file") << "notes.txt" << false << true;
+    QTest::newRow("a text file, from the options") << "notes.txt" << true << true;
+    QTest::newRow("a text file named .exe") << "text.exe" << false << true;
+    QTest::newRow("missing") << "gone.exe" << false << false;
+    QTest::newRow("missing, from the options") << "gone.exe" << true << true;
+}
+
+void TestRunButton::calculatorPathThatCannotRun()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, viaOptions);
+    QFETCH(bool, shown);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("folder.exe"));
+    writeFile(dir.filePath("notes.txt"));
+    writeFile(dir.filePath("text.exe"), "just text, not a program\n");
+    const QString path = dir.filePath(name);
+    TemporarySettings settings;
+    settings.setOption("ShowCalcBtn", "1");
+    settings.setOption("CalcPath", viaOptions ? dir.filePath("none.exe") : path);
+    ProgramUnderTest program;
+    ProgramStartSeam::reset(); // started for real, so that a file that is no program fails
+    program.showExamWindow();
+    if (viaOptions) {
+        program.modal = [&](QDialog* window) {
+            return operate(window, [&] {
+                OptionsForm->Edit1->setText(path);
+                OptionsForm->CalcBtnItems[0]->click();
+                OptionsForm->BitBtn1->click();
+            });
+        };
+        TestForm->Preferences1->trigger();
+        program.modal = confirmStartDialog;
+    }
+    program.start(TestForm->Action[0]);
+    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    QCOMPARE(TestForm->CalcButton->isVisible(), shown);
+    if (shown)
+        TestForm->CalcButton->click();
+    QCOMPARE(program.messages.isEmpty(), !shown);
+    for (const QString& message : program.messages)
+        QVERIFY2(message.contains(path), qPrintable(message));
+    QCOMPARE(TestForm->ExamMode, ExamRunning);
 }
 
 QTEST_MAIN(TestRunButton)

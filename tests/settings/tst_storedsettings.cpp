@@ -53,6 +53,8 @@ private slots:
     void allTwentyValuesSurviveARestart();
     void garbageGivesTheDefault_data();
     void garbageGivesTheDefault();
+    void damagedFileGivesTheDefaults_data();
+    void damagedFileGivesTheDefaults();
     void valueOfAnotherTypeStopsReading();
     void longDefaultTimeIsKeptAndOfferedAs600();
     void calculatorButton_data();
@@ -193,6 +195,11 @@ void TestStoredSettings::garbageGivesTheDefault_data()
     QTest::newRow("empty name keeps the face") << "EXPFontName"
                                                << ""
                                                << "MS Sans Serif";
+    QTest::newRow("time of 100,000 digits") << "DefaultTime" << QString(100000, '9') << "90";
+    QTest::newRow("timer of 100,000 letters") << "TimerOn" << QString(100000, 'x') << "1";
+    QTest::newRow("size with control characters") << "QFontSize" << QString::fromLatin1("1\0\x01\x7f" "2", 5) << "10";
+    // Text has no wrong value: a long one is kept whole.
+    QTest::newRow("path of 100,000 characters") << "CalcPath" << "/" + QString(99999, 'p') << "/" + QString(99999, 'p');
 }
 
 void TestStoredSettings::garbageGivesTheDefault()
@@ -204,6 +211,38 @@ void TestStoredSettings::garbageGivesTheDefault()
     ProgramUnderTest program;
     QTEST(currentText(name), "expected");
     QVERIFY(program.messages.isEmpty());
+}
+
+void TestStoredSettings::damagedFileGivesTheDefaults_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("defaultTime");
+    const QByteArray megabyte(1 << 20, 'x');
+    QTest::newRow("binary bytes in a value") << QByteArray("[Options]\nDefaultTime=4\0\xff\xfe" "5\n", 28) << 90;
+    QTest::newRow("not UTF-8") << QByteArray("[Options]\nDefaultTime=\xc3\x28\xa0\n") << 90;
+    QTest::newRow("a 1 MB line before the value") << "[Options]\n" + megabyte + "\nDefaultTime=45\n" << 45;
+    QTest::newRow("a 1 MB comment before the value") << "[Options]\n;" + megabyte + "\nDefaultTime=45\n" << 45;
+    QTest::newRow("a 1 MB section name") << "[" + megabyte + "]\nDefaultTime=45\n" << 90;
+    QTest::newRow("a 1 MB value") << "[Options]\nDefaultTime=" + QByteArray(1 << 20, '7') + "\n" << 90;
+    QByteArray noise(64 * 1024, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 256);
+    QTest::newRow("random bytes") << noise << 90;
+}
+
+void TestStoredSettings::damagedFileGivesTheDefaults()
+{
+    QFETCH(QByteArray, contents);
+    TemporarySettings settings;
+    settings.writeFile(contents);
+    ProgramUnderTest program;
+    QCOMPARE(program.messages, QStringList());
+    QTEST(TestForm->DefaultTime, "defaultTime");
+    QVERIFY(TestForm->TimerOn);
+    QVERIFY(!TestForm->ShowLearnBtn);
+    QCOMPARE(TestForm->QText->font().pointSize(), 10);
+    // Reading leaves the file as it was.
+    QCOMPARE(settings.contents(), contents);
 }
 
 void TestStoredSettings::valueOfAnotherTypeStopsReading()
