@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QBuffer>
 #include <QtTest>
 
 namespace {
@@ -102,11 +103,23 @@ void TestExhibits::windowFitsEachPicture()
 void TestExhibits::badPicture_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<QByteArray>("content"); // null: no file at all
     QTest::addColumn<QString>("says");
     QTest::newRow("missing") << "gone.bmp" << QByteArray() << "cannot be found";
     QTest::newRow("damaged bitmap") << "damaged.bmp" << QByteArray("BM not really a bitmap") << "cannot be read";
     QTest::newRow("not a picture") << "notes.txt" << QByteArray("some notes") << "cannot be read";
+    QTest::newRow("empty") << "empty.png" << QByteArray("") << "cannot be read";
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(200, 200, QImage::Format_RGB32).save(&buffer, "PNG");
+    QTest::newRow("cut short") << "cut.png" << png.left(png.size() / 2) << "cannot be read";
+    // A header that asks for 60000 by 60000 pixels, some ten gigabytes.
+    QByteArray huge("BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 18);
+    for (qint32 value : {60000, 60000})
+        huge.append(reinterpret_cast<const char*>(&value), 4);
+    huge.append("\x01\0\x18\0", 4).append(QByteArray(24, '\0')).append(QByteArray(64, '\x7f'));
+    QTest::newRow("claims a giant size") << "giant.bmp" << huge << "cannot be read";
 }
 
 void TestExhibits::badPicture()
@@ -115,7 +128,7 @@ void TestExhibits::badPicture()
     QFETCH(QByteArray, content);
     QFETCH(QString, says);
     ProgramUnderTest program({exhibitQuestion(1, file)});
-    if (!content.isEmpty())
+    if (!content.isNull())
         writeText(program.folder.file(file), content);
     QList<QDialog*> windows;
     program.modal = [&](QDialog* window) {
