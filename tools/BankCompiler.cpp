@@ -50,6 +50,20 @@ struct Question {
     QString note;
 };
 
+// A control character in a text is a slip of the source (a pasted NUL shows as nothing, and cuts
+// some texts short); tabs and line breaks are the only ones a text may hold.
+QString controlCharacterProblem(const QString& text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort c = text[i].unicode();
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f)
+            return QString("holds the control character U+%1 at character %2")
+                .arg(QString::number(c, 16).toUpper().rightJustified(4, '0'))
+                .arg(i + 1);
+    }
+    return QString();
+}
+
 int editDistance(const QString& a, const QString& b)
 {
     std::vector<int> row(b.size() + 1);
@@ -216,6 +230,11 @@ std::optional<QString> Checker::text(const QJsonObject& o, const QString& key, b
         add(label_, key, "must be text");
         return std::nullopt;
     }
+    const QString problem = controlCharacterProblem(o.value(key).toString());
+    if (!problem.isEmpty()) {
+        add(label_, key, problem);
+        return std::nullopt;
+    }
     return o.value(key).toString();
 }
 
@@ -242,6 +261,8 @@ void Checker::checkAnswers(const QJsonObject& o, Question& q, bool& answersKnown
             add(label_, "answers", QString("answer %1 must be text").arg(letter));
         else if (list[i].toString().trimmed().isEmpty())
             add(label_, "answers", QString("answer %1 is empty").arg(letter));
+        else if (const QString problem = controlCharacterProblem(list[i].toString()); !problem.isEmpty())
+            add(label_, "answers", QString("answer %1 %2").arg(letter, problem));
         else if (i < MaxAnswers)
             checkLength("answers", QString("Q%1").arg(i + 1), list[i].toString(), QString("answer %1").arg(letter));
         q.answers << list[i].toString();

@@ -103,6 +103,27 @@ QString describeAll(const std::vector<CompileProblem>& problems)
     return lines.join('\n');
 }
 
+// Compiles the source over a program folder's bank: the problem is reported, and the bank is left
+// byte for byte with nothing beside it.
+void checkRefused(const QByteArray& source, int questionId, const QString& field, const QString& word)
+{
+    Workspace ws;
+    writeFile(ws.source(), source);
+    ProgramFolder folder;
+    folder.writeBank(sampleQuestions(2));
+    const QByteArray before = readFile(folder.file("veldra.DAT"));
+
+    const std::vector<CompileProblem> problems =
+        compileBank(ws.source(), ws.pictures(), folder.file("veldra.DAT"), testSession());
+
+    const bool found = std::any_of(problems.begin(), problems.end(), [&](const CompileProblem& p) {
+        return p.questionId == questionId && p.field == field && p.message.contains(word);
+    });
+    QVERIFY2(found, qPrintable("got:\n" + describeAll(problems)));
+    QCOMPARE(readFile(folder.file("veldra.DAT")), before);
+    QCOMPARE(folderListing(folder.path()), QStringList{"veldra.DAT"});
+}
+
 } // namespace
 
 class TestBankCompiler : public QObject {
@@ -111,6 +132,8 @@ class TestBankCompiler : public QObject {
 private slots:
     void refusedSources_data();
     void refusedSources();
+    void refusedBytes_data();
+    void refusedBytes();
     void everyProblemIsReported();
     void failedWriteLeavesNoTrace();
     void compiledBankReadsBack();
@@ -197,6 +220,13 @@ void TestBankCompiler::refusedSources_data()
                                    << "explanation";
     QTest::newRow("unknown key") << bankWith(2, R"({"difficulty": 3})") << 2 << "difficulty"
                                  << "not a field";
+    QTest::newRow("question of 10 MB") << bank({question(1), question(2, QJsonObject{{"question", QString(10 << 20, 'q')}})})
+                                       << 2 << "question"
+                                       << "10485760 bytes, at most 65536";
+    QTest::newRow("NUL in a question") << bankWith(2, R"({"question": "a\u0000b"})") << 2 << "question"
+                                       << "control character U+0000 at character 2";
+    QTest::newRow("bell in an explanation") << bankWith(2, R"({"explanation": "ding\u0007"})") << 2 << "explanation"
+                                            << "control character U+0007";
 
     // Answers and keys
     QTest::newRow("one answer") << bankWith(1, R"({"answers": ["only"], "correct": ["a"]})") << 1 << "answers"
@@ -207,6 +237,8 @@ void TestBankCompiler::refusedSources_data()
                                   << "b is empty";
     QTest::newRow("answer a number") << bankWith(1, R"({"answers": ["x", 2]})") << 1 << "answers"
                                      << "text";
+    QTest::newRow("escape in an answer") << bankWith(1, R"({"answers": ["x", "\u001b[31m"]})") << 1 << "answers"
+                                         << "answer b holds the control character U+001B";
     QTest::newRow("answers not a list") << bankWith(1, R"({"answers": "x"})") << 1 << "answers"
                                         << "list";
     QTest::newRow("key on an empty answer")
@@ -255,22 +287,35 @@ void TestBankCompiler::refusedSources()
     QFETCH(int, questionId);
     QFETCH(QString, field);
     QFETCH(QString, word);
+    checkRefused(source.toUtf8(), questionId, field, word);
+}
 
-    Workspace ws;
-    ws.writeSource(source);
-    ProgramFolder folder;
-    folder.writeBank(sampleQuestions(2));
-    const QByteArray before = readFile(folder.file("veldra.DAT"));
+void TestBankCompiler::refusedBytes_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("questionId");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("word");
+    const QByteArray good = bank({question(1)}).toUtf8();
+    QTest::newRow("Latin-1 letter in a text") << QByteArray(good).replace("\"explanation\": \"", "\"explanation\": \"caf\xe9 ")
+                                              << 0 << "" << "invalid UTF8";
+    QTest::newRow("Latin-1 letter in a key") << QByteArray(good).replace("\"multiple\"", "\"m\xfcltiple\"") << 0 << ""
+                                             << "invalid UTF8";
+    QTest::newRow("raw NUL in a text") << QByteArray(good).replace("\"question\": \"", QByteArray("\"question\": \"\0", 14))
+                                       << 1 << "question" << "control character U+0000";
+    QByteArray utf16("\xff\xfe", 2);
+    for (QChar c : QString::fromUtf8(good))
+        utf16.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+    QTest::newRow("UTF-16") << utf16 << 0 << "" << "not valid JSON";
+}
 
-    const std::vector<CompileProblem> problems =
-        compileBank(ws.source(), ws.pictures(), folder.file("veldra.DAT"), testSession());
-
-    const bool found = std::any_of(problems.begin(), problems.end(), [&](const CompileProblem& p) {
-        return p.questionId == questionId && p.field == field && p.message.contains(word);
-    });
-    QVERIFY2(found, qPrintable("got:\n" + describeAll(problems)));
-    QCOMPARE(readFile(folder.file("veldra.DAT")), before);
-    QCOMPARE(folderListing(folder.path()), QStringList{"veldra.DAT"});
+void TestBankCompiler::refusedBytes()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(int, questionId);
+    QFETCH(QString, field);
+    QFETCH(QString, word);
+    checkRefused(source, questionId, field, word);
 }
 
 void TestBankCompiler::everyProblemIsReported()
