@@ -3,11 +3,17 @@
 #include "exam/TestForm.h"
 #include "fixtures/PermissionBits.h"
 #include "fixtures/ProgramUnderTest.h"
+#include "platform/DBMemo.h"
+#include "platform/ShapeButton.h"
+#include "sampler/SamplerUnit.h"
+#include "shell/MainUnit.h"
 #include "store/ProgramSession.h"
 #include "store/Session.h"
 #include "store/Table.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -126,6 +132,7 @@ private slots:
     void damagedUserSet();
     void readOnlyTables_data();
     void readOnlyTables();
+    void readOnlyUserSetInTheSampler();
 };
 
 void TestFileFaults::badBank_data()
@@ -245,6 +252,36 @@ void TestFileFaults::readOnlyTables()
         QVERIFY(TestForm->Panel4->isVisible());
         QCOMPARE(after, before);
     }
+}
+
+void TestFileFaults::readOnlyUserSetInTheSampler()
+{
+    ProgramUnderTest program;
+    program.folder.writeUserSet(sampleQuestions(3));
+    const QString path = program.folder.file("veldrusr.DAT");
+    const QFile::Permissions writable = QFile::permissions(path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const PermissionBitsApply asUser;
+    if (!asUser.changed() || mayWrite(path)) {
+        QFile::setPermissions(path, writable);
+        QSKIP("This system lets the test write what is marked read-only, even with its override capabilities dropped.");
+    }
+    const QByteArray before = readFile(path);
+    MainForm->show();
+    MainForm->SamplerBtn->click();
+    SamplerForm->show();
+    QApplication::processEvents();
+    QCOMPARE(program.messages, QStringList()); // reading it is fine
+    SamplerForm->AddAct->trigger();
+    SamplerForm->DBMemo1->insertPlainText("typed into a read-only set");
+    SamplerForm->BitBtn1->click();
+    QCOMPARE(program.messages.size(), 1);
+    QVERIFY2(program.messages.first().contains("veldrusr.DAT"), qPrintable(program.messages.first()));
+    QCOMPARE(readFile(path), before);
+    // What was typed stays in the editor, still being added, for the user to keep elsewhere.
+    QCOMPARE(SamplerForm->DBMemo1->toPlainText(), QString("typed into a read-only set"));
+    QVERIFY(!SamplerForm->AddAct->isEnabled());
+    QFile::setPermissions(path, writable);
 }
 
 QTEST_MAIN(TestFileFaults)

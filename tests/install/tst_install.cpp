@@ -1,7 +1,10 @@
 #include "exam/TestForm.h"
 #include "fixtures/InstalledProgram.h"
+#include "fixtures/PermissionBits.h"
 #include "fixtures/ProgramUnderTest.h"
 #include "fixtures/TemporarySettings.h"
+#include "grading/NoteUnit.h"
+#include "platform/DBMemo.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "shell/Startup.h"
@@ -12,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -66,19 +70,19 @@ QString noteInBank(const QString& bank, qint64 id)
     return t.findKey(id) ? t.fieldByName("U_MEMO").asString() : QString("(no question %1)").arg(id);
 }
 
-// Saves a note on the current item as the note window does: into the item and into the bank's
-// record of the same question.
+// Writes a note on the item on screen in the note window and saves it with "Save Note".
 void saveNote(const QString& note)
 {
-    Table& item = TestForm->dtCurrentSet;
-    item.edit();
-    item.fieldByName("U_MEMO").setAsString(note);
-    item.post();
-    Table& bank = TestForm->dtQSet;
-    bank.setRecNo(int(item.fieldByName("Q_OR_NUMBER").asInteger()));
-    bank.edit();
-    bank.fieldByName("U_MEMO").setAsString(note);
-    bank.post();
+    DialogSeam::setModalAnswerer([&note](QDialog* window) {
+        if (window != NoteForm)
+            return confirmStartDialog(window);
+        return operate(window, [&] {
+            QTest::keyClicks(NoteForm->DBMemo1, note);
+            NoteForm->Button1->click();
+        });
+    });
+    TestForm->NoteButton->click();
+    DialogSeam::setModalAnswerer(confirmStartDialog);
 }
 
 // Starts practice exam A over whatever the start-up chose, every dialog confirmed.
@@ -204,6 +208,7 @@ void TestInstall::installedProgramCopiesTheBankToTheUsersFolder()
 
 void TestInstall::noteOfAnExamLivesInTheUsersFolderAndComesBack()
 {
+    const PermissionBitsApply asAUser; // the installed folder is then closed to this test as to a user
     TemporarySettings settings;
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
