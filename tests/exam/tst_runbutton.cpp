@@ -228,7 +228,7 @@ void TestRunButton::calculatorInTheExamWindow()
 
 void TestRunButton::calculatorPathThatCannotRun_data()
 {
-    QTest::addColumn<QString>("name"); // in a temporary folder holding folder.exe/, notes.txt and text.exe
+    QTest::addColumn<QString>("name");    // in a temporary folder holding folder.exe/, notes.txt and text.exe
     QTest::addColumn<bool>("viaOptions"); // set in the options dialog rather than stored before the start
     QTest::addColumn<bool>("shown");
     QTest::newRow("a folder") << "folder.exe" << false << false;

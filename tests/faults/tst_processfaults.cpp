@@ -110,8 +110,12 @@ void TestProcessFaults::killedJustAfterSaving_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("field");
-    QTest::newRow("note window's Save Note") << "note" << "veldra.DAT" << "U_MEMO";
-    QTest::newRow("sampler's Save") << "sampler" << "veldrusr.DAT" << "Q_TEXT";
+    QTest::newRow("note window's Save Note") << "note"
+                                             << "veldra.DAT"
+                                             << "U_MEMO";
+    QTest::newRow("sampler's Save") << "sampler"
+                                    << "veldrusr.DAT"
+                                    << "Q_TEXT";
 }
 
 void TestProcessFaults::killedJustAfterSaving()

@@ -197,9 +197,12 @@ void TestStoredSettings::garbageGivesTheDefault_data()
                                                << "MS Sans Serif";
     QTest::newRow("time of 100,000 digits") << "DefaultTime" << QString(100000, '9') << "90";
     QTest::newRow("timer of 100,000 letters") << "TimerOn" << QString(100000, 'x') << "1";
-    QTest::newRow("size with control characters") << "QFontSize" << QString::fromLatin1("1\0\x01\x7f" "2", 5) << "10";
+    QTest::newRow("size with control characters")
+        << "QFontSize" << QString("1") + QChar(0) + QChar(1) + QChar(0x7f) + "2"
+        << "10";
     // Text has no wrong value: a long one is kept whole.
-    QTest::newRow("path of 100,000 characters") << "CalcPath" << "/" + QString(99999, 'p') << "/" + QString(99999, 'p');
+    QTest::newRow("path of 100,000 characters") << "CalcPath"
+                                                << "/" + QString(99999, 'p') << "/" + QString(99999, 'p');
 }
 
 void TestStoredSettings::garbageGivesTheDefault()
@@ -218,7 +221,8 @@ void TestStoredSettings::damagedFileGivesTheDefaults_data()
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<int>("defaultTime");
     const QByteArray megabyte(1 << 20, 'x');
-    QTest::newRow("binary bytes in a value") << QByteArray("[Options]\nDefaultTime=4\0\xff\xfe" "5\n", 28) << 90;
+    QTest::newRow("binary bytes in a value") << QByteArray("[Options]\nDefaultTime=4") + '\0' + "\xff\xfe" + "5\n"
+                                             << 90;
     QTest::newRow("not UTF-8") << QByteArray("[Options]\nDefaultTime=\xc3\x28\xa0\n") << 90;
     QTest::newRow("a 1 MB line before the value") << "[Options]\n" + megabyte + "\nDefaultTime=45\n" << 45;
     QTest::newRow("a 1 MB comment before the value") << "[Options]\n;" + megabyte + "\nDefaultTime=45\n" << 45;

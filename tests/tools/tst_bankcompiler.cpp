@@ -220,7 +220,8 @@ void TestBankCompiler::refusedSources_data()
                                    << "explanation";
     QTest::newRow("unknown key") << bankWith(2, R"({"difficulty": 3})") << 2 << "difficulty"
                                  << "not a field";
-    QTest::newRow("question of 10 MB") << bank({question(1), question(2, QJsonObject{{"question", QString(10 << 20, 'q')}})})
+    QTest::newRow("question of 10 MB") << bank({question(1),
+                                                question(2, QJsonObject{{"question", QString(10 << 20, 'q')}})})
                                        << 2 << "question"
                                        << "10485760 bytes, at most 65536";
     QTest::newRow("NUL in a question") << bankWith(2, R"({"question": "a\u0000b"})") << 2 << "question"
@@ -297,16 +298,20 @@ void TestBankCompiler::refusedBytes_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("word");
     const QByteArray good = bank({question(1)}).toUtf8();
-    QTest::newRow("Latin-1 letter in a text") << QByteArray(good).replace("\"explanation\": \"", "\"explanation\": \"caf\xe9 ")
-                                              << 0 << "" << "invalid UTF8";
+    QTest::newRow("Latin-1 letter in a text")
+        << QByteArray(good).replace("\"explanation\": \"", "\"explanation\": \"caf\xe9 ") << 0 << ""
+        << "invalid UTF8";
     QTest::newRow("Latin-1 letter in a key") << QByteArray(good).replace("\"multiple\"", "\"m\xfcltiple\"") << 0 << ""
                                              << "invalid UTF8";
-    QTest::newRow("raw NUL in a text") << QByteArray(good).replace("\"question\": \"", QByteArray("\"question\": \"\0", 14))
-                                       << 1 << "question" << "control character U+0000";
+    QTest::newRow("raw NUL in a text") << QByteArray(good).replace("\"question\": \"",
+                                                                   QByteArray("\"question\": \"\0", 14))
+                                       << 1 << "question"
+                                       << "control character U+0000";
     QByteArray utf16("\xff\xfe", 2);
     for (QChar c : QString::fromUtf8(good))
         utf16.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
-    QTest::newRow("UTF-16") << utf16 << 0 << "" << "not valid JSON";
+    QTest::newRow("UTF-16") << utf16 << 0 << ""
+                            << "not valid JSON";
 }
 
 void TestBankCompiler::refusedBytes()
