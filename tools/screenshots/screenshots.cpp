@@ -7,6 +7,9 @@
 #include "grading/NoteUnit.h"
 #include "grading/ReviewUnit.h"
 #include "grading/ScoreUnit.h"
+#include "platform/DBCheckBox.h"
+#include "platform/DBEdit.h"
+#include "platform/DBMemo.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/ProductName.h"
@@ -218,7 +221,25 @@ int main(int argc, char** argv)
     TestForm->CloseCurrentExam();
     TestForm->hide();
 
-    modalSteps[SamplerForm] = [](QDialog* w) { return showWindow(w, "18_sampler"); };
+    // The sampler with one item written through its own controls, so that every page shows something.
+    modalSteps[SamplerForm] = [](QDialog* w) {
+        w->show();
+        TSamplerForm* f = SamplerForm;
+        f->AddAct->trigger();
+        f->DBMemo1->insertPlainText(QStringLiteral(
+            "Which command shows the addresses that a network interface has been given? (Choose two.)"));
+        const QStringList answers{"ip address show", "ping -c 1 localhost", "ifconfig", "route -n"};
+        for (int n = 0; n < answers.size(); ++n)
+            f->DBEdits[n]->insert(answers[n]);
+        f->DBCheckBoxes[0]->click();
+        f->DBCheckBoxes[2]->click();
+        f->DBMemo2->insertPlainText(QStringLiteral("Both list each interface with its addresses; "
+                                                   "ifconfig is the older tool."));
+        f->selectType(1);
+        f->selectSection(3);
+        f->BitBtn1->click();
+        return showWindow(w, "18_sampler");
+    };
     MainForm->SamplerBtnClick();
 
     for (const QString& m : messages)
