@@ -1,5 +1,7 @@
 # The two commands: `make run` and `make test`. Each installs what is missing first.
-BUILD ?= build
+# SANITIZE=1: built and tested under AddressSanitizer and UndefinedBehaviorSanitizer, in build-sanitize/.
+SANITIZE ?=
+BUILD ?= $(if $(filter 1,$(SANITIZE)),build-sanitize,build)
 JOBS ?= $(shell nproc)
 # A compiler cache, where one is installed, makes rebuilds after a merge cheap.
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -10,7 +12,8 @@ deps:
 	@scripts/install-deps
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) \
+		$(if $(filter 1,$(SANITIZE)),-DVELDRA_SANITIZE=ON)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
