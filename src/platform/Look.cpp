@@ -13,8 +13,8 @@ QFont pixelFont(const QString& family, int pixels, bool bold, bool italic)
 
 void useMetricCompatibleFaces()
 {
-    // Microsoft Sans Serif, which the old bitmap face stands for, shares Arial's widths; Liberation Sans
-    // and Arimo are made to Arial's widths. DejaVu Sans grew from Bitstream Vera, drawn to Verdana's.
+    // Microsoft Sans Serif, which the old bitmap face stands for, is about as wide as Arial; Liberation Sans
+    // and Arimo are made to Arial's widths. DejaVu Sans, grown from Bitstream Vera, is near Verdana's.
     const QStringList arialWidths{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")};
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), arialWidths);
     QFont::insertSubstitutions(QStringLiteral("Microsoft Sans Serif"), arialWidths);
