@@ -6,8 +6,10 @@
 #include "store/Session.h"
 #include "store/Sqlite.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -233,6 +235,11 @@ void Table::openDatabase()
     sqlite3_busy_handler(db_, retryBusy, nullptr);
     // Before the first write, so that a file that is not ours is not touched.
     checkStamp();
+    // The bank is read whole on opening and then in shuffled order: through a memory map, each page
+    // costs no system call and no copy. The program never writes it, and a new bank replaces the
+    // file rather than rewriting it, so the mapping cannot lose its pages.
+    if (!creatable)
+        exec(QStringLiteral("PRAGMA mmap_size=%1").arg(QFileInfo(fileName_).size()));
 
     if (exclusive_) {
         // Held from the first write until the file is closed, so no other program gets in meanwhile.
@@ -304,11 +311,39 @@ void Table::loadKeys()
     loadedRowid_ = 0;
 }
 
+namespace {
+
+// A bank file as last found sound: its size and time of change.
+struct CheckedBank {
+    qint64 size = -1;
+    QDateTime modified;
+    bool operator==(const CheckedBank& other) const { return size == other.size && modified == other.modified; }
+};
+
+CheckedBank bankVersion(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    return {info.size(), info.lastModified()};
+}
+
+// The check reads the whole bank; a start opens it twice and every later start again, unchanged.
+QHash<QString, CheckedBank>& soundBanks()
+{
+    static QHash<QString, CheckedBank> banks;
+    return banks;
+}
+
+} // namespace
+
 void Table::checkValues()
 {
     // The bank comes from outside the program: a value of the wrong kind would be used silently,
     // so it is held to the rules the bank compiler applies. One query finds the rows worth a look.
     if (QFileInfo(fileName_).fileName().compare(bankTableDef().fileName, Qt::CaseInsensitive) != 0)
+        return;
+    const QString path = QFileInfo(fileName_).absoluteFilePath();
+    const CheckedBank version = bankVersion(path);
+    if (soundBanks().value(path) == version)
         return;
     const auto refuse = [this](qint64 id, const QString& field, const QString& problem) {
         throw VeldraError(QString("The question bank \"%1\" cannot be used: question %2, field %3: %4.")
@@ -330,8 +365,10 @@ void Table::checkValues()
                          QString("SELECT rowid, %1 FROM %2 WHERE %3 ORDER BY rowid LIMIT 1")
                              .arg(names.join(", "), quoteIdentifier(sqlTable_), suspect.join(" OR ")),
                          fileName_);
-    if (!rows.step())
+    if (!rows.step()) {
+        soundBanks().insert(path, version);
         return;
+    }
     const std::vector<FieldDef>& fields = bankTableDef().fields;
     for (int c = 0; c < int(fields.size()); ++c) {
         const QString problem = fieldValueProblem(fields[c].name, rows.column(c + 1));

@@ -128,6 +128,7 @@ class TestFileFaults : public QObject {
 private slots:
     void badBank_data();
     void badBank();
+    void bankSpoiledBetweenStartsIsRefused();
     void damagedExamSetIsKeptAside();
     void damagedUserSet();
     void readOnlyTables_data();
@@ -168,6 +169,23 @@ void TestFileFaults::badBank()
     }
     QCOMPARE(QFile::exists(bank), existed);
     QCOMPARE(readFile(bank), before);
+}
+
+// A sound bank is checked once, not at every start; one changed since is checked again.
+void TestFileFaults::bankSpoiledBetweenStartsIsRefused()
+{
+    ProgramUnderTest program;
+    program.showExamWindow();
+    program.start(TestForm->AllQAct);
+    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    TestForm->CloseCurrentExam();
+
+    spoil(program.folder.file("veldra.DAT"), Damage::TextForNumber);
+    program.messages.clear();
+    program.start(TestForm->AllQAct);
+    QCOMPARE(program.messages.size(), 1);
+    QVERIFY2(program.messages.first().contains("question 3, field Q_SECT"), qPrintable(program.messages.first()));
+    QCOMPARE(TestForm->ExamMode, NoExam);
 }
 
 void TestFileFaults::damagedExamSetIsKeptAside()
