@@ -4,10 +4,10 @@
 #include "fixtures/ProgramUnderTest.h"
 
 #include <QFile>
+#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
-#include <QBuffer>
 #include <QtTest>
 
 namespace {

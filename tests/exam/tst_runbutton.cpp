@@ -7,11 +7,11 @@
 
 #include <QAction>
 #include <QDir>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QLineEdit>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 

@@ -13,17 +13,19 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPushButton>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <QtTest>
 
 #include <sqlite3.h>
+
+#include <optional>
 
 namespace {
 
@@ -108,6 +110,38 @@ bool mayWrite(const QString& path)
     }
     return QFile(path).open(QIODevice::ReadWrite);
 }
+
+// While it lives, the file or folder at path is read-only for the test, the superuser included;
+// both come back as they were when it ends, also after a failed check.
+class ReadOnly {
+public:
+    explicit ReadOnly(const QString& path) : path_(path), writable_(QFile::permissions(path))
+    {
+        QFile::setPermissions(path, writable_ & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup |
+                                                  QFile::WriteOther));
+        asUser_.emplace();
+        holds_ = asUser_->changed() && !mayWrite(path);
+    }
+    ~ReadOnly()
+    {
+        asUser_.reset();
+        QFile::setPermissions(path_, writable_);
+    }
+    ReadOnly(const ReadOnly&) = delete;
+    ReadOnly& operator=(const ReadOnly&) = delete;
+
+    // False where the system lets the test write it all the same.
+    bool holds() const { return holds_; }
+
+private:
+    QString path_;
+    QFile::Permissions writable_;
+    std::optional<PermissionBitsApply> asUser_;
+    bool holds_ = false;
+};
+
+const char* const CannotMakeReadOnly =
+    "This system lets the test write what is marked read-only, even with its override capabilities dropped.";
 
 // Every file of the folder with its contents.
 QMap<QString, QByteArray> filesIn(const QString& folder)
@@ -243,21 +277,17 @@ void TestFileFaults::readOnlyTables()
     TestForm->CloseCurrentExam();
     if (firstExam)
         QVERIFY(QFile::remove(program.folder.file("ces.DAT")));
-    const QString path = readOnly.isEmpty() ? program.folder.path() : program.folder.file(readOnly);
-    const QFile::Permissions writable = QFile::permissions(path);
-    QFile::setPermissions(path,
-                          writable & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther));
-    const PermissionBitsApply asUser;
-    if (!asUser.changed() || mayWrite(path)) {
-        QFile::setPermissions(path, writable);
-        QSKIP("This system lets the test write what is marked read-only, even with its override capabilities dropped.");
-    }
     const QMap<QString, QByteArray> before = filesIn(program.folder.path());
-    program.messages.clear();
-    program.start(start);
-    const bool ran = TestForm->ExamMode == ExamRunning;
-    TestForm->CloseCurrentExam();
-    QFile::setPermissions(path, writable);
+    bool ran = false;
+    {
+        const ReadOnly closed(readOnly.isEmpty() ? program.folder.path() : program.folder.file(readOnly));
+        if (!closed.holds())
+            QSKIP(CannotMakeReadOnly);
+        program.messages.clear();
+        program.start(start);
+        ran = TestForm->ExamMode == ExamRunning;
+        TestForm->CloseCurrentExam();
+    }
     const QMap<QString, QByteArray> after = filesIn(program.folder.path());
     if (named.isEmpty()) {
         QCOMPARE(program.messages, QStringList());
@@ -277,13 +307,9 @@ void TestFileFaults::readOnlyUserSetInTheSampler()
     ProgramUnderTest program;
     program.folder.writeUserSet(sampleQuestions(3));
     const QString path = program.folder.file("veldrusr.DAT");
-    const QFile::Permissions writable = QFile::permissions(path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    const PermissionBitsApply asUser;
-    if (!asUser.changed() || mayWrite(path)) {
-        QFile::setPermissions(path, writable);
-        QSKIP("This system lets the test write what is marked read-only, even with its override capabilities dropped.");
-    }
+    const ReadOnly closed(path);
+    if (!closed.holds())
+        QSKIP(CannotMakeReadOnly);
     const QByteArray before = readFile(path);
     MainForm->show();
     MainForm->SamplerBtn->click();
@@ -299,7 +325,6 @@ void TestFileFaults::readOnlyUserSetInTheSampler()
     // What was typed stays in the editor, still being added, for the user to keep elsewhere.
     QCOMPARE(SamplerForm->DBMemo1->toPlainText(), QString("typed into a read-only set"));
     QVERIFY(!SamplerForm->AddAct->isEnabled());
-    QFile::setPermissions(path, writable);
 }
 
 QTEST_MAIN(TestFileFaults)
