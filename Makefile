@@ -5,6 +5,9 @@ BUILD ?= $(if $(filter 1,$(SANITIZE)),build-sanitize,build)
 JOBS ?= $(shell nproc)
 # A compiler cache, where one is installed, makes rebuilds after a merge cheap.
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Paths relative to the checkout, so that two work trees share the cache.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
 .PHONY: run test build deps bench package screenshots clean
 
