@@ -11,6 +11,7 @@
 
 // One graded exam as the score history keeps it: the figures the score window showed.
 struct ExamResult {
+    qint64 recordId = 0; // the history's own number for the record, 0 until it is stored
     QDateTime gradedAt;
     QString candidateName;
     QString examTitle;

@@ -52,14 +52,29 @@ ExamResult currentResult(Table& t)
     return r;
 }
 
+bool sameResult(const ExamResult& a, const ExamResult& b)
+{
+    const auto sameSections = [](const SectionTally& x, const SectionTally& y) {
+        return std::equal(x.begin(), x.end(), y.begin(), [](const SectionEntry& e, const SectionEntry& f) {
+            return e.items == f.items && e.correct == f.correct && e.percentage == f.percentage;
+        });
+    };
+    return a.gradedAt == b.gradedAt && a.candidateName == b.candidateName && a.examTitle == b.examTitle &&
+           a.items == b.items && a.correct == b.correct && a.score == b.score && a.passed == b.passed &&
+           a.minutesUsed == b.minutesUsed && sameSections(a.sections, b.sections);
+}
+
 } // namespace
 
 std::vector<ExamResult> HistoryFile::read() const
 {
     std::vector<ExamResult> results;
     withHistory(session_, [&](Table& t) {
-        for (t.first(); !t.eof(); t.next())
+        const std::vector<qint64>& ids = t.keyValues();
+        for (t.first(); !t.eof(); t.next()) {
             results.push_back(currentResult(t));
+            results.back().recordId = ids[t.recNo() - 1];
+        }
     });
     std::reverse(results.begin(), results.end());
     return results;
@@ -87,22 +102,20 @@ void HistoryFile::add(const ExamResult& r) const
     });
 }
 
-void HistoryFile::remove(std::vector<int> positionsNewestFirst) const
+int HistoryFile::remove(const std::vector<ExamResult>& records) const
 {
+    int missing = 0;
     withHistory(session_, [&](Table& t) {
-        const int count = t.recordCount();
-        // Oldest record number last, so that the ones still to go keep their numbers.
-        std::vector<int> recNos;
-        for (int p : positionsNewestFirst)
-            if (p >= 0 && p < count)
-                recNos.push_back(count - p);
-        std::sort(recNos.rbegin(), recNos.rend());
-        recNos.erase(std::unique(recNos.begin(), recNos.end()), recNos.end());
         Transaction tx(t);
-        for (int recNo : recNos) {
-            t.setRecNo(recNo);
+        for (const ExamResult& r : records) {
+            // A number SQLite gave again after its record was removed must not take another exam along.
+            if (r.recordId == 0 || !t.findKey(r.recordId) || !sameResult(currentResult(t), r)) {
+                ++missing;
+                continue;
+            }
             t.deleteRecord();
         }
         tx.commit();
     });
+    return missing;
 }

@@ -15,8 +15,10 @@ public:
     // Newest first.
     std::vector<ExamResult> read() const;
     void add(const ExamResult& result) const;
-    // Removes the records at these positions of read()'s list.
-    void remove(std::vector<int> positionsNewestFirst) const;
+    // Removes these records as read() gave them. A record that is no longer there as it was read
+    // (removed or replaced meanwhile, by another copy of the program) is left alone and counted:
+    // gives how many of them were not found.
+    int remove(const std::vector<ExamResult>& records) const;
 
 private:
     Session& session_;

@@ -231,21 +231,38 @@ void TScoreHistoryForm::exportButtonClick()
 
 void TScoreHistoryForm::deleteButtonClick()
 {
-    std::vector<int> positions;
+    std::vector<ExamResult> chosen;
     for (QTreeWidgetItem* row : historyList->selectedItems())
-        positions.push_back(historyList->indexOfTopLevelItem(row));
-    if (positions.empty())
+        chosen.push_back(results_[size_t(historyList->indexOfTopLevelItem(row))]);
+    if (chosen.empty())
         return;
-    const QString question = positions.size() == 1
+    const QString question = chosen.size() == 1
                                  ? QStringLiteral("Delete the selected exam from the score history?")
                                  : QStringLiteral("Delete the %1 selected exams from the score history?")
-                                       .arg(positions.size());
+                                       .arg(chosen.size());
     if (messageBox(MsgKind::Confirmation, question, MsgButtons::YesNo, this) != MsgButton::Yes)
         return;
     const HistoryFile history(TestForm->DBISAMSession1);
-    history.remove(positions);
+    const int missing = history.remove(chosen);
     results_ = history.read();
     fill();
+    if (missing == 0)
+        return;
+    QString gone;
+    if (missing == int(chosen.size()))
+        gone = chosen.size() == 1 ? QStringLiteral("The selected exam is no longer in the score history")
+                                  : QStringLiteral("The selected exams are no longer in the score history");
+    else
+        gone = QStringLiteral("%1 of the %2 selected exams %3 no longer in the score history; only the others were "
+                              "deleted")
+                   .arg(missing)
+                   .arg(chosen.size())
+                   .arg(missing == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    messageBox(MsgKind::Warning,
+               gone + QStringLiteral(".\rAnother copy of the program may have deleted or changed %1. The list now "
+                                     "shows the score history as it is.")
+                          .arg(missing == 1 ? QStringLiteral("it") : QStringLiteral("them")),
+               MsgButtons::OK, this);
 }
 
 void TScoreHistoryForm::drillButtonClick()

@@ -96,10 +96,11 @@ public:
     // read in one pass, without moving the cursor.
     std::vector<qint64> integersOf(const QString& fieldName) const;
 
-    // Key look-up on Q_ID among the records the filter lets through; false when there is none.
+    // Look-up by rowid (the Q_ID of a table keyed on it) among the records the filter lets through;
+    // false when there is none.
     bool findKey(qint64 id);
-    // The Q_ID of every record that moving can reach, in key order, read without moving the cursor.
-    // Only for a table keyed on Q_ID (whose key is the rowid).
+    // The rowid (the Q_ID of a table keyed on it) of every record that moving can reach, in key
+    // order, read without moving the cursor.
     const std::vector<qint64>& keyValues() const { return view(); }
 
     Field fieldByName(const QString& name);

@@ -134,6 +134,8 @@ private slots:
     void windowListsNewestFirst();
     void exportWritesTheList();
     void deleteAsksFirst();
+    void deleteTakesTheShownExamsOnly_data();
+    void deleteTakesTheShownExamsOnly();
     void drillTakesTheWeakestSection();
     void historyIsOpenDuringAnExam();
 };
@@ -359,6 +361,77 @@ void TestHistory::deleteAsksFirst()
     const std::vector<ExamResult> left = exams.history();
     QCOMPARE(int(left.size()), 1);
     QCOMPARE(left.front().candidateName, QStringLiteral("Two"));
+}
+
+void TestHistory::deleteTakesTheShownExamsOnly_data()
+{
+    QTest::addColumn<QString>("behind"); // what happens to the history while the window is up
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QStringList>("left"); // newest first
+    QTest::addColumn<QString>("told");     // the warning, empty when there is none
+
+    QTest::newRow("an exam graded meanwhile") << "graded" << QList<int>{0} << QStringList{"Four", "Two", "One"}
+                                              << QString();
+    QTest::newRow("a selected exam already deleted")
+        << "removed" << QList<int>{0, 1} << QStringList{"One"}
+        << "1 of the 2 selected exams is no longer in the score history; only the others were deleted.";
+    QTest::newRow("an exam deleted and another graded in its place")
+        << "replaced" << QList<int>{0} << QStringList{"Four", "Two", "One"}
+        << "The selected exam is no longer in the score history.";
+}
+
+void TestHistory::deleteTakesTheShownExamsOnly()
+{
+    QFETCH(QString, behind);
+    QFETCH(QList<int>, rows);
+    QFETCH(QStringList, left);
+    QFETCH(QString, told);
+    GradedExams exams;
+    // Another copy of the program, or an exam graded behind the window when its time ran out.
+    const HistoryFile elsewhere(TestForm->DBISAMSession1);
+    const auto result = [](const char* name, int hour) {
+        ExamResult r;
+        r.candidateName = QString::fromLatin1(name);
+        r.examTitle = QStringLiteral("Practice Exam A");
+        r.gradedAt = QDateTime(QDate(2026, 3, 1), QTime(hour, 0));
+        return r;
+    };
+    elsewhere.add(result("One", 9));
+    elsewhere.add(result("Two", 10));
+    elsewhere.add(result("Three", 11));
+    const auto named = [&](const QString& name) {
+        for (const ExamResult& r : elsewhere.read())
+            if (r.candidateName == name)
+                return r;
+        return ExamResult();
+    };
+
+    exams.program.answers = {MsgButton::Yes};
+    QStringList listed;
+    exams.openHistory([&] {
+        if (behind == "graded")
+            elsewhere.add(result("Four", 12));
+        if (behind == "removed")
+            QCOMPARE(elsewhere.remove({named("Two")}), 0);
+        if (behind == "replaced") {
+            QCOMPARE(elsewhere.remove({named("Three")}), 0);
+            elsewhere.add(result("Four", 12));
+        }
+        for (int row : rows)
+            ScoreHistoryForm->historyList->topLevelItem(row)->setSelected(true);
+        ScoreHistoryForm->deleteButton->click();
+        for (int i = 0; i < ScoreHistoryForm->historyList->topLevelItemCount(); ++i)
+            listed << ScoreHistoryForm->historyList->topLevelItem(i)->text(1);
+    });
+    QStringList stored;
+    for (const ExamResult& r : elsewhere.read())
+        stored << r.candidateName;
+    QCOMPARE(stored, left);
+    QCOMPARE(listed, left);
+    const QStringList messages = exams.program.messages;
+    QCOMPARE(messages.size(), told.isEmpty() ? 1 : 2);
+    if (!told.isEmpty())
+        QVERIFY2(messages.last().startsWith(told), qPrintable(messages.last()));
 }
 
 void TestHistory::drillTakesTheWeakestSection()
