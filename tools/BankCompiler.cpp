@@ -3,6 +3,7 @@
 #include "store/Error.h"
 #include "store/FieldRules.h"
 #include "store/Fields.h"
+#include "store/SafeSave.h"
 #include "store/Session.h"
 #include "store/Table.h"
 
@@ -15,7 +16,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -442,28 +442,6 @@ void removeStaleWorkFolders(const QDir& outDir)
     }
 }
 
-// Replaces the target in one step on every platform (QSaveFile renames over it), so a reader sees
-// the old bank or the new one and never half of one. An empty text means it worked.
-QString replaceFile(const QString& from, const QString& target)
-{
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return in.errorString();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return out.errorString();
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (in.error() != QFileDevice::NoError)
-            return in.errorString();
-        if (out.write(chunk) != chunk.size())
-            return out.errorString();
-    }
-    if (!out.commit())
-        return out.errorString();
-    return QString();
-}
-
 } // namespace
 
 std::vector<CompileProblem> compileBank(const QString& jsonPath, const QString& pictureDir, const QString& outputPath,
@@ -515,8 +493,12 @@ std::vector<CompileProblem> compileBank(const QString& jsonPath, const QString& 
     } catch (const VeldraError& e) {
         return {{0, QString(), e.message()}};
     }
-    if (const QString error = replaceFile(built, target); !error.isEmpty())
-        return {{0, QString(), QString("cannot replace %1: %2").arg(target, error)}};
+    // The target is replaced in one step, so a reader sees the old bank or the new one, never half of one.
+    try {
+        saveFileCopy(target, built);
+    } catch (const SaveError& e) {
+        return {{0, QString(), QString("cannot replace %1: %2").arg(target, e.cause())}};
+    }
     if (questionsWritten)
         *questionsWritten = int(checker.questions.size());
     return {};

@@ -6,6 +6,7 @@
 #include "platform/Handlers.h"
 #include "store/Error.h"
 #include "store/Fields.h"
+#include "store/SafeSave.h"
 
 #include <QChart>
 #include <QChartView>
@@ -16,7 +17,6 @@
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTreeWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -219,14 +219,12 @@ void TScoreHistoryForm::exportButtonClick()
     if (path.isEmpty())
         return;
     // Written whole or not at all: an earlier export under the same name survives a failure.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw VeldraError(QStringLiteral("The score history could not be written to \"%1\": %2.")
-                              .arg(path, file.errorString()));
-    file.write(historyCsv(results_).toUtf8());
-    if (!file.commit())
-        throw VeldraError(QStringLiteral("The score history could not be written to \"%1\": %2.")
-                              .arg(path, file.errorString()));
+    try {
+        saveFile(path, historyCsv(results_).toUtf8());
+    } catch (const SaveError& e) {
+        throw VeldraError(
+            QStringLiteral("The score history could not be written to \"%1\": %2.").arg(path, e.cause()));
+    }
 }
 
 void TScoreHistoryForm::deleteButtonClick()

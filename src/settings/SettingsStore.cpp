@@ -2,11 +2,11 @@
 
 #include "settings/SettingsValues.h"
 #include "store/Error.h"
+#include "store/SafeSave.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 
 namespace {
@@ -99,12 +99,13 @@ void SettingsStore::writeString(const QString& section, const QString& name, con
     IniText changed = ini_;
     setIniValue(changed, section, name, writtenText(value));
     const QByteArray bytes = iniBytes(changed);
-    // The file is replaced as a whole or not at all. The flush is asked for on its own, because a
-    // short write (a full disk) must not pass for a whole one.
+    // The file is replaced as a whole or not at all.
     QDir().mkpath(QFileInfo(file_).absolutePath());
-    QSaveFile file(file_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
+    try {
+        saveFile(file_, bytes);
+    } catch (const SaveError&) {
         throw notSet(name);
+    }
     ini_ = changed;
 }
 

@@ -4,6 +4,7 @@
 #include "store/Error.h"
 #include "store/Fields.h"
 #include "store/ProgramSession.h"
+#include "store/SafeSave.h"
 #include "store/Session.h"
 #include "store/Table.h"
 
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <filesystem>
 #include <vector>
@@ -47,9 +47,10 @@ QByteArray storedStamp(const QString& dataFolder)
 
 void storeStamp(const QString& dataFolder, const QByteArray& stamp)
 {
-    QSaveFile file(QDir(dataFolder).filePath(StampFile));
-    if (!file.open(QIODevice::WriteOnly) || file.write(stamp + '\n') < 0 || !file.commit())
-        throw VeldraError(QString("The file \"%1\" cannot be written: %2").arg(file.fileName(), file.errorString()));
+    const QString path = QDir(dataFolder).filePath(StampFile);
+    // An update killed while it wrote the stamp left the save's temporary; that update runs again now.
+    removeSaveLeftovers(path);
+    saveFile(path, stamp + '\n');
 }
 
 // Replaces `to` in one step, so that a reader sees the old file or the new one, never a part.

@@ -5,6 +5,7 @@
 #include "store/Fields.h"
 #include "store/Session.h"
 #include "store/Sqlite.h"
+#include "store/TableFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -49,28 +50,26 @@ void createTableFile(const QString& fileName, const Session& session)
         throw VeldraError(QString("\"%1\" is not one of the program's table files.").arg(fileName));
     if (QFileInfo::exists(fileName))
         throw VeldraError(QString("The table file \"%1\" exists already.").arg(fileName));
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close(db);
-        throwSqliteError(nullptr, rc, fileName);
-    }
     QStringList columns;
     for (const FieldDef& f : def->fields)
         columns << quoteIdentifier(f.name) + ' ' + sqlType(f.type) +
                        (def->hasKey && f.name == "Q_ID" ? " PRIMARY KEY" : "");
-    // Schema and stamp in one transaction: a file either has both or is not made at all.
     const QByteArray sql = QString("BEGIN; CREATE TABLE %1 (%2); PRAGMA application_id=%3; COMMIT;")
                                .arg(quoteIdentifier(def->tableName), columns.join(", "))
                                .arg(session.passwordStamp())
                                .toUtf8();
-    rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK) {
-        QFile::remove(fileName);
-        throwSqliteError(nullptr, rc, fileName);
-    }
+    // Schema and stamp are in place before the file takes its name: a kill half-way leaves no file
+    // that later opens would take for the table.
+    makeFileWhole(fileName, [&](const QString& part) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(part).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        if (rc != SQLITE_OK)
+            throwSqliteError(nullptr, rc, fileName);
+    });
 }
 
 // ---- Field
@@ -221,6 +220,9 @@ void Table::openDatabase()
 {
     const std::optional<TableDef> def = tableDefForFile(fileName_);
     const bool creatable = def && def->fileName != bankTableDef().fileName;
+    // Once an open has removed the journal, an empty exam set goes the way of other damage.
+    if (creatable)
+        removeEmptyTableFile(fileName_, def->fileName != currentSetTableDef().fileName);
     const bool exists = QFileInfo::exists(fileName_);
     if (!exists && !creatable)
         throw VeldraError(

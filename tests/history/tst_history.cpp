@@ -1,5 +1,7 @@
 #include "exam/NameUnit.h"
 #include "exam/TestForm.h"
+#include "fixtures/FileSizeLimit.h"
+#include "fixtures/Fixtures.h"
 #include "fixtures/ProgramUnderTest.h"
 #include "grading/ScoreUnit.h"
 #include "history/ExamHistory.h"
@@ -18,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -133,6 +138,8 @@ private slots:
     void unreadableHistoryNeverBlocksAnExam();
     void windowListsNewestFirst();
     void exportWritesTheList();
+    void exportOnAFullDiskKeepsTheEarlierOne();
+    void historyLeftEmptyByAKillIsMadeAgain();
     void deleteAsksFirst();
     void deleteTakesTheShownExamsOnly_data();
     void deleteTakesTheShownExamsOnly();
@@ -336,6 +343,43 @@ void TestHistory::exportWritesTheList()
     DialogSeam::setFileAnswerer([](const QString&) { return QString(); });
     exams.openHistory([] { ScoreHistoryForm->exportButton->click(); });
     QVERIFY(!QFile::exists(path));
+}
+
+void TestHistory::exportOnAFullDiskKeepsTheEarlierOne()
+{
+    GradedExams exams;
+    exams.takeExamA(3);
+    QTemporaryDir out;
+    const QString path = out.filePath("history.csv");
+    const QByteArray earlier = "an earlier export\r\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    DialogSeam::setFileAnswerer([&](const QString&) { return path; });
+    exams.program.messages.clear();
+    {
+        const FileSizeLimit full(earlier.size());
+        exams.openHistory([] { ScoreHistoryForm->exportButton->click(); });
+    }
+    QCOMPARE(exams.program.messages.size(), 1);
+    const QString& told = exams.program.messages.first();
+    QVERIFY2(told.contains(path) && told.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(told));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), earlier);
+}
+
+// Graded exams are recorded again after a kill left the history's file empty while it was first made.
+void TestHistory::historyLeftEmptyByAKillIsMadeAgain()
+{
+    GradedExams exams;
+    leaveKilledWhileMade(exams.program.folder.file("history.DAT"), true);
+    exams.takeExamA(3);
+    QCOMPARE(exams.program.messages.size(), 1); // only the question whether to end the exam
+    QCOMPARE(exams.shown, (QList<QDialog*>{ScoreForm}));
+    QCOMPARE(exams.history().size(), size_t(1));
 }
 
 void TestHistory::deleteAsksFirst()

@@ -1,4 +1,5 @@
 #include "exam/TestForm.h"
+#include "fixtures/FileSizeLimit.h"
 #include "fixtures/ProgramUnderTest.h"
 #include "platform/ClickLabel.h"
 #include "platform/FontColor.h"
@@ -23,11 +24,6 @@
 #include <QtTest>
 
 #include <map>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -366,18 +362,14 @@ void TestOptionsDialog::unwritableSettingsLoseNothing()
     settings.writeFile(before);
     ProgramUnderTest program;
     QCOMPARE(TestForm->DefaultTime, 45);
-    // A file no larger than the old one can be written: the disk is as good as full.
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit small{rlim_t(before.size()), old.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &small);
-    const ModalResult result = openOptions(program, [&] {
-        OptionsForm->LearnBtnItems[0]->click();
-        OptionsForm->BitBtn1->click();
-    });
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    const ModalResult result = [&] {
+        // A file no larger than the old one can be written: the disk is as good as full.
+        const FileSizeLimit full(before.size());
+        return openOptions(program, [&] {
+            OptionsForm->LearnBtnItems[0]->click();
+            OptionsForm->BitBtn1->click();
+        });
+    }();
     QCOMPARE(result, ModalResult::OK);
     QCOMPARE(program.messages, QStringList{"Failed to set data for 'QFontName'"});
     QCOMPARE(settings.contents(), before);

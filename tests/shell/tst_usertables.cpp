@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
 
 #include <map>
@@ -29,6 +30,7 @@ private slots:
     void firstStartCopiesLaterStartsLeaveTheCopy();
     void newShippedBankKeepsTheNotes_data();
     void newShippedBankKeepsTheNotes();
+    void killedUpdateLeavesNoStampTemporary();
     void missingShippedBankIsNamed();
     void startUpShowsWhatFailedAndGoesOn();
 };
@@ -204,6 +206,31 @@ void TestUserTables::newShippedBankKeepsTheNotes()
     writeNotes(copy, {{1, "later"}});
     updateUserTables(shipped.path(), data.path());
     QCOMPARE(notesIn(copy)[1], QString("later"));
+}
+
+void TestUserTables::killedUpdateLeavesNoStampTemporary()
+{
+    QTemporaryDir data;
+    {
+        ProgramFolder shipped;
+        shipped.writeBank(questions({"one", "two"}));
+        updateUserTables(shipped.path(), data.path());
+    }
+    // An update killed while it wrote the stamp leaves the save's temporary, named as it names them.
+    QTemporaryFile left(QDir(data.path()).filePath("veldra.stamp.XXXXXX"));
+    left.setAutoRemove(false);
+    QVERIFY(left.open());
+    left.write("da39a3ee5e6b4b0d");
+    left.close();
+    QFile other(QDir(data.path()).filePath("veldra.stamp.old"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    ProgramFolder shipped;
+    shipped.writeBank(questions({"one", "two", "three"}));
+    updateUserTables(shipped.path(), data.path());
+    QCOMPARE(textOf(QDir(data.path()).filePath("veldra.DAT"), 3), QString("three"));
+    QCOMPARE(QDir(data.path()).entryList({"veldra.stamp*"}), (QStringList{"veldra.stamp", "veldra.stamp.old"}));
 }
 
 void TestUserTables::missingShippedBankIsNamed()

@@ -15,6 +15,8 @@
 
 #include <cstdlib>
 
+#include <sys/resource.h>
+
 namespace {
 
 std::unique_ptr<Table> openTable(const QString& file)
@@ -66,6 +68,10 @@ private slots:
     void transactionFailedByTheStoreEndsCleanly();
     void dataSourceIsTold();
     void postedRecordSurvivesAKill();
+    void tableLeftEmptyByAKillIsMadeAgain_data();
+    void tableLeftEmptyByAKillIsMadeAgain();
+    void killWhileMakingATableLeavesNoFile_data();
+    void killWhileMakingATableLeavesNoFile();
     void exclusiveUseHoldsAgainstAnotherProcess_data();
     void exclusiveUseHoldsAgainstAnotherProcess();
 };
@@ -613,6 +619,14 @@ static int childMain(const QStringList& args)
     Table t;
     t.setSession(&testSession());
     t.setTableName(args[2]);
+    if (args[1] == "--make-then-die") {
+        // Killed at the first write, as SIGXFSZ does by default; no core file is left beside it.
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+        setrlimit(RLIMIT_FSIZE, &none);
+        t.open();
+        return 0;
+    }
     if (args[1] == "--post-then-die") {
         t.open();
         t.append();
@@ -639,6 +653,57 @@ void TestTable::postedRecordSurvivesAKill()
     auto t = openTable("ces.DAT");
     QCOMPARE(t->recordCount(), 1);
     QCOMPARE(t->fieldByName("Q_OR_NUMBER").asInteger(), 77);
+}
+
+void TestTable::tableLeftEmptyByAKillIsMadeAgain_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("journal");
+    QTest::newRow("user set") << "veldrusr.DAT" << true;
+    QTest::newRow("score history") << "history.DAT" << true;
+    QTest::newRow("exam set") << "ces.DAT" << true;
+    // The first open after the kill removed the journal; the exam set then goes the damaged way.
+    QTest::newRow("user set, journal gone") << "veldrusr.DAT" << false;
+    QTest::newRow("score history, journal gone") << "history.DAT" << false;
+}
+
+void TestTable::tableLeftEmptyByAKillIsMadeAgain()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, journal);
+    ProgramFolder folder;
+    leaveKilledWhileMade(file, journal);
+    std::unique_ptr<Table> t;
+    const QString message = errorOf([&] { t = openTable(file); });
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    QVERIFY(t->isEmpty());
+    t->append();
+    t->post();
+    t->close();
+    QCOMPARE(QDir().entryList(QDir::Files), QStringList{file});
+    QCOMPARE(openTable(file)->recordCount(), 1);
+}
+
+void TestTable::killWhileMakingATableLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("user set") << "veldrusr.DAT";
+    QTest::newRow("score history") << "history.DAT";
+}
+
+void TestTable::killWhileMakingATableLeavesNoFile()
+{
+    QFETCH(QString, file);
+    ProgramFolder folder;
+    QProcess child;
+    child.setWorkingDirectory(folder.path());
+    child.start(QCoreApplication::applicationFilePath(), {"--make-then-die", file});
+    QVERIFY(child.waitForFinished(10000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QVERIFY(!QFile::exists(file));
+    // The next use makes it, and takes away what the killed one left.
+    QVERIFY(openTable(file)->isEmpty());
+    QCOMPARE(QDir().entryList(QDir::Files), QStringList{file});
 }
 
 void TestTable::exclusiveUseHoldsAgainstAnotherProcess_data()
@@ -678,7 +743,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() > 2 && args[1].startsWith("--") && args[1] != "--" && !args[1].startsWith("-platform"))
-        if (args[1] == "--post-then-die" || args[1] == "--hold-exclusive")
+        if (args[1] == "--post-then-die" || args[1] == "--hold-exclusive" || args[1] == "--make-then-die")
             return childMain(args);
     TestTable test;
     return QTest::qExec(&test, argc, argv);
