@@ -11,13 +11,14 @@
 void TTestForm::StartClock()
 {
     const bool running = TimerOn && ExamMode == ExamRunning;
-    TimeLabel->setVisible(running);
+    clockDismissed = false;
     TimeLabel->setText(timeText(TimeLimit));
     if (running)
         Timer1->start();
     else
         Timer1->stop();
     Timer1->Reset();
+    updateInterface();
 }
 
 void TTestForm::Timer1Timer()
@@ -43,5 +44,6 @@ void TTestForm::TimeExpired()
                    top ? top : this) == MsgButton::No)
         GradeButtonClick();
     else
-        TimeLabel->hide();
+        clockDismissed = true;
+    updateInterface();
 }

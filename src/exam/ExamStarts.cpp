@@ -135,7 +135,6 @@ bool TTestForm::buildUserExamSet(const std::vector<int>* onlyThese)
     if (!PrepareUserSet(onlyThese))
         return false;
     // Notes are kept in the bank, so a user exam has none.
-    NoteButton->hide();
     examFromUserSet = true;
     return true;
 }

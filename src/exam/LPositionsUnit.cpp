@@ -107,7 +107,6 @@ void LayoutItem(TTestForm& form)
             break;
     }
     RestoreAnswers(form);
-    form.ScrollBox1->show();
     form.ScrollBox1->setUpdatesEnabled(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "exam/LPositionsUnit.h"
 #include "exam/ProductText.h"
+#include "exam/WindowControls.h"
 #include "grading/NoteUnit.h"
 #include "platform/ClickLabel.h"
 #include "platform/Dialogs.h"
@@ -41,7 +42,7 @@ TTestForm::TTestForm(QWidget* parent) : QDialog(parent, Qt::Window)
     buildWindow();
     connectHandlers();
     loadSettings();
-    showWelcomePanel();
+    updateInterface();
 }
 
 TTestForm::~TTestForm() = default;
@@ -106,7 +107,6 @@ void TTestForm::loadSettings()
     // A damaged stored value has been reported by now; what was not read keeps its default, and
     // the buttons below still follow the settings.
     runGuarded([this] { LoadOptions(); });
-    LearnButton->setVisible(ShowLearnBtn);
     // Whether the calculator is there is asked once per run; a missing one hides the button for
     // this run only, and the stored setting is left as it was. A refused path is reported and
     // leaves the button as the form made it.
@@ -119,16 +119,6 @@ void TTestForm::loadSettings()
         CalcButton->setVisible(false);
         ShowCalcBtn = false;
     }
-}
-
-void TTestForm::showWelcomePanel()
-{
-    Panel2->hide();
-    ScrollBox1->hide();
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{Label1, Label2, Label3, MarkBox, TimeLabel, CorrectLabel, ReviewLabel})
-        w->hide();
-    PrintItem1->setEnabled(false);
 }
 
 void TTestForm::buildMenus()
@@ -390,19 +380,36 @@ void TTestForm::connectHandlers()
 
 void TTestForm::ExamControls()
 {
-    Panel4->hide();
-    ScrollBox1->show();
-    ScrollBox1->setEnabled(true);
-    Panel2->show();
-    fcLabel1->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, MarkBox, Label3, TimeLabel})
-        w->show();
-    ReviewLabel->hide();
-    CorrectLabel->hide();
-    SetGradeCaption(QStringLiteral("Grade Now"));
-    setStartsEnabled(false);
-    PrintItem1->setEnabled(true);
-    LearnButton->setEnabled(true);
+    graded = false;
+    clockDismissed = false;
+    examStarted = true;
+    updateInterface();
+}
+
+void TTestForm::updateInterface()
+{
+    const WindowControls c =
+        windowControls({ExamMode, TimerOn, ShowLearnBtn, examFromUserSet, graded, clockDismissed, examStarted});
+    Panel4->setVisible(c.welcomePanel);
+    fcLabel1->setVisible(c.banner);
+    ScrollBox1->setVisible(c.itemArea);
+    Panel2->setVisible(c.buttonBar);
+    for (QWidget* w : {Label1, Label2, Label3})
+        w->setVisible(c.itemHeader);
+    MarkBox->setVisible(c.markBox);
+    TimeLabel->setVisible(c.timeLabel);
+    CorrectLabel->setVisible(c.reviewHeader);
+    ReviewLabel->setVisible(c.reviewHeader);
+    NoteButton->setVisible(c.noteButton);
+    LearnButton->setVisible(c.learnButton);
+    LearnButton->setEnabled(c.learnEnabled);
+    SetGradeCaption(c.gradeCaption);
+    // The menu itself stays open for the score history, which may be looked at during an exam.
+    for (QAction* start : Action)
+        start->setEnabled(c.startsEnabled);
+    for (QAction* start : {AllQAct, RandAct, UserAct})
+        start->setEnabled(c.startsEnabled);
+    PrintItem1->setEnabled(c.printItemEnabled);
 }
 
 void TTestForm::SetGradeCaption(const QString& caption)
@@ -420,31 +427,10 @@ void TTestForm::CloseCurrentExam()
     dtQSet.close();
     dtCurrentSet.close();
     dtUserSet.close();
-
-    Panel2->hide();
-    fcLabel1->show();
-    setStartsEnabled(true);
-
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, CorrectLabel, MarkBox, Label3, TimeLabel})
-        w->hide();
     Timer1->stop();
-    ReviewLabel->hide();
-
-    PrintItem1->setEnabled(false);
-    ScrollBox1->hide();
-    Panel4->show();
-    NoteButton->show();
+    updateInterface();
     layoutWelcomePanel();
     CenterExamButtons();
-}
-
-void TTestForm::setStartsEnabled(bool enabled)
-{
-    // The menu itself stays open for the score history, which may be looked at during an exam.
-    for (QAction* start : Action)
-        start->setEnabled(enabled);
-    for (QAction* start : {AllQAct, RandAct, UserAct})
-        start->setEnabled(enabled);
 }
 
 void TTestForm::Button3Click()

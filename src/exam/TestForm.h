@@ -4,6 +4,7 @@
 #include "exam/KZTCount.h"
 #include "exam/RunBtn.h"
 #include "grading/ItemReportPage.h"
+#include "settings/OptionsUnit.h"
 #include "store/DataSource.h"
 #include "store/ProgramSession.h"
 #include "store/Session.h"
@@ -33,7 +34,7 @@ struct StoredOptions;
 
 // The exam window: every exam is chosen, run, graded and reviewed here. It owns the session, the
 // three tables, the exam state and the settings for the whole run.
-class TTestForm : public QDialog {
+class TTestForm : public QDialog, public OptionsOwner {
     Q_OBJECT
 
 public:
@@ -137,6 +138,8 @@ public:
     // Writes the twenty stored values from the window's current state.
     void SaveOptions(SettingsStore& store);
     StoredOptions currentOptions() const;
+    // The options dialog's OK: the switches, the default time and the calculator's path.
+    void applyOptions(const TOptionsForm& chosen) override;
 
     // ---- starts (ExamStarts.cpp)
     void PracticeActExecute(int exam); // Action1 .. Action7, exam 1 to 7
@@ -202,8 +205,16 @@ public:
     void ScoreHistory1Click();
     void SectionDrill(int section);
     void RetakeItems(const std::vector<int>& recNos);
-    QDateTime examStartedAt;      // for the minutes a graded exam used
-    bool examFromUserSet = false; // a retake draws from the same table as the exam it repeats
+    QDateTime examStartedAt; // for the minutes a graded exam used
+
+    // ---- what the controls show besides ExamMode and the settings (updateInterface)
+    bool examFromUserSet = false; // also: a retake draws from the same table as the exam it repeats
+    bool graded = false;
+    bool clockDismissed = false; // the time ran out and the candidate went on without the clock
+    bool examStarted = false;    // an exam has started in this run
+
+    // The score window's "View Answers": the graded exam's items, from the first, in review.
+    void viewAnswers();
 
     // The answer record of the current item.
     AnswerRecord& CurrentAnswer();
@@ -220,7 +231,6 @@ private:
     void openSession();
     void buildWindow();
     void loadSettings();
-    void showWelcomePanel();
     void buildHeader();
     void buildWelcomePanel();
     void buildItemArea();
@@ -229,9 +239,11 @@ private:
     void buildMenus();
     void connectHandlers();
     bool CloseQuery();
+    // Sets every header, centre and button bar control from the state above; each handler that
+    // changes that state ends here.
+    void updateInterface();
     bool prepareSet(Table& source, int count, bool fromBank, const std::vector<int>* onlyThese);
     bool buildUserExamSet(const std::vector<int>* onlyThese);
-    void setStartsEnabled(bool enabled);
     bool examEndConfirmed();
 };
 

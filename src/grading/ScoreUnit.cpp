@@ -164,10 +164,7 @@ void TScoreForm::buildButtons()
 
 void TScoreForm::BitBtn1Click()
 {
-    TestForm->ExamMode = Reviewing;
-    TestForm->ReviewControls();
-    TestForm->LearnButton->setEnabled(false);
-    TestForm->dtCurrentSet.first();
+    TestForm->viewAnswers();
     accept();
 }
 

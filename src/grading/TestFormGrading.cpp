@@ -9,8 +9,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 
 namespace {
@@ -39,10 +37,9 @@ void TTestForm::GradeExam()
         FillTotalScore();
         FillSectionScores();
         RecordScoreHistory();
-        ScrollBox1->hide();
-        SetGradeCaption(QStringLiteral("Score Report"));
-        TimeLabel->hide();
+        graded = true;
         Timer1->stop(); // no time-out question after a grading
+        updateInterface();
     }
     showModal(ScoreForm);
 }

@@ -35,11 +35,16 @@ void TTestForm::LearnButtonClick()
 
 void TTestForm::ReviewControls()
 {
-    MarkBox->hide();
-    TimeLabel->hide();
-    LearnButton->setEnabled(false);
-    CorrectLabel->show();
-    ReviewLabel->show();
+    // Review shows "Correct" and "Review items" in place of the mark box and the clock, and no
+    // Learn Now: all follows from ExamMode.
+    updateInterface();
+}
+
+void TTestForm::viewAnswers()
+{
+    ExamMode = Reviewing;
+    ReviewControls();
+    dtCurrentSet.first();
 }
 
 void TTestForm::Button1Click()

@@ -1,6 +1,5 @@
 #include "settings/OptionsUnit.h"
 
-#include "exam/TestForm.h"
 #include "platform/Dialogs.h"
 #include "platform/FontColor.h"
 #include "platform/Handlers.h"
@@ -231,21 +230,6 @@ void TOptionsForm::BitBtn1Click()
 {
     DefTime = boundedSpinValue(SpinEdit1->cleanText(), SpinEdit1->minimum(), SpinEdit1->maximum());
     CalcPath = Edit1->text();
-    if (ShowLearn != TestForm->ShowLearnBtn) {
-        TestForm->ShowLearnBtn = ShowLearn;
-        TestForm->LearnButton->setVisible(ShowLearn);
-    }
-    if (TimerOn != TestForm->TimerOn) {
-        TestForm->TimerOn = TimerOn;
-        TestForm->StartClock();
-    }
-    if (ShowCalc != TestForm->ShowCalcBtn) {
-        TestForm->ShowCalcBtn = ShowCalc;
-        TestForm->CalcButton->setVisible(ShowCalc);
-    }
-    TestForm->DefaultTime = DefTime;
-    if (CalcPath != TestForm->CalcPath) {
-        TestForm->CalcPath = CalcPath;
-        TestForm->CalcButton->setCommandLine(CalcPath);
-    }
+    if (owner)
+        owner->applyOptions(*this);
 }

@@ -21,6 +21,17 @@ using RadioItems = std::array<QRadioButton*, 2>;
 // Selects the first item when on, the second when off.
 void selectRadioItem(const RadioItems& items, bool on);
 
+class TOptionsForm;
+
+// The window whose options the dialog edits: OK hands it the working values before the dialog closes.
+class OptionsOwner {
+public:
+    virtual void applyOptions(const TOptionsForm& chosen) = 0;
+
+protected:
+    ~OptionsOwner() = default;
+};
+
 // The options dialog: the exam window's three fonts, its learn, calculator and clock switches, the
 // default time and the calculator's path. It edits the fonts of the exam window itself; the rest it
 // keeps as working values until OK hands them over.
@@ -54,6 +65,7 @@ public:
     QString CalcPath;
     // The controls of the exam window that own the question, answer and explanation fonts.
     std::array<QWidget*, 3> Fonts{};
+    OptionsOwner* owner = nullptr;
 
     void FormActivate();
     void ListBox1Click();

@@ -71,6 +71,7 @@ void TTestForm::Preferences1Click()
     SettingsStore store(QString::fromLatin1(ProductName));
     OptionsForm->PageControl1->setCurrentIndex(0);
     OptionsForm->Fonts = {QText, ScrollBox1, ExpText};
+    OptionsForm->owner = this;
     OptionsForm->SpinEdit1->setValue(DefaultTime);
     OptionsForm->Edit1->setText(CalcPath);
     selectRadioItem(OptionsForm->LearnBtnItems, ShowLearnBtn);
@@ -78,6 +79,27 @@ void TTestForm::Preferences1Click()
     selectRadioItem(OptionsForm->CalcBtnItems, ShowCalcBtn);
     if (showModal(OptionsForm) == ModalResult::OK)
         SaveOptions(store);
+}
+
+void TTestForm::applyOptions(const TOptionsForm& chosen)
+{
+    ShowLearnBtn = chosen.ShowLearn;
+    if (chosen.TimerOn != TimerOn) {
+        TimerOn = chosen.TimerOn;
+        StartClock();
+    }
+    if (chosen.ShowCalc != ShowCalcBtn) {
+        ShowCalcBtn = chosen.ShowCalc;
+        CalcButton->setVisible(ShowCalcBtn);
+    }
+    DefaultTime = chosen.DefTime;
+    updateInterface();
+    // A refused path is reported from here, with the controls already set; it still becomes the
+    // setting, and the button keeps its program.
+    if (chosen.CalcPath != CalcPath) {
+        CalcPath = chosen.CalcPath;
+        CalcButton->setCommandLine(CalcPath);
+    }
 }
 
 void TTestForm::SaveOptions(SettingsStore& store)
