@@ -10,7 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QSpinBox>
 
 #include <sqlite3.h>
@@ -25,6 +27,7 @@ BenchProgram::BenchProgram(const QString& folder)
         if (window == NameForm) {
             if (randomCount_ > 0)
                 NameForm->SpinEdit2->setValue(randomCount_);
+            sinceOk_.start();
             NameForm->OKButtonClick();
         }
         return ModalResult::OK;
@@ -50,27 +53,47 @@ void BenchProgram::showExamWindow()
 
 namespace {
 
-void startAndShow(QAction* action)
-{
-    action->trigger();
-    // The first item is on screen once its paint has run.
-    QApplication::processEvents();
-    if (TestForm->ExamMode != ExamRunning)
-        throw VeldraError(QStringLiteral("The exam did not start."));
-}
+// Notes when the item header is painted with the first item's number.
+class FirstItemPainted : public QObject {
+public:
+    FirstItemPainted() { TestForm->Label1->installEventFilter(this); }
+    ~FirstItemPainted() override { TestForm->Label1->removeEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && TestForm->Label1->text().startsWith(QLatin1String("Item 1 of ")))
+            seen = true;
+        return false;
+    }
+};
 
 } // namespace
 
-void BenchProgram::startAllQuestions()
+Timing BenchProgram::start(QAction* action)
 {
-    randomCount_ = 0;
-    startAndShow(TestForm->AllQAct);
+    FirstItemPainted painted;
+    sinceOk_ = Stopwatch();
+    action->trigger();
+    // The first item is on screen once its paint has run.
+    QApplication::processEvents();
+    const Timing waited = sinceOk_.elapsed();
+    if (!sinceOk_.started() || TestForm->ExamMode != ExamRunning || !painted.seen)
+        throw VeldraError(QStringLiteral("The exam did not start."));
+    return waited;
 }
 
-void BenchProgram::startRandom(int count)
+Timing BenchProgram::startAllQuestions()
+{
+    randomCount_ = 0;
+    return start(TestForm->AllQAct);
+}
+
+Timing BenchProgram::startRandom(int count)
 {
     randomCount_ = count;
-    startAndShow(TestForm->RandAct);
+    return start(TestForm->RandAct);
 }
 
 void BenchProgram::closeExam()

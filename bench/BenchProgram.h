@@ -1,7 +1,11 @@
 #pragma once
 
+#include "Measure.h"
+
 #include <QString>
 #include <QStringList>
+
+class QAction;
 
 // The whole program over a program folder, as a user starts it: every window created in start-up
 // order, the start dialog confirmed and every message box answered with its default.
@@ -12,16 +16,21 @@ public:
 
     // Shows the exam window (not modally) as the start window would.
     void showExamWindow();
-    // "All Questions", from the menu through the start dialog to the first item on screen.
-    void startAllQuestions();
+    // "All Questions" from the menu through the start dialog to the first item on screen. Returns
+    // what the user waits for: from the dialog's OK until "Item 1 of N" is painted, the progress
+    // window's showing and painting included.
+    Timing startAllQuestions();
     // A random exam of count questions, likewise.
-    void startRandom(int count);
+    Timing startRandom(int count);
     void closeExam();
 
     QStringList messages;
 
 private:
+    Timing start(QAction* action);
+
     int randomCount_ = 0;
+    Stopwatch sinceOk_;
 };
 
 // The floor of a preparation: SQLite copying the same rows in random order, in one transaction,

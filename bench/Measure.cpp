@@ -1,7 +1,6 @@
 #include "Measure.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,13 +27,23 @@ double ms(const timeval& t)
 
 } // namespace
 
+void Stopwatch::start()
+{
+    cpu_ = cpuNowMs();
+    wall_.start();
+}
+
+Timing Stopwatch::elapsed() const
+{
+    return {cpuNowMs() - cpu_, wall_.nsecsElapsed() / 1e6};
+}
+
 Timing measure(const std::function<void()>& run)
 {
-    QElapsedTimer wall;
-    const double cpu = cpuNowMs();
-    wall.start();
+    Stopwatch watch;
+    watch.start();
     run();
-    return {cpuNowMs() - cpu, wall.nsecsElapsed() / 1e6};
+    return watch.elapsed();
 }
 
 ChildRun runChild(const QStringList& arguments)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,18 @@ struct Timing {
 };
 
 Timing measure(const std::function<void()>& run);
+
+// For a span that starts and ends inside a run, at points the run itself marks.
+class Stopwatch {
+public:
+    void start();
+    bool started() const { return wall_.isValid(); }
+    Timing elapsed() const;
+
+private:
+    double cpu_ = 0;
+    QElapsedTimer wall_;
+};
 
 // A child run of this benchmark (`--child MODE ARGS`): its CPU time, wall-clock time and peak
 // resident memory in kB.

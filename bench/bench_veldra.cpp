@@ -34,7 +34,7 @@ void prepareFigures(const QString& folder, const QString& name, int random, std:
     program.showExamWindow();
     std::vector<double> cpuRuns, wallRuns, cpuFloors, wallFloors;
     for (int r = 0; r < Repeats; ++r) {
-        const Timing t = measure([&] { random ? program.startRandom(random) : program.startAllQuestions(); });
+        const Timing t = random ? program.startRandom(random) : program.startAllQuestions();
         program.closeExam();
         const Timing f = measure([&] { sqliteCopy(folder, random); });
         cpuRuns.push_back(t.cpuMs);
