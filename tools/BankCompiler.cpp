@@ -1,6 +1,7 @@
 #include "BankCompiler.h"
 
 #include "store/Error.h"
+#include "store/ExhibitNames.h"
 #include "store/FieldRules.h"
 #include "store/Fields.h"
 #include "store/SafeSave.h"
@@ -319,16 +320,16 @@ QString Checker::exhibit(const QJsonObject& o, const QString& key)
     const std::optional<QString> name = text(o, key, false);
     if (!name || name->isEmpty())
         return QString();
-    if (name->contains('/') || name->contains('\\')) {
-        add(label_, key, QString("\"%1\" must be a file name in the picture folder, not a path").arg(*name));
+    const ExhibitFile file = locateExhibit(pictureDir_, *name);
+    if (!file.problem.isEmpty()) {
+        add(label_, key, file.problem);
         return *name;
     }
-    const QString path = QDir(pictureDir_).filePath(*name);
-    if (!QFileInfo(path).isFile()) {
+    if (!QFileInfo(file.path).isFile()) {
         add(label_, key, QString("picture \"%1\" was not found in %2").arg(*name, QDir(pictureDir_).absolutePath()));
         return *name;
     }
-    QImageReader reader(path);
+    QImageReader reader(file.path);
     if (reader.read().isNull())
         add(label_, key, QString("\"%1\" cannot be read as a picture: %2").arg(*name, reader.errorString()));
     return *name;

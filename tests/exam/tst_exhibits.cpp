@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -52,6 +53,8 @@ private slots:
     void windowFitsEachPicture();
     void badPicture_data();
     void badPicture();
+    void pictureOutsideTheFolder_data();
+    void pictureOutsideTheFolder();
 };
 
 void TestExhibits::windowFitsEachPicture()
@@ -144,6 +147,47 @@ void TestExhibits::badPicture()
     QVERIFY(windows.isEmpty());
     QVERIFY(!Pict1Form->isVisible());
     // The exam goes on.
+    QCOMPARE(TestForm->ExamMode, ExamRunning);
+}
+
+void TestExhibits::pictureOutsideTheFolder_data()
+{
+    QTest::addColumn<QString>("name"); // OUTSIDE stands for the picture's folder outside the program folder
+    QTest::addColumn<QString>("link"); // made in the program folder, pointing to OUTSIDE/secret.png
+    QTest::addColumn<QString>("says");
+    QTest::newRow("absolute") << "OUTSIDE/secret.png" << "" << "absolute";
+    QTest::newRow("climbing") << "../OUTSIDE_NAME/secret.png" << "" << "climbs";
+    QTest::newRow("link out") << "secret.png" << "secret.png" << "link";
+    QTest::newRow("folder linked out") << "away/secret.png" << "away" << "link";
+}
+
+void TestExhibits::pictureOutsideTheFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, link);
+    QFETCH(QString, says);
+    QTemporaryDir outside;
+    writePicture(outside.filePath("secret.png"), {30, 20}, "PNG");
+    name.replace("OUTSIDE_NAME", QFileInfo(outside.path()).fileName()).replace("OUTSIDE", outside.path());
+    ProgramUnderTest program({exhibitQuestion(1, name)});
+    if (!link.isEmpty())
+        QVERIFY(QFile::link(link == "away" ? outside.path() : outside.filePath("secret.png"),
+                            program.folder.file(link)));
+    QList<QDialog*> windows;
+    program.modal = [&](QDialog* window) {
+        windows << window;
+        return confirmStartDialog(window);
+    };
+    program.showExamWindow();
+    program.start(TestForm->Action[0]);
+    windows.clear();
+    TestForm->ExhBtnA->click();
+    QCOMPARE(program.messages.size(), 1);
+    const QString& message = program.messages[0];
+    QVERIFY2(message.contains("Exhibit 1 of item ID 1") && message.contains(name) && message.contains(says),
+             qPrintable(message));
+    QVERIFY(windows.isEmpty());
+    QVERIFY(Pict1Form->Image1->pixmap().isNull() || Pict1Form->Image1->pixmap().size() != QSize(30, 20));
     QCOMPARE(TestForm->ExamMode, ExamRunning);
 }
 

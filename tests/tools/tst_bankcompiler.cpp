@@ -145,6 +145,8 @@ private slots:
     void outputThatIsAnInputIsRefused_data();
     void outputThatIsAnInputIsRefused();
     void workFoldersOfKilledRunsAreCleared();
+    void exhibitsInsideThePictureFolder_data();
+    void exhibitsInsideThePictureFolder();
 };
 
 void TestBankCompiler::refusedSources_data()
@@ -276,6 +278,11 @@ void TestBankCompiler::refusedSources_data()
                                            << "picture";
     QTest::newRow("exhibit a path") << bankWith(2, R"({"exhibit1": "../pictures/good.png"})") << 2 << "exhibit1"
                                     << "path";
+    QTest::newRow("exhibit an absolute path") << bankWith(2, R"({"exhibit1": "/etc/hostname"})") << 2 << "exhibit1"
+                                              << "absolute";
+    QTest::newRow("exhibit climbing, Windows") << bankWith(2, R"({"exhibit2": "..\\pictures\\good.png"})") << 2
+                                               << "exhibit2"
+                                               << "climbs";
     QTest::newRow("exhibit a folder") << bankWith(2, R"({"exhibit1": "."})") << 2 << "exhibit1"
                                       << "not found";
     QTest::newRow("exhibit a number") << bankWith(2, R"({"exhibit2": 1})") << 2 << "exhibit2"
@@ -597,6 +604,45 @@ void TestBankCompiler::outputThatIsAnInputIsRefused()
     QCOMPARE(readFile(ws.source()), source);
     QCOMPARE(readFile(ws.pictures() + "/good.png"), picture);
     QCOMPARE(folderListing(ws.pictures()), (QStringList{"bad.png", "good.png"}));
+}
+
+void TestBankCompiler::exhibitsInsideThePictureFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("word"); // empty: compiled
+    QTest::newRow("in a folder below") << "below/good.png" << "";
+    QTest::newRow("link inside") << "again.png" << "";
+    QTest::newRow("link out") << "out.png"
+                              << "link";
+    QTest::newRow("folder linked out") << "away/outside.png"
+                                       << "link";
+}
+
+void TestBankCompiler::exhibitsInsideThePictureFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, word);
+    Workspace ws;
+    const QDir pictures(ws.pictures());
+    QVERIFY(QFile::copy(pictures.filePath("good.png"), pictures.filePath("../outside.png")));
+    QVERIFY(pictures.mkdir("below"));
+    QVERIFY(QFile::copy(pictures.filePath("good.png"), pictures.filePath("below/good.png")));
+    QVERIFY(QFile::link("good.png", pictures.filePath("again.png")));
+    QVERIFY(QFile::link("../outside.png", pictures.filePath("out.png")));
+    QVERIFY(QFile::link("..", pictures.filePath("away")));
+    ws.writeSource(bank({question(1, QJsonObject{{"exhibit1", name}})}));
+    QTemporaryDir out;
+
+    const std::vector<CompileProblem> problems =
+        compileBank(ws.source(), ws.pictures(), out.filePath("veldra.DAT"), testSession());
+    if (word.isEmpty()) {
+        QVERIFY2(problems.empty(), qPrintable(describeAll(problems)));
+        return;
+    }
+    QCOMPARE(int(problems.size()), 1);
+    QCOMPARE(problems[0].field, QString("exhibit1"));
+    QVERIFY2(problems[0].message.contains(word) && problems[0].message.contains(name), qPrintable(problems[0].message));
+    QVERIFY(!QFile::exists(out.filePath("veldra.DAT")));
 }
 
 void TestBankCompiler::workFoldersOfKilledRunsAreCleared()
