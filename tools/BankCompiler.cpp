@@ -4,6 +4,7 @@
 #include "store/ExhibitNames.h"
 #include "store/FieldRules.h"
 #include "store/Fields.h"
+#include "store/QuestionRules.h"
 #include "store/SafeSave.h"
 #include "store/Session.h"
 #include "store/Table.h"
@@ -20,14 +21,12 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <optional>
 
 namespace {
-
-constexpr int MaxAnswers = 6;
-constexpr int MinAnswers = 2;
 
 const QStringList& questionKeys()
 {
@@ -43,27 +42,13 @@ struct Question {
     bool multiple = false;
     QString text;
     QStringList answers;
-    bool keys[MaxAnswers] = {};
+    std::array<bool, MaxAnswers> keys{};
     QString explanation;
     QString pict1;
     QString pict2;
     QString sim;
     QString note;
 };
-
-// A control character in a text is a slip of the source (a pasted NUL shows as nothing, and cuts
-// some texts short); tabs and line breaks are the only ones a text may hold.
-QString controlCharacterProblem(const QString& text)
-{
-    for (int i = 0; i < text.size(); ++i) {
-        const ushort c = text[i].unicode();
-        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f)
-            return QString("holds the control character U+%1 at character %2")
-                .arg(QString::number(c, 16).toUpper().rightJustified(4, '0'))
-                .arg(i + 1);
-    }
-    return QString();
-}
 
 int editDistance(const QString& a, const QString& b)
 {
@@ -254,13 +239,11 @@ void Checker::checkAnswers(const QJsonObject& o, Question& q, bool& answersKnown
     answersKnown = true;
     if (list.size() > MaxAnswers)
         add(label_, "answers", QString("must hold at most %1 answers, not %2").arg(MaxAnswers).arg(list.size()));
-    else if (list.size() < MinAnswers)
-        add(label_, "answers", QString("must hold at least %1 answers, not %2").arg(MinAnswers).arg(list.size()));
     for (int i = 0; i < list.size(); ++i) {
         const QChar letter('a' + i);
         if (!list[i].isString())
             add(label_, "answers", QString("answer %1 must be text").arg(letter));
-        else if (list[i].toString().trimmed().isEmpty())
+        else if (isBlankAnswer(list[i].toString()))
             add(label_, "answers", QString("answer %1 is empty").arg(letter));
         else if (const QString problem = controlCharacterProblem(list[i].toString()); !problem.isEmpty())
             add(label_, "answers", QString("answer %1 %2").arg(letter, problem));
@@ -268,6 +251,9 @@ void Checker::checkAnswers(const QJsonObject& o, Question& q, bool& answersKnown
             checkLength("answers", QString("Q%1").arg(i + 1), list[i].toString(), QString("answer %1").arg(letter));
         q.answers << list[i].toString();
     }
+    if (list.size() <= MaxAnswers)
+        if (const QString problem = answerCountProblem(q.answers); !problem.isEmpty())
+            add(label_, "answers", problem);
 }
 
 void Checker::checkKeys(const QJsonObject& o, Question& q, bool answersKnown, std::optional<bool> multiple)
@@ -281,7 +267,6 @@ void Checker::checkKeys(const QJsonObject& o, Question& q, bool answersKnown, st
         return;
     }
     const QJsonArray list = o.value("correct").toArray();
-    int count = 0;
     bool lettersOk = true;
     for (const QJsonValue& v : list) {
         const QString s = v.toString();
@@ -299,20 +284,16 @@ void Checker::checkKeys(const QJsonObject& o, Question& q, bool answersKnown, st
             continue;
         }
         q.keys[n] = true;
-        ++count;
         // Without a list of answers there is nothing to hold a key against.
         if (answersKnown && n >= q.answers.size())
             add(label_, "correct", QString("%1 names no answer: there are only %2").arg(s).arg(q.answers.size()));
-        else if (n < q.answers.size() && q.answers[n].trimmed().isEmpty())
-            add(label_, "correct", QString("%1 names an empty answer").arg(s));
     }
+    for (const KeyProblem& problem : blankKeyProblems(q.answers, q.keys))
+        add(label_, "correct", problem.message);
     if (!multiple || !lettersOk)
         return;
-    if (!*multiple && count != 1)
-        add(label_, "correct",
-            QString("a single-response question needs exactly one correct answer, not %1").arg(count));
-    else if (*multiple && count == 0)
-        add(label_, "correct", "a multiple-response question needs at least one correct answer");
+    if (const QString problem = keyCountProblem(q.keys, *multiple); !problem.isEmpty())
+        add(label_, "correct", problem);
 }
 
 QString Checker::exhibit(const QJsonObject& o, const QString& key)

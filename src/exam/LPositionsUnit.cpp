@@ -1,6 +1,7 @@
 #include "exam/LPositionsUnit.h"
 
 #include "exam/TestForm.h"
+#include "platform/AccessibleText.h"
 #include "platform/ClickLabel.h"
 #include "platform/Look.h"
 
@@ -112,7 +113,9 @@ void LayoutItem(TTestForm& form)
 
 void LayoutQuestion(TTestForm& form)
 {
-    form.QText->setText(form.dtCurrentSet.fieldByName(QStringLiteral("Q_TEXT")).asString());
+    const QString text = form.dtCurrentSet.fieldByName(QStringLiteral("Q_TEXT")).asString();
+    form.QText->setText(text);
+    form.QText->setAccessibleName(accessibleText(text));
     placeQuestion(form, contentWidth);
 }
 
@@ -123,8 +126,9 @@ void ShowAnswerTexts(TTestForm& form)
         // An empty slot's label is cleared as well as hidden, so that no earlier item's text
         // takes up room in this item's stack.
         form.ALabel[n]->setText(text);
+        form.ALabel[n]->setAccessibleName(accessibleText(text));
         form.ALabel[n]->setVisible(!text.isEmpty());
-        const QString name = QStringLiteral("%1. %2").arg(QChar('a' + n), text);
+        const QString name = QStringLiteral("%1. %2").arg(QChar('a' + n), accessibleText(text));
         form.RadioButton[n]->setAccessibleName(name);
         form.CheckBox[n]->setAccessibleName(name);
     }
@@ -172,7 +176,9 @@ void AlignAnswerControls(TTestForm& form)
 
 void PositionExplanation(TTestForm& form)
 {
-    form.ExpText->setText(form.dtCurrentSet.fieldByName(QStringLiteral("Q_EXPL")).asString());
+    const QString explanation = form.dtCurrentSet.fieldByName(QStringLiteral("Q_EXPL")).asString();
+    form.ExpText->setText(explanation);
+    form.ExpText->setAccessibleName(accessibleText(explanation));
     std::array<bool, 6> visible{};
     for (int n = 0; n < 6; ++n)
         visible[n] = !form.ALabel[n]->isHidden();

@@ -111,3 +111,8 @@ qint64 SqliteStatement::columnInt(int index) const
 {
     return sqlite3_column_int64(stmt_, index);
 }
+
+QString quoteIdentifier(const QString& name)
+{
+    return '"' + QString(name).replace('"', "\"\"") + '"';
+}

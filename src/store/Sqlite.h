@@ -31,3 +31,6 @@ private:
 
 // Throws the message for an SQLite result code on a table file.
 [[noreturn]] void throwSqliteError(sqlite3* db, int rc, const QString& fileName);
+
+// A table or column name as SQL reads it, whatever it holds.
+QString quoteIdentifier(const QString& name);

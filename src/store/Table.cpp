@@ -3,6 +3,7 @@
 #include "store/Error.h"
 #include "store/FieldRules.h"
 #include "store/Fields.h"
+#include "store/QuestionRules.h"
 #include "store/Session.h"
 #include "store/Sqlite.h"
 #include "store/TableFile.h"
@@ -34,11 +35,6 @@ int retryBusy(void*, int tries)
 QString sqlType(FieldType type)
 {
     return type == FieldType::Text ? "TEXT" : "INTEGER";
-}
-
-QString quoteIdentifier(const QString& name)
-{
-    return '"' + QString(name).replace('"', "\"\"") + '"';
 }
 
 } // namespace
@@ -363,20 +359,38 @@ void Table::checkValues()
         names << quoteIdentifier(f.name);
         suspect << fieldValueSuspectSql(f.name, quoteIdentifier(f.name));
     }
+    suspect << storedQuestionSuspectSql();
     SqliteStatement rows(db_,
-                         QString("SELECT rowid, %1 FROM %2 WHERE %3 ORDER BY rowid LIMIT 1")
+                         QString("SELECT rowid, %1 FROM %2 WHERE %3 ORDER BY rowid")
                              .arg(names.join(", "), quoteIdentifier(sqlTable_), suspect.join(" OR ")),
                          fileName_);
-    if (!rows.step()) {
-        soundBanks().insert(path, version);
-        return;
-    }
+    // The condition finds every row worth a look, and a few sound ones besides.
     const std::vector<FieldDef>& fields = bankTableDef().fields;
-    for (int c = 0; c < int(fields.size()); ++c) {
-        const QString problem = fieldValueProblem(fields[c].name, rows.column(c + 1));
-        if (!problem.isEmpty())
-            refuse(rows.columnInt(0), fields[c].name, problem);
+    while (rows.step()) {
+        QHash<QString, QVariant> values;
+        for (int c = 0; c < int(fields.size()); ++c) {
+            const QVariant value = rows.column(c + 1);
+            const QString problem = fieldValueProblem(fields[c].name, value);
+            if (!problem.isEmpty())
+                refuse(rows.columnInt(0), fields[c].name, problem);
+            values.insert(fields[c].name, value);
+        }
+        StoredQuestion question;
+        question.text = values.value("Q_TEXT").toString();
+        question.explanation = values.value("Q_EXPL").toString();
+        question.sim = values.value("Q_SIM").toString();
+        question.pict1 = values.value("PICT1").toString();
+        question.pict2 = values.value("PICT2").toString();
+        question.multiple = values.value("Q_TYPE").toLongLong() != 0;
+        for (int n = 0; n < MaxAnswers; ++n) {
+            question.answers << values.value(QString("Q%1").arg(n + 1)).toString();
+            question.keys[n] = values.value(QString("A%1").arg(n + 1)).toLongLong() != 0;
+        }
+        const std::vector<QuestionProblem> problems = storedQuestionProblems(question);
+        if (!problems.empty())
+            refuse(rows.columnInt(0), problems.front().field, problems.front().message);
     }
+    soundBanks().insert(path, version);
 }
 
 void Table::close()

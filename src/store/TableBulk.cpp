@@ -20,7 +20,7 @@ constexpr int ProgressSteps = 32;
 
 QString Table::quotedTable() const
 {
-    return '"' + QString(sqlTable_).replace('"', "\"\"") + '"';
+    return quoteIdentifier(sqlTable_);
 }
 
 int Table::columnOf(const QString& name) const

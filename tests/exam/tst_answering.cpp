@@ -15,14 +15,14 @@
 
 namespace {
 
-// One item of four answers, keyed as given, in an exam that is running.
+// One item of four answers, keyed as given (by default b, or b and d), in an exam that is running.
 struct OneItemExam {
-    explicit OneItemExam(bool multiple, const QString& key = "BD")
+    explicit OneItemExam(bool multiple, const QString& key = QString())
         : program([&] {
               TestQuestion q;
               q.multiple = multiple;
               q.answers = QStringList{"a", "b", "c", "d"};
-              q.key = key;
+              q.key = !key.isEmpty() ? key : multiple ? "BD" : "B";
               TestQuestion second = q;
               return std::vector<TestQuestion>{q, second};
           }())
@@ -89,6 +89,7 @@ private slots:
     void hiddenCheckBoxesKeepTheirState();
     void markThroughTheAccessibilityInterface();
     void wholeExamThroughTheAccessibilityInterface();
+    void textsReachAccessibilityWhole();
 };
 
 void TestAnswering::answersAndTheCorrectFlag_data()
@@ -156,7 +157,16 @@ void TestAnswering::answersAndTheCorrectFlag()
 
 void TestAnswering::untouchedItemIsNeverCorrect()
 {
-    OneItemExam exam(true, "");
+    // The bank refuses a question without a key; the user's own questions may have none.
+    ProgramUnderTest program;
+    TestQuestion keyless;
+    keyless.multiple = true;
+    keyless.answers = QStringList{"a", "b", "c", "d"};
+    keyless.key = "";
+    program.folder.writeUserSet({keyless, keyless});
+    program.showExamWindow();
+    program.start(TestForm->UserAct);
+    QCOMPARE(TestForm->ExamMode, ExamRunning);
     QVERIFY(!TestForm->CurrentAnswer().Correct);
     act("caca");
     QVERIFY(TestForm->CurrentAnswer().Correct); // chosen nothing, on purpose, for a key of nothing
@@ -277,6 +287,28 @@ void TestAnswering::wholeExamThroughTheAccessibilityInterface()
     QCOMPARE(TestForm->dtCurrentSet.recNo(), 1);
     for (const AnswerRecord& record : AnswerSheet)
         QVERIFY(record.Correct);
+}
+
+// The bank refuses control characters, the user's own questions may hold them: a NUL must not end
+// what a screen reader hears of the text.
+void TestAnswering::textsReachAccessibilityWhole()
+{
+    ProgramUnderTest program;
+    TestQuestion mine;
+    mine.text = QString("Before") + QChar(0) + "after, with an escape" + QChar(27) + "\tand a tab";
+    mine.answers = QStringList{QString("yes") + QChar(0) + "indeed", "no"};
+    mine.explanation = QString("Why") + QChar(0) + "not";
+    program.folder.writeUserSet({mine, mine});
+    program.showExamWindow();
+    program.start(TestForm->UserAct);
+    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    const auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    QCOMPARE(name(TestForm->QText), QString("Before\u2400after, with an escape\u241b\tand a tab"));
+    QCOMPARE(name(TestForm->ALabel[0]), QString("yes\u2400indeed"));
+    QCOMPARE(name(TestForm->RadioButton[0]), QString("a. yes\u2400indeed"));
+    QCOMPARE(name(TestForm->ExpText), QString("Why\u2400not"));
+    // Shown as stored.
+    QCOMPARE(TestForm->QText->text(), mine.text);
 }
 
 QTEST_MAIN(TestAnswering)

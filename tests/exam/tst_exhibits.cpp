@@ -155,10 +155,11 @@ void TestExhibits::pictureOutsideTheFolder_data()
     QTest::addColumn<QString>("name"); // OUTSIDE stands for the picture's folder outside the program folder
     QTest::addColumn<QString>("link"); // made in the program folder, pointing to OUTSIDE/secret.png
     QTest::addColumn<QString>("says");
-    QTest::newRow("absolute") << "OUTSIDE/secret.png" << "" << "absolute";
-    QTest::newRow("climbing") << "../OUTSIDE_NAME/secret.png" << "" << "climbs";
-    QTest::newRow("link out") << "secret.png" << "secret.png" << "link";
-    QTest::newRow("folder linked out") << "away/secret.png" << "away" << "link";
+    QTest::addColumn<bool>("bankRefused"); // the name alone gives it away when the bank is opened
+    QTest::newRow("absolute") << "OUTSIDE/secret.png" << "" << "absolute" << true;
+    QTest::newRow("climbing") << "../OUTSIDE_NAME/secret.png" << "" << "climbs" << true;
+    QTest::newRow("link out") << "secret.png" << "secret.png" << "link" << false;
+    QTest::newRow("folder linked out") << "away/secret.png" << "away" << "link" << false;
 }
 
 void TestExhibits::pictureOutsideTheFolder()
@@ -166,6 +167,7 @@ void TestExhibits::pictureOutsideTheFolder()
     QFETCH(QString, name);
     QFETCH(QString, link);
     QFETCH(QString, says);
+    QFETCH(bool, bankRefused);
     QTemporaryDir outside;
     writePicture(outside.filePath("secret.png"), {30, 20}, "PNG");
     name.replace("OUTSIDE_NAME", QFileInfo(outside.path()).fileName()).replace("OUTSIDE", outside.path());
@@ -180,6 +182,14 @@ void TestExhibits::pictureOutsideTheFolder()
     };
     program.showExamWindow();
     program.start(TestForm->Action[0]);
+    if (bankRefused) {
+        QCOMPARE(program.messages.size(), 1);
+        const QString& message = program.messages[0];
+        QVERIFY2(message.contains("question 1, field PICT1") && message.contains(name) && message.contains(says),
+                 qPrintable(message));
+        QCOMPARE(TestForm->ExamMode, NoExam);
+        return;
+    }
     windows.clear();
     TestForm->ExhBtnA->click();
     QCOMPARE(program.messages.size(), 1);

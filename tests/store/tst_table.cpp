@@ -429,6 +429,56 @@ void TestTable::bankValuesAreCheckedOnOpening_data()
                                    << QString() << QString();
     QTest::newRow("exam 0 and nulls") << "UPDATE veldra SET Q_EXAM_N=0, Q_TYPE=NULL, Q_TEXT=NULL WHERE Q_ID=3"
                                       << QString() << QString();
+
+    // The question taken whole, as the bank compiler holds it (each question has answers a to d, key b).
+    QTest::newRow("one answer") << "UPDATE veldra SET Q2='', Q3='', Q4=NULL, A1=1, A2=0 WHERE Q_ID=3"
+                                << "Q1 to Q6"
+                                << "at least 2 answers, not 1";
+    QTest::newRow("answers of blanks")
+        << "UPDATE veldra SET Q1=' ', Q2=char(9, 10), Q3=char(160, 12288), A2=0, A4=1 WHERE Q_ID=3"
+        << "Q1 to Q6"
+        << "at least 2 answers, not 1";
+    QTest::newRow("key on an empty answer") << "UPDATE veldra SET A2=0, A5=1 WHERE Q_ID=3"
+                                            << "A5"
+                                            << "the key e names an empty answer";
+    QTest::newRow("key on a blank answer") << "UPDATE veldra SET Q3=char(160), A2=0, A3=1 WHERE Q_ID=3"
+                                           << "A3"
+                                           << "the key c names an empty answer";
+    QTest::newRow("single with no key") << "UPDATE veldra SET A2=0 WHERE Q_ID=3"
+                                        << "A1 to A6"
+                                        << "exactly one correct answer, not 0";
+    QTest::newRow("single with two keys") << "UPDATE veldra SET Q_TYPE=NULL, A3=1 WHERE Q_ID=3"
+                                          << "A1 to A6"
+                                          << "exactly one correct answer, not 2";
+    QTest::newRow("multiple with no key") << "UPDATE veldra SET Q_TYPE=1, A2=0 WHERE Q_ID=3"
+                                          << "A1 to A6"
+                                          << "at least one correct answer";
+    QTest::newRow("NUL in the question") << "UPDATE veldra SET Q_TEXT=CAST(x'610062' AS TEXT) WHERE Q_ID=3"
+                                         << "Q_TEXT"
+                                         << "control character U+0000 at character 2";
+    QTest::newRow("escape in an answer") << "UPDATE veldra SET Q2='second' || char(27) WHERE Q_ID=3"
+                                         << "Q2"
+                                         << "answer b holds the control character U+001B at character 7";
+    QTest::newRow("delete in an explanation") << "UPDATE veldra SET Q_EXPL='x' || char(127) WHERE Q_ID=3"
+                                              << "Q_EXPL"
+                                              << "U+007F";
+    QTest::newRow("bell in an exhibit name") << "UPDATE veldra SET PICT1='a' || char(7) || '.png' WHERE Q_ID=3"
+                                             << "PICT1"
+                                             << "U+0007";
+    QTest::newRow("exhibit an absolute path") << "UPDATE veldra SET PICT1='/etc/passwd' WHERE Q_ID=3"
+                                              << "PICT1"
+                                              << "absolute";
+    QTest::newRow("exhibit climbing out") << "UPDATE veldra SET PICT2='pictures/../../x.png' WHERE Q_ID=3"
+                                          << "PICT2"
+                                          << "climbs";
+    QTest::newRow("a sound look-alike before a fault") << "UPDATE veldra SET PICT1='a..b.png' WHERE Q_ID=2; "
+                                                          "UPDATE veldra SET A2=0 WHERE Q_ID=3"
+                                                       << "A1 to A6"
+                                                       << "exactly one";
+    QTest::newRow("tabs, line breaks, folders, a multiple-response key, a note's control characters")
+        << "UPDATE veldra SET Q_TEXT='a' || char(9) || 'b' || char(13, 10), PICT1='pictures/a..b.png', "
+           "Q_TYPE=1, A3=1, U_MEMO='x' || char(0, 27) WHERE Q_ID=3"
+        << QString() << QString();
 }
 
 void TestTable::bankValuesAreCheckedOnOpening()

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+// What a question must be as a whole, beyond the values of its single fields (FieldRules): the bank
+// compiler holds every question to these rules when it builds a bank, and the program holds the bank
+// to them again when it opens one, so that a bank from another tool cannot slip past them.
+
+constexpr int MaxAnswers = 6;
+constexpr int MinAnswers = 2;
+
+// A control character in a text is a slip of its source (a NUL shows as nothing and cuts some texts
+// short); tabs and line breaks are the only ones a text may hold. Empty when the text has none.
+QString controlCharacterProblem(const QString& text);
+
+// An answer of nothing but blanks is no answer: it cannot be told from an empty slot.
+bool isBlankAnswer(const QString& text);
+
+// Fewer than two answers that are not blank.
+QString answerCountProblem(const QStringList& answers);
+
+// Keys on blank answers among those given, each with the index of its answer: a key no candidate
+// can choose.
+struct KeyProblem {
+    int answer;
+    QString message;
+};
+std::vector<KeyProblem> blankKeyProblems(const QStringList& answers, const std::array<bool, MaxAnswers>& keys);
+
+// A single-response question without exactly one key, a multiple-response one without any.
+QString keyCountProblem(const std::array<bool, MaxAnswers>& keys, bool multiple);
+
+// One question of the bank as stored; answers holds Q1 to Q6, keys A1 to A6.
+struct StoredQuestion {
+    QString text;
+    QString explanation;
+    QString sim;
+    QString pict1;
+    QString pict2;
+    bool multiple = false;
+    QStringList answers;
+    std::array<bool, MaxAnswers> keys{};
+};
+
+// A rule one stored question breaks, under the stored field it concerns ("Q1 to Q6" and "A1 to A6"
+// for the answers and the key as a whole).
+struct QuestionProblem {
+    QString field;
+    QString message;
+};
+// Every rule above, and the exhibit names', for one question of the bank. The note (U_MEMO) is the
+// user's own text, written by the program, and is held to none of them.
+std::vector<QuestionProblem> storedQuestionProblems(const StoredQuestion& question);
+
+// An SQL condition over the bank's columns, true for a row that may break these rules; the rows it
+// finds are then checked with storedQuestionProblems.
+QString storedQuestionSuspectSql();
