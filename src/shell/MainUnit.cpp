@@ -31,8 +31,11 @@ namespace {
 void chooseUserTables()
 {
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (!chooseTableFolder(programFolder(), dataFolder).isEmpty())
-        updateUserTables(programFolder(), dataFolder);
+    if (chooseTableFolder(programFolder(), dataFolder).isEmpty())
+        return;
+    const QString notice = updateUserTables(programFolder(), dataFolder);
+    if (!notice.isEmpty())
+        messageBox(MsgKind::Warning, notice, MsgButtons::OK);
 }
 
 // The panel of buttons sits in a rectangle outlined in blue.

@@ -17,7 +17,8 @@ QString chooseTableFolder(const QString& programFolder, const QString& dataFolde
 
 // Makes the user's data folder hold the bank that the read-only program folder ships: the first start
 // copies it; a shipped bank that differs from the one the copy came from replaces the copy, and the
-// user's notes are carried over to it. Later starts leave the copy alone. When some note
-// finds no question in the new bank, the old copy is kept in before-update-<time>/ beside it. The copy's
-// source is told apart by a stamp of the shipped file, kept beside the copy.
-void updateUserTables(const QString& programFolder, const QString& dataFolder);
+// user's notes are carried over to the questions that are certainly theirs. Later starts leave the
+// copy alone. Notes that find no such question are kept, with the old copy, in
+// before-update-<time>/ beside it; the returned notice then tells the user how many and where
+// (empty otherwise). The copy's source is told apart by a stamp of the shipped file, kept beside it.
+QString updateUserTables(const QString& programFolder, const QString& dataFolder);

@@ -1,4 +1,4 @@
-#include "fixtures/Fixtures.h"
+#include "fixtures/BankNotes.h"
 #include "fixtures/TemporarySettings.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
@@ -14,10 +14,7 @@
 #include <QTemporaryFile>
 #include <QtTest>
 
-#include <map>
-
-using Notes = std::map<qint64, QString>;
-Q_DECLARE_METATYPE(Notes)
+using Notes = BankNotes;
 
 // The user's copy of the bank when the program folder may not be written: first copy, later starts,
 // and an update of the shipped bank that keeps the user's notes.
@@ -31,57 +28,27 @@ private slots:
     void newShippedBankKeepsTheNotes_data();
     void newShippedBankKeepsTheNotes();
     void killedUpdateLeavesNoStampTemporary();
+    void questionsAreToldApartByTheirAnswers_data();
+    void questionsAreToldApartByTheirAnswers();
+    void updateKeepsAsideWhatItCannotPlace();
     void missingShippedBankIsNamed();
     void startUpShowsWhatFailedAndGoesOn();
 };
 
 namespace {
 
-std::vector<TestQuestion> questions(const QStringList& texts)
+QStringList beforeUpdateFolders(const QString& data)
 {
-    std::vector<TestQuestion> qs;
-    for (const QString& text : texts) {
-        TestQuestion q;
-        q.text = text;
-        qs.push_back(q);
-    }
-    return qs;
+    QStringList folders = QDir(data).entryList({"before-update-*"}, QDir::Dirs);
+    for (QString& f : folders)
+        f = QDir(data).filePath(f);
+    return folders;
 }
 
-Notes notesIn(const QString& bank)
+QString contentOf(const QString& path)
 {
-    Table t;
-    t.setSession(&testSession());
-    t.setTableName(bank);
-    t.open();
-    Notes notes;
-    for (t.first(); !t.eof(); t.next())
-        if (!t.fieldByName("U_MEMO").asString().isEmpty())
-            notes[t.fieldByName("Q_ID").asInteger()] = t.fieldByName("U_MEMO").asString();
-    return notes;
-}
-
-void writeNotes(const QString& bank, const Notes& notes)
-{
-    Table t;
-    t.setSession(&testSession());
-    t.setTableName(bank);
-    t.open();
-    for (const auto& [id, memo] : notes) {
-        QVERIFY(t.findKey(id));
-        t.edit();
-        t.fieldByName("U_MEMO").setAsString(memo);
-        t.post();
-    }
-}
-
-QString textOf(const QString& bank, qint64 id)
-{
-    Table t;
-    t.setSession(&testSession());
-    t.setTableName(bank);
-    t.open();
-    return t.findKey(id) ? t.fieldByName("Q_TEXT").asString() : QString();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 void setWritable(const QString& path, bool writable)
@@ -128,7 +95,7 @@ void TestUserTables::tablesFollowTheProgramFolder()
 void TestUserTables::firstStartCopiesLaterStartsLeaveTheCopy()
 {
     ProgramFolder program;
-    program.writeBank(questions({"one", "two", "three"}));
+    program.writeBank(questionsWithTexts({"one", "two", "three"}));
     QTemporaryDir home;
     const QString data = QDir(home.path()).filePath("Veldra 4/");
     const QString copy = QDir(data).filePath("veldra.DAT");
@@ -164,8 +131,9 @@ void TestUserTables::newShippedBankKeepsTheNotes_data()
                                      << Notes{{2, "on two"}, {4, "on four"}} << false;
     QTest::newRow("questions renumbered")
         << QStringList{"zero", "one", "two", "three", "four"} << Notes{{3, "on two"}, {5, "on four"}} << false;
-    QTest::newRow("text corrected") << QStringList{"one", "two (corrected)", "three", "four"}
-                                    << Notes{{2, "on two"}, {4, "on four"}} << false;
+    // Never by the number alone: that number may hold another question now.
+    QTest::newRow("text corrected") << QStringList{"one", "two (corrected)", "three", "four"} << Notes{{4, "on four"}}
+                                    << true;
     QTest::newRow("question dropped") << QStringList{"one", "two", "three"} << Notes{{2, "on two"}} << true;
 }
 
@@ -178,7 +146,7 @@ void TestUserTables::newShippedBankKeepsTheNotes()
     const QString copy = QDir(data.path()).filePath("veldra.DAT");
     {
         ProgramFolder shipped;
-        shipped.writeBank(questions({"one", "two", "three", "four"}));
+        shipped.writeBank(questionsWithTexts({"one", "two", "three", "four"}));
         updateUserTables(shipped.path(), data.path());
     }
     writeNotes(copy, {{2, "on two"}, {4, "on four"}});
@@ -188,18 +156,17 @@ void TestUserTables::newShippedBankKeepsTheNotes()
     userSet.close();
 
     ProgramFolder shipped;
-    shipped.writeBank(questions(newBank));
+    shipped.writeBank(questionsWithTexts(newBank));
     updateUserTables(shipped.path(), data.path());
     QCOMPARE(notesIn(copy), expected);
     QCOMPARE(textOf(copy, 1), newBank.front());
     QVERIFY(userSet.open(QIODevice::ReadOnly));
     QCOMPARE(userSet.readAll(), QByteArray("the user's own questions"));
 
-    const QStringList kept = QDir(data.path()).entryList({"before-update-*"});
+    const QStringList kept = beforeUpdateFolders(data.path());
     QCOMPARE(kept.size(), setAside ? 1 : 0);
     if (setAside)
-        QCOMPARE(notesIn(QDir(data.path()).filePath(kept.front() + "/veldra.DAT")),
-                 (Notes{{2, "on two"}, {4, "on four"}}));
+        QCOMPARE(notesIn(QDir(kept.front()).filePath("veldra.DAT")), (Notes{{2, "on two"}, {4, "on four"}}));
     QVERIFY(!QFileInfo::exists(QDir(data.path()).filePath("update")));
 
     // Merged once: the next start leaves the copy alone.
@@ -213,7 +180,7 @@ void TestUserTables::killedUpdateLeavesNoStampTemporary()
     QTemporaryDir data;
     {
         ProgramFolder shipped;
-        shipped.writeBank(questions({"one", "two"}));
+        shipped.writeBank(questionsWithTexts({"one", "two"}));
         updateUserTables(shipped.path(), data.path());
     }
     // An update killed while it wrote the stamp leaves the save's temporary, named as it names them.
@@ -227,10 +194,99 @@ void TestUserTables::killedUpdateLeavesNoStampTemporary()
     other.close();
 
     ProgramFolder shipped;
-    shipped.writeBank(questions({"one", "two", "three"}));
+    shipped.writeBank(questionsWithTexts({"one", "two", "three"}));
     updateUserTables(shipped.path(), data.path());
     QCOMPARE(textOf(QDir(data.path()).filePath("veldra.DAT"), 3), QString("three"));
     QCOMPARE(QDir(data.path()).entryList({"veldra.stamp*"}), (QStringList{"veldra.stamp", "veldra.stamp.old"}));
+}
+
+void TestUserTables::questionsAreToldApartByTheirAnswers_data()
+{
+    QTest::addColumn<QStringList>("oldBank");
+    QTest::addColumn<QStringList>("newBank");
+    QTest::addColumn<Notes>("expected");
+    // Notes on 2 and 3; 1 and 2 share their question's text.
+    const QStringList oldBank{"Which is true?|sun|moon", "Which is true?|sea|sky", "other"};
+    QTest::newRow("shared text, first one removed")
+        << oldBank << QStringList{"Which is true?|sea|sky", "other"} << Notes{{1, "on two"}, {2, "on three"}};
+    QTest::newRow("shared text, the other one at the number")
+        << oldBank << QStringList{"Which is true?|sea|sky", "Which is true?|sun|moon", "other"}
+        << Notes{{1, "on two"}, {3, "on three"}};
+    QTest::newRow("an answer corrected") << oldBank
+                                         << QStringList{"Which is true?|sun|moon", "Which is true?|sea|sky (corrected)",
+                                                        "other"}
+                                         << Notes{{3, "on three"}};
+}
+
+void TestUserTables::questionsAreToldApartByTheirAnswers()
+{
+    QFETCH(QStringList, oldBank);
+    QFETCH(QStringList, newBank);
+    QFETCH(Notes, expected);
+    QTemporaryDir data;
+    const QString copy = QDir(data.path()).filePath("veldra.DAT");
+    {
+        ProgramFolder shipped;
+        shipped.writeBank(questionsWithTexts(oldBank));
+        updateUserTables(shipped.path(), data.path());
+    }
+    writeNotes(copy, {{2, "on two"}, {3, "on three"}});
+    ProgramFolder shipped;
+    shipped.writeBank(questionsWithTexts(newBank));
+    updateUserTables(shipped.path(), data.path());
+    QCOMPARE(notesIn(copy), expected);
+}
+
+// A question removed, the ones after it renumbered and a text corrected, in one update seen from
+// start-up: the notes that certainly belong to a question are on it, the others are kept aside and
+// the user is told where.
+void TestUserTables::updateKeepsAsideWhatItCannotPlace()
+{
+    TemporarySettings settings;
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    QCoreApplication::setApplicationName("Veldra 4");
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString copy = QDir(data).filePath("veldra.DAT");
+    ProgramFolder program;
+    QFile(program.file("INSTALLED")).open(QIODevice::WriteOnly);
+    program.writeBank(questionsWithTexts(numberedTexts(20)));
+    QStringList messages;
+    DialogSeam::setMessageAnswerer([&messages](MsgKind, const QString& text, MsgButtons) {
+        messages << text;
+        return MsgButton::OK;
+    });
+    setProgramFolder(program.path());
+    createWindows();
+    destroyWindows();
+    QVERIFY(messages.isEmpty());
+    const Notes notes{{5, "on five"}, {6, "on six"}, {10, "on ten"}, {20, "on twenty"}};
+    writeNotes(copy, notes);
+
+    QVERIFY(QFile::remove(program.file("veldra.DAT")));
+    program.writeBank(questionsWithTexts(numberedTexts(20, {5}, {10})));
+    createWindows();
+    destroyWindows();
+
+    QCOMPARE(notesIn(copy), (Notes{{5, "on six"}, {19, "on twenty"}}));
+    QCOMPARE(textOf(copy, 9), QString("q10 (corrected)"));
+    const QStringList kept = beforeUpdateFolders(data);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(notesIn(QDir(kept[0]).filePath("veldra.DAT")), notes);
+    const QString list = contentOf(QDir(kept[0]).filePath("notes.txt"));
+    for (const char* expected : {"Question 5 of the previous bank:\nq5\nYour note:\non five\n",
+                                 "Question 10 of the previous bank:\nq10\nYour note:\non ten\n"})
+        QVERIFY2(list.contains(expected), qPrintable(list));
+    QVERIFY2(!list.contains("on six") && !list.contains("on twenty"), qPrintable(list));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith("2 notes of yours could not be placed"), qPrintable(messages[0]));
+    QVERIFY2(messages[0].contains(QDir::toNativeSeparators(kept[0])), qPrintable(messages[0]));
+    QVERIFY(!QFileInfo::exists(QDir(data).filePath("update")));
+
+    DialogSeam::reset();
+    setProgramFolder(QString());
+    setTableFolder(QString());
+    qunsetenv("XDG_DATA_HOME");
 }
 
 void TestUserTables::missingShippedBankIsNamed()
