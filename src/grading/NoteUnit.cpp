@@ -5,6 +5,7 @@
 #include "platform/Handlers.h"
 #include "platform/Look.h"
 #include "platform/ShadowLabel.h"
+#include "store/Error.h"
 #include "store/Table.h"
 
 #include <QHBoxLayout>
@@ -26,6 +27,19 @@ void postOrDrop(Table& table)
         table.cancel();
         throw;
     }
+}
+
+// The bank record still holds the question the item was copied from: another program may have
+// replaced the bank's contents during the exam, and a note must never land on another question.
+bool sameQuestion(Table& bank, Table& item)
+{
+    QStringList fields{QStringLiteral("Q_TEXT")};
+    for (int n = 1; n <= 6; ++n)
+        fields << QString("Q%1").arg(n);
+    for (const QString& name : fields)
+        if (bank.fieldByName(name).asString() != item.fieldByName(name).asString())
+            return false;
+    return true;
 }
 
 } // namespace
@@ -122,6 +136,14 @@ void TNoteForm::Button1Click()
     const qint64 questionNumber = currentSet.fieldByName(QStringLiteral("Q_OR_NUMBER")).asInteger();
     bank.setRecNo(int(questionNumber));
     bank.edit();
+    if (!sameQuestion(bank, currentSet)) {
+        bank.cancel();
+        throw VeldraError(QString("The note was not saved in the question bank \"%1\": another program changed the "
+                                  "bank during this exam, and its question %2 is no longer the question on screen. "
+                                  "The note stays only with this exam's item.")
+                              .arg(bank.tableName())
+                              .arg(questionNumber));
+    }
     bank.fieldByName(QStringLiteral("U_MEMO")).setAsString(currentSet.fieldByName(QStringLiteral("U_MEMO")).asString());
     postOrDrop(bank);
     DisableNoteButtons();

@@ -742,6 +742,9 @@ void Table::edit()
         return;
     if (currentRowid() == 0)
         throw VeldraError(QString("The table \"%1\" has no record to edit.").arg(fileName_));
+    // Read afresh: another program may have changed the file since the record was last read, and
+    // the edit must start from what is there now.
+    loadedRowid_ = 0;
     editBuffer_ = values();
     modified_ = false;
     setState(TableState::Edit);
@@ -776,6 +779,11 @@ void Table::post()
             upd.bind(c + 1, editBuffer_[c]);
         upd.bind(int(columns_.size()) + 1, QVariant(oldRowid));
         upd.run();
+        if (sqlite3_changes(db_) == 0)
+            throw VeldraError(QString("The record %1 is no longer in the table file \"%2\": another program changed "
+                                      "the file, and the change was not saved.")
+                                  .arg(oldRowid)
+                                  .arg(fileName_));
         rowid = keyColumn_ >= 0 ? editBuffer_[keyColumn_].toLongLong() : oldRowid;
         if (rowid != oldRowid) {
             all_.erase(std::lower_bound(all_.begin(), all_.end(), oldRowid));

@@ -1,4 +1,5 @@
 #include "exam/TestForm.h"
+#include "fixtures/BankNotes.h"
 #include "fixtures/ProgramUnderTest.h"
 #include "grading/NoteUnit.h"
 #include "platform/DBMemo.h"
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(std::vector<TestQuestion>)
 
 namespace {
 
@@ -34,6 +37,23 @@ QString bankMemoOnDisk(int id)
 int currentQuestion()
 {
     return int(TestForm->dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger());
+}
+
+// Writes these questions over the bank's file in place, as copying another file over it would,
+// while the exam has it open.
+void overwriteBank(std::vector<TestQuestion> questions)
+{
+    QByteArray bytes;
+    {
+        ProgramFolder other;
+        other.writeBank(std::move(questions));
+        QFile written(other.file("veldra.DAT"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        bytes = written.readAll();
+    }
+    QFile bank("veldra.DAT");
+    QVERIFY(bank.open(QIODevice::ReadWrite | QIODevice::Truncate));
+    QCOMPARE(bank.write(bytes), bytes.size());
 }
 
 struct NoteExam {
@@ -94,6 +114,8 @@ private slots:
     void savedNoteIsInLaterExams();
     void itemIsNotLaidOutAgainWhileTheWindowIsOpen();
     void storeErrorKeepsTheWindowAsItWas();
+    void bankOverwrittenDuringTheExam_data();
+    void bankOverwrittenDuringTheExam();
 };
 
 void TestNotes::windowShowsTheItemAndItsNote()
@@ -292,6 +314,47 @@ void TestNotes::storeErrorKeepsTheWindowAsItWas()
     });
     QCOMPARE(exam.program.messages.size(), 1);
     QCOMPARE(bankMemoOnDisk(id), QString("earlier %1 locked out").arg(id));
+}
+
+void TestNotes::bankOverwrittenDuringTheExam_data()
+{
+    QTest::addColumn<std::vector<TestQuestion>>("replacement");
+    QTest::addColumn<bool>("saved");
+    std::vector<TestQuestion> others = sampleQuestions(21);
+    for (TestQuestion& q : others)
+        q.text = QString("Another question %1").arg(q.id);
+    QTest::newRow("other questions at the same numbers") << others << false;
+    QTest::newRow("the question gone") << sampleQuestions(1) << false;
+    QTest::newRow("the same questions again") << notedBank() << true;
+}
+
+void TestNotes::bankOverwrittenDuringTheExam()
+{
+    QFETCH(std::vector<TestQuestion>, replacement);
+    QFETCH(bool, saved);
+    NoteExam exam;
+    const int id = currentQuestion();
+    const QString note = QString("earlier %1 and more").arg(id);
+    exam.openNote([&] {
+        NoteExam::type(" and more");
+        overwriteBank(replacement);
+        NoteForm->Button1->click();
+        QVERIFY(NoteForm->isVisible());
+        QCOMPARE(TestForm->dtQSet.state(), TableState::Browse);
+        QCOMPARE(NoteExam::enabledButtons(), saved ? 0 : 2);
+    });
+    const BankNotes notes = notesIn("veldra.DAT");
+    if (saved) {
+        QVERIFY(exam.program.messages.isEmpty());
+        QCOMPARE(notes.at(id), note);
+        return;
+    }
+    QCOMPARE(exam.program.messages.size(), 1);
+    QVERIFY2(exam.program.messages[0].startsWith("The note was not saved in the question bank \"veldra.DAT\""),
+             qPrintable(exam.program.messages[0]));
+    for (const auto& [question, memo] : notes)
+        QVERIFY2(memo != note, qPrintable(QString("the note landed on question %1").arg(question)));
+    QCOMPARE(TestForm->dtCurrentSet.fieldByName("U_MEMO").asString(), note);
 }
 
 QTEST_MAIN(TestNotes)

@@ -51,6 +51,7 @@ private slots:
     void newUserRecordsGetUniqueIds();
     void editStates();
     void movingWhileEditingPostsOnlyChanges();
+    void editStartsFromTheFileAsItIsNow();
     void currentSetKeepsAppendOrder();
     void emptyTable();
     void refusedFilters_data();
@@ -198,6 +199,33 @@ void TestTable::movingWhileEditingPostsOnlyChanges()
     t->first();
     QCOMPARE(t->recordCount(), 3);
     QCOMPARE(t->fieldByName("U_MEMO").asString(), QString("note on 1"));
+}
+
+// Another program changes the record after it was read, or deletes it: an edit keeps the other
+// program's change, and a post that finds no record says so instead of saving nothing.
+void TestTable::editStartsFromTheFileAsItIsNow()
+{
+    ProgramFolder folder;
+    folder.writeBank(sampleQuestions(3));
+    auto t = openTable("veldra.DAT");
+    t->setRecNo(2);
+    QCOMPARE(t->fieldByName("Q_TEXT").asString(), QString("Question 2"));
+    runSql("veldra.DAT", "UPDATE veldra SET Q_TEXT='Changed elsewhere' WHERE Q_ID=2");
+    t->edit();
+    t->fieldByName("U_MEMO").setAsString("note on 2");
+    t->post();
+    auto other = openTable("veldra.DAT");
+    other->setRecNo(2);
+    QCOMPARE(other->fieldByName("Q_TEXT").asString(), QString("Changed elsewhere"));
+    QCOMPARE(other->fieldByName("U_MEMO").asString(), QString("note on 2"));
+
+    t->setRecNo(3);
+    runSql("veldra.DAT", "DELETE FROM veldra WHERE Q_ID=3");
+    t->edit();
+    t->fieldByName("U_MEMO").setAsString("note on 3");
+    const QString error = errorOf([&] { t->post(); });
+    QVERIFY2(error.contains("no longer in the table file \"veldra.DAT\""), qPrintable(error));
+    QCOMPARE(t->state(), TableState::Edit);
 }
 
 void TestTable::currentSetKeepsAppendOrder()
