@@ -52,6 +52,39 @@ ExamResult currentResult(Table& t)
     return r;
 }
 
+// A stored text as a message quotes it: short.
+QString quotedText(const QString& text)
+{
+    return '"' + (text.size() > 20 ? text.left(20) + "..." : text) + '"';
+}
+
+// What makes the record the table stands on unfit to be shown, empty when nothing does.
+QString recordProblem(Table& t)
+{
+    for (const FieldDef& f : scoreHistoryTableDef().fields) {
+        const QString problem = t.fieldByName(f.name).valueProblem();
+        if (!problem.isEmpty())
+            return QStringLiteral("field %1 %2").arg(f.name, problem);
+    }
+    const QString date = t.fieldByName("H_DATE").asString();
+    if (!QDateTime::fromString(date, DateFormat).isValid())
+        return QStringLiteral("field H_DATE must be a date and time written %1, not %2").arg(DateFormat, quotedText(date));
+    const ExamResult r = currentResult(t);
+    if (r.score > ScoreScale)
+        return QStringLiteral("field H_SCORE must be 0 to %1, not %2").arg(ScoreScale).arg(r.score);
+    const auto atMost = [](const QString& field, int value, const QString& limitField, int limit) {
+        return QStringLiteral("field %1 must be at most %2 (%3), not %4").arg(field, limitField).arg(limit).arg(value);
+    };
+    if (r.correct > r.items)
+        return atMost("H_CORRECT", r.correct, "H_ITEMS", r.items);
+    for (int s = 1; s <= SectionCount; ++s) {
+        const SectionEntry& e = r.sections[s - 1];
+        if (e.correct > e.items)
+            return atMost(sectionField(s, "CORRECT"), e.correct, sectionField(s, "ITEMS"), e.items);
+    }
+    return QString();
+}
+
 bool sameResult(const ExamResult& a, const ExamResult& b)
 {
     const auto sameSections = [](const SectionTally& x, const SectionTally& y) {
@@ -66,17 +99,27 @@ bool sameResult(const ExamResult& a, const ExamResult& b)
 
 } // namespace
 
-std::vector<ExamResult> HistoryFile::read() const
+std::vector<ExamResult> HistoryFile::read(QStringList* refused) const
 {
     std::vector<ExamResult> results;
     withHistory(session_, [&](Table& t) {
         const std::vector<qint64>& ids = t.keyValues();
         for (t.first(); !t.eof(); t.next()) {
+            const qint64 id = ids[t.recNo() - 1];
+            const QString problem = recordProblem(t);
+            if (!problem.isEmpty()) {
+                if (refused)
+                    *refused << QStringLiteral("record %1: %2").arg(id).arg(problem);
+                continue;
+            }
             results.push_back(currentResult(t));
-            results.back().recordId = ids[t.recNo() - 1];
+            results.back().recordId = id;
         }
     });
-    std::reverse(results.begin(), results.end());
+    // In the order of the dates shown, whatever order the records were written in (a clock set back).
+    std::sort(results.begin(), results.end(), [](const ExamResult& a, const ExamResult& b) {
+        return a.gradedAt != b.gradedAt ? a.gradedAt > b.gradedAt : a.recordId > b.recordId;
+    });
     return results;
 }
 

@@ -2,6 +2,8 @@
 
 #include "history/ExamHistory.h"
 
+#include <QStringList>
+
 #include <vector>
 
 class Session;
@@ -12,8 +14,9 @@ class HistoryFile {
 public:
     explicit HistoryFile(Session& session) : session_(session) {}
 
-    // Newest first.
-    std::vector<ExamResult> read() const;
+    // Newest first by the time graded. A record holding a value that cannot be right is left out
+    // and, where refused is given, named there with what is wrong.
+    std::vector<ExamResult> read(QStringList* refused = nullptr) const;
     void add(const ExamResult& result) const;
     // Removes these records as read() gave them. A record that is no longer there as it was read
     // (removed or replaced meanwhile, by another copy of the program) is left alone and counted:

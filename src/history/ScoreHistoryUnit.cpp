@@ -3,6 +3,7 @@
 #include "exam/TestForm.h"
 #include "history/HistoryFile.h"
 #include "platform/Dialogs.h"
+#include "platform/Folders.h"
 #include "platform/Handlers.h"
 #include "store/Error.h"
 #include "store/Fields.h"
@@ -32,6 +33,26 @@ QLabel* newBuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent)
     auto* label = new QLabel(caption, parent);
     label->setBuddy(buddy);
     return label;
+}
+
+// Names the records left out of the list, the first few with what is wrong with them.
+QString refusedRecordsText(const QStringList& refused)
+{
+    constexpr int Named = 5;
+    const QString file = tableFile(scoreHistoryTableDef().fileName);
+    QString text = refused.size() == 1
+                       ? QStringLiteral("1 record of the score history \"%1\" holds a value that cannot be right and "
+                                        "is not shown:")
+                             .arg(file)
+                       : QStringLiteral("%1 records of the score history \"%2\" hold values that cannot be right and "
+                                        "are not shown:")
+                             .arg(refused.size())
+                             .arg(file);
+    for (const QString& line : refused.mid(0, Named))
+        text += QLatin1Char('\r') + line;
+    if (refused.size() > Named)
+        text += QStringLiteral("\rand %1 more.").arg(refused.size() - Named);
+    return text;
 }
 
 } // namespace
@@ -95,8 +116,11 @@ void TScoreHistoryForm::load(bool drillAllowed)
 {
     drillAllowed_ = drillAllowed;
     drillSection_.reset();
-    results_ = HistoryFile(TestForm->DBISAMSession1).read();
+    QStringList refused;
+    results_ = HistoryFile(TestForm->DBISAMSession1).read(&refused);
     fill();
+    if (!refused.isEmpty())
+        messageBox(MsgKind::Warning, refusedRecordsText(refused), MsgButtons::OK, this);
 }
 
 void TScoreHistoryForm::fill()

@@ -12,10 +12,19 @@ std::optional<FieldType> fieldType(const QString& fieldName)
     if (fieldName.compare("Q_ID", Qt::CaseInsensitive) == 0)
         return FieldType::Integer;
     // The current set carries every question field of the bank and of the user set.
-    for (const FieldDef& f : currentSetTableDef().fields)
-        if (f.name.compare(fieldName, Qt::CaseInsensitive) == 0)
-            return f.type;
+    for (const TableDef* def : {&currentSetTableDef(), &scoreHistoryTableDef()})
+        for (const FieldDef& f : def->fields)
+            if (f.name.compare(fieldName, Qt::CaseInsensitive) == 0)
+                return f.type;
     return std::nullopt;
+}
+
+bool isHistoryField(const QString& fieldName)
+{
+    for (const FieldDef& f : scoreHistoryTableDef().fields)
+        if (f.name.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 bool isField(const QString& a, const char* b)
@@ -58,6 +67,10 @@ IntegerRange integerRange(const QString& fieldName)
         return {1, SectionCount};
     if (isField(fieldName, "Q_ID") || isField(fieldName, "Q_OR_NUMBER"))
         return {1, std::numeric_limits<qint32>::max()};
+    if (isHistoryField(fieldName))
+        return fieldName.endsWith(QLatin1String("_PCT"), Qt::CaseInsensitive)
+                   ? IntegerRange{0, 100}
+                   : IntegerRange{0, std::numeric_limits<qint32>::max()};
     return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
 }
 

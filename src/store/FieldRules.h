@@ -3,8 +3,9 @@
 #include <QString>
 #include <QVariant>
 
-// What a question field may hold. Questions are checked against these rules wherever they enter
-// (the bank compiler, the sampler) and the bank again when it is opened, so one rule holds everywhere.
+// What a field of the program's tables may hold. Questions are checked against these rules wherever
+// they enter (the bank compiler, the sampler) and the bank again when it is opened, so one rule holds
+// everywhere; the score history's records are checked when they are read.
 
 // The longest texts, in bytes of UTF-8: a longer text would hold the item layout up for seconds,
 // and no question needs one.
@@ -15,7 +16,8 @@ constexpr int MaxExplanationBytes = 8 * 1024;
 // The longest text the field takes (Q_TEXT, Q_EXPL, Q1 to Q6), 0 when it has no limit.
 int maxTextBytes(const QString& fieldName);
 
-// The whole numbers an integer field takes (Q_ID, Q_EXAM_N, Q_SECT, Q_OR_NUMBER); a null reads as 0.
+// The whole numbers an integer field takes (Q_ID, Q_EXAM_N, Q_SECT, Q_OR_NUMBER, and the score
+// history's counts and per-cent figures); a null reads as 0.
 struct IntegerRange {
     qint64 min;
     qint64 max;

@@ -98,6 +98,11 @@ bool Field::asBoolean() const
     return !v.isNull() && v.toLongLong() != 0;
 }
 
+QString Field::valueProblem() const
+{
+    return fieldValueProblem(fieldName(), table_->value(column_));
+}
+
 void Field::setAsInteger(qint64 value) const
 {
     table_->setValue(column_, QVariant(value));

@@ -37,6 +37,8 @@ public:
     qint64 asInteger() const;
     QString asString() const;
     bool asBoolean() const;
+    // What is wrong with the stored value by the rules of FieldRules.h, empty when it is sound.
+    QString valueProblem() const;
     void setAsInteger(qint64 value) const;
     void setAsString(const QString& value) const;
     void setAsBoolean(bool value) const;

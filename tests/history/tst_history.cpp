@@ -122,6 +122,35 @@ struct GradedExams {
     QList<QDialog*> shown; // the windows grading showed
 };
 
+// A sound record of practice exam A graded on 1 March 2026 at this hour.
+ExamResult recordAt(const QString& name, int hour)
+{
+    ExamResult r = withSections({100, 50, -1, -1, -1, -1});
+    r.candidateName = name;
+    r.examTitle = QStringLiteral("Practice Exam A");
+    r.gradedAt = QDateTime(QDate(2026, 3, 1), QTime(hour, 0));
+    r.items = 20;
+    r.correct = 15;
+    r.score = 750;
+    return r;
+}
+
+QStringList namesIn(const std::vector<ExamResult>& results)
+{
+    QStringList names;
+    for (const ExamResult& r : results)
+        names << r.candidateName;
+    return names;
+}
+
+QStringList namesListed()
+{
+    QStringList names;
+    for (int i = 0; i < ScoreHistoryForm->historyList->topLevelItemCount(); ++i)
+        names << ScoreHistoryForm->historyList->topLevelItem(i)->text(1);
+    return names;
+}
+
 } // namespace
 
 class TestHistory : public QObject {
@@ -143,6 +172,9 @@ private slots:
     void deleteAsksFirst();
     void deleteTakesTheShownExamsOnly_data();
     void deleteTakesTheShownExamsOnly();
+    void recordsThatCannotBeRightAreLeftOut_data();
+    void recordsThatCannotBeRightAreLeftOut();
+    void listIsInDateOrder();
     void drillTakesTheWeakestSection();
     void historyIsOpenDuringAnExam();
 };
@@ -433,16 +465,9 @@ void TestHistory::deleteTakesTheShownExamsOnly()
     GradedExams exams;
     // Another copy of the program, or an exam graded behind the window when its time ran out.
     const HistoryFile elsewhere(TestForm->DBISAMSession1);
-    const auto result = [](const char* name, int hour) {
-        ExamResult r;
-        r.candidateName = QString::fromLatin1(name);
-        r.examTitle = QStringLiteral("Practice Exam A");
-        r.gradedAt = QDateTime(QDate(2026, 3, 1), QTime(hour, 0));
-        return r;
-    };
-    elsewhere.add(result("One", 9));
-    elsewhere.add(result("Two", 10));
-    elsewhere.add(result("Three", 11));
+    elsewhere.add(recordAt("One", 9));
+    elsewhere.add(recordAt("Two", 10));
+    elsewhere.add(recordAt("Three", 11));
     const auto named = [&](const QString& name) {
         for (const ExamResult& r : elsewhere.read())
             if (r.candidateName == name)
@@ -454,28 +479,87 @@ void TestHistory::deleteTakesTheShownExamsOnly()
     QStringList listed;
     exams.openHistory([&] {
         if (behind == "graded")
-            elsewhere.add(result("Four", 12));
+            elsewhere.add(recordAt("Four", 12));
         if (behind == "removed")
             QCOMPARE(elsewhere.remove({named("Two")}), 0);
         if (behind == "replaced") {
             QCOMPARE(elsewhere.remove({named("Three")}), 0);
-            elsewhere.add(result("Four", 12));
+            elsewhere.add(recordAt("Four", 12));
         }
         for (int row : rows)
             ScoreHistoryForm->historyList->topLevelItem(row)->setSelected(true);
         ScoreHistoryForm->deleteButton->click();
-        for (int i = 0; i < ScoreHistoryForm->historyList->topLevelItemCount(); ++i)
-            listed << ScoreHistoryForm->historyList->topLevelItem(i)->text(1);
+        listed = namesListed();
     });
-    QStringList stored;
-    for (const ExamResult& r : elsewhere.read())
-        stored << r.candidateName;
-    QCOMPARE(stored, left);
+    QCOMPARE(namesIn(elsewhere.read()), left);
     QCOMPARE(listed, left);
     const QStringList messages = exams.program.messages;
     QCOMPARE(messages.size(), told.isEmpty() ? 1 : 2);
     if (!told.isEmpty())
         QVERIFY2(messages.last().startsWith(told), qPrintable(messages.last()));
+}
+
+void TestHistory::recordsThatCannotBeRightAreLeftOut_data()
+{
+    QTest::addColumn<QString>("set"); // SQL for the record of "Two"
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("text for the score") << "H_SCORE='high'" << "field H_SCORE must be a whole number, not \"high\"";
+    QTest::newRow("a fraction") << "H_MINUTES=1.5" << "field H_MINUTES must be a whole number, not 1.5";
+    QTest::newRow("bytes for the name") << "H_NAME=X'4142'" << "field H_NAME must be text, not AB";
+    QTest::newRow("pass neither true nor false")
+        << "H_PASS=2" << "field H_PASS must be true or false (1 or 0), not 2";
+    QTest::newRow("per cent over 100") << "S1_PCT=500000" << "field S1_PCT must be 0 to 100, not 500000";
+    QTest::newRow("a negative count") << "H_ITEMS=-3" << "field H_ITEMS must be 0 to 2147483647, not -3";
+    QTest::newRow("score over the scale") << "H_SCORE=5000" << "field H_SCORE must be 0 to 1000, not 5000";
+    QTest::newRow("more correct than items")
+        << "H_CORRECT=21" << "field H_CORRECT must be at most H_ITEMS (20), not 21";
+    QTest::newRow("more correct than items in a section")
+        << "S2_CORRECT=11" << "field S2_CORRECT must be at most S2_ITEMS (10), not 11";
+    QTest::newRow("no date") << "H_DATE='yesterday'"
+                             << "field H_DATE must be a date and time written yyyy-MM-ddTHH:mm:ss, not \"yesterday\"";
+    QTest::newRow("no date at all") << "H_DATE=NULL"
+                                    << "field H_DATE must be a date and time written yyyy-MM-ddTHH:mm:ss, not \"\"";
+}
+
+void TestHistory::recordsThatCannotBeRightAreLeftOut()
+{
+    QFETCH(QString, set);
+    QFETCH(QString, problem);
+    GradedExams exams;
+    const HistoryFile history(TestForm->DBISAMSession1);
+    history.add(recordAt("One", 9));
+    history.add(recordAt("Two", 10));
+    history.add(recordAt("Three", 11));
+    runSql(exams.program.folder.file("history.DAT"), "UPDATE history SET " + set + " WHERE H_NAME='Two'");
+
+    QStringList refused;
+    QCOMPARE(namesIn(history.read(&refused)), (QStringList{"Three", "One"}));
+    QCOMPARE(refused, QStringList{"record 2: " + problem});
+
+    QStringList listed;
+    exams.openHistory([&] { listed = namesListed(); });
+    QCOMPARE(listed, (QStringList{"Three", "One"}));
+    QCOMPARE(exams.program.messages.size(), 1);
+    const QString told = exams.program.messages.front();
+    QVERIFY2(told.startsWith(QStringLiteral("1 record of the score history \"")) && told.contains("history.DAT") &&
+                 told.endsWith("\rrecord 2: " + problem),
+             qPrintable(told));
+}
+
+void TestHistory::listIsInDateOrder()
+{
+    GradedExams exams;
+    const HistoryFile history(TestForm->DBISAMSession1);
+    // Written out of order, as after the clock was set back; two graded at the same time.
+    history.add(recordAt("Ten", 10));
+    history.add(recordAt("Eleven", 11));
+    history.add(recordAt("Nine", 9));
+    history.add(recordAt("Eleven again", 11));
+    QCOMPARE(namesIn(history.read()), (QStringList{"Eleven again", "Eleven", "Ten", "Nine"}));
+    QStringList listed;
+    exams.openHistory([&] { listed = namesListed(); });
+    QCOMPARE(listed, (QStringList{"Eleven again", "Eleven", "Ten", "Nine"}));
 }
 
 void TestHistory::drillTakesTheWeakestSection()
