@@ -1,5 +1,6 @@
 #include "history/ExamHistory.h"
 
+#include "platform/CsvCell.h"
 #include "store/Fields.h"
 
 #include <algorithm>
@@ -60,28 +61,6 @@ std::optional<int> weakestSection(const std::vector<ExamResult>& newestFirst)
         return std::nullopt;
     return standings.front().section;
 }
-
-namespace {
-
-QString csvField(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-QString csvRow(const QStringList& fields)
-{
-    QStringList out;
-    for (const QString& f : fields)
-        out << csvField(f);
-    return out.join(QLatin1Char(',')) + QLatin1String("\r\n");
-}
-
-} // namespace
 
 QString historyDateText(const QDateTime& when)
 {

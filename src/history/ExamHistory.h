@@ -49,6 +49,7 @@ std::vector<SectionStanding> sectionStandings(const std::vector<ExamResult>& new
 std::optional<int> weakestSection(const std::vector<ExamResult>& newestFirst);
 
 // The list as CSV (RFC 4180: comma-separated, quoted where needed, CRLF line ends), with a header row.
+// Texts a spreadsheet would run as formulas are written as text (csvCell).
 QString historyCsv(const std::vector<ExamResult>& newestFirst);
 
 // The date and time as the list shows and the CSV writes them.

@@ -262,6 +262,10 @@ void TestHistory::csvReadsBack()
     QCOMPARE(rows[1].mid(0, 8), (QStringList{"2026-12-01 14:05", r.candidateName, "Practice Exam A", "30", "27", "900",
                                               "Pass", "42"}));
     QCOMPARE(rows[1].mid(8, 6), (QStringList{"10", "10", "100", "10", "5", "50"}));
+
+    // A name a spreadsheet would run is written as text.
+    r.candidateName = QStringLiteral("=HYPERLINK(\"http://x.example\", \"Click\")");
+    QCOMPARE(parseCsv(historyCsv({r}))[1][1], "'" + r.candidateName);
 }
 
 void TestHistory::gradedExamIsRecordedOnce()
