@@ -2,6 +2,7 @@
 
 #include "exam/TestForm.h"
 #include "history/HistoryFile.h"
+#include "history/ScoreChartData.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Handlers.h"
@@ -9,9 +10,9 @@
 #include "store/Fields.h"
 #include "store/SafeSave.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QDateTimeAxis>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -34,6 +35,9 @@ QLabel* newBuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent)
     label->setBuddy(buddy);
     return label;
 }
+
+// Dates under the score chart: as many as fit beside each other at the window's least width.
+constexpr int ChartDates = 4;
 
 // Names the records left out of the list, the first few with what is wrong with them.
 QString refusedRecordsText(const QStringList& refused)
@@ -156,38 +160,32 @@ void TScoreHistoryForm::fillChart()
     chart->setTitle(QStringLiteral("Score over time"));
     chart->legend()->setAlignment(Qt::AlignBottom);
 
+    // Exams in their order rather than at their time: two graded in the same minute would stand on
+    // one line, and a week's gap would squeeze a day's exams into one.
+    const ScoreChartData data = scoreChartData(results_, ChartDates);
     auto* scores = new QLineSeries;
     scores->setName(QStringLiteral("Your score"));
     scores->setPointsVisible(true);
     scores->setColor(QColor(0, 0, 128));
-    for (auto r = results_.rbegin(); r != results_.rend(); ++r)
-        scores->append(double(r->gradedAt.toMSecsSinceEpoch()), r->score);
+    for (const QPointF& p : data.scores)
+        scores->append(p);
 
-    QDateTime from = QDateTime::currentDateTime().addDays(-1);
-    QDateTime to = QDateTime::currentDateTime();
-    if (!results_.empty()) {
-        from = results_.back().gradedAt;
-        to = results_.front().gradedAt;
-    }
-    if (from.secsTo(to) < 3600) { // a single exam, or several within the hour, still get an axis
-        from = from.addSecs(-1800);
-        to = to.addSecs(1800);
-    }
     auto* required = new QLineSeries;
     required->setName(QStringLiteral("Required score"));
     QPen dashed(QColor(0, 0, 255));
     dashed.setStyle(Qt::DashLine);
     required->setPen(dashed);
-    required->append(double(from.toMSecsSinceEpoch()), RequiredScore);
-    required->append(double(to.toMSecsSinceEpoch()), RequiredScore);
+    required->append(data.from, RequiredScore);
+    required->append(data.to, RequiredScore);
 
     chart->addSeries(required);
     chart->addSeries(scores);
-    auto* time = new QDateTimeAxis;
-    // Exams of a few days apart are told apart by their time of day.
-    time->setFormat(from.daysTo(to) < 3 ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd"));
-    time->setTickCount(5);
-    time->setRange(from, to);
+    auto* time = new QCategoryAxis;
+    time->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    time->setRange(data.from, data.to);
+    time->setStartValue(data.from);
+    for (const ChartDateLabel& d : data.dates)
+        time->append(d.text, d.x);
     auto* points = new QValueAxis;
     points->setRange(0, ScoreScale);
     points->setTickCount(6);

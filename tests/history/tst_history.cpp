@@ -6,13 +6,17 @@
 #include "grading/ScoreUnit.h"
 #include "history/ExamHistory.h"
 #include "history/HistoryFile.h"
+#include "history/ScoreChartData.h"
 #include "history/ScoreHistoryUnit.h"
 #include "store/Fields.h"
 
 #include <QAction>
+#include <QChart>
+#include <QChartView>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -162,6 +166,8 @@ private slots:
     void minutesUsed_data();
     void minutesUsed();
     void csvReadsBack();
+    void chartPoints_data();
+    void chartPoints();
     void gradedExamIsRecordedOnce();
     void cancelledGradingRecordsNothing();
     void unreadableHistoryNeverBlocksAnExam();
@@ -268,6 +274,55 @@ void TestHistory::csvReadsBack()
     QCOMPARE(parseCsv(historyCsv({r}))[1][1], "'" + r.candidateName);
 }
 
+void TestHistory::chartPoints_data()
+{
+    QTest::addColumn<QList<int>>("secondsNewestFirst"); // after 1 December 2026 14:05
+    QTest::addColumn<int>("maxDates");
+    QTest::addColumn<QList<double>>("dateAt"); // where the dates are written
+    QTest::addColumn<QStringList>("dates");
+
+    QTest::newRow("none") << QList<int>{} << 4 << QList<double>{} << QStringList{};
+    QTest::newRow("one") << QList<int>{0} << 4 << QList<double>{0} << QStringList{"2026-12-01 14:05"};
+    QTest::newRow("two in the same minute")
+        << QList<int>{40, 10} << 4 << QList<double>{0} << QStringList{"2026-12-01 14:05"};
+    QTest::newRow("a day apart") << QList<int>{86400, 0} << 4 << QList<double>{0, 1}
+                                 << QStringList{"2026-12-01 14:05", "2026-12-02 14:05"};
+    QTest::newRow("more exams than dates")
+        << QList<int>{540, 480, 420, 360, 300, 240, 180, 120, 60, 0} << 4 << QList<double>{0, 3, 6, 9}
+        << QStringList{"2026-12-01 14:05", "2026-12-01 14:08", "2026-12-01 14:11", "2026-12-01 14:14"};
+}
+
+void TestHistory::chartPoints()
+{
+    QFETCH(QList<int>, secondsNewestFirst);
+    QFETCH(int, maxDates);
+    QFETCH(QList<double>, dateAt);
+    QFETCH(QStringList, dates);
+    std::vector<ExamResult> newestFirst;
+    for (int i = 0; i < secondsNewestFirst.size(); ++i) {
+        ExamResult r;
+        r.gradedAt = QDateTime(QDate(2026, 12, 1), QTime(14, 5)).addSecs(secondsNewestFirst[i]);
+        r.score = 100 * i;
+        newestFirst.push_back(r);
+    }
+    const ScoreChartData data = scoreChartData(newestFirst, maxDates);
+    // Each exam its own place, the oldest first, and half a place of room at either end.
+    const int n = int(newestFirst.size());
+    QCOMPARE(int(data.scores.size()), n);
+    for (int x = 0; x < n; ++x)
+        QCOMPARE(data.scores[size_t(x)], QPointF(x, newestFirst[size_t(n - 1 - x)].score));
+    QCOMPARE(data.from, -0.5);
+    QCOMPARE(data.to, std::max(n, 1) - 0.5);
+    QList<double> gotAt;
+    QStringList gotDates;
+    for (const ChartDateLabel& d : data.dates) {
+        gotAt << d.x;
+        gotDates << d.text;
+    }
+    QCOMPARE(gotAt, dateAt);
+    QCOMPARE(gotDates, dates);
+}
+
 void TestHistory::gradedExamIsRecordedOnce()
 {
     GradedExams exams;
@@ -339,6 +394,7 @@ void TestHistory::windowListsNewestFirst()
     exams.takeExamA(1, QStringLiteral("Second"));
     exams.exitExam();
     QStringList names, scores, standings;
+    QList<QPointF> chartScores;
     exams.openHistory([&] {
         QTreeWidget* list = ScoreHistoryForm->historyList;
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
@@ -349,7 +405,12 @@ void TestHistory::windowListsNewestFirst()
             standings << ScoreHistoryForm->weakList->item(i)->text();
         QVERIFY(ScoreHistoryForm->drillButton->isEnabled());
         QVERIFY(!ScoreHistoryForm->deleteButton->isEnabled()); // nothing selected yet
+        for (QAbstractSeries* series : ScoreHistoryForm->scoreChart->chart()->series())
+            if (series->name() == QStringLiteral("Your score"))
+                chartScores = static_cast<QLineSeries*>(series)->points();
     });
+    // Graded within a minute, the two still stand apart, the oldest on the left.
+    QCOMPARE(chartScores, (QList<QPointF>{{0, 1000}, {1, 333}}));
     QCOMPARE(names, (QStringList{"Second", "First"}));
     QCOMPARE(scores, (QStringList{"333 Fail", "1000 Pass"}));
     QCOMPARE(standings.size(), 3);
