@@ -221,6 +221,15 @@ void TestStoredSettings::garbageGivesTheDefault_data()
     QTest::newRow("size zero") << "AFontSize"
                                << "0"
                                << "10";
+    QTest::newRow("size of the largest integer") << "QFontSize"
+                                                 << "2147483647"
+                                                 << "10";
+    QTest::newRow("size just above the font dialog's") << "EXPFontSize"
+                                                       << "513"
+                                                       << "10";
+    QTest::newRow("size negative") << "AFontSize"
+                                   << "-10"
+                                   << "10";
     QTest::newRow("colour by name") << "EXPFontColor"
                                     << "navy"
                                     << "8388608";
