@@ -21,7 +21,8 @@ QFont loadedFont(QFont font, const StoredFont& stored)
 {
     if (!stored.name.isEmpty())
         font.setFamily(stored.name);
-    font.setPointSize(stored.size >= 1 ? stored.size : 10);
+    const bool bounded = stored.size >= MinFontPoints && stored.size <= MaxFontPoints;
+    font.setPointSize(bounded ? stored.size : DefaultFontPoints);
     if (stored.bold)
         font.setBold(true);
     if (stored.italic)

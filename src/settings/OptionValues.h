@@ -10,6 +10,12 @@
 // The section that holds the options.
 inline constexpr char OptionsSection[] = "Options";
 
+// The sizes a stored font may have, in whole points: those the font dialog offers. A size outside
+// them (2147483647 points draws nothing) gives the default.
+inline constexpr int32_t MinFontPoints = 1;
+inline constexpr int32_t MaxFontPoints = 512;
+inline constexpr int32_t DefaultFontPoints = 10;
+
 // One of the exam window's three fonts as it is stored: only these five are kept, so underline and
 // strike-out last for the run only.
 struct StoredFont {
@@ -22,9 +28,9 @@ struct StoredFont {
 
 StoredFont storedFont(const QFont& font, int32_t color);
 
-// A font as loading leaves it: a non-empty name replaces the face, the size is set (a size below 1
-// gives 10 points), bold and italic are added when set and never taken away. The result carries all
-// its properties, so the control no longer takes anything from its parent's font.
+// A font as loading leaves it: a non-empty name replaces the face, the size is set (a size outside
+// the bounds above gives the default), bold and italic are added when set and never taken away. The
+// result carries all its properties, so the control no longer takes anything from its parent's font.
 QFont loadedFont(QFont font, const StoredFont& stored);
 
 // A font's size in whole points.

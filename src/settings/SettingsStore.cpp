@@ -1,11 +1,11 @@
 #include "settings/SettingsStore.h"
 
+#include "settings/SettingsFile.h"
 #include "settings/SettingsValues.h"
 #include "store/Error.h"
 #include "store/SafeSave.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -51,9 +51,11 @@ SettingsStore::SettingsStore(const QString& key)
     }
 #endif
     file_ = location(key);
-    QFile file(file_);
-    if (file.open(QIODevice::ReadOnly))
-        ini_ = parseIni(file.readAll());
+    try {
+        ini_ = parseIni(readSettingsFile(file_, QDir::homePath()));
+    } catch (const VeldraError& e) {
+        unread_ = e.message();
+    }
 }
 
 SettingsStore::~SettingsStore() = default;
@@ -96,13 +98,24 @@ void SettingsStore::writeString(const QString& section, const QString& name, con
             throw notSet(name);
         return;
     }
+    // A file that could not be read is not replaced: what it holds would be lost.
+    if (!unread_.isEmpty())
+        throw VeldraError(notSet(name).message() + '\n' + unread_);
+    QString target;
+    try {
+        target = settingsTarget(file_, QDir::homePath());
+    } catch (const VeldraError& e) {
+        throw VeldraError(notSet(name).message() + '\n' + e.message());
+    }
+    if (target.isEmpty())
+        target = file_;
     IniText changed = ini_;
     setIniValue(changed, section, name, writtenText(value));
     const QByteArray bytes = iniBytes(changed);
     // The file is replaced as a whole or not at all.
-    QDir().mkpath(QFileInfo(file_).absolutePath());
+    QDir().mkpath(QFileInfo(target).absolutePath());
     try {
-        saveFile(file_, bytes);
+        saveFile(target, bytes);
     } catch (const SaveError&) {
         throw notSet(name);
     }

@@ -24,8 +24,13 @@ public:
     int32_t readInteger(const QString& section, const QString& name, int32_t def) const;
     bool readBool(const QString& section, const QString& name, bool def) const;
 
+    // Why the settings file was not read, so that every value reads as its default; empty when it
+    // was read or is not there.
+    QString unread() const { return unread_; }
+
     // Each value is on disk when this returns; a store that cannot be written throws
-    // "Failed to set data for '<name>'" and keeps what it held before.
+    // "Failed to set data for '<name>'" and keeps what it held before. Only a regular settings file
+    // is replaced (see SettingsFile.h), one that could not be read never.
     void writeString(const QString& section, const QString& name, const QString& value);
 
     // Where the settings of this key are kept: the INI file's path, or the registry key.
@@ -38,5 +43,6 @@ public:
 private:
     QString file_; // the INI file, where the settings are not in the registry
     IniText ini_;
+    QString unread_;
     std::unique_ptr<QSettings> registry_;
 };

@@ -8,6 +8,7 @@
 #include "settings/OptionsUnit.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
+#include "store/Error.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +51,8 @@ void TTestForm::LoadOptions()
     TimerOn = store.readBool(Options, QStringLiteral("TimerOn"), true);
     DefaultTime = store.readInteger(Options, QStringLiteral("DefaultTime"), 90);
     CalcPath = store.readString(Options, QStringLiteral("CalcPath"), defaultCalcPath(WinDir));
+    if (!store.unread().isEmpty())
+        throw VeldraError(store.unread() + QStringLiteral("\nThe default settings are used."));
 }
 
 StoredOptions TTestForm::currentOptions() const

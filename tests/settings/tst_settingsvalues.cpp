@@ -148,6 +148,14 @@ void TestSettingsValues::loadedFonts_data()
         << bold << "" << 10 << false << false << "MS Sans Serif" << 10 << true << false;
     QTest::newRow("a size below 1 gives 10")
         << plain << "" << 0 << false << false << "MS Sans Serif" << 10 << false << false;
+    QTest::newRow("a negative size gives 10")
+        << plain << "" << -12 << false << false << "MS Sans Serif" << 10 << false << false;
+    QTest::newRow("the largest size the font dialog offers is kept")
+        << plain << "" << 512 << false << false << "MS Sans Serif" << 512 << false << false;
+    QTest::newRow("a size above it gives 10")
+        << plain << "" << 513 << false << false << "MS Sans Serif" << 10 << false << false;
+    QTest::newRow("the largest integer gives 10")
+        << plain << "" << 2147483647 << false << false << "MS Sans Serif" << 10 << false << false;
 }
 
 void TestSettingsValues::loadedFonts()

@@ -6,6 +6,7 @@
 #include "platform/ProductName.h"
 #include "settings/OptionValues.h"
 #include "settings/SettingsStore.h"
+#include "store/Error.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,6 +20,9 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +46,36 @@ bool shown(QWidget* w)
     return !w->isHidden();
 }
 
+// The message a failed write of the options shows.
+QString saveMessage()
+{
+    try {
+        saveOptions();
+    } catch (const VeldraError& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+// What stands at a path, without following a link: its type and identity, and where a link leads.
+QString standing(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("nothing");
+    return QStringLiteral("%1 %2 %3").arg(st.st_mode).arg(st.st_ino).arg(QFileInfo(path).symLinkTarget());
+}
+
+// Points the home folder elsewhere while it lives.
+class HomeFolder {
+public:
+    explicit HomeFolder(const QString& path) : previous_(qgetenv("HOME")) { qputenv("HOME", QFile::encodeName(path)); }
+    ~HomeFolder() { qputenv("HOME", previous_); }
+
+private:
+    QByteArray previous_;
+};
+
 } // namespace
 
 class TestStoredSettings : public QObject {
@@ -59,6 +93,10 @@ private slots:
     void longDefaultTimeIsKeptAndOfferedAs600();
     void calculatorButton_data();
     void calculatorButton();
+    void settingsFileThatIsNoFile_data();
+    void settingsFileThatIsNoFile();
+    void linkedSettingsFile_data();
+    void linkedSettingsFile();
 };
 
 void TestStoredSettings::firstRunDefaults()
@@ -183,6 +221,15 @@ void TestStoredSettings::garbageGivesTheDefault_data()
     QTest::newRow("size zero") << "AFontSize"
                                << "0"
                                << "10";
+    QTest::newRow("size of the largest integer") << "QFontSize"
+                                                 << "2147483647"
+                                                 << "10";
+    QTest::newRow("size just above the font dialog's") << "EXPFontSize"
+                                                       << "513"
+                                                       << "10";
+    QTest::newRow("size negative") << "AFontSize"
+                                   << "-10"
+                                   << "10";
     QTest::newRow("colour by name") << "EXPFontColor"
                                     << "navy"
                                     << "8388608";
@@ -316,6 +363,116 @@ void TestStoredSettings::calculatorButton()
         QCOMPARE(TestForm->CalcButton->CommandLine(), calc);
     // A missing calculator hides the button for this run only; the stored setting stays.
     QCOMPARE(settings.option("ShowCalcBtn"), stored);
+}
+
+void TestStoredSettings::settingsFileThatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("named pipe") << "pipe"
+                                << "is a named pipe, not a regular file.";
+    QTest::newRow("link to /dev/zero") << "zero"
+                                       << "is a link to /dev/zero, which is a device, not a regular file.";
+    QTest::newRow("link to a named pipe") << "link to pipe"
+                                          << "which is a named pipe, not a regular file.";
+    QTest::newRow("folder") << "folder"
+                            << "is a folder, not a regular file.";
+    QTest::newRow("link to nothing") << "dangling"
+                                     << "which does not exist.";
+    QTest::newRow("link out of reach") << "outside"
+                                       << "outside your home folder.";
+    QTest::newRow("larger than 4 MB") << "large"
+                                      << "is larger than 4 MB.";
+}
+
+void TestStoredSettings::settingsFileThatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    TemporarySettings settings;
+    QTemporaryDir home;
+    QTemporaryDir elsewhere;
+    const HomeFolder homeFolder(home.path());
+    const QString path = settings.path();
+    const QString beside = QFileInfo(path).dir().filePath("beside");
+    const QByteArray stored = "[Options]\nDefaultTime=45\n";
+    if (kind == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (kind == "zero")
+        QVERIFY(QFile::link("/dev/zero", path));
+    if (kind == "link to pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(beside).constData(), 0600), 0);
+        QVERIFY(QFile::link(beside, path));
+    }
+    if (kind == "folder")
+        QVERIFY(QDir().mkdir(path));
+    if (kind == "dangling")
+        QVERIFY(QFile::link(beside, path));
+    if (kind == "outside") {
+        QFile file(elsewhere.filePath("Veldra 4.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(stored) == stored.size());
+        file.close();
+        QVERIFY(QFile::link(file.fileName(), path));
+    }
+    if (kind == "large")
+        settings.writeFile(stored + ';' + QByteArray(4 * 1024 * 1024, 'x') + '\n');
+    const QString before = standing(path);
+    const bool regular = kind == "large" || kind == "outside";
+    const QByteArray contents = regular ? settings.contents() : QByteArray();
+
+    // Start-up neither waits nor reads without end: the defaults, and a message naming the file.
+    ProgramUnderTest program;
+    QCOMPARE(program.messages.size(), 1);
+    QVERIFY2(program.messages[0].startsWith("The settings file " + path + ' '), qPrintable(program.messages[0]));
+    QVERIFY2(program.messages[0].contains(why), qPrintable(program.messages[0]));
+    QVERIFY(program.messages[0].endsWith("\nThe default settings are used."));
+    QCOMPARE(TestForm->DefaultTime, 90);
+    QCOMPARE(TestForm->CalcPath, QCoreApplication::applicationDirPath() + "/Calc.exe");
+
+    // Saving replaces nothing and says why.
+    const QString message = saveMessage();
+    QVERIFY2(message.startsWith("Failed to set data for 'QFontName'\nThe settings file " + path + ' '),
+             qPrintable(message));
+    QVERIFY2(message.contains(why), qPrintable(message));
+    QCOMPARE(standing(path), before);
+    QVERIFY(QFileInfo::exists("/dev/zero") && !QFileInfo("/dev/zero").isFile());
+    if (regular)
+        QCOMPARE(settings.contents(), contents);
+}
+
+void TestStoredSettings::linkedSettingsFile_data()
+{
+    QTest::addColumn<bool>("inHome");
+    QTest::newRow("to a file in the home folder") << true;
+    QTest::newRow("to a file beside the link") << false;
+}
+
+void TestStoredSettings::linkedSettingsFile()
+{
+    QFETCH(bool, inHome);
+    TemporarySettings settings;
+    QTemporaryDir home;
+    const HomeFolder homeFolder(home.path());
+    QVERIFY(QDir(home.path()).mkdir("dotfiles"));
+    const QString target = inHome ? home.filePath("dotfiles/veldra.ini")
+                                  : QFileInfo(settings.path()).dir().filePath("veldra.ini");
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Options]\nDefaultTime=45\n");
+    file.close();
+    QVERIFY(QFile::link(target, settings.path()));
+    ProgramUnderTest program;
+    QCOMPARE(program.messages, QStringList());
+    QCOMPARE(TestForm->DefaultTime, 45);
+    // The file the link leads to is replaced; the link stays.
+    TestForm->ShowLearnBtn = true;
+    saveOptions();
+    QCOMPARE(QFileInfo(settings.path()).symLinkTarget(), target);
+    QFile written(target);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    QVERIFY(text.contains("ShowLearnBtn=1\n"));
+    QVERIFY(text.contains("DefaultTime=45\n"));
 }
 
 QTEST_MAIN(TestStoredSettings)
