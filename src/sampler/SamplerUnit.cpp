@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
+#include "platform/Mnemonics.h"
 #include "platform/ShadowLabel.h"
 #include "sampler/ItemChoices.h"
 #include "sampler/Rep1Unit.h"
@@ -150,7 +151,7 @@ void TSamplerForm::buildToolBar()
     for (QAction* action : {AddAct, EditAct, DelAct}) {
         QWidget* button = ToolBar1->widgetForAction(action);
         button->setFixedSize(96, 39);
-        button->setAccessibleName(QString(action->text()).remove('&'));
+        button->setAccessibleName(withoutMnemonics(action->text()));
     }
 }
 
