@@ -4,6 +4,7 @@
 #include "grading/ItemIcons.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
+#include "platform/TitleBar.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -29,6 +30,7 @@ TReviewForm::TReviewForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ImageList1(itemIcons())
 {
     setWindowTitle(QStringLiteral("Items Review"));
+    keepTitleBarBare(this);
     setFixedSize(442, 372);
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13));
 
