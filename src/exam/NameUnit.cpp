@@ -3,6 +3,7 @@
 #include "exam/TestForm.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
+#include "platform/SpinEdit.h"
 #include "platform/SpinValue.h"
 
 #include <QDate>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
+
+#include <limits>
 
 TNameForm* NameForm = nullptr;
 
@@ -62,11 +65,11 @@ TNameForm::TNameForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
 
     NameEdit = new QLineEdit(QStringLiteral("Your Name"), this);
     placeBox(NameEdit, NameBoxWidth, 0);
-    SpinEdit1 = new QSpinBox(this);
+    SpinEdit1 = new SpinEdit(this);
     SpinEdit1->setRange(1, 600);
     SpinEdit1->setValue(90);
     placeBox(SpinEdit1, SpinBoxWidth, 1);
-    SpinEdit2 = new QSpinBox(this);
+    SpinEdit2 = new SpinEdit(this);
     SpinEdit2->setRange(1, 1);
     placeBox(SpinEdit2, SpinBoxWidth, 2);
     rowLabel(QStringLiteral("Your &Name: "), NameEdit, this);
@@ -116,10 +119,12 @@ void TNameForm::showEvent(QShowEvent* event)
 
 void TNameForm::OKButtonClick()
 {
-    // Bring both boxes into their bounds as leaving them would, so that what is used is what shows.
-    SpinEdit1->setValue(boundedSpinValue(SpinEdit1->cleanText(), SpinEdit1->minimum(), SpinEdit1->maximum()));
+    // The boxes hold what was typed: leaving a box (Tab, a click on OK) has brought it into its
+    // bounds, Enter has not. The count is bounded all the same, as it can draw no more questions
+    // than there are; minutes confirmed with Enter count as typed.
     SpinEdit2->setValue(boundedSpinValue(SpinEdit2->cleanText(), SpinEdit2->minimum(), SpinEdit2->maximum()));
     TestForm->CandidateName = NameEdit->text();
-    TestForm->TimeLimit = SpinEdit1->value() / 1440.0;
+    TestForm->TimeLimit =
+        boundedSpinValue(SpinEdit1->cleanText(), SpinEdit1->minimum(), std::numeric_limits<int>::max()) / 1440.0;
     accept();
 }

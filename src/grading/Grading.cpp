@@ -4,6 +4,8 @@
 #include "platform/Rounding.h"
 #include "store/Fields.h"
 
+#include <QStringList>
+
 QString productName()
 {
     return QString::fromLatin1(ProductName);
@@ -86,4 +88,23 @@ QString sectionLabel(int section, const SectionEntry& entry)
 {
     return SectionNames().at(section - 1) + QStringLiteral(" (") + QString::number(entry.correct) +
            QStringLiteral("/") + QString::number(entry.items) + QStringLiteral(") ");
+}
+
+QString totalChartText(double score)
+{
+    return QStringLiteral("Required score: %1. Your score: %2.").arg(RequiredScore).arg(shownScore(score));
+}
+
+QString sectionChartText(const SectionTally& tally)
+{
+    QStringList sections;
+    for (int section = 1; section <= int(tally.size()); ++section) {
+        const SectionEntry& entry = tally[section - 1];
+        sections << QStringLiteral("%1: %2 of %3 correct, %4 per cent.")
+                        .arg(SectionNames().at(section - 1))
+                        .arg(entry.correct)
+                        .arg(entry.items)
+                        .arg(entry.percentage);
+    }
+    return sections.join(' ');
 }

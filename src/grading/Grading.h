@@ -53,3 +53,9 @@ int sectionPercentage(int correct, int items);
 
 // The section's name + " (" + correct + "/" + items + ") ", ending in one blank.
 QString sectionLabel(int section, const SectionEntry& entry);
+
+// What a screen reader is told of the score window's two charts, bar by bar from the top:
+// "Required score: 850. Your score: 917."
+QString totalChartText(double score);
+// "Planning: 3 of 5 correct, 60 per cent. Installation and Configuration: ..." for the six sections.
+QString sectionChartText(const SectionTally& tally);

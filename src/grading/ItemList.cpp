@@ -1,5 +1,7 @@
 #include "grading/ItemList.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 QString itemCaption(int position, const AnswerRecord& record)
@@ -19,6 +21,22 @@ bool answered(const AnswerRecord& record)
 }
 
 } // namespace
+
+QString itemSpokenText(int position, const AnswerRecord& record, bool graded)
+{
+    QStringList parts{QString::number(position)};
+    QStringList letters;
+    for (int n = 0; n < int(record.Chosen.size()); ++n)
+        if (record.Chosen[n])
+            letters << QString(QChar('A' + n));
+    // Apart, so that "AC" is read as two letters rather than a word.
+    parts << (letters.isEmpty() ? QStringLiteral("no answer") : letters.join(' '));
+    if (graded)
+        parts << (record.Correct ? QStringLiteral("correct") : QStringLiteral("incorrect"));
+    if (record.Marked)
+        parts << QStringLiteral("marked");
+    return parts.join(QStringLiteral(", "));
+}
 
 ItemIcon examItemIcon(const AnswerRecord& record)
 {

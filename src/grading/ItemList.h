@@ -10,6 +10,11 @@ enum ItemIcon : int { IconIncomplete = 0, IconComplete = 1, IconMarked = 2, Icon
 // The item's position in the exam, two blanks, then the letters "A".."F" of the chosen answers.
 QString itemCaption(int position, const AnswerRecord& record);
 
+// What a screen reader says for a row: the position, the chosen letters ("no answer" without any),
+// after grading whether the item was answered correctly, and whether it is marked:
+// "3, C, incorrect, marked".
+QString itemSpokenText(int position, const AnswerRecord& record, bool graded);
+
 // During the exam: answered or not, and a mark wins over both.
 ItemIcon examItemIcon(const AnswerRecord& record);
 

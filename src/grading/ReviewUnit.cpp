@@ -4,20 +4,33 @@
 #include "grading/ItemIcons.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
+#include "platform/TitleBar.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TReviewForm* ReviewForm = nullptr;
+
+namespace {
+
+constexpr int MinCellWidth = 104;
+constexpr int CellHeight = 20;
+constexpr int CellBorder = 1; // the grid line at each cell's right
+
+} // namespace
 
 TReviewForm::TReviewForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ImageList1(itemIcons())
 {
     setWindowTitle(QStringLiteral("Items Review"));
+    keepTitleBarBare(this);
     setFixedSize(442, 372);
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13));
 
@@ -52,7 +65,7 @@ TReviewForm::TReviewForm(QWidget* parent)
     ListView1->setWrapping(true); // columns top to bottom, then left to right
     ListView1->setResizeMode(QListView::Adjust);
     ListView1->setIconSize(QSize(16, 16));
-    ListView1->setGridSize(QSize(104, 20)); // room for "113  ABCDEF"
+    ListView1->setGridSize(QSize(MinCellWidth, CellHeight));
     ListView1->setUniformItemSizes(true);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -61,6 +74,7 @@ TReviewForm::TReviewForm(QWidget* parent)
         "QListWidget::item { border-right: 1px solid #c8c8c8; border-bottom: 1px solid #c8c8c8; }"
         "QListWidget::item:hover { background: #dde6ff; }"
         "QListWidget::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
+    ListView1->installEventFilter(this);
     layout->addWidget(ListView1, 1);
 
     auto* buttons = new QWidget(this);
@@ -147,12 +161,67 @@ ItemFilter TReviewForm::filter() const
     return ItemFilter(showBox->currentData().toInt());
 }
 
-void TReviewForm::addItemRow(int recNo, const QIcon& icon, const QString& caption)
+void TReviewForm::clearRows()
+{
+    ListView1->clear();
+    retakeButton->setEnabled(false);
+}
+
+void TReviewForm::addItemRow(int recNo, const QIcon& icon, const QString& caption, const QString& spoken)
 {
     auto* row = new QListWidgetItem(icon, caption);
     row->setData(Qt::UserRole, recNo);
+    row->setData(Qt::AccessibleTextRole, spoken);
     ListView1->addItem(row);
     retakeButton->setEnabled(true);
+}
+
+void TReviewForm::fitCells()
+{
+    // Numbers of three digits and more with several letters pass the first width.
+    const QFontMetrics metrics(ListView1->font());
+    int widest = -1;
+    int widestAdvance = -1;
+    for (int row = 0; row < ListView1->count(); ++row) {
+        const int advance = metrics.horizontalAdvance(ListView1->item(row)->text());
+        if (advance > widestAdvance) {
+            widestAdvance = advance;
+            widest = row;
+        }
+    }
+    int width = MinCellWidth;
+    if (widest >= 0)
+        width = std::max(width, ListView1->sizeHintForIndex(ListView1->model()->index(widest, 0)).width() + CellBorder);
+    ListView1->setGridSize(QSize(width, CellHeight));
+}
+
+void TReviewForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The arrow keys move through the items from the start, beginning at the item on screen.
+    ListView1->setFocus();
+    const int onScreen = TestForm->dtCurrentSet.active() ? TestForm->dtCurrentSet.recNo() : 0;
+    for (int row = 0; row < ListView1->count(); ++row)
+        if (ListView1->item(row)->data(Qt::UserRole).toInt() == onScreen)
+            ListView1->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+}
+
+bool TReviewForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter on a row goes to it, as "&Go to the selected question" does.
+    if (watched == ListView1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            runGuarded([this] {
+                if (QListWidgetItem* row = ListView1->currentItem()) {
+                    row->setSelected(true);
+                    goToSelected();
+                }
+            });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TReviewForm::showBoxChange()

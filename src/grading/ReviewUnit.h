@@ -35,8 +35,12 @@ public:
     // Offers the filters of the exam's mode, "All items" chosen, and the retake after grading.
     void resetFilter(bool graded);
     ItemFilter filter() const;
-    // Adds a row for the item with this record number.
-    void addItemRow(int recNo, const QIcon& icon, const QString& caption);
+    // Empties the list for a new filling.
+    void clearRows();
+    // Adds a row for the item with this record number; spoken is what a screen reader reads for it.
+    void addItemRow(int recNo, const QIcon& icon, const QString& caption, const QString& spoken);
+    // Makes every cell wide enough for the longest caption, once the rows are in.
+    void fitCells();
     // The record numbers the list held when "Re&take these items" closed it; empty otherwise.
     const std::vector<int>& retakeItems() const { return retakeItems_; }
     void showBoxChange();
@@ -50,6 +54,10 @@ public:
 
     // Every way of closing runs FormClose.
     void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* newLegend(const std::initializer_list<std::pair<int, const char*>>& entries);

@@ -5,6 +5,7 @@
 #include "platform/Handlers.h"
 #include "platform/Look.h"
 #include "platform/ShadowLabel.h"
+#include "platform/TitleBar.h"
 
 #include <QChart>
 #include <QChartView>
@@ -34,6 +35,7 @@ constexpr int SectionLabelWrap = 40; // characters; keeps every section on one l
 TScoreForm::TScoreForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral("Tessarin"));
+    keepTitleBarBare(this);
     setFixedSize(582, 435);
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
 

@@ -57,6 +57,7 @@ void TTestForm::FillTotalScore()
         bars->add(RequiredScore, QStringLiteral("Required score"), Blue);
     }
     ScoreForm->TotalChart->chart()->setTitle(chartText(title));
+    ScoreForm->TotalChart->setAccessibleDescription(totalChartText(score));
     report.ppLabel1 = title;
     report.ppLabel2 = productName();
     ScoreForm->TotalLabel->setText(line);
@@ -70,6 +71,7 @@ void TTestForm::FillSectionScores()
     screen.clear();
     paper.clear();
     const SectionTally tally = tallySections(AnswerSheet);
+    ScoreForm->Chart1->setAccessibleDescription(sectionChartText(tally));
     // The first bar added stands at the bottom, so section 1 ends up at the top.
     for (int section = SectionCount; section >= 1; --section) {
         const SectionEntry& entry = tally[section - 1];

@@ -6,28 +6,31 @@
 
 #include <QSpinBox>
 
+#include <algorithm>
+
 void TTestForm::RetakeItems(const std::vector<int>& recNos)
 {
     if (!examEndConfirmed())
         return;
-    // The questions behind the items, read before the exam's tables close; NoExam keeps the
-    // window from laying out every item passed on the way.
-    ExamMode = NoExam;
+    // The questions behind the items, read without moving off the item on screen.
+    const std::vector<qint64> origins = dtCurrentSet.integersOf(QStringLiteral("Q_OR_NUMBER"));
     std::vector<int> questions;
-    const Field origin = dtCurrentSet.fieldByName("Q_OR_NUMBER");
-    for (int recNo : recNos) {
-        dtCurrentSet.setRecNo(recNo);
-        questions.push_back(int(origin.asInteger()));
-    }
-    const bool fromUserSet = examFromUserSet;
-    CloseCurrentExam();
+    for (int recNo : recNos)
+        questions.push_back(int(origins.at(recNo - 1)));
 
-    PrepareStartDialog(false);
+    // The graded exam stays until the dialog is confirmed, so that Cancel keeps its review.
     NameForm->setWindowTitle(QStringLiteral("Retake Exam"));
-    ExamTitle = QStringLiteral("Retake Exam");
+    const int count = int(questions.size());
+    NameForm->SpinEdit2->setRange(std::min(1, count), count);
+    NameForm->SpinEdit2->setValue(count);
+    NameForm->setCountEnabled(false);
     NameForm->SpinEdit1->setValue(DefaultTime);
     if (showModal(NameForm) != ModalResult::OK)
         return;
+
+    const bool fromUserSet = examFromUserSet;
+    CloseCurrentExam();
+    ExamTitle = QStringLiteral("Retake Exam");
     BeginExam([this, fromUserSet, questions] {
         if (fromUserSet)
             return buildUserExamSet(&questions);

@@ -14,16 +14,19 @@
 
 namespace {
 
-void fillItemList(ItemIcon (*icon)(const AnswerRecord&))
+void fillItemList(bool graded)
 {
-    ReviewForm->ListView1->clear();
-    ReviewForm->retakeButton->setEnabled(false);
+    ReviewForm->clearRows();
     const ItemFilter filter = ReviewForm->filter();
     for (int i = 0; i < int(AnswerSheet.size()); ++i) {
         const AnswerRecord& record = AnswerSheet[i];
-        if (itemShown(filter, record))
-            ReviewForm->addItemRow(i + 1, ReviewForm->ImageList1[icon(record)], itemCaption(i + 1, record));
+        if (!itemShown(filter, record))
+            continue;
+        const ItemIcon icon = graded ? gradedItemIcon(record) : examItemIcon(record);
+        ReviewForm->addItemRow(i + 1, ReviewForm->ImageList1[icon], itemCaption(i + 1, record),
+                               itemSpokenText(i + 1, record, graded));
     }
+    ReviewForm->fitCells();
 }
 
 } // namespace
@@ -67,14 +70,14 @@ void TTestForm::FillItemList()
 
 void TTestForm::FillExamItemList()
 {
-    fillItemList(examItemIcon);
+    fillItemList(false);
     ReviewForm->Panel4->hide();
     ReviewForm->Panel5->show();
 }
 
 void TTestForm::FillGradedItemList()
 {
-    fillItemList(gradedItemIcon);
+    fillItemList(true);
     ReviewForm->Panel5->hide();
     ReviewForm->Panel4->show();
 }

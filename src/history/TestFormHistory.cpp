@@ -53,7 +53,7 @@ void TTestForm::SectionDrill(int section)
     NameForm->SpinEdit2->setRange(std::min(1, available), available);
     NameForm->SpinEdit2->setValue(available);
     ExamTitle = QStringLiteral("Section Drill");
-    // As for the random exam, the minutes box keeps what it last held.
+    NameForm->SpinEdit1->setValue(DefaultTime);
     if (showModal(NameForm) != ModalResult::OK)
         return;
     BeginExam([this, questions] {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -87,14 +88,41 @@ void prepareMessageBox(QMessageBox& box, MsgKind kind, const QString& text, MsgB
     }
 }
 
-MsgButton messageBox(MsgKind kind, const QString& text, MsgButtons buttons, QWidget* parent, const QString& caption)
-{
-    if (messageAnswerer())
-        return messageAnswerer()(kind, text, buttons);
+// Tells a box closed by its close box (or the window manager) from one answered by a button or Esc.
+class MessageBoxAnswer::CloseBoxWatch : public QObject {
+public:
+    explicit CloseBoxWatch(QMessageBox& box) : box_(box) { box.installEventFilter(this); }
+    bool used() const { return used_; }
 
-    QMessageBox box(parent);
-    prepareMessageBox(box, kind, text, buttons, caption);
-    switch (box.exec()) {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && !box_.clickedButton())
+            used_ = true;
+        return false;
+    }
+
+private:
+    QMessageBox& box_;
+    bool used_ = false;
+};
+
+MessageBoxAnswer::MessageBoxAnswer(QMessageBox& box, MsgButtons buttons)
+    : box_(box), buttons_(buttons), watch_(new CloseBoxWatch(box))
+{
+}
+
+MessageBoxAnswer::~MessageBoxAnswer()
+{
+    delete watch_;
+}
+
+MsgButton MessageBoxAnswer::answer() const
+{
+    // The time-out question's close box goes on with the exam, as OK does; No would grade it.
+    if (watch_->used() && buttons_ == MsgButtons::OKNo)
+        return MsgButton::OK;
+    switch (box_.standardButton(box_.clickedButton())) {
     case QMessageBox::Ok:
         return MsgButton::OK;
     case QMessageBox::Yes:
@@ -102,18 +130,31 @@ MsgButton messageBox(MsgKind kind, const QString& text, MsgButtons buttons, QWid
     case QMessageBox::No:
         return MsgButton::No;
     default:
-        // Esc and the close box answer the safe way.
-        switch (buttons) {
-        case MsgButtons::OK:
-            return MsgButton::OK;
-        case MsgButtons::OKCancel:
-            return MsgButton::Cancel;
-        case MsgButtons::YesNo:
-        case MsgButtons::OKNo:
-            return MsgButton::No;
-        }
-        return MsgButton::Cancel;
+        break;
     }
+    // Otherwise Esc and the close box answer the safe way.
+    switch (buttons_) {
+    case MsgButtons::OK:
+        return MsgButton::OK;
+    case MsgButtons::OKCancel:
+        return MsgButton::Cancel;
+    case MsgButtons::YesNo:
+    case MsgButtons::OKNo:
+        return MsgButton::No;
+    }
+    return MsgButton::Cancel;
+}
+
+MsgButton messageBox(MsgKind kind, const QString& text, MsgButtons buttons, QWidget* parent, const QString& caption)
+{
+    if (messageAnswerer())
+        return messageAnswerer()(kind, text, buttons);
+
+    QMessageBox box(parent);
+    prepareMessageBox(box, kind, text, buttons, caption);
+    const MessageBoxAnswer answer(box, buttons);
+    box.exec();
+    return answer.answer();
 }
 
 ModalResult showModal(QDialog* window)

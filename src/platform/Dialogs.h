@@ -59,6 +59,24 @@ QString messageText(const QString& text);
 void prepareMessageBox(QMessageBox& box, MsgKind kind, const QString& text, MsgButtons buttons,
                        const QString& caption = QString());
 
+// How a box of prepareMessageBox was answered, watched from before it is shown: the button pressed;
+// Esc and the close box give the safe answer, except that the close box of an OK/No box is OK.
+class MessageBoxAnswer {
+public:
+    MessageBoxAnswer(QMessageBox& box, MsgButtons buttons);
+    ~MessageBoxAnswer();
+    MessageBoxAnswer(const MessageBoxAnswer&) = delete;
+    MessageBoxAnswer& operator=(const MessageBoxAnswer&) = delete;
+
+    MsgButton answer() const;
+
+private:
+    class CloseBoxWatch;
+    QMessageBox& box_;
+    MsgButtons buttons_;
+    CloseBoxWatch* watch_;
+};
+
 // The seam: while an answerer is set it is asked instead of the user.
 namespace DialogSeam {
 using MessageAnswerer = std::function<MsgButton(MsgKind, const QString& text, MsgButtons)>;

@@ -1,5 +1,7 @@
 #include "platform/MenuLetters.h"
 
+#include "platform/Mnemonics.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -15,19 +17,10 @@ namespace {
 // A title's own caption, as the window gave it, kept while the shown text loses its letter.
 const char* const CaptionProperty = "menuCaption";
 
-// The caption with its letter given up; "&&" still shows an ampersand.
+// The caption with its letter given up; an ampersand of its own still shows.
 QString withoutLetter(const QString& caption)
 {
-    QString text = caption;
-    for (int i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&')
-            continue;
-        if (text[i + 1] == '&')
-            ++i;
-        else
-            text.remove(i--, 1);
-    }
-    return text;
+    return withoutMnemonics(caption).replace('&', QStringLiteral("&&"));
 }
 
 // The Alt letter a caption holds ("E&xit" holds Alt+X), or an empty sequence.

@@ -1,6 +1,7 @@
 #include "sampler/ItemCheck.h"
 
 #include "store/FieldRules.h"
+#include "store/QuestionRules.h"
 #include "store/Table.h"
 
 QString itemProblem(Table& table)
@@ -22,4 +23,16 @@ QString itemProblem(Table& table)
     if (!fieldValueProblem(section.fieldName(), QVariant(section.asInteger())).isEmpty())
         return QStringLiteral("The item has no section: choose one on the page \"Type, Section\" and save it.");
     return QString();
+}
+
+QString answerProblem(bool multiple, const std::array<QString, 6>& answers, const std::array<bool, 6>& keys)
+{
+    // The rules a question of the bank is held to.
+    const QStringList texts(answers.begin(), answers.end());
+    const std::vector<KeyProblem> blankKeys = blankKeyProblems(texts, keys);
+    if (!blankKeys.empty())
+        return blankKeys.front().message;
+    if (const QString problem = answerCountProblem(texts); !problem.isEmpty())
+        return QStringLiteral("it ") + problem;
+    return keyCountProblem(keys, multiple);
 }

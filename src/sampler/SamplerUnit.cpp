@@ -8,7 +8,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
+#include "platform/Mnemonics.h"
 #include "platform/ShadowLabel.h"
+#include "sampler/ItemCheck.h"
 #include "sampler/ItemChoices.h"
 #include "sampler/Rep1Unit.h"
 #include "sampler/SamplerIcons.h"
@@ -150,7 +152,7 @@ void TSamplerForm::buildToolBar()
     for (QAction* action : {AddAct, EditAct, DelAct}) {
         QWidget* button = ToolBar1->widgetForAction(action);
         button->setFixedSize(96, 39);
-        button->setAccessibleName(QString(action->text()).remove('&'));
+        button->setAccessibleName(withoutMnemonics(action->text()));
     }
 }
 
@@ -470,8 +472,22 @@ void TSamplerForm::BitBtn1Click()
                    MsgButtons::OK, this);
         return;
     }
-    if (const std::optional<bool> multiple = typeForText(ComboBox1->currentText()))
-        table.fieldByName(QStringLiteral("Q_TYPE")).setAsBoolean(*multiple);
+    // The controls show the item as it will be stored.
+    const bool multiple = typeForText(ComboBox1->currentText())
+                              .value_or(table.fieldByName(QStringLiteral("Q_TYPE")).asBoolean());
+    std::array<QString, 6> answers;
+    std::array<bool, 6> keys{};
+    for (int n = 0; n < 6; ++n) {
+        answers[n] = DBEdits[n]->text();
+        keys[n] = DBCheckBoxes[n]->isChecked();
+    }
+    const QString problem = answerProblem(multiple, answers, keys);
+    if (!problem.isEmpty() &&
+        messageBox(MsgKind::Warning,
+                   QStringLiteral("This item is not a sound question: %1.\rSave anyway?").arg(problem),
+                   MsgButtons::YesNo, this) != MsgButton::Yes)
+        return;
+    table.fieldByName(QStringLiteral("Q_TYPE")).setAsBoolean(multiple);
     table.fieldByName(QStringLiteral("Q_SECT")).setAsInteger(*section);
     table.post();
     setPanelText(3, QStringLiteral(" Saved"));

@@ -9,6 +9,7 @@
 #include "grading/ScoreUnit.h"
 #include "history/ScoreHistoryUnit.h"
 #include "platform/Look.h"
+#include "platform/MenuItemNames.h"
 #include "sampler/Rep1Unit.h"
 #include "sampler/SamplerUnit.h"
 #include "settings/OptionsUnit.h"
@@ -19,6 +20,7 @@
 void createWindows()
 {
     useMetricCompatibleFaces();
+    installMenuItemNames();
     MainForm = new TMainForm;
     TestForm = new TTestForm;
     ProgressForm = new TProgressForm;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -61,6 +62,8 @@ private slots:
     void drawnOrdersAreUniform();
     void startDialogCancelStartsNothing();
     void startDialogMinutes();
+    void startDialogTypedNumbers_data();
+    void startDialogTypedNumbers();
     void countBoxByStart_data();
     void countBoxByStart();
     void boundedSpinValue_data();
@@ -386,6 +389,71 @@ void TestPreparation::startDialogMinutes()
     QCOMPARE(shownMinutes, 30); // carried over, not the default
 }
 
+void TestPreparation::startDialogTypedNumbers_data()
+{
+    QTest::addColumn<bool>("minutes"); // else the number of questions
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("confirm"); // Enter in the box, Tab then Enter, a click on OK
+    QTest::addColumn<int>("expected");
+    // 19 questions are eligible.
+    QTest::newRow("count 0, Enter") << false << "0" << "enter" << 1;
+    QTest::newRow("count emptied, Enter") << false << "" << "enter" << 1;
+    QTest::newRow("count 500, Enter") << false << "500" << "enter" << 19;
+    QTest::newRow("count one over, Enter") << false << "20" << "enter" << 19;
+    QTest::newRow("count 7, Enter") << false << "7" << "enter" << 7;
+    QTest::newRow("count 500, Tab") << false << "500" << "tab" << 19;
+    QTest::newRow("count 0, click") << false << "0" << "click" << 1;
+    QTest::newRow("count 12, click") << false << "12" << "click" << 12;
+    QTest::newRow("minutes 1000, Enter") << true << "1000" << "enter" << 1000;
+    QTest::newRow("minutes 45, Enter") << true << "45" << "enter" << 45;
+    QTest::newRow("minutes 0, Enter") << true << "0" << "enter" << 1;
+    QTest::newRow("minutes emptied, Enter") << true << "" << "enter" << 1;
+    QTest::newRow("minutes 1000, Tab") << true << "1000" << "tab" << 600;
+    QTest::newRow("minutes 1000, click") << true << "1000" << "click" << 600;
+    QTest::newRow("minutes emptied, click") << true << "" << "click" << 1;
+}
+
+void TestPreparation::startDialogTypedNumbers()
+{
+    QFETCH(bool, minutes);
+    QFETCH(QString, typed);
+    QFETCH(QString, confirm);
+    QFETCH(int, expected);
+    ProgramUnderTest program(bankWithExamZero());
+    program.showExamWindow();
+    program.modal = [&](QDialog* window) {
+        return operate(window, [&] {
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QSpinBox* box = minutes ? NameForm->SpinEdit1 : NameForm->SpinEdit2;
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClicks(box, typed);
+            QCOMPARE(box->cleanText(), typed); // every keystroke taken
+            if (confirm == "enter") {
+                QTest::keyClick(box, Qt::Key_Return);
+            } else if (confirm == "tab") {
+                QTest::keyClick(box, Qt::Key_Tab);
+                QVERIFY(QApplication::focusWidget() != box);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            } else {
+                const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+                const auto ok = std::find_if(buttons.begin(), buttons.end(),
+                                             [](QPushButton* b) { return b->text() == "OK"; });
+                QVERIFY(ok != buttons.end());
+                QTest::mouseClick(*ok, Qt::LeftButton);
+            }
+        });
+    };
+    program.start(TestForm->RandAct);
+    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    if (minutes)
+        QCOMPARE(qRound(TestForm->TimeLimit * 1440), expected);
+    else
+        QCOMPARE(TestForm->ItemCount, expected);
+}
+
 void TestPreparation::countBoxByStart_data()
 {
     QTest::addColumn<int>("start"); // 0..6 practice, 7 all, 8 random, 9 user
@@ -430,6 +498,8 @@ void TestPreparation::boundedSpinValue_data()
     QTest::newRow("negative") << "-5" << 600 << 1;
     QTest::newRow("no number") << "lots" << 600 << 1;
     QTest::newRow("empty") << "" << 600 << 1;
+    QTest::newRow("too long for an integer") << "99999999999999999999" << 600 << 600;
+    QTest::newRow("too long, negative") << "-99999999999999999999" << 600 << 1;
 }
 
 void TestPreparation::boundedSpinValue()

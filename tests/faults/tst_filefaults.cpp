@@ -319,8 +319,10 @@ void TestFileFaults::readOnlyUserSetInTheSampler()
     SamplerForm->AddAct->trigger();
     SamplerForm->DBMemo1->insertPlainText("typed into a read-only set");
     SamplerForm->BitBtn1->click();
-    QCOMPARE(program.messages.size(), 1);
-    QVERIFY2(program.messages.first().contains("veldrusr.DAT"), qPrintable(program.messages.first()));
+    // An item without answers is saved only after a warning, answered Yes here.
+    QCOMPARE(program.messages.size(), 2);
+    QVERIFY(program.messages.first().startsWith("This item is not a sound question:"));
+    QVERIFY2(program.messages.last().contains("veldrusr.DAT"), qPrintable(program.messages.last()));
     QCOMPARE(readFile(path), before);
     // What was typed stays in the editor, still being added, for the user to keep elsewhere.
     QCOMPARE(SamplerForm->DBMemo1->toPlainText(), QString("typed into a read-only set"));

@@ -32,6 +32,7 @@ private slots:
     void scoreLineText();
     void titleLineText_data();
     void titleLineText();
+    void chartTexts();
 };
 
 void TestGrading::arithmetic_data()
@@ -100,17 +101,23 @@ void TestGrading::scoreLineText_data()
 {
     QTest::addColumn<double>("score");
     QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("chart"); // what a screen reader is told of the total chart
 
-    QTest::newRow("pass") << 55000.0 / 60 << "Passing Score: 850   Your Score: 917   Grade: Pass";
-    QTest::newRow("850 both and fail") << 96000.0 / 113 << "Passing Score: 850   Your Score: 850   Grade: Fail";
-    QTest::newRow("zero") << 0.0 << "Passing Score: 850   Your Score: 0   Grade: Fail";
+    QTest::newRow("pass") << 55000.0 / 60 << "Passing Score: 850   Your Score: 917   Grade: Pass"
+                          << "Required score: 850. Your score: 917.";
+    QTest::newRow("850 both and fail") << 96000.0 / 113 << "Passing Score: 850   Your Score: 850   Grade: Fail"
+                                       << "Required score: 850. Your score: 850.";
+    QTest::newRow("zero") << 0.0 << "Passing Score: 850   Your Score: 0   Grade: Fail"
+                          << "Required score: 850. Your score: 0.";
 }
 
 void TestGrading::scoreLineText()
 {
     QFETCH(double, score);
     QFETCH(QString, line);
+    QFETCH(QString, chart);
     QCOMPARE(scoreLine(score), line);
+    QCOMPARE(totalChartText(score), chart);
 }
 
 void TestGrading::titleLineText_data()
@@ -133,6 +140,17 @@ void TestGrading::titleLineText()
     QFETCH(QString, title);
     QFETCH(QString, line);
     QCOMPARE(titleLine(name, title), line);
+}
+
+void TestGrading::chartTexts()
+{
+    QCOMPARE(sectionChartText(tallySections(sheetOf("1+*3 1-*2 4+ 6-"))),
+             QStringLiteral("Planning: 3 of 5 correct, 60 per cent. "
+                            "Installation and Configuration: 0 of 0 correct, 0 per cent. "
+                            "Managing Resources: 0 of 0 correct, 0 per cent. "
+                            "Connectivity: 1 of 1 correct, 100 per cent. "
+                            "Monitoring and Optimization: 0 of 0 correct, 0 per cent. "
+                            "Troubleshooting: 0 of 1 correct, 0 per cent."));
 }
 
 QTEST_APPLESS_MAIN(TestGrading)

@@ -1,3 +1,4 @@
+#include "exam/NameUnit.h"
 #include "exam/TestForm.h"
 #include "fixtures/ProgramUnderTest.h"
 #include "grading/ReviewUnit.h"
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QtTest>
@@ -127,6 +129,7 @@ private slots:
     void retakeHoldsExactlyTheListedQuestions_data();
     void retakeHoldsExactlyTheListedQuestions();
     void retakeAnsweredNoKeepsTheReview();
+    void retakeDialogCountsTheItemsAndCancelKeepsTheReview();
     void retakeOfAUserExamDrawsFromTheUserSet();
 };
 
@@ -231,6 +234,46 @@ void TestRetake::retakeAnsweredNoKeepsTheReview()
     QCOMPARE(TestForm->ExamMode, int(Reviewing));
     QCOMPARE(TestForm->ItemCount, 4);
     QCOMPARE(TestForm->ExamTitle, QStringLiteral("Practice Exam A"));
+}
+
+void TestRetake::retakeDialogCountsTheItemsAndCancelKeepsTheReview()
+{
+    FourItems exam;
+    exam.grade();
+    TestForm->dtCurrentSet.setRecNo(3);
+    int shownCount = 0;
+    bool countEnabled = true;
+    QString caption;
+    exam.program.modal = [&](QDialog* window) {
+        if (window == ReviewForm) {
+            window->show();
+            FourItems::choose("Incorrect");
+            ReviewForm->retakeButton->click();
+            window->hide();
+            return ModalResult::OK;
+        }
+        shownCount = NameForm->SpinEdit2->value();
+        countEnabled = NameForm->SpinEdit2->isEnabled();
+        caption = NameForm->windowTitle();
+        return ModalResult::Cancel;
+    };
+    TestForm->Button1->click();
+    QCOMPARE(caption, QStringLiteral("Retake Exam"));
+    QCOMPARE(shownCount, 2);
+    QVERIFY(!countEnabled);
+
+    // The graded exam and its review go on where they were.
+    QCOMPARE(TestForm->ExamMode, int(Reviewing));
+    QCOMPARE(TestForm->ExamTitle, QStringLiteral("Practice Exam A"));
+    QCOMPARE(TestForm->ItemCount, 4);
+    QCOMPARE(TestForm->dtCurrentSet.recNo(), 3);
+    QCOMPARE(TestForm->Label1->text(), QStringLiteral("Item 3 of 4"));
+    QVERIFY(TestForm->CorrectLabel->isVisibleTo(TestForm));
+    TestForm->NextButton->click();
+    QCOMPARE(TestForm->Label1->text(), QStringLiteral("Item 4 of 4"));
+    QCOMPARE(TestForm->CorrectLabel->text(), QStringLiteral("Correct"));
+    exam.openList("All items");
+    QCOMPARE(exam.shown, (QStringList{"1  A", "2  B", "3  ", "4  A"}));
 }
 
 void TestRetake::retakeOfAUserExamDrawsFromTheUserSet()

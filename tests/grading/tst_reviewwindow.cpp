@@ -4,6 +4,7 @@
 #include "grading/ScoreUnit.h"
 #include "platform/ClickLabel.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -119,6 +120,10 @@ private slots:
     void goesToTheChosenItem();
     void reviewKeepsTheAnswers();
     void learnShowsTheKeyAndChangesNothing();
+    void cellsFitTheLongestCaption();
+    void rowsReadTheirState();
+    void keyboardGoesToAnItem_data();
+    void keyboardGoesToAnItem();
 };
 
 void TestReviewWindow::itemList_data()
@@ -250,6 +255,82 @@ void TestReviewWindow::learnShowsTheKeyAndChangesNothing()
     QVERIFY(TestForm->ExpText->isHidden());
     for (int n = 0; n < 6; ++n)
         QCOMPARE(background(TestForm->ALabel[n]), QColor(Qt::white));
+}
+
+void TestReviewWindow::cellsFitTheLongestCaption()
+{
+    ProgramUnderTest program(sampleQuestions(120));
+    program.showExamWindow();
+    program.start(TestForm->AllQAct);
+    AnswerSheet[112].Chosen = {true, true, true, true, true, true};
+    QStringList cut;
+    program.modal = [&](QDialog* window) {
+        window->show();
+        QApplication::processEvents();
+        QListWidget* list = ReviewForm->ListView1;
+        for (int row = 0; row < list->count(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (list->sizeHintForIndex(index).width() > list->visualRect(index).width())
+                cut << list->item(row)->text();
+        }
+        window->hide();
+        return ModalResult::Cancel;
+    };
+    TestForm->Button1->click();
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));
+    QCOMPARE(ReviewForm->ListView1->item(112)->text(), QString("113  ABCDEF"));
+}
+
+void TestReviewWindow::rowsReadTheirState()
+{
+    ReviewExam exam;
+    exam.viewAnswers();
+    QStringList spoken;
+    exam.openList([&] {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(ReviewForm->ListView1);
+        QVERIFY(list);
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface* row = list->child(i);
+            if (row && row->role() == QAccessible::ListItem)
+                spoken << row->text(QAccessible::Name);
+        }
+    });
+    QCOMPARE(spoken, (QStringList{"1, A C, correct", "2, B, incorrect, marked", "3, no answer, incorrect"}));
+}
+
+void TestReviewWindow::keyboardGoesToAnItem_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("recNo");
+    // The list opens on item 3, the item on screen.
+    QTest::newRow("Enter") << QList<int>{Qt::Key_Return} << 3;
+    QTest::newRow("up, Enter") << QList<int>{Qt::Key_Up, Qt::Key_Return} << 2;
+    QTest::newRow("up, up, keypad Enter") << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Enter} << 1;
+}
+
+void TestReviewWindow::keyboardGoesToAnItem()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, recNo);
+    ReviewExam exam;
+    QWidget* focused = nullptr;
+    bool closed = false;
+    exam.program.modal = [&](QDialog* window) {
+        return operate(window, [&] {
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            for (int key : keys)
+                QTest::keyClick(focused, Qt::Key(key));
+            closed = !window->isVisible();
+        });
+    };
+    TestForm->Button1->click();
+    QCOMPARE(focused, ReviewForm->ListView1);
+    QVERIFY(closed);
+    QCOMPARE(TestForm->dtCurrentSet.recNo(), recNo);
+    QCOMPARE(TestForm->Label1->text(), QString("Item %1 of 3").arg(recNo));
 }
 
 QTEST_MAIN(TestReviewWindow)

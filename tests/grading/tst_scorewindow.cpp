@@ -2,6 +2,7 @@
 #include "fixtures/ProgramUnderTest.h"
 #include "grading/ScoreUnit.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QChart>
 #include <QChartView>
@@ -122,6 +123,14 @@ void TestScoreWindow::gradingFillsTheScoreWindowAndEndsAnswering()
     QCOMPARE(ScoreForm->ppReport1.ppLabel2, QString("Veldra 4"));
     QCOMPARE(ScoreForm->TotalLabel->text(), line);
     QCOMPARE(ScoreForm->ppReport1.ppLabel4, line);
+    // A screen reader is told the figures, not only what the charts are.
+    const auto described = [](QWidget* chart) {
+        return QAccessible::queryAccessibleInterface(chart)->text(QAccessible::Description);
+    };
+    QCOMPARE(described(ScoreForm->TotalChart), QString("Required score: 850. Your score: 667."));
+    QVERIFY2(described(ScoreForm->Chart1).startsWith("Planning: 4 of 4 correct, 100 per cent. "),
+             qPrintable(described(ScoreForm->Chart1)));
+    QVERIFY(described(ScoreForm->Chart1).contains("Connectivity: 0 of 2 correct, 0 per cent."));
 
     QVERIFY(TestForm->ScrollBox1->isHidden());
     QVERIFY(TestForm->TimeLabel->isHidden());

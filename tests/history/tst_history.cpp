@@ -654,20 +654,27 @@ void TestHistory::drillTakesTheWeakestSection()
     QVERIFY(!drillOffered);
     TestForm->Button3->click();
 
+    // The last exam ran for 30 minutes; the drill starts from the default time all the same.
+    NameForm->SpinEdit1->setValue(30);
+    TestForm->DefaultTime = 75;
     int offered = 0;
+    int minutes = 0;
     program.modal = [&](QDialog* window) {
         if (window == ScoreHistoryForm) {
             ScoreHistoryForm->drillButton->click();
             return ModalResult::OK;
         }
-        if (window == NameForm)
+        if (window == NameForm) {
             offered = NameForm->SpinEdit2->maximum();
+            minutes = NameForm->SpinEdit1->value();
+        }
         return confirmStartDialog(window);
     };
     TestForm->ScoreHistory1->trigger();
     QCOMPARE(TestForm->ExamTitle, QStringLiteral("Section Drill"));
     QCOMPARE(NameForm->windowTitle(), QStringLiteral("Section Drill"));
     QCOMPARE(offered, 4);
+    QCOMPARE(minutes, 75);
     QCOMPARE(TestForm->ItemCount, 4);
     QList<int> ids;
     for (int recNo = 1; recNo <= TestForm->ItemCount; ++recNo) {

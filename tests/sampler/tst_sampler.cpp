@@ -128,6 +128,9 @@ private slots:
     void choicesOfTypeAndSection();
     void itemProblems_data();
     void itemProblems();
+    void answerProblems_data();
+    void answerProblems();
+    void saveWarnsOfAnItemThatCannotBeAnswered();
 
     void openingOnAnEmptySet();
     void openingOnASetWithItems();
@@ -235,6 +238,77 @@ void TestSampler::itemProblems()
         t.fieldByName(field).setAsString(text);
     const QString got = itemProblem(t);
     QVERIFY2(problem.isEmpty() ? got.isEmpty() : got.startsWith(problem), qPrintable(got));
+}
+
+void TestSampler::answerProblems_data()
+{
+    QTest::addColumn<bool>("multiple");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("problem"); // empty: none
+    const QStringList three{"one", "two", "three"};
+    QTest::newRow("one key") << false << three << "b" << "";
+    QTest::newRow("several keys, several answers allowed") << true << three << "ac" << "";
+    QTest::newRow("no answer text") << true << QStringList{} << "" << "it must hold at least 2 answers, not 0";
+    QTest::newRow("blanks but one") << false << QStringList{"  ", "one"} << "b"
+                                    << "it must hold at least 2 answers, not 1";
+    QTest::newRow("key on an empty answer") << false << QStringList{"one", "", "three"} << "b"
+                                            << "the key b names an empty answer";
+    QTest::newRow("key past the answers") << true << three << "af" << "the key f names an empty answer";
+    QTest::newRow("single response, two keys")
+        << false << three << "ab" << "a single-response question needs exactly one correct answer, not 2";
+    QTest::newRow("single response, no key")
+        << false << three << "" << "a single-response question needs exactly one correct answer, not 0";
+    QTest::newRow("several allowed, no key")
+        << true << three << "" << "a multiple-response question needs at least one correct answer";
+}
+
+void TestSampler::answerProblems()
+{
+    QFETCH(bool, multiple);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, keys);
+    QFETCH(QString, problem);
+    std::array<QString, 6> texts;
+    std::array<bool, 6> keyed{};
+    for (int n = 0; n < 6; ++n) {
+        texts[n] = n < answers.size() ? answers[n] : QString();
+        keyed[n] = keys.contains(QChar('a' + n));
+    }
+    QCOMPARE(answerProblem(multiple, texts, keyed), problem);
+}
+
+void TestSampler::saveWarnsOfAnItemThatCannotBeAnswered()
+{
+    SamplerUnderTest s(threeItems());
+    TSamplerForm* f = SamplerForm;
+    f->AddAct->trigger();
+    QTest::keyClicks(f->DBMemo1, "Which one?");
+    f->PageControl1->setCurrentWidget(f->TabSheet3);
+    typeInto(f->DBEdits[0], "this");
+    typeInto(f->DBEdits[1], "that"); // and no correct choice
+    s.program.answers = {MsgButton::No};
+    f->BitBtn1->click();
+    QCOMPARE(s.program.messages.size(), 1);
+    QCOMPARE(s.program.messages[0], QString("This item is not a sound question: a single-response question needs "
+                                            "exactly one correct answer, not 0.\rSave anyway?"));
+    // Not saved, and still in the editor as typed.
+    QCOMPARE(DM->dtUserSet.state(), TableState::Insert);
+    QCOMPARE(s.stored().size(), size_t(3));
+    QCOMPARE(f->DBEdits[1]->text(), QString("that"));
+
+    s.program.answers = {MsgButton::Yes};
+    f->BitBtn1->click();
+    QCOMPARE(s.program.messages.size(), 2);
+    QCOMPARE(DM->dtUserSet.state(), TableState::Browse);
+    QCOMPARE(s.stored().size(), size_t(4));
+
+    // A sound item saves without a word.
+    f->EditAct->trigger();
+    QTest::mouseClick(f->DBCheckBoxes[0], Qt::LeftButton);
+    f->BitBtn1->click();
+    QCOMPARE(s.program.messages.size(), 2);
+    QCOMPARE(s.stored().back().at("A1"), QString("1"));
 }
 
 void TestSampler::openingOnAnEmptySet()
