@@ -1,0 +1,18 @@
+#pragma once
+
+#include "formats/ExportResult.h"
+#include "formats/ImportedQuestion.h"
+
+#include <vector>
+
+// The writers of the interchange formats. Each writes what its reader takes back, and names in the
+// result what the format cannot carry. Pictures go into the file where the format has room for them
+// (Moodle XML) and otherwise beside it, in the "pictures" folder.
+ExportResult writeGift(const std::vector<ImportedQuestion>& questions);
+ExportResult writeAiken(const std::vector<ImportedQuestion>& questions);
+ExportResult writeCsv(const std::vector<ImportedQuestion>& questions);
+ExportResult writeMoodleXml(const std::vector<ImportedQuestion>& questions);
+
+// A two-answer single-response item "True"/"False": the formats that have a true/false kind write it so.
+bool isTrueFalse(const ImportedQuestion& question);
+
