@@ -16,3 +16,7 @@ ExportResult writeMoodleXml(const std::vector<ImportedQuestion>& questions);
 // A two-answer single-response item "True"/"False": the formats that have a true/false kind write it so.
 bool isTrueFalse(const ImportedQuestion& question);
 
+// The bank's JSON source, as bankc compiles it: section and practice exam from each question's category
+// (see bankCategory), exhibits named in the "pictures" folder written beside it. A question whose
+// category presets no section is not written.
+ExportResult writeBankJson(const std::vector<ImportedQuestion>& questions);
