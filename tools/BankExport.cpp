@@ -65,6 +65,8 @@ ExportResult writeIn(const QString& format, const std::vector<ImportedQuestion>&
         return writeCsv(questions);
     case QuestionFormat::MoodleXml:
         return writeMoodleXml(questions);
+    case QuestionFormat::Qti:
+        return writeQti(questions);
     }
     return {};
 }

@@ -11,5 +11,6 @@ struct BankExportOutcome {
 };
 
 // Writes the questions of a bank or a user set (a table file) in an interchange format ("gift", "aiken",
-// "csv", "moodlexml", or "json" for the bank's source), with their pictures where the format puts them.
+// "csv", "moodlexml", "qti" (the output being the package's imsmanifest.xml), or "json" for the
+// bank's source), with their pictures where the format puts them.
 BankExportOutcome exportBank(const QString& format, const QString& tablePath, const QString& output, Session& session);

@@ -17,9 +17,9 @@
 
 namespace {
 
-const char* const Usage = "usage: bankc SOURCE PICTURE_DIR OUTPUT.DAT [--format gift|aiken|moodlexml|csv|json]\n"
+const char* const Usage = "usage: bankc SOURCE PICTURE_DIR OUTPUT.DAT [--format gift|aiken|moodlexml|qti|csv|json]\n"
                           "             [--section \"CATEGORY=N\"]... [--default-section N] [--exam N]\n"
-                          "       bankc --export gift|aiken|moodlexml|csv|json BANK.DAT OUTPUT\n";
+                          "       bankc --export gift|aiken|moodlexml|qti|csv|json BANK.DAT OUTPUT\n";
 
 // A JSON source is the bank's own; everything else goes through the interchange readers.
 bool isJsonSource(const QString& path)

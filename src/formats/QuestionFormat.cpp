@@ -5,6 +5,7 @@
 #include "formats/CsvReader.h"
 #include "formats/GiftReader.h"
 #include "formats/MoodleXmlReader.h"
+#include "formats/QtiReader.h"
 #include "formats/TextDecoding.h"
 
 #include <QRegularExpression>
@@ -21,7 +22,8 @@ struct FormatNames {
 const FormatNames Names[] = {{QuestionFormat::Gift, "GIFT", "gift"},
                              {QuestionFormat::Aiken, "Aiken", "aiken"},
                              {QuestionFormat::Csv, "CSV", "csv"},
-                             {QuestionFormat::MoodleXml, "Moodle XML", "moodlexml"}};
+                             {QuestionFormat::MoodleXml, "Moodle XML", "moodlexml"},
+                             {QuestionFormat::Qti, "QTI", "qti"}};
 
 bool hasCsvHeader(const QString& text)
 {
@@ -83,6 +85,10 @@ std::optional<QuestionFormat> detectFormat(const QByteArray& bytes, QString* why
         }
         if (reader.name() == QLatin1String("quiz"))
             return QuestionFormat::MoodleXml;
+        // QTI 1.2, a 2.x item or package manifest, and 3.0 (which the reader refuses by its version).
+        static const QStringList qtiRoots{"questestinterop", "assessmentItem", "manifest"};
+        if (qtiRoots.contains(reader.name().toString()) || reader.name().startsWith(QLatin1String("qti-")))
+            return QuestionFormat::Qti;
         *why = QString("XML holding <%1>, which is no question format this program reads").arg(reader.name());
         return std::nullopt;
     }
@@ -108,6 +114,8 @@ ImportResult readQuestions(const QByteArray& bytes, QuestionFormat format, const
     ImportResult result;
     if (format == QuestionFormat::MoodleXml) {
         result = readMoodleXml(bytes, pictures);
+    } else if (format == QuestionFormat::Qti) {
+        result = readQti(bytes, pictures);
     } else {
         const DecodedText decoded = decodeText(bytes);
         if (format == QuestionFormat::Csv)

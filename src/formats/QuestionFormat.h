@@ -9,11 +9,11 @@
 
 #include <optional>
 
-enum class QuestionFormat { Gift, Aiken, Csv, MoodleXml };
+enum class QuestionFormat { Gift, Aiken, Csv, MoodleXml, Qti };
 
-// "GIFT", "Aiken", "CSV", "Moodle XML": as the report names it.
+// "GIFT", "Aiken", "CSV", "Moodle XML", "QTI": as the report names it.
 QString formatName(QuestionFormat format);
-// The option word ("gift", "aiken", "csv", "moodlexml"), and the format for one.
+// The option word ("gift", "aiken", "csv", "moodlexml", "qti"), and the format for one.
 QString formatOption(QuestionFormat format);
 std::optional<QuestionFormat> formatForOption(const QString& option);
 QStringList formatOptions();

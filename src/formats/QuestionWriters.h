@@ -12,6 +12,9 @@ ExportResult writeGift(const std::vector<ImportedQuestion>& questions);
 ExportResult writeAiken(const std::vector<ImportedQuestion>& questions);
 ExportResult writeCsv(const std::vector<ImportedQuestion>& questions);
 ExportResult writeMoodleXml(const std::vector<ImportedQuestion>& questions);
+// A QTI 2.1 content package unpacked: the bytes are its imsmanifest.xml; an item file per question, an
+// assessmentTest with a section per category, and the pictures go beside it.
+ExportResult writeQti(const std::vector<ImportedQuestion>& questions);
 
 // A two-answer single-response item "True"/"False": the formats that have a true/false kind write it so.
 bool isTrueFalse(const ImportedQuestion& question);

@@ -72,6 +72,8 @@ ExportResult write(QuestionFormat format, const std::vector<ImportedQuestion>& q
         return writeCsv(qs);
     case QuestionFormat::MoodleXml:
         return writeMoodleXml(qs);
+    case QuestionFormat::Qti:
+        return writeQti(qs);
     }
     return {};
 }
@@ -115,6 +117,7 @@ void TestRoundTrip::backAsWritten_data()
     QTest::newRow("Aiken") << QuestionFormat::Aiken;
     QTest::newRow("CSV") << QuestionFormat::Csv;
     QTest::newRow("Moodle XML") << QuestionFormat::MoodleXml;
+    QTest::newRow("QTI") << QuestionFormat::Qti;
 }
 
 void TestRoundTrip::backAsWritten()
@@ -150,6 +153,7 @@ void TestRoundTrip::whatIsNotCarriedIsNamed_data()
     QTest::addColumn<QStringList>("remarks");
     QTest::newRow("GIFT") << QuestionFormat::Gift << QStringList();
     QTest::newRow("Moodle XML") << QuestionFormat::MoodleXml << QStringList();
+    QTest::newRow("QTI") << QuestionFormat::Qti << QStringList();
     QTest::newRow("CSV") << QuestionFormat::Csv
                          << QStringList{"multiple response with one right answer, which CSV reads back as single "
                                         "response: question 5"};

@@ -231,7 +231,7 @@ void TestBankImport::refusals_data()
     QTest::newRow("format insisted on") << QByteArray("Q {=a ~b}\n") << QStringList{"--format", "aiken"}
                                         << "q.src: no question could be taken";
     QTest::newRow("unknown format") << QByteArray("Q {=a ~b}\n") << QStringList{"--format", "docx"}
-                                    << "--format docx: use one of gift, aiken, csv, moodlexml, json";
+                                    << "--format docx: use one of gift, aiken, csv, moodlexml, qti, json";
     QTest::newRow("section out of range") << QByteArray("Q {=a ~b}\n") << QStringList{"--section", "X=7"}
                                           << "--section \"X=7\": give it as \"CATEGORY=N\" with N from 1 to 6";
     QTest::newRow("exam out of range") << QByteArray("Q {=a ~b}\n") << QStringList{"--exam", "8"}
@@ -264,6 +264,8 @@ void TestBankImport::sampleBankComesBack_data()
                          << "bank.csv";
     QTest::newRow("JSON") << "json"
                           << "bank.json";
+    QTest::newRow("QTI") << "qti"
+                         << "imsmanifest.xml";
 }
 
 void TestBankImport::sampleBankComesBack()
@@ -274,7 +276,7 @@ void TestBankImport::sampleBankComesBack()
     const QString sample = VELDRA_BIN_DIR "/veldra.DAT";
     const Run out = bankc({"--export", format, sample, dir.filePath(file)});
     QVERIFY2(out.exitCode == 0, qPrintable(out.err));
-    const QString source = format == "json" ? dir.filePath(file) : dir.filePath(file);
+    const QString source = dir.filePath(file);
     const QString pictures = dir.filePath(format == "json" ? "pictures" : "bank-pictures");
     QDir().mkpath(pictures);
     const Run in = bankc({source, pictures, dir.filePath("veldra.DAT")});
