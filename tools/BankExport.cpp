@@ -29,7 +29,7 @@ std::vector<ImportedQuestion> readTable(const QString& tablePath, Session& sessi
         q.text = t.fieldByName("Q_TEXT").asString();
         q.explanation = t.fieldByName("Q_EXPL").asString();
         q.multiple = t.fieldByName("Q_TYPE").asBoolean();
-        for (int n = 0; n < MaxAnswerCount; ++n) {
+        for (int n = 0; n < MaxAnswers; ++n) {
             const QString answer = t.fieldByName(QString("Q%1").arg(n + 1)).asString();
             if (!answer.isEmpty())
                 q.answers << answer;

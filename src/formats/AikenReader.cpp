@@ -69,8 +69,8 @@ void AikenParser::line(const QString& text, int number)
             broken_ = QString("option %1 comes where %2 was expected")
                           .arg(letter)
                           .arg(QChar(char16_t('A' + options_.size())));
-        if (options_.size() == MaxAnswerCount && broken_.isEmpty())
-            broken_ = QString("has more than %1 options").arg(MaxAnswerCount);
+        if (options_.size() == MaxAnswers && broken_.isEmpty())
+            broken_ = QString("has more than %1 options").arg(MaxAnswers);
         options_ << m.captured(2).trimmed();
         letters_ += letter;
         return;

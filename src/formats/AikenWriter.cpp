@@ -35,7 +35,7 @@ ExportResult writeAiken(const std::vector<ImportedQuestion>& questions)
             }
             out += QString("%1. %2\n").arg(QChar('A' + i)).arg(answer.trimmed());
         }
-        for (int i = 0; i < MaxAnswerCount; ++i)
+        for (int i = 0; i < MaxAnswers; ++i)
             if (q.keys[i])
                 out += QString("ANSWER: %1\n\n").arg(QChar('A' + i));
         if (!q.explanation.isEmpty())

@@ -15,14 +15,14 @@ const QStringList& csvColumns()
 namespace {
 
 // The keys named by a "correct" cell ("B", "A;C", "a, c", "AC"), or none when it names something else.
-std::optional<std::array<bool, MaxAnswerCount>> keysOf(const QString& cell, QString* problem)
+std::optional<std::array<bool, MaxAnswers>> keysOf(const QString& cell, QString* problem)
 {
-    std::array<bool, MaxAnswerCount> keys{};
+    std::array<bool, MaxAnswers> keys{};
     for (const QChar c : cell) {
         if (c == ';' || c == ',' || c.isSpace())
             continue;
         const QChar letter = c.toUpper();
-        if (letter < 'A' || letter >= QChar('A' + MaxAnswerCount)) {
+        if (letter < 'A' || letter >= QChar('A' + MaxAnswers)) {
             *problem = QString("\"correct\" holds \"%1\", not letters A to F").arg(cell);
             return std::nullopt;
         }
@@ -82,19 +82,19 @@ ImportResult readCsv(const QString& text, const SourcePictures& pictures)
         q.text = cell("question");
         q.explanation = cell("explanation");
         int last = -1;
-        for (int n = 0; n < MaxAnswerCount; ++n)
+        for (int n = 0; n < MaxAnswers; ++n)
             if (!cell(csvColumns()[2 + n]).isEmpty())
                 last = n;
         for (int n = 0; n <= last; ++n)
             q.answers << cell(csvColumns()[2 + n]);
         QString problem;
-        const std::optional<std::array<bool, MaxAnswerCount>> keys = keysOf(cell("correct"), &problem);
+        const std::optional<std::array<bool, MaxAnswers>> keys = keysOf(cell("correct"), &problem);
         if (!keys) {
             result.skip(row.line, problem);
             continue;
         }
         q.keys = *keys;
-        for (int n = last + 1; n < MaxAnswerCount; ++n)
+        for (int n = last + 1; n < MaxAnswers; ++n)
             if (q.keys[n]) {
                 problem = QString("\"correct\" names %1, which has no answer").arg(QChar('A' + n));
                 break;

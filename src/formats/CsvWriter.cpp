@@ -20,7 +20,7 @@ ExportResult writeCsv(const std::vector<ImportedQuestion>& questions)
         const ImportedQuestion& q = questions[n];
         QStringList cells{moodleCategoryPath(q.category), q.text};
         QString keys;
-        for (int i = 0; i < MaxAnswerCount; ++i) {
+        for (int i = 0; i < MaxAnswers; ++i) {
             cells << q.answers.value(i);
             if (q.keys[i])
                 keys += QString(keys.isEmpty() ? "" : ";") + QChar('A' + i);

@@ -213,8 +213,8 @@ bool GiftRecordReader::answerBlock(const QString& rawBlock, ImportedQuestion& q,
         return false;
     }
     const bool anyRight = std::any_of(answers.begin(), answers.end(), [](const Answer& a) { return a.right; });
-    if (answers.size() > MaxAnswerCount) {
-        result_.skip(line_, QString("has %1 answers; at most %2 are taken").arg(answers.size()).arg(MaxAnswerCount));
+    if (answers.size() > MaxAnswers) {
+        result_.skip(line_, QString("has %1 answers; at most %2 are taken").arg(answers.size()).arg(MaxAnswers));
         return false;
     }
     int keys = 0;

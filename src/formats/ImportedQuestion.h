@@ -1,14 +1,13 @@
 #pragma once
 
+#include "store/QuestionRules.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <vector>
-
-// The most answers an item holds (Q1 to Q6).
-constexpr int MaxAnswerCount = 6;
 
 // A picture that came with a question: its file name as the source gave it, and its bytes.
 struct ImportedPicture {
@@ -20,7 +19,7 @@ struct ImportedPicture {
 struct ImportedQuestion {
     QString text;
     QStringList answers;
-    std::array<bool, MaxAnswerCount> keys{};
+    std::array<bool, MaxAnswers> keys{};
     bool multiple = false;
     QString explanation;
     // The category path, outermost first, without Moodle's "$course$/top/" prefix.

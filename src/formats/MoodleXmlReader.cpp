@@ -71,9 +71,9 @@ double fractionOf(const XmlNode* answer)
 bool QuestionReader::choices(const XmlNode& question, ImportedQuestion& q, QStringList& images)
 {
     const std::vector<const XmlNode*> answers = question.childrenNamed("answer");
-    if (int(answers.size()) > MaxAnswerCount) {
+    if (int(answers.size()) > MaxAnswers) {
         result_.skip(question.line,
-                     QString("has %1 answers; at most %2 are taken").arg(answers.size()).arg(MaxAnswerCount));
+                     QString("has %1 answers; at most %2 are taken").arg(answers.size()).arg(MaxAnswers));
         return false;
     }
     const QString single = question.textAt("single").trimmed().toLower();

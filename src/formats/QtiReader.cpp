@@ -35,9 +35,8 @@ bool takeInBody(QXmlStreamReader& reader, Item21& item)
     if (name == "choiceInteraction") {
         ++item.choiceInteractions;
         item.responseIdentifier = reader.attributes().value("responseIdentifier").toString();
-        item.maxChoices = reader.attributes().hasAttribute("maxChoices")
-                              ? reader.attributes().value("maxChoices").toInt()
-                              : 1;
+        item.maxChoices =
+            reader.attributes().hasAttribute("maxChoices") ? reader.attributes().value("maxChoices").toInt() : 1;
         while (reader.readNextStartElement()) {
             if (reader.name() == QLatin1String("prompt")) {
                 item.promptHtml += readMarkup(reader);
@@ -112,8 +111,8 @@ bool addPictures(const QStringList& sources, const SourcePictures& files, Import
     return true;
 }
 
-void takeItem21(const QByteArray& bytes, const SourcePictures& files, const QStringList& category,
-                const QString& where, ImportResult& result)
+void takeItem21(const QByteArray& bytes, const SourcePictures& files, const QStringList& category, const QString& where,
+                ImportResult& result)
 {
     QXmlStreamReader reader(bytes);
     reader.readNextStartElement();
@@ -136,8 +135,8 @@ void takeItem21(const QByteArray& bytes, const SourcePictures& files, const QStr
         skip(item.choiceInteractions == 0 ? "holds no choiceInteraction" : "holds more than one choiceInteraction");
         return;
     }
-    if (int(item.choices.size()) > MaxAnswerCount) {
-        skip(QString("has %1 answers; at most %2 are taken").arg(item.choices.size()).arg(MaxAnswerCount));
+    if (int(item.choices.size()) > MaxAnswers) {
+        skip(QString("has %1 answers; at most %2 are taken").arg(item.choices.size()).arg(MaxAnswers));
         return;
     }
     ImportedQuestion q;
@@ -210,7 +209,8 @@ void readManifest(const QByteArray& bytes, const SourcePictures& files, ImportRe
         } else if (type.startsWith("imsqti_test_xmlv2p")) {
             QString problem;
             if (const std::optional<QByteArray> test = files.readFile(href, "test", &problem))
-                sections.insert(testSections(*test, QFileInfo(href).path() == "." ? QString() : QFileInfo(href).path()));
+                sections.insert(
+                    testSections(*test, QFileInfo(href).path() == "." ? QString() : QFileInfo(href).path()));
             else
                 result.remark(resource->line, problem + "; its sections are not read");
         }
@@ -305,8 +305,12 @@ void takeItem12(const XmlNode& item, const QStringList& category, const SourcePi
 {
     const QString canvasType = metadata(item, "question_type");
     const QString blackboardType = metadata(item, "bbmd_questiontype");
-    static const QStringList choiceTypes{"multiple_choice_question", "true_false_question", "multiple_answers_question",
-                                         "Multiple Choice",          "True/False",          "Multiple Answer",
+    static const QStringList choiceTypes{"multiple_choice_question",
+                                         "true_false_question",
+                                         "multiple_answers_question",
+                                         "Multiple Choice",
+                                         "True/False",
+                                         "Multiple Answer",
                                          "Either/Or"};
     const QString type = canvasType.isEmpty() ? blackboardType : canvasType;
     if (!type.isEmpty() && !choiceTypes.contains(type)) {
@@ -329,8 +333,8 @@ void takeItem12(const XmlNode& item, const QStringList& category, const SourcePi
     q.text = texts.join('\n');
     std::vector<const XmlNode*> labels;
     collectLabels(*lid, labels);
-    if (int(labels.size()) > MaxAnswerCount) {
-        result.skip(item.line, QString("has %1 answers; at most %2 are taken").arg(labels.size()).arg(MaxAnswerCount));
+    if (int(labels.size()) > MaxAnswers) {
+        result.skip(item.line, QString("has %1 answers; at most %2 are taken").arg(labels.size()).arg(MaxAnswers));
         return;
     }
     QStringList wanted;

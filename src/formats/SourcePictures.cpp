@@ -1,5 +1,7 @@
 #include "formats/SourcePictures.h"
 
+#include "store/ExhibitNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,31 +11,7 @@ namespace {
 // A file beyond this is not an exhibit anyone made by hand; reading it would only fill memory.
 constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
 
-QString absoluteProblem(const QString& name, const QString& what)
-{
-    if (name.isEmpty())
-        return QString("the %1 has no name").arg(what);
-    const QString slashed = QString(name).replace('\\', '/');
-    if (slashed.startsWith('/') || QDir::isAbsolutePath(name) || (slashed.size() > 1 && slashed[1] == ':'))
-        return QString("the %1 \"%2\" is named by an absolute path").arg(what, name);
-    return QString();
-}
-
-bool climbsOut(const QString& relative)
-{
-    return relative == ".." || relative.startsWith("../");
-}
-
 } // namespace
-
-QString picturePathProblem(const QString& name)
-{
-    if (const QString p = absoluteProblem(name, "picture"); !p.isEmpty())
-        return p;
-    if (QString(name).replace('\\', '/').split('/').contains(".."))
-        return QString("the picture \"%1\" climbs out of its folder").arg(name);
-    return QString();
-}
 
 SourcePictures SourcePictures::below(const QString& subfolder) const
 {
@@ -46,30 +24,29 @@ SourcePictures SourcePictures::below(const QString& subfolder) const
 
 std::optional<QByteArray> SourcePictures::readFile(const QString& name, const QString& what, QString* problem) const
 {
-    if (const QString p = absoluteProblem(name, what); !p.isEmpty()) {
-        *problem = p;
+    if (name.isEmpty()) {
+        *problem = QString("the %1 has no name").arg(what);
         return std::nullopt;
     }
     const QString slashed = QString(name).replace('\\', '/');
     const QString relative = QDir::cleanPath(base_.isEmpty() ? slashed : base_ + '/' + slashed);
-    if (climbsOut(relative)) {
-        *problem = QString("the %1 \"%2\" climbs out of its folder").arg(what, name);
+    // An absolute name is refused whatever the base; ".." only where it leads out of the source's folder.
+    QString refused = exhibitNameProblem(QString(slashed).replace("..", "_"));
+    if (refused.isEmpty())
+        refused = exhibitNameProblem(relative);
+    if (refused.isEmpty() && folder_.isEmpty())
+        refused = QString("\"%1\" is named by path, and the source has no folder").arg(name);
+    const ExhibitFile located = refused.isEmpty() ? locateExhibit(folder_, relative) : ExhibitFile();
+    if (refused.isEmpty())
+        refused = located.problem;
+    if (!refused.isEmpty()) {
+        *problem = QString("the %1 %2").arg(what, refused);
         return std::nullopt;
     }
-    if (folder_.isEmpty()) {
-        *problem = QString("the %1 \"%2\" is named by path, and the source has no folder").arg(what, name);
-        return std::nullopt;
-    }
-    QFile file(QDir(folder_).filePath(relative));
+    QFile file(located.path);
     if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly)) {
         *problem = QString("the %1 \"%2\" cannot be read%3")
                        .arg(what, name, file.exists() ? ": " + file.errorString() : QString(": no such file"));
-        return std::nullopt;
-    }
-    // A link inside the folder may still point out of it.
-    const QString inside = QDir(folder_).canonicalPath() + '/';
-    if (!QFileInfo(file.fileName()).canonicalFilePath().startsWith(inside)) {
-        *problem = QString("the %1 \"%2\" leads out of its folder").arg(what, name);
         return std::nullopt;
     }
     if (file.size() > MaxFileBytes) {

@@ -7,12 +7,9 @@
 
 #include <optional>
 
-// Why a picture name that a source gives cannot be followed (absolute, or climbing out of its
-// folder with ".."), or an empty text when it stays inside.
-QString picturePathProblem(const QString& name);
-
 // The files that a source names by path (pictures, a package's items), read relative to the source's
-// folder and never from outside it. An empty folder means the source came without one (read from
+// folder and never from outside it (the exhibit rules of the store: no absolute names, nothing that
+// climbs out with "..", no link that leads out). An empty folder means the source came without one (read from
 // memory): then nothing can be read by path.
 class SourcePictures {
 public:

@@ -9,7 +9,7 @@
 inline QString summary(const ImportedQuestion& q)
 {
     QString keys;
-    for (int i = 0; i < MaxAnswerCount; ++i)
+    for (int i = 0; i < MaxAnswers; ++i)
         if (q.keys[i])
             keys += QChar('A' + i);
     return QStringList{q.text,        q.answers.join(';'), "keys " + keys, q.multiple ? "multiple" : "single",

@@ -71,7 +71,7 @@ void TestAiken::skippedRecords_data()
     QTest::newRow("no options") << "Bad\nANSWER: A\n" + good
                                 << QStringList{"line 1: has no options \"A.\", \"B.\", ..."} << 1;
     QTest::newRow("one option") << "Bad\nA. a\nANSWER: A\n" + good
-                                << QStringList{"line 1: has 1 answer; a choice question needs at least 2"} << 1;
+                                << QStringList{"line 1: must hold at least 2 answers, not 1"} << 1;
 }
 
 void TestAiken::skippedRecords()

@@ -182,7 +182,8 @@ void TestCsvFormat::skippedRows_data()
                                      << QStringList{"line 3: \"correct\" holds \"G\", not letters A to F"} << 2;
     QTest::newRow("key on an empty answer") << Header + ",Bad,a,b,,,,,C,,,\r\n"
                                             << QStringList{"line 2: \"correct\" names C, which has no answer"} << 0;
-    QTest::newRow("no key") << Header + ",Bad,a,b,,,,,,,,\r\n" + good << QStringList{"line 2: has no right answer"}
+    QTest::newRow("no key") << Header + ",Bad,a,b,,,,,,,,\r\n" + good
+                            << QStringList{"line 2: a single-response question needs exactly one correct answer, not 0"}
                             << 1;
     QTest::newRow("gap in the answers") << Header + ",Bad,a,,c,,,,A,,,\r\n"
                                         << QStringList{"line 2: answer b is empty"} << 0;
@@ -190,14 +191,15 @@ void TestCsvFormat::skippedRows_data()
                                     << QStringList{"line 2: has 13 cells, the header names 12 columns"} << 1;
     QTest::newRow("line of a row after a multi-line cell")
         << Header + ",\"two\nlines\",a,b,,,,,A,,,\r\n,Bad,a,b,,,,,,,,\r\n"
-        << QStringList{"line 4: has no right answer"} << 1;
+        << QStringList{"line 4: a single-response question needs exactly one correct answer, not 0"} << 1;
     QTest::newRow("unclosed quote") << Header + good + ",\"never closed,a,b,,,,,A,,,\r\n" + good
                                     << QStringList{"line 3: a quoted cell is never closed"} << 1;
     QTest::newRow("missing column") << "question,a,correct\nQ,x,A\n"
                                     << QStringList{"line 1: the header row has no column \"b\""} << 0;
     QTest::newRow("exhibit outside the folder")
         << Header + ",Bad,a,b,,,,,A,,../x.png,\r\n"
-        << QStringList{"line 2: the picture \"../x.png\" climbs out of its folder"} << 0;
+        << QStringList{"line 2: the picture \"../x.png\" is a path that climbs out of the picture folder with \"..\""}
+        << 0;
 }
 
 void TestCsvFormat::skippedRows()

@@ -131,19 +131,21 @@ void TestGift::skippedRecords_data()
                            << QStringList{"line 1: has more than one answer block: embedded answers (cloze) are not "
                                           "taken"}
                            << 1;
-    QTest::newRow("no right answer") << "Q {~a ~b}\n\n" + good << QStringList{"line 1: has no right answer"} << 1;
+    QTest::newRow("no right answer")
+        << "Q {~a ~b}\n\n" + good
+        << QStringList{"line 1: a multiple-response question needs at least one correct answer"} << 1;
     QTest::newRow("seven answers") << "Q {=1 ~2 ~3 ~4 ~5 ~6 ~7}\n\n" + good
                                    << QStringList{"line 1: has 7 answers; at most 6 are taken"} << 1;
     QTest::newRow("one answer") << "Q {~%100%a}\n\n" + good
-                                << QStringList{"line 1: has 1 answer; a choice question needs at least 2"} << 1;
+                                << QStringList{"line 1: must hold at least 2 answers, not 1"} << 1;
     QTest::newRow("empty answer") << "Q {=a ~ ~c}" << QStringList{"line 1: answer b is empty"} << 0;
     QTest::newRow("text over the limit") << "Q" + QString(70000, 'x') + " {=a ~b}"
                                          << QStringList{"line 1: question text is too long: 70001 bytes, at most "
                                                         "65536 (64 kB) are allowed"}
                                          << 0;
     QTest::newRow("lines count comments and blank lines")
-        << "// head\n// more\n\n" + good + "\n\n\n// note\nBad {~a ~b}" << QStringList{"line 8: has no right answer"}
-        << 1;
+        << "// head\n// more\n\n" + good + "\n\n\n// note\nBad {~a ~b}"
+        << QStringList{"line 8: a multiple-response question needs at least one correct answer"} << 1;
 }
 
 void TestGift::skippedRecords()
@@ -224,9 +226,13 @@ void TestGift::picturesThatLeaveTheFolderAreRefused()
                                     SourcePictures(outer.filePath("source")));
     QCOMPARE(r.questions.size(), size_t(0));
     QCOMPARE(skippedLines(r),
-             (QStringList{"line 1: the picture \"../secret.png\" climbs out of its folder",
-                          "line 3: the picture \"" + outer.filePath("secret.png") + "\" is named by an absolute path",
-                          "line 5: the picture \"link.png\" leads out of its folder"}));
+             (QStringList{
+                 "line 1: the picture \"../secret.png\" is a path that climbs out of the picture folder with \"..\"",
+                 "line 3: the picture \"" + outer.filePath("secret.png") +
+                     "\" is an absolute path: an exhibit names a picture inside the picture folder",
+                 QString("line 5: the picture \"link.png\" is a link that leads out of the folder %1, to %2")
+                     .arg(QDir::toNativeSeparators(QDir(outer.filePath("source")).absolutePath()),
+                          QDir::toNativeSeparators(QFileInfo(outer.filePath("secret.png")).canonicalFilePath()))}));
 }
 
 QTEST_GUILESS_MAIN(TestGift)

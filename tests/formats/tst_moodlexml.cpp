@@ -132,10 +132,12 @@ void TestMoodleXml::skippedQuestions_data()
         << QStringList{"line 3: is a essay question: only choice questions are taken",
                        "line 5: is a shortanswer question: only choice questions are taken",
                        "line 6: is a matching question: only choice questions are taken"};
-    QTest::newRow("two full marks in a single") << multichoice("Bad", answer(100, "a") + answer(100, "b")) + good
-                                                << QStringList{"line 3: is single response but has 2 right answers"};
+    QTest::newRow("two full marks in a single")
+        << multichoice("Bad", answer(100, "a") + answer(100, "b")) + good
+        << QStringList{"line 3: a single-response question needs exactly one correct answer, not 2"};
     QTest::newRow("no key") << good + multichoice("Bad", answer(0, "a") + answer(0, "b"))
-                            << QStringList{"line 4: has no right answer"};
+                            << QStringList{
+                                   "line 4: a single-response question needs exactly one correct answer, not 0"};
     QTest::newRow("seven answers") << multichoice("Bad", TwoAnswers + TwoAnswers + TwoAnswers + answer(0, "x")) + good
                                    << QStringList{"line 3: has 7 answers; at most 6 are taken"};
     QTest::newRow("picture not in the file")

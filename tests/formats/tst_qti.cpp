@@ -116,8 +116,9 @@ void TestQti::items21_data()
         << QStringList{"skipped: line 2: holds a textEntryInteraction: only choice interactions are taken"};
     QTest::newRow("two interactions") << item21(choices("1", abc) + choices("1", abc), "<value>A</value>")
                                       << QStringList{"skipped: line 2: holds more than one choiceInteraction"};
-    QTest::newRow("no key") << item21("<p>Q</p>" + choices("1", abc), QString())
-                            << QStringList{"skipped: line 2: has no right answer"};
+    QTest::newRow("no key")
+        << item21("<p>Q</p>" + choices("1", abc), QString())
+        << QStringList{"skipped: line 2: a single-response question needs exactly one correct answer, not 0"};
 }
 
 void TestQti::items21()
@@ -211,7 +212,7 @@ void TestQti::refusals_data()
                                             << "line 1: the manifest lists no QTI 2 items";
     QTest::newRow("item outside the package")
         << "<manifest><resources><resource type=\"imsqti_item_xmlv2p1\" href=\"../other.xml\"/></resources></manifest>"
-        << "line 1: the item \"../other.xml\" climbs out of its folder";
+        << "line 1: the item \"../other.xml\" is a path that climbs out of the picture folder with \"..\"";
 }
 
 void TestQti::refusals()
@@ -254,9 +255,9 @@ void TestQti::packageFolder()
                                         "Two | a;b | keys B | single |  | Outer/Inner"}));
     QCOMPARE(r.questions[0].pictures.at(0).bytes, QByteArray("picture"));
     QCOMPARE(r.questions[1].pictures.at(0).bytes, QByteArray("picture"));
-    QCOMPARE(skippedLines(r),
-             (QStringList{"line 2: items/three.xml: the picture \"../../secret.png\" climbs out of its folder",
-                          "line 7: the item \"items/missing.xml\" cannot be read: no such file"}));
+    QCOMPARE(skippedLines(r), (QStringList{"line 2: items/three.xml: the picture \"../secret.png\" is a path that "
+                                           "climbs out of the picture folder with \"..\"",
+                                           "line 7: the item \"items/missing.xml\" cannot be read: no such file"}));
 }
 
 QTEST_GUILESS_MAIN(TestQti)

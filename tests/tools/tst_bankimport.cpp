@@ -157,7 +157,7 @@ void TestBankImport::reportNamesSkippedRecords()
                                "  Planning: 1",
                                "Skipped: 2",
                                "  line 5: is an essay question (empty answers): only choice questions are taken",
-                               "  line 7: has no right answer",
+                               "  line 7: a multiple-response question needs at least one correct answer",
                                "Written per section:",
                                "  1 Planning: 1",
                                "Written per practice exam:",
