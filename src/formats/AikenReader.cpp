@@ -1,0 +1,104 @@
+#include "formats/AikenReader.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+class AikenParser {
+public:
+    explicit AikenParser(ImportResult& result) : result_(result) {}
+
+    void line(const QString& text, int number);
+    void end();
+
+private:
+    void discard(const QString& reason)
+    {
+        if (start_ > 0)
+            result_.skip(start_, reason);
+        reset();
+    }
+    void reset()
+    {
+        start_ = 0;
+        question_.clear();
+        options_.clear();
+        letters_.clear();
+        broken_.clear();
+    }
+
+    ImportResult& result_;
+    int start_ = 0;
+    QStringList question_;
+    QStringList options_;
+    QString letters_;
+    QString broken_; // why the question being read cannot be taken, once known
+};
+
+void AikenParser::line(const QString& text, int number)
+{
+    static const QRegularExpression option(R"(^([A-Za-z])[.)]\s+(.*)$)");
+    static const QRegularExpression answer(R"(^ANSWER\s*:\s*(\S*)\s*$)", QRegularExpression::CaseInsensitiveOption);
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    if (const QRegularExpressionMatch m = answer.match(trimmed); m.hasMatch()) {
+        if (start_ == 0) {
+            result_.skip(number, "\"ANSWER:\" without a question before it");
+            return;
+        }
+        if (!broken_.isEmpty())
+            return discard(broken_);
+        const QString key = m.captured(1).toUpper();
+        if (options_.isEmpty())
+            return discard("has no options \"A.\", \"B.\", ...");
+        if (key.size() != 1 || !letters_.contains(key))
+            return discard(QString("ANSWER \"%1\" names none of the options %2").arg(m.captured(1), letters_));
+        ImportedQuestion q;
+        q.line = start_;
+        q.text = question_.join('\n');
+        q.answers = options_;
+        q.keys[letters_.indexOf(key)] = true;
+        reset();
+        result_.take(q);
+        return;
+    }
+    if (const QRegularExpressionMatch m = option.match(trimmed); m.hasMatch() && start_ > 0) {
+        const QChar letter = m.captured(1)[0].toUpper();
+        if (letter != QChar(char16_t('A' + options_.size())) && broken_.isEmpty())
+            broken_ = QString("option %1 comes where %2 was expected")
+                          .arg(letter)
+                          .arg(QChar(char16_t('A' + options_.size())));
+        if (options_.size() == MaxAnswers && broken_.isEmpty())
+            broken_ = QString("has more than %1 options").arg(MaxAnswers);
+        options_ << m.captured(2).trimmed();
+        letters_ += letter;
+        return;
+    }
+    if (!options_.isEmpty()) {
+        // Text after the options: the question before had no ANSWER line.
+        discard("has no \"ANSWER:\" line after its options");
+    }
+    if (start_ == 0)
+        start_ = number;
+    question_ << trimmed;
+}
+
+void AikenParser::end()
+{
+    if (start_ > 0)
+        discard(options_.isEmpty() ? "has no options and no \"ANSWER:\" line" : "has no \"ANSWER:\" line");
+}
+
+} // namespace
+
+ImportResult readAiken(const QString& text)
+{
+    ImportResult result;
+    AikenParser parser(result);
+    const QStringList lines = text.split('\n');
+    for (int i = 0; i < lines.size(); ++i)
+        parser.line(i == 0 && lines[i].startsWith(QChar(0xFEFF)) ? lines[i].mid(1) : lines[i], i + 1);
+    parser.end();
+    return result;
+}

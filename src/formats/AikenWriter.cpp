@@ -1,0 +1,52 @@
+#include "formats/QuestionWriters.h"
+
+#include <QRegularExpression>
+
+ExportResult writeAiken(const std::vector<ImportedQuestion>& questions)
+{
+    static const QRegularExpression optionLike(R"(^\s*([A-Za-z][.)]\s|ANSWER\s*:))",
+                                               QRegularExpression::CaseInsensitiveOption);
+    ExportResult result;
+    NotCarried left;
+    QString out;
+    for (size_t n = 0; n < questions.size(); ++n) {
+        const ImportedQuestion& q = questions[n];
+        const int number = int(n) + 1;
+        if (q.multiple) {
+            left.add("multiple response, which Aiken does not carry: not written", number);
+            continue;
+        }
+        QStringList lines;
+        for (const QString& line : q.text.split('\n'))
+            if (!line.trimmed().isEmpty())
+                lines << line.trimmed();
+        if (std::any_of(lines.begin(), lines.end(), [](const QString& l) { return optionLike.match(l).hasMatch(); })) {
+            left.add("a line of the question reads like an option or an ANSWER line: not written", number);
+            continue;
+        }
+        if (lines.size() < q.text.count('\n') + 1)
+            left.add("blank lines in the question text", number);
+        out += lines.join('\n') + '\n';
+        for (int i = 0; i < q.answers.size(); ++i) {
+            QString answer = q.answers[i];
+            if (answer.contains('\n')) {
+                left.add("line breaks in answers (written as spaces)", number);
+                answer = answer.simplified();
+            }
+            out += QString("%1. %2\n").arg(QChar('A' + i)).arg(answer.trimmed());
+        }
+        for (int i = 0; i < MaxAnswers; ++i)
+            if (q.keys[i])
+                out += QString("ANSWER: %1\n\n").arg(QChar('A' + i));
+        if (!q.explanation.isEmpty())
+            left.add("explanations", number);
+        if (!q.pictures.empty())
+            left.add("pictures", number);
+        if (!q.category.isEmpty())
+            left.add("categories", number);
+        ++result.written;
+    }
+    result.bytes = out.toUtf8();
+    result.notCarried = left.remarks();
+    return result;
+}

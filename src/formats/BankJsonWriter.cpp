@@ -1,0 +1,52 @@
+#include "formats/QuestionWriters.h"
+#include "formats/SectionMapping.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+ExportResult writeBankJson(const std::vector<ImportedQuestion>& questions)
+{
+    ExportResult result;
+    NotCarried left;
+    PictureNames names(PictureFolderName);
+    QJsonArray list;
+    for (size_t n = 0; n < questions.size(); ++n) {
+        const ImportedQuestion& q = questions[n];
+        const int section = presetSection(q.category);
+        if (section == 0) {
+            left.add("a category that names no section: not written", int(n) + 1);
+            continue;
+        }
+        QJsonArray answers;
+        QJsonArray keys;
+        for (int i = 0; i < q.answers.size(); ++i) {
+            answers.append(q.answers[i]);
+            if (q.keys[i])
+                keys.append(QString(QChar('a' + i)));
+        }
+        QJsonObject o{{"id", int(list.size()) + 1},
+                      {"exam", presetExam(q.category)},
+                      {"section", section},
+                      {"multiple", q.multiple},
+                      {"question", q.text},
+                      {"answers", answers},
+                      {"correct", keys},
+                      {"explanation", q.explanation}};
+        for (size_t p = 0; p < 2; ++p) {
+            QString exhibit;
+            if (p < q.pictures.size()) {
+                const QString path = names.take(q.pictures[p].name);
+                result.companions.push_back({path, q.pictures[p].bytes});
+                exhibit = QFileInfo(path).fileName();
+            }
+            o.insert(QString("exhibit%1").arg(p + 1), exhibit);
+        }
+        list.append(o);
+        ++result.written;
+    }
+    result.bytes = QJsonDocument(QJsonObject{{"questions", list}}).toJson(QJsonDocument::Indented);
+    result.notCarried = left.remarks();
+    return result;
+}

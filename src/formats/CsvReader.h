@@ -1,0 +1,14 @@
+#pragma once
+
+#include "formats/ImportReport.h"
+#include "formats/SourcePictures.h"
+
+// The columns of the program's CSV profile, in the order it writes them. A sheet may hold them in any
+// order; "question", "a", "b" and "correct" are required.
+const QStringList& csvColumns();
+
+// Reads the program's CSV profile: a header row naming the columns above, the separator "," ";" or tab
+// as the header uses it, "correct" as letters like "B" or "A;C" (more than one makes the question
+// multiple response), "section" as the category (a path "a/b" as in Moodle), exhibits as paths relative to the sheet's
+// folder.
+ImportResult readCsv(const QString& text, const SourcePictures& pictures);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "formats/ImportReport.h"
+#include "formats/SourcePictures.h"
+
+// Reads Moodle's GIFT format: records separated by blank lines, "//" comment lines, "$CATEGORY:",
+// "::title::", the [html]/[plain]/[markdown] prefixes, the backslash escapes, "=" and "~" answers with
+// "%50%" weights and "#" feedback, "####" general feedback (our explanation) and {T}/{F}.
+// The text is decoded already, its line ends "\n".
+ImportResult readGift(const QString& text, const SourcePictures& pictures);

@@ -1,0 +1,211 @@
+#include "formats/HtmlText.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+const QSet<QString>& blockElements()
+{
+    static const QSet<QString> names{"p",      "div",     "li",         "ul",     "ol",         "h1",      "h2",
+                                     "h3",     "h4",      "h5",         "h6",     "tr",         "table",   "pre",
+                                     "hr",     "dt",      "dd",         "dl",     "section",    "article", "header",
+                                     "footer", "address", "blockquote", "figure", "figcaption", "tbody",   "thead"};
+    return names;
+}
+
+const QHash<QString, QString>& namedEntities()
+{
+    static const QHash<QString, QString> entities{
+        {"amp", "&"},        {"lt", "<"},          {"gt", ">"},         {"quot", "\""},       {"apos", "'"},
+        {"nbsp", "\u00A0"},  {"copy", "\u00A9"},   {"reg", "\u00AE"},   {"trade", "\u2122"},  {"hellip", "\u2026"},
+        {"mdash", "\u2014"}, {"ndash", "\u2013"},  {"lsquo", "\u2018"}, {"rsquo", "\u2019"},  {"ldquo", "\u201C"},
+        {"rdquo", "\u201D"}, {"laquo", "\u00AB"},  {"raquo", "\u00BB"}, {"euro", "\u20AC"},   {"pound", "\u00A3"},
+        {"times", "\u00D7"}, {"divide", "\u00F7"}, {"deg", "\u00B0"},   {"plusmn", "\u00B1"}, {"middot", "\u00B7"},
+        {"bull", "\u2022"},  {"le", "\u2264"},     {"ge", "\u2265"},    {"ne", "\u2260"},     {"rarr", "\u2192"},
+        {"larr", "\u2190"},  {"micro", "\u00B5"},  {"sect", "\u00A7"},  {"para", "\u00B6"},   {"shy", "\u00AD"}};
+    return entities;
+}
+
+// The entity at text[at] == '&', decoded; consumed is how many characters it took (0: not one).
+QString decodeEntity(const QString& text, int at, int& consumed)
+{
+    consumed = 0;
+    const int semicolon = text.indexOf(';', at + 1);
+    if (semicolon < 0 || semicolon - at > 12)
+        return QString();
+    const QString name = text.mid(at + 1, semicolon - at - 1);
+    if (name.startsWith('#')) {
+        bool ok = false;
+        const uint code = name.size() > 1 && (name[1] == 'x' || name[1] == 'X') ? name.mid(2).toUInt(&ok, 16)
+                                                                                : name.mid(1).toUInt(&ok, 10);
+        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return QString();
+        consumed = semicolon - at + 1;
+        const char32_t c = code;
+        return QString::fromUcs4(&c, 1);
+    }
+    const auto it = namedEntities().find(name);
+    if (it == namedEntities().end())
+        return QString();
+    consumed = semicolon - at + 1;
+    return *it;
+}
+
+QString decodeEntities(const QString& text)
+{
+    if (!text.contains('&'))
+        return text;
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        int consumed = 0;
+        const QString decoded = text[i] == '&' ? decodeEntity(text, i, consumed) : QString();
+        if (consumed > 0) {
+            out += decoded;
+            i += consumed - 1;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// One attribute's value from the inside of a tag, entities decoded.
+QString attribute(const QString& tag, const QString& name)
+{
+    int from = 0;
+    while (true) {
+        const int at = tag.indexOf(name, from, Qt::CaseInsensitive);
+        if (at < 0)
+            return QString();
+        from = at + name.size();
+        if (at > 0 && !tag[at - 1].isSpace())
+            continue;
+        int i = from;
+        while (i < tag.size() && tag[i].isSpace())
+            ++i;
+        if (i >= tag.size() || tag[i] != '=')
+            continue;
+        ++i;
+        while (i < tag.size() && tag[i].isSpace())
+            ++i;
+        if (i >= tag.size())
+            return QString();
+        if (tag[i] == '"' || tag[i] == '\'') {
+            const int end = tag.indexOf(tag[i], i + 1);
+            return decodeEntities(tag.mid(i + 1, end < 0 ? -1 : end - i - 1));
+        }
+        int end = i;
+        while (end < tag.size() && !tag[end].isSpace() && tag[end] != '>')
+            ++end;
+        return decodeEntities(tag.mid(i, end - i));
+    }
+}
+
+class PlainWriter {
+public:
+    void text(const QString& decoded, bool preformatted)
+    {
+        for (const QChar c : decoded) {
+            if (preformatted && c == '\n') {
+                ++breaks_;
+                continue;
+            }
+            if (!preformatted && (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f')) {
+                space_ = true;
+                continue;
+            }
+            if (!out_.isEmpty()) {
+                if (breaks_ > 0)
+                    out_ += QString(breaks_, '\n');
+                else if (space_)
+                    out_ += ' ';
+            }
+            breaks_ = 0;
+            space_ = false;
+            out_ += c;
+        }
+    }
+    void blockBoundary() { breaks_ = std::max(breaks_, 1); }
+    void lineBreak() { ++breaks_; }
+    QString result() const { return out_; }
+
+private:
+    QString out_;
+    int breaks_ = 0;
+    bool space_ = false;
+};
+
+} // namespace
+
+PlainText htmlToPlain(const QString& html)
+{
+    PlainText result;
+    PlainWriter out;
+    int preDepth = 0;
+    int i = 0;
+    while (i < html.size()) {
+        if (html[i] != '<') {
+            int next = html.indexOf('<', i);
+            if (next < 0)
+                next = html.size();
+            out.text(decodeEntities(html.mid(i, next - i)), preDepth > 0);
+            i = next;
+            continue;
+        }
+        if (html.mid(i, 4) == "<!--") {
+            const int end = html.indexOf("-->", i + 4);
+            i = end < 0 ? html.size() : end + 3;
+            continue;
+        }
+        const int end = html.indexOf('>', i + 1);
+        // A "<" that opens no tag ("a < b" in careless HTML) is text.
+        if (end < 0 || !(html[i + 1].isLetter() || html[i + 1] == '/' || html[i + 1] == '!' || html[i + 1] == '?')) {
+            out.text("<", preDepth > 0);
+            ++i;
+            continue;
+        }
+        const QString tag = html.mid(i + 1, end - i - 1);
+        i = end + 1;
+        const bool closing = tag.startsWith('/');
+        QString name = closing ? tag.mid(1) : tag;
+        int nameEnd = 0;
+        while (nameEnd < name.size() && (name[nameEnd].isLetterOrNumber()))
+            ++nameEnd;
+        name = name.left(nameEnd).toLower();
+        if (name == "script" || name == "style") {
+            if (!closing) {
+                const int close = html.indexOf("</" + name, i, Qt::CaseInsensitive);
+                i = close < 0 ? html.size() : html.indexOf('>', close) + 1;
+                if (i == 0)
+                    i = html.size();
+            }
+            continue;
+        }
+        if (name == "br") {
+            out.lineBreak();
+        } else if (name == "img" && !closing) {
+            const QString src = attribute(tag, "src");
+            if (!src.isEmpty())
+                result.imageSources << src;
+        } else if (blockElements().contains(name)) {
+            out.blockBoundary();
+            if (name == "pre")
+                preDepth = std::max(0, preDepth + (closing ? -1 : 1));
+        } else if (name == "td" || name == "th") {
+            out.text(" ", false);
+        }
+    }
+    result.text = out.result();
+    return result;
+}
+
+QString plainToHtml(const QString& text)
+{
+    // Spaces that line up columns survive only in <pre>; everything else reads better as flowing text.
+    if (text.contains("  ") || text.contains('\t') || text.contains("\n "))
+        return "<pre>" + text.toHtmlEscaped() + "</pre>";
+    QString html = text.toHtmlEscaped();
+    html.replace('\n', "<br>\n");
+    return html;
+}

@@ -1,0 +1,40 @@
+#include "formats/ImportedQuestion.h"
+
+#include "store/FieldRules.h"
+
+#include <algorithm>
+
+int ImportedQuestion::keyCount() const
+{
+    return int(std::count(keys.begin(), keys.end(), true));
+}
+
+QString questionProblem(const ImportedQuestion& q)
+{
+    if (q.text.trimmed().isEmpty())
+        return "the question text is empty";
+    if (q.answers.size() > MaxAnswers)
+        return QString("has %1 answers; at most %2 are taken").arg(q.answers.size()).arg(MaxAnswers);
+    if (const QString p = answerCountProblem(q.answers); !p.isEmpty())
+        return p;
+    for (int i = 0; i < q.answers.size(); ++i)
+        if (isBlankAnswer(q.answers[i]))
+            return QString("answer %1 is empty").arg(QChar('a' + i));
+    if (const QString p = keyCountProblem(q.keys, q.multiple); !p.isEmpty())
+        return p;
+    if (const QString p = controlCharacterProblem(q.text); !p.isEmpty())
+        return "the question text " + p;
+    for (int i = 0; i < q.answers.size(); ++i)
+        if (const QString p = controlCharacterProblem(q.answers[i]); !p.isEmpty())
+            return QString("answer %1 %2").arg(QChar('a' + i)).arg(p);
+    if (const QString p = controlCharacterProblem(q.explanation); !p.isEmpty())
+        return "the explanation " + p;
+    if (const QString p = fieldValueProblem("Q_TEXT", q.text); !p.isEmpty())
+        return "question text " + p;
+    for (int i = 0; i < q.answers.size(); ++i)
+        if (const QString p = fieldValueProblem(QString("Q%1").arg(i + 1), q.answers[i]); !p.isEmpty())
+            return QString("answer %1 %2").arg(QChar('a' + i)).arg(p);
+    if (const QString p = fieldValueProblem("Q_EXPL", q.explanation); !p.isEmpty())
+        return "explanation " + p;
+    return QString();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "store/QuestionRules.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+// A picture that came with a question: its file name as the source gave it, and its bytes.
+struct ImportedPicture {
+    QString name;
+    QByteArray bytes;
+};
+
+// One choice question as any interchange format carries it, before it becomes a record.
+struct ImportedQuestion {
+    QString text;
+    QStringList answers;
+    std::array<bool, MaxAnswers> keys{};
+    bool multiple = false;
+    QString explanation;
+    // The category path, outermost first, without Moodle's "$course$/top/" prefix.
+    QStringList category;
+    std::vector<ImportedPicture> pictures;
+    // Where the record starts in the source (a text line or an XML line), 1-based.
+    int line = 0;
+
+    int keyCount() const;
+};
+
+// Why the question cannot become an item (no key, too many answers, a text over the store's limits,
+// ...), or an empty text when it can.
+QString questionProblem(const ImportedQuestion& question);

@@ -1,0 +1,193 @@
+#include "formats/HtmlText.h"
+#include "formats/QuestionWriters.h"
+
+#include <QFileInfo>
+#include <QXmlStreamWriter>
+
+namespace {
+
+const QString Qti21 = "http://www.imsglobal.org/xsd/imsqti_v2p1";
+
+// Plain text as XHTML: <pre> where spaces line something up, else lines divided by <br/>.
+void writeText(QXmlStreamWriter& xml, const QString& element, const QString& text)
+{
+    if (text.contains("  ") || text.contains('\t') || text.contains("\n ")) {
+        xml.writeStartElement(element);
+        xml.writeTextElement("pre", text);
+        xml.writeEndElement();
+        return;
+    }
+    xml.writeStartElement(element);
+    const QStringList lines = text.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            xml.writeEmptyElement("br");
+        xml.writeCharacters(lines[i]);
+    }
+    xml.writeEndElement();
+}
+
+QByteArray itemXml(const ImportedQuestion& q, const QString& identifier, const QStringList& picturePaths)
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement("assessmentItem");
+    xml.writeDefaultNamespace(Qti21);
+    xml.writeAttribute("identifier", identifier);
+    xml.writeAttribute("title", q.text.simplified().left(60));
+    xml.writeAttribute("adaptive", "false");
+    xml.writeAttribute("timeDependent", "false");
+
+    xml.writeStartElement("responseDeclaration");
+    xml.writeAttribute("identifier", "RESPONSE");
+    xml.writeAttribute("cardinality", q.multiple ? "multiple" : "single");
+    xml.writeAttribute("baseType", "identifier");
+    xml.writeStartElement("correctResponse");
+    for (int i = 0; i < q.answers.size(); ++i)
+        if (q.keys[i])
+            xml.writeTextElement("value", QString(QChar('A' + i)));
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeStartElement("outcomeDeclaration");
+    xml.writeAttribute("identifier", "SCORE");
+    xml.writeAttribute("cardinality", "single");
+    xml.writeAttribute("baseType", "float");
+    xml.writeEndElement();
+
+    xml.writeStartElement("itemBody");
+    writeText(xml, "div", q.text);
+    for (const QString& path : picturePaths) {
+        xml.writeStartElement("p");
+        xml.writeEmptyElement("img");
+        xml.writeAttribute("src", path);
+        xml.writeAttribute("alt", QString());
+        xml.writeEndElement();
+    }
+    xml.writeStartElement("choiceInteraction");
+    xml.writeAttribute("responseIdentifier", "RESPONSE");
+    xml.writeAttribute("shuffle", "false");
+    xml.writeAttribute("maxChoices", q.multiple ? "0" : "1");
+    for (int i = 0; i < q.answers.size(); ++i) {
+        xml.writeStartElement("simpleChoice");
+        xml.writeAttribute("identifier", QString(QChar('A' + i)));
+        writeText(xml, "div", q.answers[i]);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndElement();
+
+    xml.writeEmptyElement("responseProcessing");
+    xml.writeAttribute("template", "http://www.imsglobal.org/question/qti_v2p1/rptemplates/match_correct");
+    if (!q.explanation.isEmpty()) {
+        xml.writeStartElement("modalFeedback");
+        xml.writeAttribute("outcomeIdentifier", "SCORE");
+        xml.writeAttribute("identifier", "EXPLANATION");
+        xml.writeAttribute("showHide", "hide");
+        writeText(xml, "div", q.explanation);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return bytes;
+}
+
+// The test groups the items by category, one assessmentSection each, so the categories come back.
+QByteArray testXml(const std::vector<ImportedQuestion>& questions, const QStringList& hrefs)
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement("assessmentTest");
+    xml.writeDefaultNamespace(Qti21);
+    xml.writeAttribute("identifier", "questions");
+    xml.writeAttribute("title", "Questions");
+    xml.writeStartElement("testPart");
+    xml.writeAttribute("identifier", "part");
+    xml.writeAttribute("navigationMode", "nonlinear");
+    xml.writeAttribute("submissionMode", "simultaneous");
+    int sections = 0;
+    for (size_t i = 0; i < questions.size();) {
+        const QStringList category = questions[i].category;
+        for (const QString& part : category.isEmpty() ? QStringList{QString()} : category) {
+            xml.writeStartElement("assessmentSection");
+            xml.writeAttribute("identifier", QString("section%1").arg(++sections));
+            xml.writeAttribute("title", part);
+            xml.writeAttribute("visible", "true");
+        }
+        for (; i < questions.size() && questions[i].category == category; ++i) {
+            xml.writeEmptyElement("assessmentItemRef");
+            xml.writeAttribute("identifier", QFileInfo(hrefs[int(i)]).completeBaseName());
+            xml.writeAttribute("href", hrefs[int(i)]);
+        }
+        for (int k = 0; k < std::max<int>(1, category.size()); ++k)
+            xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return bytes;
+}
+
+} // namespace
+
+ExportResult writeQti(const std::vector<ImportedQuestion>& questions)
+{
+    ExportResult result;
+    PictureNames names(PictureFolderName);
+    QStringList hrefs;
+    std::vector<QStringList> files;
+    for (size_t n = 0; n < questions.size(); ++n) {
+        const ImportedQuestion& q = questions[n];
+        const QString id = QString("item%1").arg(n + 1, 5, 10, QChar('0'));
+        QStringList pictures;
+        for (const ImportedPicture& p : q.pictures) {
+            const QString path = names.take(p.name);
+            result.companions.push_back({path, p.bytes});
+            pictures << path;
+        }
+        const QString href = id + ".xml";
+        result.companions.push_back({href, itemXml(q, id, pictures)});
+        hrefs << href;
+        files.push_back(pictures);
+        ++result.written;
+    }
+    result.companions.push_back({"test.xml", testXml(questions, hrefs)});
+
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement("manifest");
+    xml.writeDefaultNamespace("http://www.imsglobal.org/xsd/imscp_v1p1");
+    xml.writeAttribute("identifier", "manifest");
+    xml.writeEmptyElement("organizations");
+    xml.writeStartElement("resources");
+    xml.writeStartElement("resource");
+    xml.writeAttribute("identifier", "test");
+    xml.writeAttribute("type", "imsqti_test_xmlv2p1");
+    xml.writeAttribute("href", "test.xml");
+    xml.writeEmptyElement("file");
+    xml.writeAttribute("href", "test.xml");
+    xml.writeEndElement();
+    for (int i = 0; i < hrefs.size(); ++i) {
+        xml.writeStartElement("resource");
+        xml.writeAttribute("identifier", QFileInfo(hrefs[i]).completeBaseName());
+        xml.writeAttribute("type", "imsqti_item_xmlv2p1");
+        xml.writeAttribute("href", hrefs[i]);
+        xml.writeEmptyElement("file");
+        xml.writeAttribute("href", hrefs[i]);
+        for (const QString& picture : files[size_t(i)]) {
+            xml.writeEmptyElement("file");
+            xml.writeAttribute("href", picture);
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    result.bytes = bytes;
+    return result;
+}

@@ -1,0 +1,131 @@
+#include "formats/QuestionFormat.h"
+
+#include "formats/AikenReader.h"
+#include "formats/CsvCells.h"
+#include "formats/CsvReader.h"
+#include "formats/GiftReader.h"
+#include "formats/MoodleXmlReader.h"
+#include "formats/QtiReader.h"
+#include "formats/TextDecoding.h"
+
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+namespace {
+
+struct FormatNames {
+    QuestionFormat format;
+    const char* name;
+    const char* option;
+};
+
+const FormatNames Names[] = {{QuestionFormat::Gift, "GIFT", "gift"},
+                             {QuestionFormat::Aiken, "Aiken", "aiken"},
+                             {QuestionFormat::Csv, "CSV", "csv"},
+                             {QuestionFormat::MoodleXml, "Moodle XML", "moodlexml"},
+                             {QuestionFormat::Qti, "QTI", "qti"}};
+
+bool hasCsvHeader(const QString& text)
+{
+    const QString firstLine = text.left(text.indexOf('\n')).trimmed();
+    const QStringList cells = firstLine.split(sniffCsvSeparator(firstLine));
+    QStringList names;
+    for (const QString& c : cells)
+        names << c.trimmed().remove('"').toLower();
+    return names.contains("question") && names.contains("correct");
+}
+
+} // namespace
+
+QString formatName(QuestionFormat format)
+{
+    for (const FormatNames& n : Names)
+        if (n.format == format)
+            return n.name;
+    return QString();
+}
+
+QString formatOption(QuestionFormat format)
+{
+    for (const FormatNames& n : Names)
+        if (n.format == format)
+            return n.option;
+    return QString();
+}
+
+std::optional<QuestionFormat> formatForOption(const QString& option)
+{
+    for (const FormatNames& n : Names)
+        if (option.compare(n.option, Qt::CaseInsensitive) == 0)
+            return n.format;
+    return std::nullopt;
+}
+
+QStringList formatOptions()
+{
+    QStringList options;
+    for (const FormatNames& n : Names)
+        options << n.option;
+    return options;
+}
+
+std::optional<QuestionFormat> detectFormat(const QByteArray& bytes, QString* why)
+{
+    if (bytes.startsWith("PK\x03\x04")) {
+        *why = "a zip archive, not a question file";
+        return std::nullopt;
+    }
+    const QString text = normalisedLineEnds(decodeText(bytes.left(1 << 20)).text);
+    const QString start = text.trimmed();
+    if (start.startsWith('<')) {
+        QXmlStreamReader reader(bytes);
+        if (!reader.readNextStartElement()) {
+            *why = "XML that cannot be read: " + reader.errorString();
+            return std::nullopt;
+        }
+        if (reader.name() == QLatin1String("quiz"))
+            return QuestionFormat::MoodleXml;
+        // QTI 1.2, a 2.x item or package manifest, and 3.0 (which the reader refuses by its version).
+        static const QStringList qtiRoots{"questestinterop", "assessmentItem", "manifest"};
+        if (qtiRoots.contains(reader.name().toString()) || reader.name().startsWith(QLatin1String("qti-")))
+            return QuestionFormat::Qti;
+        *why = QString("XML holding <%1>, which is no question format this program reads").arg(reader.name());
+        return std::nullopt;
+    }
+    if (hasCsvHeader(start))
+        return QuestionFormat::Csv;
+    static const QRegularExpression answerLine(R"(^\s*ANSWER\s*:\s*[A-Za-z]\s*$)",
+                                               QRegularExpression::MultilineOption |
+                                                   QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression giftBlock(R"(\{[^{}]*\})");
+    const qsizetype answers = text.count(answerLine);
+    const qsizetype blocks = text.count(giftBlock);
+    if (answers > 0 && answers >= blocks)
+        return QuestionFormat::Aiken;
+    if (blocks > 0)
+        return QuestionFormat::Gift;
+    *why = "text in none of the question formats: no GIFT answers in { }, no Aiken \"ANSWER:\" lines, no CSV "
+           "header with \"question\" and \"correct\"";
+    return std::nullopt;
+}
+
+ImportResult readQuestions(const QByteArray& bytes, QuestionFormat format, const SourcePictures& pictures)
+{
+    ImportResult result;
+    if (format == QuestionFormat::MoodleXml) {
+        result = readMoodleXml(bytes, pictures);
+    } else if (format == QuestionFormat::Qti) {
+        result = readQti(bytes, pictures);
+    } else {
+        const DecodedText decoded = decodeText(bytes);
+        if (format == QuestionFormat::Csv)
+            result = readCsv(decoded.text, pictures);
+        else if (format == QuestionFormat::Gift)
+            result = readGift(normalisedLineEnds(decoded.text), pictures);
+        else
+            result = readAiken(normalisedLineEnds(decoded.text));
+        result.encoding = decoded.encoding;
+    }
+    result.format = formatName(format);
+    return result;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "formats/ImportReport.h"
+#include "formats/SourcePictures.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+enum class QuestionFormat { Gift, Aiken, Csv, MoodleXml, Qti };
+
+// "GIFT", "Aiken", "CSV", "Moodle XML", "QTI": as the report names it.
+QString formatName(QuestionFormat format);
+// The option word ("gift", "aiken", "csv", "moodlexml", "qti"), and the format for one.
+QString formatOption(QuestionFormat format);
+std::optional<QuestionFormat> formatForOption(const QString& option);
+QStringList formatOptions();
+
+// The format a file's bytes are in, recognised from the content alone; none with *why saying what the
+// bytes look like when they are no question file this program reads.
+std::optional<QuestionFormat> detectFormat(const QByteArray& bytes, QString* why);
+
+// The questions in the bytes, read as the format. Pictures named by path are read through pictures.
+ImportResult readQuestions(const QByteArray& bytes, QuestionFormat format, const SourcePictures& pictures);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "formats/ExportResult.h"
+#include "formats/ImportedQuestion.h"
+
+#include <vector>
+
+// The writers of the interchange formats. Each writes what its reader takes back, and names in the
+// result what the format cannot carry. Pictures go into the file where the format has room for them
+// (Moodle XML) and otherwise beside it, in the "pictures" folder.
+ExportResult writeGift(const std::vector<ImportedQuestion>& questions);
+ExportResult writeAiken(const std::vector<ImportedQuestion>& questions);
+ExportResult writeCsv(const std::vector<ImportedQuestion>& questions);
+ExportResult writeMoodleXml(const std::vector<ImportedQuestion>& questions);
+// A QTI 2.1 content package unpacked: the bytes are its imsmanifest.xml; an item file per question, an
+// assessmentTest with a section per category, and the pictures go beside it.
+ExportResult writeQti(const std::vector<ImportedQuestion>& questions);
+
+// A two-answer single-response item "True"/"False": the formats that have a true/false kind write it so.
+bool isTrueFalse(const ImportedQuestion& question);
+
+// The bank's JSON source, as bankc compiles it: section and practice exam from each question's category
+// (see bankCategory), exhibits named in the "pictures" folder written beside it. A question whose
+// category presets no section is not written.
+ExportResult writeBankJson(const std::vector<ImportedQuestion>& questions);

@@ -1,0 +1,60 @@
+#include "formats/SectionMapping.h"
+
+#include "formats/ImportReport.h"
+#include "store/Fields.h"
+
+#include <QRegularExpression>
+
+int presetSection(const QStringList& category)
+{
+    if (category.isEmpty())
+        return 0;
+    const QString name = category.last().simplified();
+    for (int s = 0; s < SectionCount; ++s)
+        if (name.compare(SectionNames()[s], Qt::CaseInsensitive) == 0)
+            return s + 1;
+    static const QRegularExpression numbered(R"(^(?:section\s*)?([1-6])(?![0-9.]*[0-9]))",
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = numbered.match(name); m.hasMatch())
+        return m.captured(1).toInt();
+    return 0;
+}
+
+int presetExam(const QStringList& category)
+{
+    static const QRegularExpression exam(R"(^(?:practice\s+)?exam\s+([A-G])$)",
+                                         QRegularExpression::CaseInsensitiveOption);
+    for (const QString& part : category)
+        if (const QRegularExpressionMatch m = exam.match(part.simplified()); m.hasMatch())
+            return m.captured(1).toUpper()[0].unicode() - 'A' + 1;
+    return 0;
+}
+
+SectionAssignment assignSections(const std::vector<ImportedQuestion>& questions, const QHash<QString, int>& chosen,
+                                 int defaultSection)
+{
+    SectionAssignment result;
+    result.sections.reserve(questions.size());
+    for (const ImportedQuestion& q : questions) {
+        const QString name = categoryName(q.category);
+        int section = chosen.value(name, 0);
+        if (section == 0 && !q.category.isEmpty())
+            section = chosen.value(q.category.last(), 0);
+        if (section == 0)
+            section = presetSection(q.category);
+        if (section == 0)
+            section = defaultSection;
+        if (section == 0 && !result.unmapped.contains(name))
+            result.unmapped << name;
+        result.sections.push_back(section);
+    }
+    return result;
+}
+
+QStringList bankCategory(int exam, int section)
+{
+    const QString sectionName = section >= 1 && section <= SectionCount ? SectionNames()[section - 1] : QString();
+    if (exam >= 1 && exam <= 7)
+        return {QString("Practice Exam %1").arg(QChar('A' + exam - 1)), sectionName};
+    return {sectionName};
+}

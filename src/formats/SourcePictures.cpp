@@ -1,0 +1,65 @@
+#include "formats/SourcePictures.h"
+
+#include "store/ExhibitNames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// A file beyond this is not an exhibit anyone made by hand; reading it would only fill memory.
+constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
+
+} // namespace
+
+SourcePictures SourcePictures::below(const QString& subfolder) const
+{
+    SourcePictures inner(folder_);
+    inner.base_ = QDir::cleanPath(base_.isEmpty() ? subfolder : base_ + '/' + subfolder);
+    if (inner.base_ == ".")
+        inner.base_.clear();
+    return inner;
+}
+
+std::optional<QByteArray> SourcePictures::readFile(const QString& name, const QString& what, QString* problem) const
+{
+    if (name.isEmpty()) {
+        *problem = QString("the %1 has no name").arg(what);
+        return std::nullopt;
+    }
+    const QString slashed = QString(name).replace('\\', '/');
+    const QString relative = QDir::cleanPath(base_.isEmpty() ? slashed : base_ + '/' + slashed);
+    // An absolute name is refused whatever the base; ".." only where it leads out of the source's folder.
+    QString refused = exhibitNameProblem(QString(slashed).replace("..", "_"));
+    if (refused.isEmpty())
+        refused = exhibitNameProblem(relative);
+    if (refused.isEmpty() && folder_.isEmpty())
+        refused = QString("\"%1\" is named by path, and the source has no folder").arg(name);
+    const ExhibitFile located = refused.isEmpty() ? locateExhibit(folder_, relative) : ExhibitFile();
+    if (refused.isEmpty())
+        refused = located.problem;
+    if (!refused.isEmpty()) {
+        *problem = QString("the %1 %2").arg(what, refused);
+        return std::nullopt;
+    }
+    QFile file(located.path);
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly)) {
+        *problem = QString("the %1 \"%2\" cannot be read%3")
+                       .arg(what, name, file.exists() ? ": " + file.errorString() : QString(": no such file"));
+        return std::nullopt;
+    }
+    if (file.size() > MaxFileBytes) {
+        *problem = QString("the %1 \"%2\" is over %3 MB").arg(what, name).arg(MaxFileBytes >> 20);
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+std::optional<ImportedPicture> SourcePictures::read(const QString& name, QString* problem) const
+{
+    const std::optional<QByteArray> bytes = readFile(name, "picture", problem);
+    if (!bytes)
+        return std::nullopt;
+    return ImportedPicture{QFileInfo(name).fileName(), *bytes};
+}

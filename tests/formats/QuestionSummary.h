@@ -1,0 +1,35 @@
+#pragma once
+
+#include "formats/ImportReport.h"
+
+#include <QStringList>
+
+// A question in one line that a table row can spell out:
+// "text | answer;answer | keys AC | single | explanation | category"
+inline QString summary(const ImportedQuestion& q)
+{
+    QString keys;
+    for (int i = 0; i < MaxAnswers; ++i)
+        if (q.keys[i])
+            keys += QChar('A' + i);
+    return QStringList{q.text,        q.answers.join(';'), "keys " + keys, q.multiple ? "multiple" : "single",
+                       q.explanation, q.category.join('/')}
+        .join(" | ");
+}
+
+inline QStringList summaries(const ImportResult& r)
+{
+    QStringList s;
+    for (const ImportedQuestion& q : r.questions)
+        s << summary(q);
+    return s;
+}
+
+// Every skipped record as "line N: reason".
+inline QStringList skippedLines(const ImportResult& r)
+{
+    QStringList s;
+    for (const SourceRemark& k : r.skipped)
+        s << QString("line %1: %2").arg(k.line).arg(k.text);
+    return s;
+}

@@ -1,0 +1,233 @@
+#include "QuestionSummary.h"
+#include "formats/CsvCells.h"
+#include "formats/CsvReader.h"
+#include "formats/QuestionFormat.h"
+
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString Header = "section,question,a,b,c,d,e,f,correct,explanation,exhibit1,exhibit2\r\n";
+
+} // namespace
+
+class TestCsvFormat : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cells_data();
+    void cells();
+    void formulaGuard_data();
+    void formulaGuard();
+    void grammar_data();
+    void grammar();
+    void encodings_data();
+    void encodings();
+    void skippedRows_data();
+    void skippedRows();
+    void exhibitsAreReadBesideTheSheet();
+};
+
+void TestCsvFormat::cells_data()
+{
+    QTest::addColumn<QString>("csv");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QStringList>("rows"); // cells joined by "|", rows by their line: "2:a|b"
+
+    QTest::newRow("plain") << "a,b\r\nc,d\r\n" << QChar(',') << QStringList{"1:a|b", "2:c|d"};
+    QTest::newRow("quoted separator and quote") << "\"a,b\",\"say \"\"hi\"\"\"\n"
+                                                << QChar(',') << QStringList{"1:a,b|say \"hi\""};
+    QTest::newRow("line breaks in a cell")
+        << "\"one\r\ntwo\nthree\",x\ny,z" << QChar(',') << QStringList{"1:one\ntwo\nthree|x", "4:y|z"};
+    QTest::newRow("empty cells") << ",,\n" << QChar(',') << QStringList{"1:||"};
+    QTest::newRow("semicolon") << "a;\"b;c\"\n" << QChar(';') << QStringList{"1:a|b;c"};
+    QTest::newRow("tab") << "a\tb,c\td\n" << QChar('\t') << QStringList{"1:a|b,c|d"};
+    QTest::newRow("CR alone ends a row") << "a,b\rc,d" << QChar(',') << QStringList{"1:a|b", "2:c|d"};
+    QTest::newRow("no line end at the end") << "a" << QChar(',') << QStringList{"1:a"};
+}
+
+void TestCsvFormat::cells()
+{
+    QFETCH(QString, csv);
+    QFETCH(QChar, separator);
+    QFETCH(QStringList, rows);
+    QCOMPARE(sniffCsvSeparator(csv), separator);
+    int unclosed = -1;
+    QStringList got;
+    for (const CsvRow& row : parseCsv(csv, separator, &unclosed))
+        got << QString::number(row.line) + ":" + row.cells.join('|');
+    QCOMPARE(got, rows);
+    QCOMPARE(unclosed, 0);
+}
+
+void TestCsvFormat::formulaGuard_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cell");
+
+    QTest::newRow("=") << "=1+2"
+                       << "'=1+2";
+    QTest::newRow("+") << "+1"
+                       << "'+1";
+    QTest::newRow("-") << "-5 degrees"
+                       << "'-5 degrees";
+    QTest::newRow("@") << "@SUM(A1)"
+                       << "'@SUM(A1)";
+    QTest::newRow("tab") << "\tx"
+                         << "'\tx";
+    QTest::newRow("CR") << "\rx"
+                        << "\"'\rx\"";
+    QTest::newRow("plain") << "plain"
+                           << "plain";
+    QTest::newRow("= later") << "a=b"
+                             << "a=b";
+    QTest::newRow("quote before text") << "'quoted"
+                                       << "'quoted";
+    QTest::newRow("quote before a formula") << "'=x"
+                                            << "''=x";
+    QTest::newRow("separator") << "a,b"
+                               << "\"a,b\"";
+    QTest::newRow("formula and separator") << "=a,b"
+                                           << "\"'=a,b\"";
+}
+
+void TestCsvFormat::formulaGuard()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, cell);
+    QCOMPARE(csvCell(text), cell);
+    int unclosed = 0;
+    const std::vector<CsvRow> rows = parseCsv(cell, ',', &unclosed);
+    QCOMPARE(rows.size(), size_t(1));
+    QCOMPARE(csvCellText(rows[0].cells.value(0)), text);
+}
+
+void TestCsvFormat::grammar_data()
+{
+    QTest::addColumn<QString>("csv");
+    QTest::addColumn<QStringList>("questions");
+
+    QTest::newRow("single") << Header + "Planning,What?,yes,no,,,,,A,Because.,,\r\n"
+                            << QStringList{"What? | yes;no | keys A | single | Because. | Planning"};
+    QTest::newRow("multiple") << Header + "3,Pick,a,b,c,,,,A;C,,,\r\n"
+                              << QStringList{"Pick | a;b;c | keys AC | multiple |  | 3"};
+    QTest::newRow("keys in other spellings")
+        << Header + ",Pick,a,b,c,,,,\"a, c\",,,\r\n,Pick,a,b,c,,,,BC,,,\r\n"
+        << QStringList{"Pick | a;b;c | keys AC | multiple |  | ", "Pick | a;b;c | keys BC | multiple |  | "};
+    QTest::newRow("columns in another order, some left out") << "correct,question,b,a\nB,Q,second,first\n"
+                                                             << QStringList{"Q | first;second | keys B | single |  | "};
+    QTest::newRow("header in capitals and spaces") << " Question , A , B , Correct \nQ,x,y,A\n"
+                                                   << QStringList{"Q | x;y | keys A | single |  | "};
+    QTest::newRow("semicolons") << "section;question;a;b;correct\nOne;Q;x, y;z;A\n"
+                                << QStringList{"Q | x, y;z | keys A | single |  | One"};
+    QTest::newRow("tabs") << "question\ta\tb\tcorrect\nQ\tx\ty\tB\n" << QStringList{"Q | x;y | keys B | single |  | "};
+    QTest::newRow("multi-line cells") << Header + ",\"Line 1\nLine 2\",\"a\r\nb\",c,,,,,B,\"x\ny\",,\r\n"
+                                      << QStringList{"Line 1\nLine 2 | a\nb;c | keys B | single | x\ny | "};
+    QTest::newRow("guarded formula cells") << Header + ",'=1+1?,'-1,'+1,'@x,,,,C,'=no,,\r\n"
+                                           << QStringList{"=1+1? | -1;+1;@x | keys C | single | =no | "};
+    QTest::newRow("blank rows are passed over") << Header + "\r\n,Q,a,b,,,,,A,,,\r\n,,,,,,,,,,,\r\n"
+                                                << QStringList{"Q | a;b | keys A | single |  | "};
+    QTest::newRow("six answers") << Header + ",Q,1,2,3,4,5,6,F,,,\r\n"
+                                 << QStringList{"Q | 1;2;3;4;5;6 | keys F | single |  | "};
+}
+
+void TestCsvFormat::grammar()
+{
+    QFETCH(QString, csv);
+    QFETCH(QStringList, questions);
+    QString why;
+    QCOMPARE(detectFormat(csv.toUtf8(), &why), std::optional<QuestionFormat>(QuestionFormat::Csv));
+    const ImportResult r = readCsv(csv, SourcePictures());
+    QCOMPARE(skippedLines(r), QStringList());
+    QCOMPARE(summaries(r), questions);
+}
+
+void TestCsvFormat::encodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encoding");
+
+    const QString sheet = "question,a,b,correct\nCaf\u00e9 \u20ac?,na\u00efve,\u201cquoted\u201d,A\n";
+    QTest::newRow("UTF-8") << sheet.toUtf8() << "UTF-8";
+    QTest::newRow("UTF-8 with mark") << "\xEF\xBB\xBF" + sheet.toUtf8() << "UTF-8";
+    QStringEncoder le(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    QTest::newRow("UTF-16 LE") << QByteArray(le.encode(sheet)) << "UTF-16 LE";
+    QStringEncoder be(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom);
+    QTest::newRow("UTF-16 BE") << QByteArray(be.encode(sheet)) << "UTF-16 BE";
+    QTest::newRow("Windows-1252") << QByteArray("question,a,b,correct\nCaf\xE9 \x80?,na\xEFve,\x93quoted\x94,A\n")
+                                  << "Windows-1252";
+}
+
+void TestCsvFormat::encodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    QString why;
+    QCOMPARE(detectFormat(bytes, &why), std::optional<QuestionFormat>(QuestionFormat::Csv));
+    const ImportResult r = readQuestions(bytes, QuestionFormat::Csv, SourcePictures());
+    QCOMPARE(r.encoding, encoding);
+    QCOMPARE(summaries(r), QStringList{"Caf\u00e9 \u20ac? | na\u00efve;\u201cquoted\u201d | keys A | single |  | "});
+}
+
+void TestCsvFormat::skippedRows_data()
+{
+    QTest::addColumn<QString>("csv");
+    QTest::addColumn<QStringList>("skipped");
+    QTest::addColumn<int>("taken");
+
+    const QString good = ",Good,a,b,,,,,A,,,\r\n";
+    QTest::newRow("letter beyond F") << Header + good + ",Bad,a,b,,,,,G,,,\r\n" + good
+                                     << QStringList{"line 3: \"correct\" holds \"G\", not letters A to F"} << 2;
+    QTest::newRow("key on an empty answer") << Header + ",Bad,a,b,,,,,C,,,\r\n"
+                                            << QStringList{"line 2: \"correct\" names C, which has no answer"} << 0;
+    QTest::newRow("no key") << Header + ",Bad,a,b,,,,,,,,\r\n" + good
+                            << QStringList{"line 2: a single-response question needs exactly one correct answer, not 0"}
+                            << 1;
+    QTest::newRow("gap in the answers") << Header + ",Bad,a,,c,,,,A,,,\r\n"
+                                        << QStringList{"line 2: answer b is empty"} << 0;
+    QTest::newRow("too many cells") << Header + ",Bad,a,b,,,,,A,,,,extra\r\n" + good
+                                    << QStringList{"line 2: has 13 cells, the header names 12 columns"} << 1;
+    QTest::newRow("line of a row after a multi-line cell")
+        << Header + ",\"two\nlines\",a,b,,,,,A,,,\r\n,Bad,a,b,,,,,,,,\r\n"
+        << QStringList{"line 4: a single-response question needs exactly one correct answer, not 0"} << 1;
+    QTest::newRow("unclosed quote") << Header + good + ",\"never closed,a,b,,,,,A,,,\r\n" + good
+                                    << QStringList{"line 3: a quoted cell is never closed"} << 1;
+    QTest::newRow("missing column") << "question,a,correct\nQ,x,A\n"
+                                    << QStringList{"line 1: the header row has no column \"b\""} << 0;
+    QTest::newRow("exhibit outside the folder")
+        << Header + ",Bad,a,b,,,,,A,,../x.png,\r\n"
+        << QStringList{"line 2: the picture \"../x.png\" is a path that climbs out of the picture folder with \"..\""}
+        << 0;
+}
+
+void TestCsvFormat::skippedRows()
+{
+    QFETCH(QString, csv);
+    QFETCH(QStringList, skipped);
+    QFETCH(int, taken);
+    const ImportResult r = readCsv(csv, SourcePictures());
+    QCOMPARE(skippedLines(r), skipped);
+    QCOMPARE(int(r.questions.size()), taken);
+}
+
+void TestCsvFormat::exhibitsAreReadBesideTheSheet()
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("pictures");
+    for (const char* name : {"pictures/one.png", "two.bmp"}) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(name);
+    }
+    const ImportResult r = readCsv(Header + ",Q,a,b,,,,,A,,pictures/one.png,two.bmp\r\n", SourcePictures(dir.path()));
+    QCOMPARE(skippedLines(r), QStringList());
+    QCOMPARE(r.questions.at(0).pictures.size(), size_t(2));
+    QCOMPARE(r.questions[0].pictures[0].name, QString("one.png"));
+    QCOMPARE(r.questions[0].pictures[0].bytes, QByteArray("pictures/one.png"));
+    QCOMPARE(r.questions[0].pictures[1].bytes, QByteArray("two.bmp"));
+}
+
+QTEST_GUILESS_MAIN(TestCsvFormat)
+#include "tst_csvformat.moc"

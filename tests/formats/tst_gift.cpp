@@ -1,0 +1,239 @@
+#include "QuestionSummary.h"
+#include "formats/GiftReader.h"
+#include "formats/QuestionFormat.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestGift : public QObject {
+    Q_OBJECT
+
+private slots:
+    void grammar_data();
+    void grammar();
+    void skippedRecords_data();
+    void skippedRecords();
+    void lineEndsAndMark_data();
+    void lineEndsAndMark();
+    void categoriesFollowTheirLine();
+    void htmlPicturesAreReadBesideTheFile();
+    void picturesThatLeaveTheFolderAreRefused();
+};
+
+void TestGift::grammar_data()
+{
+    QTest::addColumn<QString>("gift");
+    QTest::addColumn<QString>("question");
+
+    QTest::newRow("one right, others wrong") << "Capital of France? {=Paris ~London ~Rome}"
+                                             << "Capital of France? | Paris;London;Rome | keys A | single |  | ";
+    QTest::newRow("answers on their own lines") << "Pick one {\n  ~red\n  =green\n  ~blue\n}"
+                                                << "Pick one | red;green;blue | keys B | single |  | ";
+    QTest::newRow("two = answers make it multiple") << "Pick {=a =b ~c}"
+                                                    << "Pick | a;b;c | keys AB | multiple |  | ";
+    QTest::newRow("positive weights without =") << "Pick {~%50%a ~%50%b ~%-100%c}"
+                                                << "Pick | a;b;c | keys AB | multiple |  | ";
+    QTest::newRow("one positive weight is still multiple") << "Pick {~%100%a ~%0%b}"
+                                                           << "Pick | a;b | keys A | multiple |  | ";
+    QTest::newRow("decimal weights") << "Pick {~%33.33333%a ~%33.33333%b ~%33.33334%c ~%-100%d}"
+                                     << "Pick | a;b;c;d | keys ABC | multiple |  | ";
+    QTest::newRow("with = the weights do not choose") << "Pick {=a ~%50%b ~c}"
+                                                      << "Pick | a;b;c | keys A | single |  | ";
+    QTest::newRow("per-answer feedback is dropped") << "Q {=yes#Right! ~no#Wrong, it is yes}"
+                                                    << "Q | yes;no | keys A | single |  | ";
+    QTest::newRow("general feedback is the explanation") << "Q {=yes ~no ####Because it is.}"
+                                                         << "Q | yes;no | keys A | single | Because it is. | ";
+    QTest::newRow("title is not part of the text") << "::Q1:: What? {=a ~b}"
+                                                   << "What? | a;b | keys A | single |  | ";
+    QTest::newRow("title holding escaped colons") << "::a\\:b:: Text {=a ~b}"
+                                                  << "Text | a;b | keys A | single |  | ";
+    QTest::newRow("escapes") << "Braces \\{x\\} eq \\= tilde \\~ hash \\# colon \\: slash \\\\ {=a\\=b ~c\\~d ~e\\#f}"
+                             << "Braces {x} eq = tilde ~ hash # colon : slash \\ | a=b;c~d;e#f | keys A | single |  | ";
+    QTest::newRow("\\n is a line break") << "Line one\\nline two {=a ~b}"
+                                         << "Line one\nline two | a;b | keys A | single |  | ";
+    QTest::newRow("text on several lines") << "First line\nsecond line {=a ~b}"
+                                           << "First line\nsecond line | a;b | keys A | single |  | ";
+    QTest::newRow("T") << "Sky is blue {T}"
+                       << "Sky is blue | True;False | keys A | single |  | ";
+    QTest::newRow("F") << "Sky is green {F}"
+                       << "Sky is green | True;False | keys B | single |  | ";
+    QTest::newRow("TRUE with feedback and general feedback")
+        << "Water is wet {TRUE#No, it is.#Yes.####It is made of water.}"
+        << "Water is wet | True;False | keys A | single | It is made of water. | ";
+    QTest::newRow("FALSE") << "Fire is cold {FALSE}"
+                           << "Fire is cold | True;False | keys B | single |  | ";
+    QTest::newRow("missing word") << "The {=cat ~dog} sat on the mat."
+                                  << "The _____ sat on the mat. | cat;dog | keys A | single |  | ";
+    QTest::newRow("[plain] keeps markup as text") << "[plain]Is <b> a tag? {=yes ~no}"
+                                                  << "Is <b> a tag? | yes;no | keys A | single |  | ";
+    QTest::newRow("no prefix keeps markup as text") << "Is <b> bold? {=yes ~no}"
+                                                    << "Is <b> bold? | yes;no | keys A | single |  | ";
+    QTest::newRow("[markdown] is kept as written") << "[markdown]Is *this* bold? {=yes ~no}"
+                                                   << "Is *this* bold? | yes;no | keys A | single |  | ";
+    QTest::newRow("[html] is made plain, answers too")
+        << "[html]<p>Is <b>this</b> &amp; that</p><p>bold?</p> {=<i>yes</i> ~no&nbsp;way ####<p>See &lt;b&gt;</p>}"
+        << "Is this & that\nbold? | yes;no\u00A0way | keys A | single | See <b> | ";
+    QTest::newRow("title then format") << "::T::[html]A&lt;B? {=yes ~no}"
+                                       << "A<B? | yes;no | keys A | single |  | ";
+    QTest::newRow("six answers") << "Q {=1 ~2 ~3 ~4 ~5 ~6}"
+                                 << "Q | 1;2;3;4;5;6 | keys A | single |  | ";
+    QTest::newRow("right-to-left and emoji") << "\u05E9\u05DC\u05D5\u05DD? \U0001F600 {=\u05DB\u05DF ~\u05DC\u05D0}"
+                                             << "\u05E9\u05DC\u05D5\u05DD? \U0001F600 | \u05DB\u05DF;\u05DC\u05D0 | "
+                                                "keys A | single |  | ";
+    QTest::newRow("comment lines inside a record") << "// about this one\nQ\n// not an answer\n{=a ~b}"
+                                                   << "Q | a;b | keys A | single |  | ";
+    QTest::newRow("// inside a line is text") << "See http://example.org {=a ~b}"
+                                              << "See http://example.org | a;b | keys A | single |  | ";
+    QTest::newRow("category line") << "$CATEGORY: $course$/top/Networks/Routing\n\nQ {=a ~b}"
+                                   << "Q | a;b | keys A | single |  | Networks/Routing";
+    QTest::newRow("category without a context") << "$CATEGORY: Planning\n\nQ {=a ~b}"
+                                                << "Q | a;b | keys A | single |  | Planning";
+    QTest::newRow("category with a slash in a name") << "$CATEGORY: $course$/top/TCP//IP\n\nQ {=a ~b}"
+                                                     << "Q | a;b | keys A | single |  | TCP/IP";
+    QTest::newRow("category line right above the question") << "$CATEGORY: Planning\nQ {=a ~b}"
+                                                            << "Q | a;b | keys A | single |  | Planning";
+}
+
+void TestGift::grammar()
+{
+    QFETCH(QString, gift);
+    QFETCH(QString, question);
+    const ImportResult r = readGift(gift, SourcePictures());
+    QCOMPARE(skippedLines(r), QStringList());
+    QCOMPARE(summaries(r), QStringList{question});
+}
+
+void TestGift::skippedRecords_data()
+{
+    QTest::addColumn<QString>("gift");
+    QTest::addColumn<QStringList>("skipped");
+    QTest::addColumn<int>("taken");
+
+    const QString good = "Good {=a ~b}";
+    QTest::newRow("essay")
+        << good + "\n\nWrite about it {}\n\n" + good
+        << QStringList{"line 3: is an essay question (empty answers): only choice questions are taken"} << 2;
+    QTest::newRow("short answer") << "Who? {=Ann =Anne}\n\n" + good
+                                  << QStringList{"line 1: is a short-answer question (no \"~\" answers): only choice "
+                                                 "questions are taken"}
+                                  << 1;
+    QTest::newRow("numerical") << good + "\n\nHow many? {#4:1}"
+                               << QStringList{"line 3: is a numerical question: only choice questions are taken"} << 1;
+    QTest::newRow("matching") << "Match {=a -> 1 =b -> 2 =c -> 3}\n\n" + good
+                              << QStringList{"line 1: is a matching question: only choice questions are taken"} << 1;
+    QTest::newRow("description") << "Just some words.\n\n" + good
+                                 << QStringList{"line 1: has no answers in { }: a description is not a question"} << 1;
+    QTest::newRow("unclosed brace") << good + "\n\n\nBroken {=a ~b\n\n" + good
+                                    << QStringList{"line 4: the answers have no closing \"}\""} << 2;
+    QTest::newRow("unclosed title") << "::Title Q {=a ~b}\n\n" + good
+                                    << QStringList{"line 1: the title has no closing \"::\""} << 1;
+    QTest::newRow("cloze") << "A {=a ~b} and B {=c ~d}\n\n" + good
+                           << QStringList{"line 1: has more than one answer block: embedded answers (cloze) are not "
+                                          "taken"}
+                           << 1;
+    QTest::newRow("no right answer")
+        << "Q {~a ~b}\n\n" + good
+        << QStringList{"line 1: a multiple-response question needs at least one correct answer"} << 1;
+    QTest::newRow("seven answers") << "Q {=1 ~2 ~3 ~4 ~5 ~6 ~7}\n\n" + good
+                                   << QStringList{"line 1: has 7 answers; at most 6 are taken"} << 1;
+    QTest::newRow("one answer") << "Q {~%100%a}\n\n" + good
+                                << QStringList{"line 1: must hold at least 2 answers, not 1"} << 1;
+    QTest::newRow("empty answer") << "Q {=a ~ ~c}" << QStringList{"line 1: answer b is empty"} << 0;
+    QTest::newRow("text over the limit") << "Q" + QString(70000, 'x') + " {=a ~b}"
+                                         << QStringList{"line 1: question text is too long: 70001 bytes, at most "
+                                                        "65536 (64 kB) are allowed"}
+                                         << 0;
+    QTest::newRow("lines count comments and blank lines")
+        << "// head\n// more\n\n" + good + "\n\n\n// note\nBad {~a ~b}"
+        << QStringList{"line 8: a multiple-response question needs at least one correct answer"} << 1;
+}
+
+void TestGift::skippedRecords()
+{
+    QFETCH(QString, gift);
+    QFETCH(QStringList, skipped);
+    QFETCH(int, taken);
+    const ImportResult r = readGift(gift, SourcePictures());
+    QCOMPARE(skippedLines(r), skipped);
+    QCOMPARE(int(r.questions.size()), taken);
+}
+
+void TestGift::lineEndsAndMark_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("LF") << QByteArray("// c\nQ1 {=a ~b}\n\nQ2\n{=c ~d}\n");
+    QTest::newRow("CRLF") << QByteArray("// c\r\nQ1 {=a ~b}\r\n\r\nQ2\r\n{=c ~d}\r\n");
+    QTest::newRow("CR alone") << QByteArray("// c\rQ1 {=a ~b}\r\rQ2\r{=c ~d}\r");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF// c\nQ1 {=a ~b}\n\nQ2\n{=c ~d}\n");
+}
+
+void TestGift::lineEndsAndMark()
+{
+    QFETCH(QByteArray, bytes);
+    QString why;
+    QCOMPARE(detectFormat(bytes, &why), std::optional<QuestionFormat>(QuestionFormat::Gift));
+    const ImportResult r = readQuestions(bytes, QuestionFormat::Gift, SourcePictures());
+    QCOMPARE(summaries(r), (QStringList{"Q1 | a;b | keys A | single |  | ", "Q2 | c;d | keys A | single |  | "}));
+    QCOMPARE(r.questions[0].line, 2);
+    QCOMPARE(r.questions[1].line, 4);
+    QCOMPARE(r.encoding, QString("UTF-8"));
+}
+
+void TestGift::categoriesFollowTheirLine()
+{
+    const ImportResult r = readGift("Q0 {=a ~b}\n\n$CATEGORY: One\n\nQ1 {=a ~b}\n\nQ2 {=a ~b}\n\n"
+                                    "$CATEGORY: $course$/top/Two\n\nQ3 {=a ~b}",
+                                    SourcePictures());
+    QStringList categories;
+    for (const ImportedQuestion& q : r.questions)
+        categories << q.text + "=" + categoryName(q.category);
+    QCOMPARE(categories, (QStringList{"Q0=(no category)", "Q1=One", "Q2=One", "Q3=Two"}));
+}
+
+void TestGift::htmlPicturesAreReadBesideTheFile()
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("img");
+    QFile picture(dir.filePath("img/net work.png"));
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    picture.write("picture bytes");
+    picture.close();
+    const ImportResult r = readGift(
+        "[html]<p>Look:</p><img src=\"img/net work.png\"> {=a ~b}\n\n[html]Gone <img src='nothere.png'> {=a ~b}",
+        SourcePictures(dir.path()));
+    QCOMPARE(r.questions.size(), size_t(1));
+    QCOMPARE(r.questions[0].text, QString("Look:"));
+    QCOMPARE(r.questions[0].pictures.size(), size_t(1));
+    QCOMPARE(r.questions[0].pictures[0].name, QString("net work.png"));
+    QCOMPARE(r.questions[0].pictures[0].bytes, QByteArray("picture bytes"));
+    QCOMPARE(skippedLines(r), QStringList{"line 3: the picture \"nothere.png\" cannot be read: no such file"});
+}
+
+void TestGift::picturesThatLeaveTheFolderAreRefused()
+{
+    QTemporaryDir outer;
+    QDir(outer.path()).mkdir("source");
+    QFile secret(outer.filePath("secret.png"));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("not yours");
+    secret.close();
+    QVERIFY(QFile::link(outer.filePath("secret.png"), outer.filePath("source/link.png")));
+    const ImportResult r = readGift("[html]<img src=\"../secret.png\"> Q {=a ~b}\n\n"
+                                    "[html]<img src=\"" +
+                                        outer.filePath("secret.png") +
+                                        "\"> Q {=a ~b}\n\n"
+                                        "[html]<img src=\"link.png\"> Q {=a ~b}",
+                                    SourcePictures(outer.filePath("source")));
+    QCOMPARE(r.questions.size(), size_t(0));
+    QCOMPARE(skippedLines(r),
+             (QStringList{
+                 "line 1: the picture \"../secret.png\" is a path that climbs out of the picture folder with \"..\"",
+                 "line 3: the picture \"" + outer.filePath("secret.png") +
+                     "\" is an absolute path: an exhibit names a picture inside the picture folder",
+                 QString("line 5: the picture \"link.png\" is a link that leads out of the folder %1, to %2")
+                     .arg(QDir::toNativeSeparators(QDir(outer.filePath("source")).absolutePath()),
+                          QDir::toNativeSeparators(QFileInfo(outer.filePath("secret.png")).canonicalFilePath()))}));
+}
+
+QTEST_GUILESS_MAIN(TestGift)
+#include "tst_gift.moc"

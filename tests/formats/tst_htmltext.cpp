@@ -1,0 +1,125 @@
+#include "formats/CategoryPath.h"
+#include "formats/HtmlText.h"
+#include "formats/QuestionFormat.h"
+
+#include <QtTest>
+
+class TestHtmlText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void toPlain_data();
+    void toPlain();
+    void plainComesBack_data();
+    void plainComesBack();
+    void categoryPaths_data();
+    void categoryPaths();
+    void notQuestionFiles_data();
+    void notQuestionFiles();
+};
+
+void TestHtmlText::toPlain_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("plain");
+
+    QTest::newRow("paragraphs") << "<p>One</p><p>Two</p>"
+                                << "One\nTwo";
+    QTest::newRow("br") << "One<br>Two<br/>Three<BR />Four"
+                        << "One\nTwo\nThree\nFour";
+    QTest::newRow("two br leave a blank line") << "One<br><br>Two"
+                                               << "One\n\nTwo";
+    QTest::newRow("br closing a paragraph") << "<p>One<br></p><p>Two</p>"
+                                            << "One\nTwo";
+    QTest::newRow("white space collapses") << "  a \n\t b   c  "
+                                           << "a b c";
+    QTest::newRow("inline tags dropped") << "<b>bold</b> <span style=\"x\">and</span> <a href='u'>link</a>"
+                                         << "bold and link";
+    QTest::newRow("entities") << "&lt;b&gt; &amp; &quot;q&quot; &#39;s&#x27; &nbsp;&hellip; &euro;"
+                              << "<b> & \"q\" 's' \u00A0\u2026 \u20AC";
+    QTest::newRow("unknown entity stays") << "&bogus; & alone"
+                                          << "&bogus; & alone";
+    QTest::newRow("lone <") << "a < b and c<d"
+                            << "a < b and c<d";
+    QTest::newRow("comments and scripts") << "a<!-- hidden -->b<script>alert(1)</script>c<style>p{}</style>d"
+                                          << "abcd";
+    QTest::newRow("lists") << "<ul><li>one</li><li>two</li></ul>"
+                           << "one\ntwo";
+    QTest::newRow("pre keeps its spaces") << "<pre>a  b\nc</pre>"
+                                          << "a  b\nc";
+    QTest::newRow("table cells") << "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>"
+                                 << "a b\nc";
+    QTest::newRow("emoji and right-to-left") << "<p>\u05E9\u05DC\u05D5\u05DD &#128512;</p>"
+                                             << "\u05E9\u05DC\u05D5\u05DD \U0001F600";
+}
+
+void TestHtmlText::toPlain()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, plain);
+    QCOMPARE(htmlToPlain(html).text, plain);
+}
+
+void TestHtmlText::plainComesBack_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("markup characters") << "a & b <b>not bold</b> \"q\" 'a'";
+    QTest::newRow("line breaks") << "one\ntwo\n\nfour";
+    QTest::newRow("emoji and right-to-left") << "\u05E9\u05DC\u05D5\u05DD \U0001F600";
+    QTest::newRow("entity-looking text") << "&amp; is how & is written";
+    QTest::newRow("columns lined up with spaces") << "Name   Size\n/dev/sdb1  500G\n\n  indented & <b>";
+    QTest::newRow("tabs") << "a\tb\nc\td";
+}
+
+void TestHtmlText::plainComesBack()
+{
+    QFETCH(QString, plain);
+    QCOMPARE(htmlToPlain(plainToHtml(plain)).text, plain);
+}
+
+void TestHtmlText::categoryPaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("parts");
+    QTest::newRow("course context") << "$course$/top/A/B" << QStringList{"A", "B"};
+    QTest::newRow("module context without top") << "$module$/A" << QStringList{"A"};
+    QTest::newRow("no context") << "A/B" << QStringList{"A", "B"};
+    QTest::newRow("doubled slash") << "$course$/top/TCP//IP/x" << QStringList{"TCP/IP", "x"};
+    QTest::newRow("spaces") << "  $course$/top/ A b / c " << QStringList{"A b", "c"};
+    QTest::newRow("top alone") << "$course$/top" << QStringList{};
+}
+
+void TestHtmlText::categoryPaths()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, parts);
+    QCOMPARE(categoryPath(path), parts);
+    QCOMPARE(categoryPath(moodleCategoryPath(parts)), parts);
+}
+
+void TestHtmlText::notQuestionFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("plain prose") << QByteArray("Dear diary,\ntoday nothing happened.\n")
+                                 << "text in none of the question formats: no GIFT answers in { }, no Aiken "
+                                    "\"ANSWER:\" lines, no CSV header with \"question\" and \"correct\"";
+    QTest::newRow("other XML") << QByteArray("<?xml version=\"1.0\"?><html><body/></html>")
+                               << "XML holding <html>, which is no question format this program reads";
+    QTest::newRow("zip") << QByteArray("PK\x03\x04rest") << "a zip archive, not a question file";
+    QTest::newRow("empty") << QByteArray()
+                           << "text in none of the question formats: no GIFT answers in { }, no "
+                              "Aiken \"ANSWER:\" lines, no CSV header with \"question\" and \"correct\"";
+}
+
+void TestHtmlText::notQuestionFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    QString got;
+    QCOMPARE(detectFormat(bytes, &got), std::nullopt);
+    QCOMPARE(got, why);
+}
+
+QTEST_GUILESS_MAIN(TestHtmlText)
+#include "tst_htmltext.moc"

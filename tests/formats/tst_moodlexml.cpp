@@ -1,0 +1,219 @@
+#include "QuestionSummary.h"
+#include "formats/MoodleXmlReader.h"
+#include "formats/QuestionFormat.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray quiz(const QString& questions)
+{
+    return ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n" + questions + "</quiz>\n").toUtf8();
+}
+
+QString multichoice(const QString& text, const QString& answers, const QString& extra = QString())
+{
+    return "<question type=\"multichoice\"><name><text>n</text></name>"
+           "<questiontext format=\"html\"><text>" +
+           text + "</text></questiontext>" + extra + answers + "</question>\n";
+}
+
+QString answer(int fraction, const QString& text)
+{
+    return QString(
+               "<answer fraction=\"%1\" format=\"html\"><text>%2</text><feedback><text>fb</text></feedback></answer>")
+        .arg(fraction)
+        .arg(text);
+}
+
+const QString TwoAnswers = answer(100, "yes") + answer(0, "no");
+
+} // namespace
+
+class TestMoodleXml : public QObject {
+    Q_OBJECT
+
+private slots:
+    void grammar_data();
+    void grammar();
+    void skippedQuestions_data();
+    void skippedQuestions();
+    void embeddedPictures();
+    void oldPictures();
+    void brokenXmlKeepsWhatCameBefore();
+};
+
+void TestMoodleXml::grammar_data()
+{
+    QTest::addColumn<QString>("questions");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("single") << multichoice("Q?", TwoAnswers, "<single>true</single>")
+                            << QStringList{"Q? | yes;no | keys A | single |  | "};
+    QTest::newRow("multiple with fractions")
+        << multichoice("Q?", answer(50, "a") + answer(50, "b") + answer(-100, "c"), "<single>false</single>")
+        << QStringList{"Q? | a;b;c | keys AB | multiple |  | "};
+    QTest::newRow("single with partial credit keys the full mark")
+        << multichoice("Q?", answer(100, "a") + answer(50, "b") + answer(0, "c"), "<single>true</single>")
+        << QStringList{"Q? | a;b;c | keys A | single |  | "};
+    QTest::newRow("decimal fractions") << multichoice("Q?",
+                                                      QString("<answer fraction=\"33.33333\"><text>a</text></answer>"
+                                                              "<answer fraction=\"66.66667\"><text>b</text></answer>"
+                                                              "<answer fraction=\"0\"><text>c</text></answer>"),
+                                                      "<single>false</single>")
+                                       << QStringList{"Q? | a;b;c | keys AB | multiple |  | "};
+    QTest::newRow("general feedback is the explanation")
+        << multichoice("Q?", TwoAnswers,
+                       "<generalfeedback format=\"html\"><text>&lt;p&gt;Because.&lt;/p&gt;</text>"
+                       "</generalfeedback>")
+        << QStringList{"Q? | yes;no | keys A | single | Because. | "};
+    QTest::newRow("escaped HTML") << multichoice("&lt;p&gt;Is &lt;b&gt;this&lt;/b&gt; &amp;amp; that?&lt;/p&gt;",
+                                                 TwoAnswers)
+                                  << QStringList{"Is this & that? | yes;no | keys A | single |  | "};
+    QTest::newRow("CDATA HTML") << multichoice("<![CDATA[<p>One</p><p>Two<br>Three &lt;b&gt;</p>]]>", TwoAnswers)
+                                << QStringList{"One\nTwo\nThree <b> | yes;no | keys A | single |  | "};
+    QTest::newRow("split CDATA") << multichoice("<![CDATA[<p>Has ]]]]><![CDATA[> in it</p>]]>", TwoAnswers)
+                                 << QStringList{"Has ]]> in it | yes;no | keys A | single |  | "};
+    QTest::newRow("plain_text keeps markup")
+        << "<question type=\"multichoice\"><questiontext format=\"plain_text\"><text>Is &lt;b&gt; a tag?</text>"
+           "</questiontext>" +
+               TwoAnswers + "</question>"
+        << QStringList{"Is <b> a tag? | yes;no | keys A | single |  | "};
+    QTest::newRow("auto-format keeps line breaks")
+        << "<question type=\"multichoice\"><questiontext format=\"moodle_auto_format\"><text>one\ntwo</text>"
+           "</questiontext>" +
+               TwoAnswers + "</question>"
+        << QStringList{"one\ntwo | yes;no | keys A | single |  | "};
+    QTest::newRow("truefalse true")
+        << "<question type=\"truefalse\"><questiontext format=\"html\"><text>Sky blue?</text>"
+           "</questiontext><answer fraction=\"100\"><text>true</text></answer>"
+           "<answer fraction=\"0\"><text>false</text></answer></question>"
+        << QStringList{"Sky blue? | True;False | keys A | single |  | "};
+    QTest::newRow("truefalse false, answers in the other order")
+        << "<question type=\"truefalse\"><questiontext format=\"html\"><text>Fire cold?</text>"
+           "</questiontext><answer fraction=\"0\"><text>true</text></answer>"
+           "<answer fraction=\"100\"><text>false</text></answer></question>"
+        << QStringList{"Fire cold? | True;False | keys B | single |  | "};
+    QTest::newRow("categories") << "<question type=\"category\"><category><text>$course$/top/Net//works/Routing</text>"
+                                   "</category></question>" +
+                                       multichoice("Q1", TwoAnswers) +
+                                       "<question type=\"category\"><category><text>$system$/top/Planning</text>"
+                                       "</category></question>" +
+                                       multichoice("Q2", TwoAnswers)
+                                << QStringList{"Q1 | yes;no | keys A | single |  | Net/works/Routing",
+                                               "Q2 | yes;no | keys A | single |  | Planning"};
+    QTest::newRow("right-to-left, emoji, entities")
+        << multichoice("\u05E9\u05DC\u05D5\u05DD &#x1F600; &#169;", TwoAnswers)
+        << QStringList{"\u05E9\u05DC\u05D5\u05DD \U0001F600 \u00A9 | yes;no | keys A | single |  | "};
+}
+
+void TestMoodleXml::grammar()
+{
+    QFETCH(QString, questions);
+    QFETCH(QStringList, expected);
+    const QByteArray bytes = quiz(questions);
+    QString why;
+    QCOMPARE(detectFormat(bytes, &why), std::optional<QuestionFormat>(QuestionFormat::MoodleXml));
+    const ImportResult r = readMoodleXml(bytes, SourcePictures());
+    QCOMPARE(skippedLines(r), QStringList());
+    QCOMPARE(summaries(r), expected);
+}
+
+void TestMoodleXml::skippedQuestions_data()
+{
+    QTest::addColumn<QString>("questions");
+    QTest::addColumn<QStringList>("skipped");
+
+    const QString good = multichoice("Good", TwoAnswers);
+    QTest::newRow("other types")
+        << "<question type=\"essay\"><questiontext><text>E</text></questiontext></question>\n" + good +
+               "<question type=\"shortanswer\"/>\n<question type=\"matching\"/>\n"
+        << QStringList{"line 3: is a essay question: only choice questions are taken",
+                       "line 5: is a shortanswer question: only choice questions are taken",
+                       "line 6: is a matching question: only choice questions are taken"};
+    QTest::newRow("two full marks in a single")
+        << multichoice("Bad", answer(100, "a") + answer(100, "b")) + good
+        << QStringList{"line 3: a single-response question needs exactly one correct answer, not 2"};
+    QTest::newRow("no key") << good + multichoice("Bad", answer(0, "a") + answer(0, "b"))
+                            << QStringList{
+                                   "line 4: a single-response question needs exactly one correct answer, not 0"};
+    QTest::newRow("seven answers") << multichoice("Bad", TwoAnswers + TwoAnswers + TwoAnswers + answer(0, "x")) + good
+                                   << QStringList{"line 3: has 7 answers; at most 6 are taken"};
+    QTest::newRow("picture not in the file")
+        << multichoice("<![CDATA[<img src=\"@@PLUGINFILE@@/gone.png\">Bad]]>", TwoAnswers) + good
+        << QStringList{"line 3: the picture \"gone.png\" is not in the file"};
+    QTest::newRow("not a question element")
+        << "<comment>x</comment>\n" + good << QStringList{"line 3: <comment> is not a question"};
+}
+
+void TestMoodleXml::skippedQuestions()
+{
+    QFETCH(QString, questions);
+    QFETCH(QStringList, skipped);
+    const ImportResult r = readMoodleXml(quiz(questions), SourcePictures());
+    QCOMPARE(skippedLines(r), skipped);
+    QCOMPARE(summaries(r), QStringList{"Good | yes;no | keys A | single |  | "});
+}
+
+void TestMoodleXml::embeddedPictures()
+{
+    const QByteArray one = "first picture";
+    const QByteArray two = "second picture";
+    const QByteArray three = "third";
+    const QString text =
+        "<![CDATA[<p>See <img src=\"@@PLUGINFILE@@/net%20map.png\" alt=\"map\"> and "
+        "<img src=\"@@PLUGINFILE@@/sub/r%C3%A9seau.gif\"> and <img src=\"@@PLUGINFILE@@/c.png\"></p>]]>"
+        "<file name=\"net map.png\" path=\"/\" encoding=\"base64\">" +
+        QString::fromLatin1(one.toBase64()) +
+        "</file><file name=\"r\u00e9seau.gif\" path=\"/sub/\" encoding=\"base64\">\n" +
+        QString::fromLatin1(two.toBase64()) + "\n</file><file name=\"c.png\" path=\"/\" encoding=\"base64\">" +
+        QString::fromLatin1(three.toBase64()) + "</file>";
+    const ImportResult r = readMoodleXml(quiz(multichoice(text, TwoAnswers)), SourcePictures());
+    QCOMPARE(skippedLines(r), QStringList());
+    QCOMPARE(r.questions.size(), size_t(1));
+    const ImportedQuestion& q = r.questions[0];
+    QCOMPARE(q.text, QString("See and and"));
+    QCOMPARE(q.pictures.size(), size_t(2));
+    QCOMPARE(q.pictures[0].name, QString("net map.png"));
+    QCOMPARE(q.pictures[0].bytes, one);
+    QCOMPARE(q.pictures[1].name, QString("r\u00e9seau.gif"));
+    QCOMPARE(q.pictures[1].bytes, two);
+    QCOMPARE(r.remarks.size(), size_t(1));
+    QCOMPARE(r.remarks[0].text, QString("only the first two pictures are taken; left out: c.png"));
+}
+
+void TestMoodleXml::oldPictures()
+{
+    QTemporaryDir dir;
+    QFile beside(dir.filePath("beside.png"));
+    QVERIFY(beside.open(QIODevice::WriteOnly));
+    beside.write("beside");
+    beside.close();
+    const QByteArray bytes =
+        quiz(multichoice("Q1", TwoAnswers,
+                         "<image>old/pic.png</image><image_base64>" +
+                             QString::fromLatin1(QByteArray("old").toBase64()) + "</image_base64>") +
+             multichoice("Q2", TwoAnswers, "<image>beside.png</image>") +
+             multichoice("Q3", TwoAnswers, "<image>x.png</image><image_base64>!!</image_base64>"));
+    const ImportResult r = readMoodleXml(bytes, SourcePictures(dir.path()));
+    QCOMPARE(r.questions.size(), size_t(2));
+    QCOMPARE(r.questions[0].pictures.at(0).name, QString("pic.png"));
+    QCOMPARE(r.questions[0].pictures.at(0).bytes, QByteArray("old"));
+    QCOMPARE(r.questions[1].pictures.at(0).bytes, QByteArray("beside"));
+    QCOMPARE(skippedLines(r), QStringList{"line 5: the picture \"x.png\" is not valid base64"});
+}
+
+void TestMoodleXml::brokenXmlKeepsWhatCameBefore()
+{
+    const QByteArray bytes =
+        quiz(multichoice("Good", TwoAnswers)).replace("</quiz>", "<question type=\"x\"><oops></question>");
+    const ImportResult r = readMoodleXml(bytes, SourcePictures());
+    QCOMPARE(summaries(r), QStringList{"Good | yes;no | keys A | single |  | "});
+    QCOMPARE(r.skipped.size(), size_t(1));
+    QVERIFY2(r.skipped[0].text.startsWith("the XML is broken here"), qPrintable(r.skipped[0].text));
+    QCOMPARE(r.skipped[0].line, 4);
+}
+
+QTEST_GUILESS_MAIN(TestMoodleXml)
+#include "tst_moodlexml.moc"

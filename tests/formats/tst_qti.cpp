@@ -1,0 +1,264 @@
+#include "QuestionSummary.h"
+#include "formats/QtiReader.h"
+#include "formats/QuestionFormat.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString item21(const QString& body, const QString& correct, const QString& extra = QString(),
+               const QString& cardinality = "single")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<assessmentItem xmlns=\"http://www.imsglobal.org/xsd/imsqti_v2p1\" identifier=\"i\" title=\"t\" "
+           "adaptive=\"false\" timeDependent=\"false\">\n"
+           "<responseDeclaration identifier=\"RESPONSE\" cardinality=\"" +
+           cardinality + "\" baseType=\"identifier\"><correctResponse>" + correct +
+           "</correctResponse></responseDeclaration>\n"
+           "<itemBody>" +
+           body + "</itemBody>\n" + extra + "</assessmentItem>\n";
+}
+
+QString choices(const QString& maxChoices, const QStringList& answers)
+{
+    QString xml =
+        "<choiceInteraction responseIdentifier=\"RESPONSE\" shuffle=\"true\" maxChoices=\"" + maxChoices + "\">";
+    for (const QString& a : answers)
+        xml += a;
+    return xml + "</choiceInteraction>";
+}
+
+QString qti12(const QString& items)
+{
+    return "<?xml version=\"1.0\"?><questestinterop><assessment ident=\"a\" title=\"Quiz one\"><section "
+           "ident=\"root_section\">" +
+           items + "</section></assessment></questestinterop>";
+}
+
+QString canvasItem(const QString& type, const QString& text, const QString& cardinality, const QStringList& labels,
+                   const QString& condition, const QString& extra = QString())
+{
+    QString xml = "<item ident=\"x\" title=\"Question\"><itemmetadata><qtimetadata><qtimetadatafield><fieldlabel>"
+                  "question_type</fieldlabel><fieldentry>" +
+                  type +
+                  "</fieldentry></qtimetadatafield></qtimetadata></itemmetadata><presentation><material><mattext "
+                  "texttype=\"text/html\">" +
+                  text + "</mattext></material><response_lid ident=\"response1\" rcardinality=\"" + cardinality +
+                  "\"><render_choice>";
+    for (const QString& l : labels)
+        xml += "<response_label ident=\"" + l.section('=', 0, 0) + "\"><material><mattext texttype=\"text/plain\">" +
+               l.section('=', 1) + "</mattext></material></response_label>";
+    xml += "</render_choice></response_lid></presentation><resprocessing><outcomes><decvar maxvalue=\"100\" "
+           "minvalue=\"0\" varname=\"SCORE\" vartype=\"Decimal\"/></outcomes>" +
+           condition + "</resprocessing>" + extra + "</item>";
+    return xml;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestQti : public QObject {
+    Q_OBJECT
+
+private slots:
+    void items21_data();
+    void items21();
+    void items12_data();
+    void items12();
+    void refusals_data();
+    void refusals();
+    void packageFolder();
+};
+
+void TestQti::items21_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QStringList>("expected"); // a summary, or "skipped: line N: reason"
+
+    const QStringList abc{"<simpleChoice identifier=\"A\">one</simpleChoice>",
+                          "<simpleChoice identifier=\"B\">two</simpleChoice>",
+                          "<simpleChoice identifier=\"C\">three</simpleChoice>"};
+    QTest::newRow("single") << item21("<p>Pick <b>one</b>.</p>" + choices("1", abc), "<value>B</value>")
+                            << QStringList{"Pick one. | one;two;three | keys B | single |  | "};
+    QTest::newRow("multiple, maxChoices 0")
+        << item21("<p>Pick</p>" + choices("0", abc), "<value>A</value><value>C</value>", QString(), "multiple")
+        << QStringList{"Pick | one;two;three | keys AC | multiple |  | "};
+    QTest::newRow("maxChoices 2 with one key is still multiple")
+        << item21("<p>Pick</p>" + choices("2", abc), "<value>C</value>", QString(), "multiple")
+        << QStringList{"Pick | one;two;three | keys C | multiple |  | "};
+    QTest::newRow("identifiers of any form, prompt and markup in choices")
+        << item21("<div>Intro<br/>line</div>" +
+                      choices("1", {"<prompt>Which?</prompt>",
+                                    "<simpleChoice identifier=\"choice_1\"><p>x &amp; <i>y</i></p></simpleChoice>",
+                                    "<simpleChoice identifier=\"Choice-Two\">z<feedbackInline outcomeIdentifier=\"F\" "
+                                    "identifier=\"f\">no</feedbackInline></simpleChoice>"}),
+                  "<value>Choice-Two</value>")
+        << QStringList{"Intro\nline\nWhich? | x & y;z | keys B | single |  | "};
+    QTest::newRow("modal feedback is the explanation")
+        << item21("<p>Q</p>" + choices("1", abc), "<value>A</value>",
+                  "<modalFeedback outcomeIdentifier=\"FEEDBACK\" identifier=\"A\" showHide=\"show\"><p>Because."
+                  "</p></modalFeedback>")
+        << QStringList{"Q | one;two;three | keys A | single | Because. | "};
+    QTest::newRow("aligned text in pre") << item21("<div><pre>a   b\n  c</pre></div>" + choices("1", abc),
+                                                   "<value>A</value>")
+                                         << QStringList{"a   b\n  c | one;two;three | keys A | single |  | "};
+    QTest::newRow("text entry is no choice")
+        << item21("<p>Type <textEntryInteraction responseIdentifier=\"RESPONSE\"/></p>", "<value>x</value>")
+        << QStringList{"skipped: line 2: holds a textEntryInteraction: only choice interactions are taken"};
+    QTest::newRow("two interactions") << item21(choices("1", abc) + choices("1", abc), "<value>A</value>")
+                                      << QStringList{"skipped: line 2: holds more than one choiceInteraction"};
+    QTest::newRow("no key")
+        << item21("<p>Q</p>" + choices("1", abc), QString())
+        << QStringList{"skipped: line 2: a single-response question needs exactly one correct answer, not 0"};
+}
+
+void TestQti::items21()
+{
+    QFETCH(QString, xml);
+    QFETCH(QStringList, expected);
+    QString why;
+    QCOMPARE(detectFormat(xml.toUtf8(), &why), std::optional<QuestionFormat>(QuestionFormat::Qti));
+    const ImportResult r = readQti(xml.toUtf8(), SourcePictures());
+    QStringList got = summaries(r);
+    for (const QString& s : skippedLines(r))
+        got << "skipped: " + s;
+    QCOMPARE(got, expected);
+}
+
+void TestQti::items12_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString oneRight = "<respcondition continue=\"No\"><conditionvar><varequal respident=\"response1\">2"
+                             "</varequal></conditionvar><setvar action=\"Set\" varname=\"SCORE\">100</setvar>"
+                             "</respcondition>";
+    QTest::newRow("Canvas multiple choice with general feedback")
+        << qti12(canvasItem("multiple_choice_question", "&lt;p&gt;Which &amp;amp; why?&lt;/p&gt;", "Single",
+                            {"1=red", "2=green", "3=blue"}, oneRight,
+                            "<itemfeedback ident=\"general_fb\"><flow_mat><material><mattext texttype=\"text/html\">"
+                            "&lt;p&gt;Green.&lt;/p&gt;</mattext></material></flow_mat></itemfeedback>"))
+        << QStringList{"Which & why? | red;green;blue | keys B | single | Green. | Quiz one"};
+    QTest::newRow("Canvas multiple answers")
+        << qti12(canvasItem("multiple_answers_question", "Pick", "Multiple", {"1=a", "2=b", "3=c"},
+                            "<respcondition continue=\"No\"><conditionvar><and><varequal respident=\"response1\">1"
+                            "</varequal><not><varequal respident=\"response1\">2</varequal></not><varequal "
+                            "respident=\"response1\">3</varequal></and></conditionvar><setvar action=\"Set\" "
+                            "varname=\"SCORE\">100</setvar></respcondition>"))
+        << QStringList{"Pick | a;b;c | keys AC | multiple |  | Quiz one"};
+    QTest::newRow("Canvas true/false")
+        << qti12(canvasItem("true_false_question", "Sky blue?", "Single", {"10=True", "20=False"},
+                            "<respcondition><conditionvar><varequal respident=\"response1\">10</varequal>"
+                            "</conditionvar><setvar action=\"Set\" varname=\"SCORE\">100</setvar></respcondition>"))
+        << QStringList{"Sky blue? | True;False | keys A | single |  | Quiz one"};
+    QTest::newRow("Canvas essay is skipped")
+        << qti12(canvasItem("essay_question", "Write", "Single", {"1=a", "2=b"}, oneRight) +
+                 canvasItem("multiple_choice_question", "Good", "Single", {"1=a", "2=b"}, oneRight))
+        << QStringList{"Good | a;b | keys B | single |  | Quiz one",
+                       "skipped: line 1: is a essay_question question: only choice questions are taken"};
+    QTest::newRow("Blackboard: flows, correct by title, section title")
+        << "<questestinterop><assessment title=\"Pool\"><section title=\"Connectivity\"><item title=\"q\">"
+           "<itemmetadata><bbmd_questiontype>Multiple Answer</bbmd_questiontype><qtimetadata><qtimetadatafield>"
+           "<fieldlabel>bbmd_questiontype</fieldlabel><fieldentry>Multiple Answer</fieldentry></qtimetadatafield>"
+           "</qtimetadata></itemmetadata><presentation><flow class=\"Block\"><flow class=\"QUESTION_BLOCK\"><flow "
+           "class=\"FORMATTED_TEXT_BLOCK\"><material><mat_extension><mat_formattedtext "
+           "type=\"HTML\">x</mat_formattedtext>"
+           "</mat_extension><mattext texttype=\"text/html\">&lt;p&gt;Which two?&lt;/p&gt;</mattext></material></flow>"
+           "</flow><flow class=\"RESPONSE_BLOCK\"><response_lid ident=\"response\" rcardinality=\"Multiple\">"
+           "<render_choice><flow_label class=\"Block\"><response_label ident=\"a1\"><flow_mat><material><mattext>one"
+           "</mattext></material></flow_mat></response_label></flow_label><flow_label class=\"Block\"><response_label "
+           "ident=\"a2\"><flow_mat><material><mattext>two</mattext></material></flow_mat></response_label></flow_label>"
+           "<flow_label class=\"Block\"><response_label ident=\"a3\"><flow_mat><material><mattext>three</mattext>"
+           "</material></flow_mat></response_label></flow_label></render_choice></response_lid></flow></flow>"
+           "</presentation><resprocessing><respcondition title=\"correct\"><conditionvar><and><varequal "
+           "respident=\"response\">a1</varequal><varequal respident=\"response\">a3</varequal><not><varequal "
+           "respident=\"response\">a2</varequal></not></and></conditionvar><setvar variablename=\"SCORE\" "
+           "action=\"Set\">SCORE.max</setvar></respcondition><respcondition title=\"incorrect\"><conditionvar>"
+           "<other/></conditionvar><setvar variablename=\"SCORE\" action=\"Set\">0</setvar></respcondition>"
+           "</resprocessing></item></section></assessment></questestinterop>"
+        << QStringList{"Which two? | one;two;three | keys AC | multiple |  | Pool/Connectivity"};
+}
+
+void TestQti::items12()
+{
+    QFETCH(QString, xml);
+    QFETCH(QStringList, expected);
+    QString why;
+    QCOMPARE(detectFormat(xml.toUtf8(), &why), std::optional<QuestionFormat>(QuestionFormat::Qti));
+    const ImportResult r = readQti(xml.toUtf8(), SourcePictures());
+    QStringList got = summaries(r);
+    for (const QString& s : skippedLines(r))
+        got << "skipped: " + s;
+    QCOMPARE(got, expected);
+}
+
+void TestQti::refusals_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("QTI 3.0") << "<?xml version=\"1.0\"?>\n<qti-assessment-item "
+                                "xmlns=\"http://www.imsglobal.org/xsd/imsqtiasi_v3p0\" identifier=\"i\"/>"
+                             << "line 2: this is QTI 3.0 (<qti-assessment-item>); QTI 2.1 and 1.2 are read";
+    QTest::newRow("manifest without items") << "<manifest><resources/></manifest>"
+                                            << "line 1: the manifest lists no QTI 2 items";
+    QTest::newRow("item outside the package")
+        << "<manifest><resources><resource type=\"imsqti_item_xmlv2p1\" href=\"../other.xml\"/></resources></manifest>"
+        << "line 1: the item \"../other.xml\" is a path that climbs out of the picture folder with \"..\"";
+}
+
+void TestQti::refusals()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, reason);
+    const ImportResult r = readQti(xml.toUtf8(), SourcePictures(QDir::tempPath()));
+    QCOMPARE(r.questions.size(), size_t(0));
+    QCOMPARE(skippedLines(r), QStringList{reason});
+}
+
+void TestQti::packageFolder()
+{
+    QTemporaryDir dir;
+    const QString answers = choices(
+        "1", {"<simpleChoice identifier=\"A\">a</simpleChoice>", "<simpleChoice identifier=\"B\">b</simpleChoice>"});
+    writeFile(dir.filePath("items/one.xml"),
+              item21("<p>One <img src=\"../media/pic.png\" alt=\"\"/></p>" + answers, "<value>A</value>").toUtf8());
+    writeFile(dir.filePath("items/two.xml"),
+              item21("<p>Two <object type=\"image/png\" data=\"../media/pic.png\"/></p>" + answers, "<value>B</value>")
+                  .toUtf8());
+    writeFile(dir.filePath("items/three.xml"),
+              item21("<p>Three <img src=\"../../secret.png\"/></p>" + answers, "<value>B</value>").toUtf8());
+    writeFile(dir.filePath("media/pic.png"), "picture");
+    writeFile(dir.filePath("tests/test.xml"),
+              "<assessmentTest><testPart><assessmentSection title=\"Planning\"><assessmentItemRef "
+              "href=\"../items/one.xml\"/></assessmentSection><assessmentSection title=\"Outer\"><assessmentSection "
+              "title=\"Inner\"><assessmentItemRef href=\"../items/two.xml\"/></assessmentSection></assessmentSection>"
+              "</testPart></assessmentTest>");
+    const QByteArray manifest = "<manifest>\n<resources>\n"
+                                "<resource type=\"imsqti_test_xmlv2p1\" href=\"tests/test.xml\"/>\n"
+                                "<resource type=\"imsqti_item_xmlv2p1\" href=\"items/one.xml\"/>\n"
+                                "<resource type=\"imsqti_item_xmlv2p1\" href=\"items/two.xml\"/>\n"
+                                "<resource type=\"imsqti_item_xmlv2p1\" href=\"items/three.xml\"/>\n"
+                                "<resource type=\"imsqti_item_xmlv2p1\" href=\"items/missing.xml\"/>\n"
+                                "</resources></manifest>";
+    writeFile(dir.filePath("imsmanifest.xml"), manifest);
+    const ImportResult r = readQuestions(manifest, QuestionFormat::Qti, SourcePictures(dir.path()));
+    QCOMPARE(summaries(r), (QStringList{"One | a;b | keys A | single |  | Planning",
+                                        "Two | a;b | keys B | single |  | Outer/Inner"}));
+    QCOMPARE(r.questions[0].pictures.at(0).bytes, QByteArray("picture"));
+    QCOMPARE(r.questions[1].pictures.at(0).bytes, QByteArray("picture"));
+    QCOMPARE(skippedLines(r), (QStringList{"line 2: items/three.xml: the picture \"../secret.png\" is a path that "
+                                           "climbs out of the picture folder with \"..\"",
+                                           "line 7: the item \"items/missing.xml\" cannot be read: no such file"}));
+}
+
+QTEST_GUILESS_MAIN(TestQti)
+#include "tst_qti.moc"

@@ -1,0 +1,182 @@
+#include "QuestionSummary.h"
+#include "formats/QuestionFormat.h"
+#include "formats/QuestionWriters.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+ImportedQuestion question(const QString& text, const QStringList& answers, const QString& keys, bool multiple,
+                          const QString& explanation = QString(), const QStringList& category = QStringList())
+{
+    ImportedQuestion q;
+    q.text = text;
+    q.answers = answers;
+    for (const QChar k : keys)
+        q.keys[k.unicode() - 'A'] = true;
+    q.multiple = multiple;
+    q.explanation = explanation;
+    q.category = category;
+    return q;
+}
+
+// Words up to exactly the store's 64 kB.
+QString longestText()
+{
+    QString text;
+    while (text.size() + 6 <= 64 * 1024)
+        text += "words ";
+    return text + QString(64 * 1024 - text.size(), 'x');
+}
+
+std::vector<ImportedQuestion> richQuestions()
+{
+    std::vector<ImportedQuestion> qs;
+    qs.push_back(question("Is A & B <b>bold</b> or \"quoted\" 'text'?", {"<i>one</i>", "a & b", "c > d"}, "B", false,
+                          "Because <b> is markup & no more.", {"Planning"}));
+    qs.push_back(question("\u05DE\u05D4 \u05D4\u05E9\u05DD? \U0001F600 \u0645\u0631\u062D\u0628\u0627",
+                          {"\u05DB\u05DF \U0001F44D", "\u05DC\u05D0", "\u0646\u0639\u0645", "\U0001F937"}, "AC", true,
+                          "\u05D4\u05E1\u05D1\u05E8 \U0001F4A1", {"Practice Exam A", "Connectivity"}));
+    qs.push_back(question("Line one\nline two\n\nline four", {"first", "second"}, "A", false, "One\nTwo",
+                          {"Practice Exam A", "Connectivity"}));
+    qs.push_back(question(longestText(), {"a", "b"}, "B", false, QString(8 * 1024, 'e'), {"Troubleshooting"}));
+    qs.push_back(question("Six answers, one of them right", {"1", "2", "3", "4", "5", "6"}, "F", true, QString(),
+                          {"Troubleshooting"}));
+    qs.push_back(question("Six answers, all right", {"1", "2", "3", "4", "5", "6"}, "ABCDEF", true));
+    qs.push_back(question("The sky is blue.", {"True", "False"}, "A", false, "Mostly.", {"TCP/IP", "Basics"}));
+    qs.push_back(question("[html] is where the text starts", {"%5% of it", "=1+1", "-1", "{braces} ~ = # : \\"}, "C",
+                          false, "\\n is no line break here"));
+    ImportedQuestion pictured = question("Which picture?", {"left", "right"}, "B", false, "See both.", {"Planning"});
+    pictured.pictures.push_back({"map.png", QByteArray("\x89PNG\r\n\x1a\nfirst", 13)});
+    pictured.pictures.push_back({"map.png", QByteArray("second picture")});
+    qs.push_back(pictured);
+    ImportedQuestion pictured2 = question("Another with the same picture name", {"a", "b"}, "A", false);
+    pictured2.pictures.push_back({"net work.gif", QByteArray("third")});
+    qs.push_back(pictured2);
+    qs.push_back(question("Which holds?\nA. this line is part of the question", {"a", "b"}, "A", false));
+    qs.push_back(question("Filesystem   Size  Used\n/dev/sdb1    500G  300G\n\nWhy?", {"a  b", "c\td"}, "A", false,
+                          "Columns  stay\tlined up."));
+    return qs;
+}
+
+ExportResult write(QuestionFormat format, const std::vector<ImportedQuestion>& qs)
+{
+    switch (format) {
+    case QuestionFormat::Gift:
+        return writeGift(qs);
+    case QuestionFormat::Aiken:
+        return writeAiken(qs);
+    case QuestionFormat::Csv:
+        return writeCsv(qs);
+    case QuestionFormat::MoodleXml:
+        return writeMoodleXml(qs);
+    case QuestionFormat::Qti:
+        return writeQti(qs);
+    }
+    return {};
+}
+
+// The questions as the format brings them back: what it cannot carry is gone.
+std::vector<ImportedQuestion> asCarried(QuestionFormat format, std::vector<ImportedQuestion> qs)
+{
+    std::vector<ImportedQuestion> carried;
+    for (ImportedQuestion& q : qs) {
+        if (format == QuestionFormat::Aiken) {
+            if (q.multiple || q.text.contains("\nA. "))
+                continue;
+            q.explanation.clear();
+            q.category.clear();
+            q.pictures.clear();
+            q.text.replace("\n\n", "\n");
+        }
+        if (format == QuestionFormat::Csv && q.keyCount() == 1)
+            q.multiple = false;
+        carried.push_back(q);
+    }
+    return carried;
+}
+
+} // namespace
+
+class TestRoundTrip : public QObject {
+    Q_OBJECT
+
+private slots:
+    void backAsWritten_data();
+    void backAsWritten();
+    void whatIsNotCarriedIsNamed_data();
+    void whatIsNotCarriedIsNamed();
+};
+
+void TestRoundTrip::backAsWritten_data()
+{
+    QTest::addColumn<QuestionFormat>("format");
+    QTest::newRow("GIFT") << QuestionFormat::Gift;
+    QTest::newRow("Aiken") << QuestionFormat::Aiken;
+    QTest::newRow("CSV") << QuestionFormat::Csv;
+    QTest::newRow("Moodle XML") << QuestionFormat::MoodleXml;
+    QTest::newRow("QTI") << QuestionFormat::Qti;
+}
+
+void TestRoundTrip::backAsWritten()
+{
+    QFETCH(QuestionFormat, format);
+    const std::vector<ImportedQuestion> written = richQuestions();
+    const ExportResult out = write(format, written);
+    QTemporaryDir dir;
+    for (const CompanionFile& f : out.companions) {
+        QVERIFY(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(f.path)).path()));
+        QFile file(dir.filePath(f.path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(f.bytes);
+    }
+    QString why;
+    QCOMPARE(detectFormat(out.bytes, &why), std::optional<QuestionFormat>(format));
+    const ImportResult back = readQuestions(out.bytes, format, SourcePictures(dir.path()));
+    QCOMPARE(skippedLines(back), QStringList());
+    const std::vector<ImportedQuestion> expected = asCarried(format, written);
+    QCOMPARE(out.written, int(expected.size()));
+    QCOMPARE(back.questions.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        QCOMPARE(summary(back.questions[i]), summary(expected[i]));
+        QCOMPARE(back.questions[i].pictures.size(), expected[i].pictures.size());
+        for (size_t p = 0; p < expected[i].pictures.size(); ++p)
+            QCOMPARE(back.questions[i].pictures[p].bytes, expected[i].pictures[p].bytes);
+    }
+}
+
+void TestRoundTrip::whatIsNotCarriedIsNamed_data()
+{
+    QTest::addColumn<QuestionFormat>("format");
+    QTest::addColumn<QStringList>("remarks");
+    QTest::newRow("GIFT") << QuestionFormat::Gift << QStringList();
+    QTest::newRow("Moodle XML") << QuestionFormat::MoodleXml << QStringList();
+    QTest::newRow("QTI") << QuestionFormat::Qti << QStringList();
+    QTest::newRow("CSV") << QuestionFormat::Csv
+                         << QStringList{"multiple response with one right answer, which CSV reads back as single "
+                                        "response: question 5"};
+    QTest::newRow("Aiken") << QuestionFormat::Aiken
+                           << QStringList{
+                                  "explanations: questions 1, 3, 4, 7, 8, 9, 12",
+                                  "categories: questions 1, 3, 4, 7, 9",
+                                  "multiple response, which Aiken does not carry: not written: questions 2, 5, 6",
+                                  "blank lines in the question text: questions 3, 12",
+                                  "pictures: questions 9, 10",
+                                  "a line of the question reads like an option or an ANSWER line: not written: "
+                                  "question 11"};
+}
+
+void TestRoundTrip::whatIsNotCarriedIsNamed()
+{
+    QFETCH(QuestionFormat, format);
+    QFETCH(QStringList, remarks);
+    QStringList got;
+    for (const SourceRemark& r : write(format, richQuestions()).notCarried)
+        got << r.text;
+    QCOMPARE(got, remarks);
+}
+
+QTEST_GUILESS_MAIN(TestRoundTrip)
+#include "tst_roundtrip.moc"

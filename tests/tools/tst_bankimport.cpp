@@ -1,0 +1,302 @@
+#include "fixtures/Fixtures.h"
+#include "store/Table.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run bankc(const QStringList& args)
+{
+    QProcess p;
+    p.start(VELDRA_BIN_DIR "/bankc", args);
+    p.waitForFinished(-1);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray png(Qt::GlobalColor colour)
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// One bank record in a line: "text | section | exam | type | answers | keys | explanation | pictures".
+QStringList records(const QString& table, const QString& pictureDir)
+{
+    Table t;
+    t.setSession(&testSession());
+    t.setTableName(table);
+    t.open();
+    QStringList rows;
+    for (t.first(); !t.eof(); t.next()) {
+        QStringList answers;
+        QString keys;
+        for (int n = 1; n <= 6; ++n) {
+            answers << t.fieldByName(QString("Q%1").arg(n)).asString();
+            if (t.fieldByName(QString("A%1").arg(n)).asBoolean())
+                keys += QChar('A' + n - 1);
+        }
+        QStringList pictures;
+        for (const char* field : {"PICT1", "PICT2"})
+            if (const QString name = t.fieldByName(field).asString(); !name.isEmpty())
+                pictures << QString::number(qHash(readFile(QDir(pictureDir).filePath(name))));
+        rows << QStringList{t.fieldByName("Q_TEXT").asString(),
+                            QString::number(t.fieldByName("Q_SECT").asInteger()),
+                            QString::number(t.fieldByName("Q_EXAM_N").asInteger()),
+                            t.fieldByName("Q_TYPE").asBoolean() ? "multiple" : "single",
+                            answers.join(';'),
+                            keys,
+                            t.fieldByName("Q_EXPL").asString(),
+                            pictures.join(';')}
+                    .join(" | ");
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestBankImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sectionsFromNamesAndOptions_data();
+    void sectionsFromNamesAndOptions();
+    void reportNamesSkippedRecords();
+    void embeddedPicturesGoIntoThePictureFolder();
+    void failedBuildLeavesNoPictures();
+    void refusals_data();
+    void refusals();
+    void sampleBankComesBack_data();
+    void sampleBankComesBack();
+};
+
+void TestBankImport::sectionsFromNamesAndOptions_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("placed"); // "text section exam" per question
+
+    QTest::newRow("a category without a section writes nothing") << QStringList{} << 1 << QStringList{};
+    QTest::newRow("--section by last part")
+        << QStringList{"--section", "Routing=4"} << 0 << QStringList{"P 1 1", "R1 4 3", "R2 4 5", "X 2 2"};
+    QTest::newRow("--section by full name")
+        << QStringList{"--section", "Net/Routing=5"} << 0 << QStringList{"P 1 1", "R1 5 3", "R2 5 5", "X 2 2"};
+    QTest::newRow("--default-section") << QStringList{"--default-section", "6"} << 0
+                                       << QStringList{"P 1 1", "R1 6 3", "R2 6 5", "X 2 2"};
+    QTest::newRow("--section wins over the name's preset")
+        << QStringList{"--section", "Planning=3", "--default-section", "6"} << 0
+        << QStringList{"P 3 1", "R1 6 3", "R2 6 5", "X 2 2"};
+    QTest::newRow("--exam for those the category names none") << QStringList{"--default-section", "6", "--exam", "7"}
+                                                              << 0 << QStringList{"P 1 7", "R1 6 7", "R2 6 7", "X 2 2"};
+}
+
+void TestBankImport::sectionsFromNamesAndOptions()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, placed);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("q.gift"), "$CATEGORY: $course$/top/Planning\n\nP {=a ~b}\n\n"
+                                      "$CATEGORY: $course$/top/Net/Routing\n\nR1 {=a ~b}\n\nR2 {=a ~b}\n\n"
+                                      "$CATEGORY: Practice Exam B/Installation and Configuration\n\nX {=a ~b}\n");
+    const Run run = bankc(QStringList{dir.filePath("q.gift"), dir.path(), dir.filePath("veldra.DAT")} + options);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(QFileInfo::exists(dir.filePath("veldra.DAT")), exitCode == 0);
+    if (exitCode != 0) {
+        QVERIFY2(run.err.contains("no section for the category \"Net/Routing\""), qPrintable(run.err));
+        return;
+    }
+    QStringList got;
+    for (const QString& r : records(dir.filePath("veldra.DAT"), dir.path())) {
+        const QStringList f = r.split(" | ");
+        got << f[0] + " " + f[1] + " " + f[2];
+    }
+    QCOMPARE(got, placed);
+    QVERIFY2(run.out.contains("Practice Exam B: 1"), qPrintable(run.out));
+}
+
+void TestBankImport::reportNamesSkippedRecords()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("q.txt"), "$CATEGORY: Planning\n\nGood {=a ~b}\n\nWrite {}\n\nBad {~a ~b}\n");
+    const Run run = bankc({dir.filePath("q.txt"), dir.path(), dir.filePath("veldra.DAT")});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList expected{"Format: GIFT, read as UTF-8",
+                               "Taken: 1 question",
+                               "  Planning: 1",
+                               "Skipped: 2",
+                               "  line 5: is an essay question (empty answers): only choice questions are taken",
+                               "  line 7: a multiple-response question needs at least one correct answer",
+                               "Written per section:",
+                               "  1 Planning: 1",
+                               "Written per practice exam:",
+                               "  Practice Exam A: 1"};
+    QCOMPARE(run.out.split('\n').mid(0, expected.size()), expected);
+}
+
+void TestBankImport::embeddedPicturesGoIntoThePictureFolder()
+{
+    QTemporaryDir dir;
+    const QByteArray red = png(Qt::red);
+    const QByteArray blue = png(Qt::blue);
+    writeFile(dir.filePath("pictures/map.png"), "an older picture of the same name");
+    writeFile(
+        dir.filePath("quiz.xml"),
+        "<quiz><question type=\"category\"><category><text>$course$/top/Connectivity</text></category></question>"
+        "<question type=\"multichoice\"><questiontext format=\"html\"><text><![CDATA[<p>See"
+        " <img src=\"@@PLUGINFILE@@/map.png\"></p>]]></text><file name=\"map.png\" path=\"/\" encoding=\"base64\">" +
+            red.toBase64() +
+            "</file></questiontext><single>true</single><answer fraction=\"100\"><text>a</text></answer>"
+            "<answer fraction=\"0\"><text>b</text></answer></question>"
+            "<question type=\"multichoice\"><questiontext format=\"html\"><text><![CDATA[Bad"
+            " <img src=\"@@PLUGINFILE@@/x.png\">]]></text><file name=\"x.png\" path=\"/\" encoding=\"base64\">" +
+            QByteArray("not a picture").toBase64() +
+            "</file></questiontext><answer fraction=\"100\"><text>a</text></answer>"
+            "<answer fraction=\"0\"><text>b</text></answer></question>"
+            "<question type=\"multichoice\"><questiontext format=\"html\"><text><![CDATA[Same name"
+            " <img src=\"@@PLUGINFILE@@/map.png\">]]></text><file name=\"map.png\" path=\"/\" encoding=\"base64\">" +
+            blue.toBase64() +
+            "</file></questiontext><answer fraction=\"100\"><text>a</text></answer>"
+            "<answer fraction=\"0\"><text>b</text></answer></question></quiz>");
+    const Run run = bankc({dir.filePath("quiz.xml"), dir.filePath("pictures"), dir.filePath("veldra.DAT")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains("line 1: the picture \"x.png\" cannot be read as a picture"), qPrintable(run.out));
+    QCOMPARE(readFile(dir.filePath("pictures/map.png")), QByteArray("an older picture of the same name"));
+    Table t;
+    t.setSession(&testSession());
+    t.setTableName(dir.filePath("veldra.DAT"));
+    t.open();
+    QCOMPARE(t.recordCount(), 2);
+    t.first();
+    QCOMPARE(t.fieldByName("PICT1").asString(), QString("map-2.png"));
+    QCOMPARE(readFile(dir.filePath("pictures/map-2.png")), red);
+    t.next();
+    QCOMPARE(t.fieldByName("PICT1").asString(), QString("map-3.png"));
+    QCOMPARE(readFile(dir.filePath("pictures/map-3.png")), blue);
+}
+
+void TestBankImport::failedBuildLeavesNoPictures()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("q.csv"), "section,question,a,b,correct,exhibit1\n1,Q,a,b,A,p.png\n");
+    writeFile(dir.filePath("p.png"), png(Qt::green));
+    QDir(dir.path()).mkdir("pictures");
+    // The output's folder is missing: the bank is refused after the pictures were written.
+    const Run run = bankc({dir.filePath("q.csv"), dir.filePath("pictures"), dir.filePath("missing/veldra.DAT")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("does not exist"), qPrintable(run.err));
+    QCOMPARE(QDir(dir.filePath("pictures")).entryList(QDir::Files), QStringList());
+}
+
+void TestBankImport::refusals_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("not a question file") << QByteArray("Just prose.\n") << QStringList{}
+                                         << "q.src is not a question file: it is text in none of the question formats";
+    QTest::newRow("nothing taken") << QByteArray("Essay {}\n") << QStringList{} << "q.src: no question could be taken";
+    QTest::newRow("format insisted on") << QByteArray("Q {=a ~b}\n") << QStringList{"--format", "aiken"}
+                                        << "q.src: no question could be taken";
+    QTest::newRow("unknown format") << QByteArray("Q {=a ~b}\n") << QStringList{"--format", "docx"}
+                                    << "--format docx: use one of gift, aiken, csv, moodlexml, qti, json";
+    QTest::newRow("section out of range") << QByteArray("Q {=a ~b}\n") << QStringList{"--section", "X=7"}
+                                          << "--section \"X=7\": give it as \"CATEGORY=N\" with N from 1 to 6";
+    QTest::newRow("exam out of range") << QByteArray("Q {=a ~b}\n") << QStringList{"--exam", "8"}
+                                       << "--exam 8: give a practice exam from 1 (A) to 7 (G)";
+}
+
+void TestBankImport::refusals()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, options);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("q.src"), source);
+    writeFile(dir.filePath("veldra.DAT"), "the old bank");
+    const Run run = bankc(QStringList{dir.filePath("q.src"), dir.path(), dir.filePath("veldra.DAT")} + options);
+    QVERIFY(run.exitCode == 1 || run.exitCode == 2);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(readFile(dir.filePath("veldra.DAT")), QByteArray("the old bank"));
+}
+
+void TestBankImport::sampleBankComesBack_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("GIFT") << "gift"
+                          << "bank.gift";
+    QTest::newRow("Moodle XML") << "moodlexml"
+                                << "bank.xml";
+    QTest::newRow("CSV") << "csv"
+                         << "bank.csv";
+    QTest::newRow("JSON") << "json"
+                          << "bank.json";
+    QTest::newRow("QTI") << "qti"
+                         << "imsmanifest.xml";
+}
+
+void TestBankImport::sampleBankComesBack()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    const QString sample = VELDRA_BIN_DIR "/veldra.DAT";
+    const Run out = bankc({"--export", format, sample, dir.filePath(file)});
+    QVERIFY2(out.exitCode == 0, qPrintable(out.err));
+    const QString source = dir.filePath(file);
+    const QString pictures = dir.filePath(format == "json" ? "pictures" : "bank-pictures");
+    QDir().mkpath(pictures);
+    const Run in = bankc({source, pictures, dir.filePath("veldra.DAT")});
+    QVERIFY2(in.exitCode == 0, qPrintable(in.err + in.out));
+
+    QStringList before = records(sample, VELDRA_BIN_DIR);
+    const QStringList after = records(dir.filePath("veldra.DAT"), pictures);
+    QCOMPARE(after.size(), before.size());
+    for (int i = 0; i < before.size(); ++i) {
+        QStringList expected = before[i].split(" | ");
+        QStringList got = after[i].split(" | ");
+        // A question in no practice exam comes back in one: every imported question is in one.
+        if (expected[2] == "0" && format != "json")
+            expected[2] = got[2];
+        // A CSV row gives one right answer as single response.
+        if (format == "csv" && expected[5].size() == 1)
+            expected[3] = "single";
+        QCOMPARE(got.join(" | "), expected.join(" | "));
+    }
+}
+
+QTEST_MAIN(TestBankImport)
+#include "tst_bankimport.moc"

@@ -1,0 +1,116 @@
+#include "BankExport.h"
+
+#include "formats/QuestionFormat.h"
+#include "formats/QuestionWriters.h"
+#include "formats/SectionMapping.h"
+#include "formats/SourcePictures.h"
+#include "store/Error.h"
+#include "store/SafeSave.h"
+#include "store/Table.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The questions of the table, their pictures read from the table's folder.
+std::vector<ImportedQuestion> readTable(const QString& tablePath, Session& session, QStringList& report)
+{
+    Table t;
+    t.setSession(&session);
+    t.setTableName(tablePath);
+    t.open();
+    const SourcePictures pictures(QFileInfo(tablePath).absolutePath());
+    const bool bank = t.findField("Q_EXAM_N").has_value();
+    std::vector<ImportedQuestion> questions;
+    for (t.first(); !t.eof(); t.next()) {
+        ImportedQuestion q;
+        q.line = int(t.fieldByName("Q_ID").asInteger());
+        q.text = t.fieldByName("Q_TEXT").asString();
+        q.explanation = t.fieldByName("Q_EXPL").asString();
+        q.multiple = t.fieldByName("Q_TYPE").asBoolean();
+        for (int n = 0; n < MaxAnswers; ++n) {
+            const QString answer = t.fieldByName(QString("Q%1").arg(n + 1)).asString();
+            if (!answer.isEmpty())
+                q.answers << answer;
+            q.keys[n] = t.fieldByName(QString("A%1").arg(n + 1)).asBoolean();
+        }
+        q.category = bankCategory(bank ? int(t.fieldByName("Q_EXAM_N").asInteger()) : 0,
+                                  int(t.fieldByName("Q_SECT").asInteger()));
+        for (const char* field : {"PICT1", "PICT2"}) {
+            const std::optional<Field> f = t.findField(field);
+            if (!f || f->asString().isEmpty())
+                continue;
+            QString problem;
+            if (const std::optional<ImportedPicture> p = pictures.read(f->asString(), &problem))
+                q.pictures.push_back(*p);
+            else
+                report << QString("question %1: %2; written without it").arg(q.line).arg(problem);
+        }
+        questions.push_back(q);
+    }
+    return questions;
+}
+
+ExportResult writeIn(const QString& format, const std::vector<ImportedQuestion>& questions)
+{
+    if (format == "json")
+        return writeBankJson(questions);
+    switch (*formatForOption(format)) {
+    case QuestionFormat::Gift:
+        return writeGift(questions);
+    case QuestionFormat::Aiken:
+        return writeAiken(questions);
+    case QuestionFormat::Csv:
+        return writeCsv(questions);
+    case QuestionFormat::MoodleXml:
+        return writeMoodleXml(questions);
+    case QuestionFormat::Qti:
+        return writeQti(questions);
+    }
+    return {};
+}
+
+} // namespace
+
+BankExportOutcome exportBank(const QString& format, const QString& tablePath, const QString& output, Session& session)
+{
+    BankExportOutcome outcome;
+    if (format != "json" && !formatForOption(format)) {
+        outcome.problems
+            << QString("\"%1\" is not a format to write; use one of %2, json").arg(format, formatOptions().join(", "));
+        return outcome;
+    }
+    std::vector<ImportedQuestion> questions;
+    try {
+        questions = readTable(tablePath, session, outcome.report);
+    } catch (const VeldraError& e) {
+        outcome.problems << e.message();
+        return outcome;
+    }
+    const ExportResult result = writeIn(format, questions);
+    const QDir folder = QFileInfo(output).absoluteDir();
+    // The pictures first: a file written beside pictures it names, never the other way round. Each is
+    // replaced in one step, so a failed write keeps the file that was there.
+    try {
+        for (const CompanionFile& f : result.companions) {
+            if (!folder.mkpath(QFileInfo(f.path).path())) {
+                outcome.problems << QString("cannot make the folder %1").arg(folder.filePath(QFileInfo(f.path).path()));
+                return outcome;
+            }
+            saveFile(folder.filePath(f.path), f.bytes);
+        }
+        saveFile(output, result.bytes);
+    } catch (const SaveError& e) {
+        outcome.problems << e.message();
+        return outcome;
+    }
+    outcome.report << QString("%1 of %2 questions written to %3").arg(result.written).arg(questions.size()).arg(output);
+    if (!result.companions.empty())
+        outcome.report << QString("%1 pictures written to %2")
+                              .arg(result.companions.size())
+                              .arg(folder.filePath(PictureFolderName));
+    for (const SourceRemark& r : result.notCarried)
+        outcome.report << "Not carried: " + r.text;
+    return outcome;
+}

@@ -1,0 +1,185 @@
+#include "BankImport.h"
+
+#include "BankCompiler.h"
+
+#include "formats/QuestionWriters.h"
+#include "formats/SectionMapping.h"
+#include "store/Fields.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace {
+
+// The questions whose pictures are not pictures are skipped: the bank refuses an exhibit it cannot show.
+void skipUnreadablePictures(ImportResult& result)
+{
+    std::vector<ImportedQuestion> kept;
+    for (ImportedQuestion& q : result.questions) {
+        const auto bad = std::find_if(q.pictures.begin(), q.pictures.end(),
+                                      [](const ImportedPicture& p) { return QImage::fromData(p.bytes).isNull(); });
+        if (bad == q.pictures.end())
+            kept.push_back(std::move(q));
+        else
+            result.skip(q.line, QString("the picture \"%1\" cannot be read as a picture").arg(bad->name));
+    }
+    result.questions = std::move(kept);
+    std::sort(result.skipped.begin(), result.skipped.end(),
+              [](const SourceRemark& a, const SourceRemark& b) { return a.line < b.line; });
+}
+
+// Picture names that no file in the folder has yet, so that nothing there is overwritten.
+class PictureFolder {
+public:
+    explicit PictureFolder(const QString& folder) : dir_(folder) {}
+
+    QString uniqueName(const QString& name)
+    {
+        const QFileInfo info(name);
+        const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
+        QString candidate = info.fileName();
+        for (int n = 2; taken_.contains(candidate.toLower()) || dir_.exists(candidate); ++n)
+            candidate = QString("%1-%2%3").arg(info.completeBaseName()).arg(n).arg(suffix);
+        taken_.insert(candidate.toLower());
+        return candidate;
+    }
+
+    bool write(const QString& name, const QByteArray& bytes, QString* problem)
+    {
+        QFile file(dir_.filePath(name));
+        if (!file.open(QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+            *problem = QString("cannot write the picture %1: %2").arg(file.fileName(), file.errorString());
+            file.remove();
+            return false;
+        }
+        written_ << file.fileName();
+        return true;
+    }
+
+    void removeWritten()
+    {
+        for (const QString& path : written_)
+            QFile::remove(path);
+        written_.clear();
+    }
+
+private:
+    QDir dir_;
+    QSet<QString> taken_;
+    QStringList written_;
+};
+
+QStringList placementReport(const std::vector<int>& sections, const std::vector<int>& exams)
+{
+    QStringList lines{"Written per section:"};
+    for (int s = 1; s <= SectionCount; ++s)
+        if (const auto n = std::count(sections.begin(), sections.end(), s))
+            lines << QString("  %1 %2: %3").arg(s).arg(SectionNames()[s - 1]).arg(n);
+    lines << "Written per practice exam:";
+    for (int e = 1; e <= 7; ++e)
+        if (const auto n = std::count(exams.begin(), exams.end(), e))
+            lines << QString("  Practice Exam %1: %2").arg(QChar('A' + e - 1)).arg(n);
+    return lines;
+}
+
+} // namespace
+
+BankImportOutcome importBank(const BankImportOptions& options, const Session& session)
+{
+    BankImportOutcome outcome;
+    const QString sourceName = QFileInfo(options.source).fileName();
+    QFile file(options.source);
+    if (!file.open(QIODevice::ReadOnly)) {
+        outcome.problems << QString("%1 cannot be read: %2").arg(options.source, file.errorString());
+        return outcome;
+    }
+    const QString canonicalSource = QFileInfo(options.source).canonicalFilePath();
+    if (canonicalSource == QFileInfo(options.output).canonicalFilePath()) {
+        outcome.problems << QString("the output %1 is the source file itself; name another output").arg(options.output);
+        return outcome;
+    }
+    const QByteArray bytes = file.readAll();
+    QString why;
+    const std::optional<QuestionFormat> format = options.format ? options.format : detectFormat(bytes, &why);
+    if (!format) {
+        outcome.problems << QString("%1 is not a question file: it is %2").arg(sourceName, why);
+        return outcome;
+    }
+    ImportResult result = readQuestions(bytes, *format, SourcePictures(QFileInfo(options.source).absolutePath()));
+    skipUnreadablePictures(result);
+    outcome.report = reportLines(result);
+    if (result.questions.empty()) {
+        outcome.problems << QString("%1: no question could be taken").arg(sourceName);
+        return outcome;
+    }
+
+    const SectionAssignment assignment = assignSections(result.questions, options.sections, options.defaultSection);
+    if (!assignment.unmapped.isEmpty()) {
+        outcome.problems << QString("no section for the categor%1 %2; give one with --section \"CATEGORY=N\" or "
+                                    "--default-section N")
+                                .arg(assignment.unmapped.size() == 1 ? "y" : "ies")
+                                .arg("\"" + assignment.unmapped.join("\", \"") + "\"");
+        return outcome;
+    }
+    // Every question goes into a practice exam, so that it is in "All Questions" too.
+    std::vector<int> exams;
+    std::vector<size_t> spread;
+    for (size_t i = 0; i < result.questions.size(); ++i) {
+        int exam = presetExam(result.questions[i].category);
+        if (exam == 0)
+            exam = options.exam;
+        if (exam == 0)
+            spread.push_back(i);
+        exams.push_back(exam);
+    }
+    for (size_t k = 0; k < spread.size(); ++k)
+        exams[spread[k]] = int(1 + k * 7 / spread.size());
+
+    PictureFolder pictures(options.pictureDir);
+    std::vector<ImportedQuestion> placed = result.questions;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        placed[i].category = bankCategory(exams[i], assignment.sections[i]);
+        for (ImportedPicture& p : placed[i].pictures)
+            p.name = pictures.uniqueName(p.name);
+    }
+    const ExportResult json = writeBankJson(placed);
+    for (const CompanionFile& picture : json.companions) {
+        QString problem;
+        if (!pictures.write(QFileInfo(picture.path).fileName(), picture.bytes, &problem)) {
+            pictures.removeWritten();
+            outcome.problems << problem;
+            return outcome;
+        }
+    }
+    QTemporaryDir work;
+    QFile source(work.filePath(sourceName + ".json"));
+    if (!work.isValid() || !source.open(QIODevice::WriteOnly) || source.write(json.bytes) != json.bytes.size() ||
+        !source.flush()) {
+        pictures.removeWritten();
+        outcome.problems << QString("cannot write a working copy: %1").arg(source.errorString());
+        return outcome;
+    }
+    source.close();
+    int written = 0;
+    const std::vector<CompileProblem> problems =
+        compileBank(source.fileName(), options.pictureDir, options.output, session, &written);
+    if (!problems.empty()) {
+        pictures.removeWritten();
+        for (const CompileProblem& p : problems) {
+            const int index = p.questionId - 1;
+            const QString where = index >= 0 && index < int(result.questions.size())
+                                      ? QString("line %1").arg(result.questions[index].line)
+                                      : QString();
+            outcome.problems << describeProblem(where.isEmpty() ? sourceName : sourceName + ", " + where,
+                                                {0, p.field, p.message});
+        }
+        return outcome;
+    }
+    outcome.report << placementReport(assignment.sections, exams);
+    outcome.written = true;
+    return outcome;
+}
