@@ -1,8 +1,8 @@
 #include "exam/TestForm.h"
 
+#include "exam/ProgressUnit.h"
 #include "exam/SetDrawing.h"
 #include "platform/Dialogs.h"
-#include "shell/ProgressUnit.h"
 #include "store/Error.h"
 #include "store/Fields.h"
 

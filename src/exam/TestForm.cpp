@@ -3,7 +3,6 @@
 #include "exam/LPositionsUnit.h"
 #include "exam/ProductText.h"
 #include "exam/WindowControls.h"
-#include "grading/NoteUnit.h"
 #include "platform/ClickLabel.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
@@ -14,8 +13,6 @@
 #include "platform/ProductName.h"
 #include "platform/ShadowLabel.h"
 #include "platform/ShapeButton.h"
-#include "shell/AboutUnit.h"
-#include "shell/MainUnit.h"
 #include "store/Error.h"
 #include "store/ProgramSession.h"
 
@@ -341,7 +338,6 @@ void TTestForm::connectHandlers()
 {
     connect(Preferences1, &QAction::triggered, this, guarded([this] { Preferences1Click(); }));
     connect(Exit1, &QAction::triggered, this, guarded([this] { close(); }));
-    connect(About1, &QAction::triggered, this, guarded([] { showModal(AboutForm); }));
     for (int i = 0; i < 7; ++i) {
         connect(Action[i], &QAction::triggered, this, guarded([this, i] { PracticeActExecute(i + 1); }));
         connect(ExamButtons[i], &QPushButton::clicked, Action[i], &QAction::trigger);
@@ -461,8 +457,6 @@ void TTestForm::reject()
     if (!canClose)
         return;
     runGuarded([&] { CloseCurrentExam(); });
-    if (MainForm)
-        MainForm->show();
     QDialog::reject();
 }
 
@@ -476,7 +470,7 @@ void TTestForm::keyPressEvent(QKeyEvent* event)
 
 void TTestForm::dsCurrentSetDataChange(const QString&)
 {
-    if (ExamMode == NoExam || (NoteForm && NoteForm->isVisible()))
+    if (ExamMode == NoExam || noteOpen)
         return;
     if (!dtCurrentSet.active() || dtCurrentSet.isEmpty())
         return;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "exam/ExamState.h"
+#include "exam/ItemReportPage.h"
 #include "exam/KZTCount.h"
 #include "exam/RunBtn.h"
-#include "grading/ItemReportPage.h"
 #include "settings/OptionsUnit.h"
 #include "store/DataSource.h"
 #include "store/ProgramSession.h"
@@ -34,6 +34,17 @@ struct StoredOptions;
 
 // The exam window: every exam is chosen, run, graded and reviewed here. It owns the session, the
 // three tables, the exam state and the settings for the whole run.
+//
+// Other windows that reach into it, and for what:
+//   start window (shell/MainUnit)        shows it; shell/Startup shows the start window again when it closes
+//   start dialog (exam/NameUnit)         stores CandidateName and TimeLimit on OK
+//   options dialog (settings)            changes the fonts of QText, ScrollBox1 and ExpText, and hands
+//                                        back its switches through applyOptions
+//   score window (grading/ScoreUnit)     viewAnswers() and CloseCurrentExam()
+//   review list (grading/ReviewUnit)     moves dtCurrentSet to the item picked; FillItemList for its filter
+//   note window (grading/NoteUnit)       edits dsCurrentSet's record and writes the note into dtQSet
+//   score history (history)              reads and writes the history through DBISAMSession1
+//   sampler's data module (sampler)      opens the user set through DBISAMSession1, given by shell/Startup
 class TTestForm : public QDialog, public OptionsOwner {
     Q_OBJECT
 
@@ -131,7 +142,7 @@ public:
     void dsCurrentSetDataChange(const QString& field);
     void FormResize();
 
-    // ---- settings (settings/TestFormOptions.cpp)
+    // ---- settings (TestFormOptions.cpp)
     void GetWindowsDir();
     void LoadOptions();
     void Preferences1Click();
@@ -212,6 +223,7 @@ public:
     bool graded = false;
     bool clockDismissed = false; // the time ran out and the candidate went on without the clock
     bool examStarted = false;    // an exam has started in this run
+    bool noteOpen = false;       // the note window edits the current item's record
 
     // The score window's "View Answers": the graded exam's items, from the first, in review.
     void viewAnswers();

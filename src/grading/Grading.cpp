@@ -11,11 +11,6 @@ QString productName()
     return QString::fromLatin1(ProductName);
 }
 
-QString publisherName()
-{
-    return QStringLiteral("Tessarin Learning Press");
-}
-
 int correctCount(const AnswerSheetArray& sheet)
 {
     int count = 0;

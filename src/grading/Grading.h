@@ -15,8 +15,6 @@ constexpr int SectionScale = 100;  // per cent
 
 // The product name as the score window and report show it.
 QString productName();
-// The publisher as the printed reports' footers name it.
-QString publisherName();
 
 int correctCount(const AnswerSheetArray& sheet);
 

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Look.h"
 #include "platform/PagePainter.h"
+#include "platform/ProductName.h"
 #include "store/Error.h"
 
 #include <QChart>
@@ -115,6 +116,7 @@ void ScoreReport::render(QPrinter& printer)
     const double footer = page.heightMm() - FooterBandMm;
     drawRule(p, page, 10.054, footer + 1.852, 172.509);
     drawText(p, page.rect(10.054, footer + 2.381, 14.288, 3.969), arialPt(9, false), Qt::AlignLeft, ppLabel2);
-    drawText(p, page.rect(128.059, footer + 2.381, 54.504, 3.969), arialPt(9, false), Qt::AlignRight, publisherName());
+    drawText(p, page.rect(128.059, footer + 2.381, 54.504, 3.969), arialPt(9, false), Qt::AlignRight,
+             QString::fromLatin1(PublisherName));
     p.end();
 }

@@ -5,10 +5,14 @@
 #include "platform/Dialogs.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 
 void TTestForm::NoteButtonClick()
 {
     NoteForm->Label2->setText(
         noteItemLine(ExamTitle, dtCurrentSet.fieldByName(QStringLiteral("Q_OR_NUMBER")).asInteger()));
+    // Its edits of the item's record are not laid out as the exam window's own moves would be.
+    noteOpen = true;
+    const auto closed = qScopeGuard([this] { noteOpen = false; });
     showModal(NoteForm);
 }

@@ -1,6 +1,5 @@
 #include "sampler/Rep1Unit.h"
 
-#include "exam/TestForm.h"
 #include "platform/Folders.h"
 #include "platform/Handlers.h"
 #include "platform/ShadowLabel.h"
@@ -15,9 +14,9 @@
 
 TDM* DM = nullptr;
 
-TDM::TDM(QObject* parent) : QObject(parent)
+TDM::TDM(Session& session, QObject* parent) : QObject(parent)
 {
-    dtUserSet.setSession(&TestForm->DBISAMSession1);
+    dtUserSet.setSession(&session);
     dtUserSet.setTableName(tableFile(QStringLiteral("veldrusr.DAT")));
     dsUserSet.setDataSet(&dtUserSet);
     dsUserSet.setAutoEdit(true);

@@ -5,13 +5,15 @@
 
 #include <QObject>
 
-// The data module: the sampler's user question set, opened through the exam window's session.
+class Session;
+
+// The data module: the sampler's user question set, opened through the program's one session.
 // Its two handlers keep the sampler window in step with the table's state and current record.
 class TDM : public QObject {
     Q_OBJECT
 
 public:
-    explicit TDM(QObject* parent = nullptr);
+    explicit TDM(Session& session, QObject* parent = nullptr);
 
     Table dtUserSet;
     DataSource dsUserSet; // automatic edit: typing into a bound control starts an edit

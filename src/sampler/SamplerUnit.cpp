@@ -14,8 +14,6 @@
 #include "sampler/ItemChoices.h"
 #include "sampler/Rep1Unit.h"
 #include "sampler/SamplerIcons.h"
-#include "shell/AboutUnit.h"
-#include "shell/MainUnit.h"
 #include "store/Fields.h"
 
 #include <QAction>
@@ -357,7 +355,6 @@ void TSamplerForm::connectHandlers()
     connect(DelAct, &QAction::triggered, this, guarded([this] { DelActExecute(); }));
     connect(Emptyquestionset1, &QAction::triggered, this, guarded([this] { Emptyquestionset1Click(); }));
     connect(Exit1, &QAction::triggered, this, guarded([this] { Exit1Click(); }));
-    connect(About1, &QAction::triggered, this, guarded([this] { About1Click(); }));
     connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
     connect(fcDBTreeView1, &QWidget::customContextMenuRequested, this,
@@ -506,11 +503,6 @@ void TSamplerForm::Exit1Click()
     close();
 }
 
-void TSamplerForm::About1Click()
-{
-    showModal(AboutForm);
-}
-
 void TSamplerForm::ComboBox1Change()
 {
     if (DM->dtUserSet.state() == TableState::Browse)
@@ -542,8 +534,6 @@ bool TSamplerForm::FormCloseQuery()
 
 void TSamplerForm::FormClose()
 {
-    if (MainForm)
-        MainForm->show();
     // An item still being edited or added is dropped, never stored; the commands that its edit
     // switched off are on again for the next opening, as after Cancel.
     Table& table = DM->dtUserSet;

@@ -95,7 +95,6 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
     void Exit1Click();
-    void About1Click();
     void ComboBox1Change();
     void ListBox1Click();
     void TabSheet2Enter();

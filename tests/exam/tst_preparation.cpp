@@ -1,11 +1,11 @@
 #include "exam/NameUnit.h"
+#include "exam/ProgressUnit.h"
 #include "exam/SetDrawing.h"
 #include "exam/TestForm.h"
 #include "exam/WelcomeLayout.h"
 #include "fixtures/ProgramUnderTest.h"
 #include "platform/ShapeButton.h"
 #include "platform/SpinValue.h"
-#include "shell/ProgressUnit.h"
 #include "store/Table.h"
 
 #include <QAction>

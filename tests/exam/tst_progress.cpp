@@ -1,6 +1,6 @@
+#include "exam/ProgressUnit.h"
 #include "exam/TestForm.h"
 #include "fixtures/ProgramUnderTest.h"
-#include "shell/ProgressUnit.h"
 
 #include <QProgressBar>
 #include <QSignalSpy>

@@ -13,6 +13,7 @@
 //   fault_program FOLDER sampler adds an item in the sampler, presses "Save", prints "saved N" with
 //                                the item's id, and waits with the sampler open until it is killed
 #include "exam/NameUnit.h"
+#include "exam/ProgressUnit.h"
 #include "exam/TestForm.h"
 #include "grading/NoteUnit.h"
 #include "platform/DBMemo.h"
@@ -22,7 +23,6 @@
 #include "sampler/Rep1Unit.h"
 #include "sampler/SamplerUnit.h"
 #include "shell/MainUnit.h"
-#include "shell/ProgressUnit.h"
 #include "shell/Startup.h"
 #include "store/Table.h"
 

@@ -1,7 +1,7 @@
 #include "exam/TestForm.h"
 #include "fixtures/Pdf.h"
 #include "fixtures/ProgramUnderTest.h"
-#include "grading/ItemReportPage.h"
+#include "exam/ItemReportPage.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "grading/ItemReportPage.h"
+#include "exam/ItemReportPage.h"
 
-#include "grading/Grading.h"
 #include "platform/Dialogs.h"
 #include "platform/PagePainter.h"
+#include "platform/ProductName.h"
 #include "store/Error.h"
 
 #include <QPainter>
@@ -83,6 +83,7 @@ void ItemReportPage::render(QPrinter& printer) const
     // Page footer band.
     drawRule(p, page, 10.054, footer + 1.323, 169.863);
     drawText(p, page.rect(10.054, footer + 1.852, 15.875, 4.233), text, Qt::AlignLeft, ppLabel5);
-    drawText(p, page.rect(123.031, footer + 1.852, 57.150, 4.233), text, Qt::AlignLeft, publisherName());
+    drawText(p, page.rect(123.031, footer + 1.852, 57.150, 4.233), text, Qt::AlignLeft,
+             QString::fromLatin1(PublisherName));
     p.end();
 }

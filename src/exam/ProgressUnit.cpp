@@ -1,4 +1,4 @@
-#include "shell/ProgressUnit.h"
+#include "exam/ProgressUnit.h"
 
 #include <QProgressBar>
 #include <QVBoxLayout>
