@@ -1,17 +1,5 @@
 #include "formats/CsvCells.h"
 
-namespace {
-
-bool startsLikeFormula(const QString& text)
-{
-    int i = 0;
-    while (i < text.size() && text[i] == '\'')
-        ++i;
-    return i < text.size() && QStringLiteral("=+-@\t\r").contains(text[i]);
-}
-
-} // namespace
-
 std::vector<CsvRow> parseCsv(const QString& text, QChar separator, int* unclosedLine)
 {
     std::vector<CsvRow> rows;
@@ -97,14 +85,6 @@ QChar sniffCsvSeparator(const QString& text)
         if (counts[k] > counts[best])
             best = k;
     return candidates[best];
-}
-
-QString csvCell(const QString& text, QChar separator)
-{
-    const QString guarded = startsLikeFormula(text) ? '\'' + text : text;
-    if (!guarded.contains(separator) && !guarded.contains('"') && !guarded.contains('\n') && !guarded.contains('\r'))
-        return guarded;
-    return '"' + QString(guarded).replace("\"", "\"\"") + '"';
 }
 
 QString csvCellText(const QString& cell)

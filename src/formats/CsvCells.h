@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/CsvCell.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,10 +20,6 @@ std::vector<CsvRow> parseCsv(const QString& text, QChar separator, int* unclosed
 
 // The separator of a CSV text: whichever of ",", ";" and tab its first line holds most of.
 QChar sniffCsvSeparator(const QString& text);
-
-// A cell as written: a text that a spreadsheet would run as a formula (starting with "=", "+", "-",
-// "@", tab or CR) gets a leading "'", and a cell holding the separator, a quote or a line break is quoted.
-QString csvCell(const QString& text, QChar separator = ',');
 
 // A cell's text as read back: the one "'" that csvCell put before a formula's first character taken off.
 QString csvCellText(const QString& cell);

@@ -1,6 +1,6 @@
 #include "history/ExamHistory.h"
 
-#include "platform/CsvCell.h"
+#include "store/CsvCell.h"
 #include "store/Fields.h"
 
 #include <algorithm>

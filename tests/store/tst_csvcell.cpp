@@ -1,4 +1,4 @@
-#include "platform/CsvCell.h"
+#include "store/CsvCell.h"
 
 #include <QtTest>
 
@@ -30,6 +30,7 @@ void TestCsvCell::cell_data()
     QTest::newRow("at") << "@SUM(A1:A9)" << "'@SUM(A1:A9)";
     QTest::newRow("tab") << "\t=1" << "'\t=1";
     QTest::newRow("carriage return, then quoted") << "\r=1" << "\"'\r=1\"";
+    QTest::newRow("apostrophe before a formula kept, one more put before it") << "'=1" << "''=1";
     QTest::newRow("sign inside") << "R&D = 1 + 2 - 3 @ home" << "R&D = 1 + 2 - 3 @ home";
 }
 
