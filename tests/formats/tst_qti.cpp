@@ -121,7 +121,8 @@ void TestQti::items21_data()
         << QStringList{"skipped: line 2: a single-response question needs exactly one correct answer, not 0"};
 }
 
-void TestQti::items21()
+// Both versions are recognised as QTI and read into the same summaries.
+static void readsAsExpected()
 {
     QFETCH(QString, xml);
     QFETCH(QStringList, expected);
@@ -132,6 +133,11 @@ void TestQti::items21()
     for (const QString& s : skippedLines(r))
         got << "skipped: " + s;
     QCOMPARE(got, expected);
+}
+
+void TestQti::items21()
+{
+    readsAsExpected();
 }
 
 void TestQti::items12_data()
@@ -190,15 +196,7 @@ void TestQti::items12_data()
 
 void TestQti::items12()
 {
-    QFETCH(QString, xml);
-    QFETCH(QStringList, expected);
-    QString why;
-    QCOMPARE(detectFormat(xml.toUtf8(), &why), std::optional<QuestionFormat>(QuestionFormat::Qti));
-    const ImportResult r = readQti(xml.toUtf8(), SourcePictures());
-    QStringList got = summaries(r);
-    for (const QString& s : skippedLines(r))
-        got << "skipped: " + s;
-    QCOMPARE(got, expected);
+    readsAsExpected();
 }
 
 void TestQti::refusals_data()
