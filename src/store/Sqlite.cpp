@@ -57,13 +57,6 @@ void SqliteStatement::bind(int index, const QVariant& value)
         throwSqliteError(db_, rc, fileName_);
 }
 
-void SqliteStatement::bindColumn(int index, const SqliteStatement& row, int column)
-{
-    const int rc = sqlite3_bind_value(stmt_, index, sqlite3_column_value(row.stmt_, column));
-    if (rc != SQLITE_OK)
-        throwSqliteError(db_, rc, fileName_);
-}
-
 bool SqliteStatement::step()
 {
     const int rc = sqlite3_step(stmt_);

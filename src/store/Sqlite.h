@@ -15,8 +15,6 @@ public:
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     void bind(int index, const QVariant& value); // 1-based, as SQLite counts
-    // Binds a column of another statement's current row as it is, without converting it.
-    void bindColumn(int index, const SqliteStatement& row, int column);
     bool step(); // true while a row is there
     void run();  // step to the end, then reset
     void reset();

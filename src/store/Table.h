@@ -120,8 +120,9 @@ public:
     TableState state() const { return state_; }
 
     // Appends one record per key of source, in the order given, with the mapped fields copied
-    // unchanged, straight from file to file. Listeners hear of it once, at the end, and progress(done)
-    // is called a few dozen times at most along the way. Every key must pass the source's filter.
+    // unchanged, straight from file to file, in a transaction of its own (none may be open).
+    // Listeners hear of it once, at the end, and progress(done) is called a few dozen times at most
+    // along the way. Every key must pass the source's filter.
     void appendCopies(Table& source, const std::vector<qint64>& keys, const std::vector<FieldMapping>& fields,
                       const std::function<void(int done)>& progress);
 

@@ -9,12 +9,20 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
 // Often enough for a progress bar to move smoothly, rarely enough that painting it costs nothing.
 constexpr int ProgressSteps = 32;
+
+// The name under which a copy's source file is attached while the copy runs.
+const QString CopySource = QStringLiteral("copysource");
+
+qint64 mmapSize(sqlite3* db, const QString& fileName)
+{
+    SqliteStatement size(db, "PRAGMA mmap_size", fileName);
+    return size.step() ? size.columnInt(0) : 0;
+}
 
 } // namespace
 
@@ -50,62 +58,76 @@ void Table::appendCopies(Table& source, const std::vector<qint64>& keys, const s
     source.requireActive();
     leaveEditing();
 
-    QStringList read, written, marks;
+    QStringList read, written;
     for (const FieldMapping& f : fields) {
         read << source.quoted(source.columnOf(f.from));
         written << quoted(columnOf(f.to));
-        marks << "?";
     }
-    SqliteStatement select(source.db_,
-                           QString("SELECT %1 FROM %2 WHERE rowid=?").arg(read.join(", "), source.quotedTable()),
-                           source.fileName_);
-    SqliteStatement insert(
-        db_, QString("INSERT INTO %1 (%2) VALUES (%3)").arg(quotedTable(), written.join(", "), marks.join(", ")),
-        fileName_);
 
-    // All or nothing: a copy that fails half-way leaves the table as it was (or to the caller's
-    // own transaction, which then rolls back).
-    std::optional<Transaction> own;
-    if (!inTransaction_)
-        own.emplace(*this);
-    // One read lock on the source for the whole copy: taken per row, each read would lock, check the
-    // file for changes and unlock again, which costs more than the read.
-    const bool lockSource = !source.inTransaction_;
-    if (lockSource)
-        source.exec("BEGIN");
-    const auto endSourceRead = [&] {
-        if (lockSource)
-            sqlite3_exec(source.db_, "COMMIT", nullptr, nullptr, nullptr);
+    // All or nothing: a copy that fails half-way leaves the table as it was.
+    startTransaction();
+    bool attached = false;
+    const auto detach = [&] {
+        if (attached)
+            sqlite3_exec(db_, ("DETACH " + CopySource).toUtf8().constData(), nullptr, nullptr, nullptr);
     };
-    const int count = int(keys.size());
-    const int every = std::max(1, count / ProgressSteps);
+    std::vector<qint64> added;
+    added.reserve(keys.size());
     try {
+        // The source is read by this table's own connection, so each record goes from file to file
+        // in one statement, its values never leaving SQLite. The source's file joins inside the
+        // transaction, so it is only read: the lock it gets is a shared one, held until the commit,
+        // and no other program changes it meanwhile.
+        SqliteStatement attach(db_, "ATTACH ? AS " + CopySource, source.fileName_);
+        attach.bind(1, source.fileName_);
+        attach.run();
+        attached = true;
+        // Read as the source's own connection reads it, and let go of it with the transaction.
+        const QStringList setUp{
+            QString("PRAGMA %1.mmap_size=%2").arg(CopySource).arg(mmapSize(source.db_, source.fileName_)),
+            QString("PRAGMA %1.locking_mode=NORMAL").arg(CopySource),
+            QString("SELECT count(*) FROM %1.sqlite_schema").arg(CopySource)};
+        for (const QString& sql : setUp)
+            SqliteStatement(db_, sql, source.fileName_).run();
+
+        SqliteStatement copy(db_,
+                             QString("INSERT INTO main.%1 (%2) SELECT %3 FROM %4.%5 WHERE rowid=?")
+                                 .arg(quotedTable(), written.join(", "), read.join(", "), CopySource,
+                                      source.quotedTable()),
+                             fileName_);
         const std::vector<qint64>& passing = source.view();
+        const int count = int(keys.size());
+        const int every = std::max(1, count / ProgressSteps);
         for (int i = 0; i < count; ++i) {
             if (progress && i % every == 0)
                 progress(i);
-            select.bind(1, QVariant(keys[i]));
-            if (!std::binary_search(passing.begin(), passing.end(), keys[i]) || !select.step())
+            bool copied = std::binary_search(passing.begin(), passing.end(), keys[i]);
+            if (copied) {
+                copy.bind(1, QVariant(keys[i]));
+                copy.run();
+                copied = sqlite3_changes(db_) == 1;
+            }
+            if (!copied)
                 throw VeldraError(
                     QString("The table \"%1\" has no record with the key %2.").arg(source.fileName_).arg(keys[i]));
-            for (int c = 0; c < int(fields.size()); ++c)
-                insert.bindColumn(c + 1, select, c);
-            insert.run();
-            select.reset();
+            added.push_back(sqlite3_last_insert_rowid(db_));
         }
-        select.reset();
-        endSourceRead();
-        if (own)
-            own->commit();
+        commit();
     } catch (...) {
-        select.reset();
-        endSourceRead();
-        loadKeys();
-        buildVisible();
-        moveTo(0);
+        // Rolled back before the source can go: it is part of the transaction until then.
+        try {
+            rollback();
+        } catch (...) {
+        }
+        detach();
         throw;
     }
-    loadKeys();
+    detach();
+    // The new records' keys are known: the table is not read again to find them.
+    all_.insert(all_.end(), added.begin(), added.end());
+    if (!std::is_sorted(all_.begin(), all_.end()))
+        std::sort(all_.begin(), all_.end());
+    loadedRowid_ = 0;
     buildVisible();
     moveTo(int(view().size()) - 1);
 }

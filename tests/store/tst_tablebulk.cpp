@@ -48,6 +48,7 @@ class TestTableBulk : public QObject {
 
 private slots:
     void copiesInTheOrderGiven();
+    void sourceIsFreeAfterTheCopy();
     void listenersHearOnce();
     void progressIsReportedSparingly_data();
     void progressIsReportedSparingly();
@@ -76,6 +77,32 @@ void TestTableBulk::copiesInTheOrderGiven()
     set->close();
     set->open();
     QCOMPARE(origins(*set), (QList<int>{4, 1, 6, 2}));
+}
+
+// An exam set is held for exclusive use; the bank it was copied from must still take a note after.
+void TestTableBulk::sourceIsFreeAfterTheCopy()
+{
+    ProgramFolder folder;
+    folder.writeBank(questionsWithTexts(6));
+    auto bank = openTable("veldra.DAT");
+    auto set = std::make_unique<Table>();
+    set->setSession(&testSession());
+    set->setTableName("ces.DAT");
+    set->setExclusive(true);
+    set->open();
+    set->appendCopies(*bank, {3, 5}, textAndOrigin(), nullptr);
+    QCOMPARE(set->recNo(), 2);
+
+    auto writer = openTable("veldra.DAT");
+    writer->setRecNo(3);
+    writer->edit();
+    writer->fieldByName("U_MEMO").setAsString("written after the copy");
+    writer->post();
+    // And the set can be built again from it.
+    set->emptyTable();
+    set->appendCopies(*bank, {3}, textAndOrigin(), nullptr);
+    set->first();
+    QCOMPARE(set->fieldByName("U_MEMO").asString(), QString("written after the copy"));
 }
 
 void TestTableBulk::listenersHearOnce()
