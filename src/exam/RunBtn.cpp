@@ -67,21 +67,27 @@ void TddgRunButton::setCommandLine(const TCommandLine& value)
     if (!error.isEmpty()) {
         // Kept for a click on a button that has no program, which then names the refused path.
         if (commandLine_.isEmpty())
-            refusal_ = error;
+            noProgram_ = error;
         throw VeldraError(error);
     }
     commandLine_ = value;
-    refusal_.clear();
+    noProgram_.clear();
     const QIcon icon = programIcon(value);
     if (!icon.isNull())
         setIcon(icon);
+}
+
+void TddgRunButton::noteMissingProgram(const QString& path)
+{
+    if (commandLine_.isEmpty())
+        noProgram_ = QStringLiteral("its file ") + path + QStringLiteral(" was missing when the program started.");
 }
 
 void TddgRunButton::Click()
 {
     if (commandLine_.isEmpty())
         throw VeldraError(QStringLiteral("This button has no program to run: ") +
-                          (refusal_.isEmpty() ? QStringLiteral("its program path was refused.") : refusal_));
+                          (noProgram_.isEmpty() ? QStringLiteral("none was given.") : noProgram_));
     const uint16_t code = RunProgram(commandLine_, ShowNormal);
     // The code alone does not tell the user which file failed to start.
     if (code != 0)

@@ -20,6 +20,10 @@ public:
     // refused path leaves the program and the picture as they were.
     void setCommandLine(const TCommandLine& value);
 
+    // For a button left without a program because no file was at path when the program started:
+    // a click then says so.
+    void noteMissingProgram(const QString& path);
+
     // Starts the program of CommandLine; Qt has already emitted clicked() by the time this runs.
     void Click();
 
@@ -30,5 +34,5 @@ public:
 
 private:
     TCommandLine commandLine_;
-    QString refusal_; // why the last path was refused while the button had no program
+    QString noProgram_; // why the button has no program: its path was refused, or its file missing
 };

@@ -114,6 +114,7 @@ void TTestForm::loadSettings()
         });
     } else {
         CalcButton->setVisible(false);
+        CalcButton->noteMissingProgram(CalcPath);
         ShowCalcBtn = false;
     }
 }

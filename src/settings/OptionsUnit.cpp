@@ -162,10 +162,12 @@ void TOptionsForm::connectHandlers()
     for (QRadioButton* item : TimerItems)
         connect(item, &QRadioButton::toggled, this, guarded([this] { TimerGroupClick(); }));
     connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
-    connect(BitBtn1, &QPushButton::clicked, this, guarded([this] {
-                BitBtn1Click();
-                accept();
-            }));
+    // The dialog closes with OK even when BitBtn1Click stops with a message (a refused calculator
+    // path): what it applied by then is written.
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        runGuarded([this] { BitBtn1Click(); });
+        accept();
+    });
 }
 
 void TOptionsForm::showEvent(QShowEvent* event)

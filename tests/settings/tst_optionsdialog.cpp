@@ -94,6 +94,9 @@ private slots:
     void timerSwitchedDuringAnExam();
     void unwritableSettingsLoseNothing();
     void fontDialogOffersTheColours();
+    void refusedCalculatorPathStillClosesWithOk_data();
+    void refusedCalculatorPathStillClosesWithOk();
+    void calculatorMissingAtStartSwitchedOn();
 };
 
 void TestOptionsDialog::dialogAsTheUserSeesIt()
@@ -397,6 +400,70 @@ void TestOptionsDialog::fontDialogOffersTheColours()
     FontDialog system({font, clWindowText});
     QCOMPARE(system.findChild<QComboBox*>()->count(), 17);
     QCOMPARE(system.choice().color, clWindowText);
+}
+
+void TestOptionsDialog::refusedCalculatorPathStillClosesWithOk_data()
+{
+    QTest::addColumn<QString>("name"); // in a folder holding Calc.exe and notes.txt
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing, OK clicked") << "gone.exe" << false << "The file: %1 cannot be found.";
+    QTest::newRow("missing, Enter") << "gone.exe" << true << "The file: %1 cannot be found.";
+    QTest::newRow("no program, OK clicked") << "notes.txt" << false << "%1 is not an executable file.";
+}
+
+void TestOptionsDialog::refusedCalculatorPathStillClosesWithOk()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, byEnter);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString calc = folder.filePath("Calc.exe");
+    for (const QString& file : {calc, folder.filePath("notes.txt")}) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString refused = folder.filePath(name);
+    TemporarySettings settings;
+    settings.setOption("CalcPath", calc);
+    ProgramUnderTest program;
+    QCOMPARE(TestForm->CalcButton->CommandLine(), calc);
+    // One press of OK: the message, then the dialog closes and the refused path is written.
+    const ModalResult result = openOptions(program, [&] {
+        OptionsForm->LearnBtnItems[0]->click();
+        OptionsForm->Edit1->setText(refused);
+        if (byEnter)
+            QTest::keyClick(OptionsForm, Qt::Key_Return);
+        else
+            QTest::mouseClick(OptionsForm->BitBtn1, Qt::LeftButton);
+    });
+    QCOMPARE(result, ModalResult::OK);
+    QCOMPARE(program.messages, QStringList{message.arg(refused)});
+    QCOMPARE(TestForm->CalcPath, refused);
+    QCOMPARE(TestForm->CalcButton->CommandLine(), calc);
+    QVERIFY(TestForm->ShowLearnBtn);
+    QCOMPARE(settings.option("CalcPath"), refused);
+    QCOMPARE(settings.option("ShowLearnBtn"), QString("1"));
+}
+
+void TestOptionsDialog::calculatorMissingAtStartSwitchedOn()
+{
+    QTemporaryDir folder;
+    const QString missing = folder.filePath("Calc.exe");
+    TemporarySettings settings;
+    settings.setOption("CalcPath", missing);
+    ProgramUnderTest program;
+    QVERIFY(!TestForm->ShowCalcBtn);
+    openOptions(program, [&] {
+        OptionsForm->CalcBtnItems[0]->click();
+        OptionsForm->BitBtn1->click();
+    });
+    QVERIFY(shown(TestForm->CalcButton));
+    TestForm->CalcButton->click();
+    // Nothing was refused: the file was not there when the program started.
+    QCOMPARE(program.messages,
+             QStringList{"This button has no program to run: its file " + missing +
+                         " was missing when the program started."});
 }
 
 QTEST_MAIN(TestOptionsDialog)
