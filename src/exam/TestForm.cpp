@@ -54,6 +54,8 @@ void TTestForm::openSession()
     dtCurrentSet.setTableName(tableFile(QStringLiteral("ces.DAT")));
     dtUserSet.setTableName(tableFile(QStringLiteral("veldrusr.DAT")));
     dsCurrentSet.setDataSet(&dtCurrentSet);
+    // The bank comes with the program and is held to the question rules before any exam uses it.
+    dtQSet.setOutsideSource(true);
     // The current set is only the scratch copy of one exam: a damaged one is kept aside, never a block.
     dtCurrentSet.setReplaceWhenDamaged(true);
     connect(&dtCurrentSet, &Table::damagedFileSetAside, this,

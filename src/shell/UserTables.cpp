@@ -133,6 +133,7 @@ void openBank(Table& t, const QString& bank)
 {
     t.setSession(&bankSession());
     t.setTableName(bank);
+    t.setOutsideSource(true);
     t.open();
 }
 

@@ -3,15 +3,13 @@
 #include "store/Error.h"
 #include "store/FieldRules.h"
 #include "store/Fields.h"
-#include "store/QuestionRules.h"
+#include "store/OutsideSource.h"
 #include "store/Session.h"
 #include "store/Sqlite.h"
 #include "store/TableFile.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -192,7 +190,8 @@ void Table::openFile()
         openDatabase();
         readColumns();
         loadKeys();
-        checkValues();
+        if (outsideSource_)
+            checkQuestions(db_, fileName_, sqlTable_, all_);
         buildVisible();
     } catch (...) {
         statements_ = Statements();
@@ -220,7 +219,7 @@ QString Table::setDamagedFileAside(const QString& reason)
 void Table::openDatabase()
 {
     const std::optional<TableDef> def = tableDefForFile(fileName_);
-    const bool creatable = def && def->fileName != bankTableDef().fileName;
+    const bool creatable = def && !outsideSource_;
     // Once an open has removed the journal, an empty exam set goes the way of other damage.
     if (creatable)
         removeEmptyTableFile(fileName_, def->fileName != currentSetTableDef().fileName);
@@ -238,11 +237,8 @@ void Table::openDatabase()
     sqlite3_busy_handler(db_, retryBusy, nullptr);
     // Before the first write, so that a file that is not ours is not touched.
     checkStamp();
-    // The bank is read whole on opening and then in shuffled order: through a memory map, each page
-    // costs no system call and no copy. The program never writes it, and a new bank replaces the
-    // file rather than rewriting it, so the mapping cannot lose its pages.
-    if (!creatable)
-        exec(QStringLiteral("PRAGMA mmap_size=%1").arg(QFileInfo(fileName_).size()));
+    if (outsideSource_)
+        mapIntoMemory(db_, fileName_);
 
     if (exclusive_) {
         // Held from the first write until the file is closed, so no other program gets in meanwhile.
@@ -312,90 +308,6 @@ void Table::loadKeys()
     while (keys.step())
         all_.push_back(keys.columnInt(0));
     loadedRowid_ = 0;
-}
-
-namespace {
-
-// A bank file as last found sound: its size and time of change.
-struct CheckedBank {
-    qint64 size = -1;
-    QDateTime modified;
-    bool operator==(const CheckedBank& other) const { return size == other.size && modified == other.modified; }
-};
-
-CheckedBank bankVersion(const QString& fileName)
-{
-    const QFileInfo info(fileName);
-    return {info.size(), info.lastModified()};
-}
-
-// The check reads the whole bank; a start opens it twice and every later start again, unchanged.
-QHash<QString, CheckedBank>& soundBanks()
-{
-    static QHash<QString, CheckedBank> banks;
-    return banks;
-}
-
-} // namespace
-
-void Table::checkValues()
-{
-    // The bank comes from outside the program: a value of the wrong kind would be used silently,
-    // so it is held to the rules the bank compiler applies. One query finds the rows worth a look.
-    if (QFileInfo(fileName_).fileName().compare(bankTableDef().fileName, Qt::CaseInsensitive) != 0)
-        return;
-    const QString path = QFileInfo(fileName_).absoluteFilePath();
-    const CheckedBank version = bankVersion(path);
-    if (soundBanks().value(path) == version)
-        return;
-    const auto refuse = [this](qint64 id, const QString& field, const QString& problem) {
-        throw VeldraError(QString("The question bank \"%1\" cannot be used: question %2, field %3: %4.")
-                              .arg(fileName_)
-                              .arg(id)
-                              .arg(field, problem));
-    };
-    for (int i = 0; i < int(all_.size()); ++i)
-        if (all_[i] != i + 1)
-            refuse(all_[i], "Q_ID",
-                   QString("the ids must run 1, 2, 3, ... without gaps, and %1 is missing").arg(i + 1));
-
-    QStringList names, suspect;
-    for (const FieldDef& f : bankTableDef().fields) {
-        names << quoteIdentifier(f.name);
-        suspect << fieldValueSuspectSql(f.name, quoteIdentifier(f.name));
-    }
-    suspect << storedQuestionSuspectSql();
-    SqliteStatement rows(db_,
-                         QString("SELECT rowid, %1 FROM %2 WHERE %3 ORDER BY rowid")
-                             .arg(names.join(", "), quoteIdentifier(sqlTable_), suspect.join(" OR ")),
-                         fileName_);
-    // The condition finds every row worth a look, and a few sound ones besides.
-    const std::vector<FieldDef>& fields = bankTableDef().fields;
-    while (rows.step()) {
-        QHash<QString, QVariant> values;
-        for (int c = 0; c < int(fields.size()); ++c) {
-            const QVariant value = rows.column(c + 1);
-            const QString problem = fieldValueProblem(fields[c].name, value);
-            if (!problem.isEmpty())
-                refuse(rows.columnInt(0), fields[c].name, problem);
-            values.insert(fields[c].name, value);
-        }
-        StoredQuestion question;
-        question.text = values.value("Q_TEXT").toString();
-        question.explanation = values.value("Q_EXPL").toString();
-        question.sim = values.value("Q_SIM").toString();
-        question.pict1 = values.value("PICT1").toString();
-        question.pict2 = values.value("PICT2").toString();
-        question.multiple = values.value("Q_TYPE").toLongLong() != 0;
-        for (int n = 0; n < MaxAnswers; ++n) {
-            question.answers << values.value(QString("Q%1").arg(n + 1)).toString();
-            question.keys[n] = values.value(QString("A%1").arg(n + 1)).toLongLong() != 0;
-        }
-        const std::vector<QuestionProblem> problems = storedQuestionProblems(question);
-        if (!problems.empty())
-            refuse(rows.columnInt(0), problems.front().field, problems.front().message);
-    }
-    soundBanks().insert(path, version);
 }
 
 void Table::close()

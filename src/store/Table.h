@@ -68,6 +68,11 @@ public:
     // "<file>.damaged" and made afresh when opened, instead of blocking every later use.
     void setReplaceWhenDamaged(bool on) { replaceWhenDamaged_ = on; }
 
+    // A table whose file comes from outside the program (the question bank) is never made when
+    // missing, is read through a memory map and is held to the question rules when opened
+    // (OutsideSource.h).
+    void setOutsideSource(bool on) { outsideSource_ = on; }
+
     void setExclusive(bool exclusive);
     bool exclusive() const { return exclusive_; }
 
@@ -154,7 +159,6 @@ private:
     void checkStamp();
     void readColumns();
     void loadKeys();
-    void checkValues();
     void buildVisible();
     int filterColumnOf(const std::optional<Filter>& filter, const QString& text) const;
     std::vector<qint64> rowsPassing(const std::optional<Filter>& filter, int column) const;
@@ -177,6 +181,7 @@ private:
     QString sqlTable_;
     bool exclusive_ = false;
     bool replaceWhenDamaged_ = false;
+    bool outsideSource_ = false;
     sqlite3* db_ = nullptr;
 
     std::vector<QString> columns_;

@@ -385,6 +385,7 @@ void TestTable::badFiles()
     Table t;
     t.setSession(&testSession());
     t.setTableName("veldra.DAT");
+    t.setOutsideSource(true);
     const QString message = errorOf([&] {
         t.open();
         for (t.first(); !t.eof(); t.next())
@@ -519,7 +520,13 @@ void TestTable::bankValuesAreCheckedOnOpening()
     runSql("veldra.DAT", R"(PRAGMA writable_schema=ON;
         UPDATE sqlite_schema SET sql=replace(sql, '"Q_EXAM_N" INTEGER', '"Q_EXAM_N"') WHERE name='veldra')");
     runSql("veldra.DAT", sql);
-    const QString message = errorOf([] { openTable("veldra.DAT"); });
+    const QString message = errorOf([] {
+        Table t;
+        t.setSession(&testSession());
+        t.setTableName("veldra.DAT");
+        t.setOutsideSource(true);
+        t.open();
+    });
     if (field.isEmpty()) {
         QCOMPARE(message, QString());
         return;
