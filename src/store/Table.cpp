@@ -181,7 +181,7 @@ void Table::open()
         emit damagedFileSetAside(e.message(), keptAs);
     }
     setState(TableState::Browse);
-    moveTo(0);
+    emit dataChanged(QString());
 }
 
 void Table::openFile()
@@ -189,10 +189,11 @@ void Table::openFile()
     try {
         openDatabase();
         readColumns();
-        loadKeys();
+        filterColumn_ = filterColumnOf(activeFilter_, filterText_);
+        std::vector<qint64> rowids = readRowids();
         if (outsideSource_)
-            checkQuestions(db_, fileName_, sqlTable_, all_);
-        buildVisible();
+            checkQuestions(db_, fileName_, sqlTable_, rowids);
+        cursor_.reset(std::move(rowids), passingRows(filtered_, activeFilter_, filterColumn_));
     } catch (...) {
         statements_ = Statements();
         sqlite3_close(db_);
@@ -275,7 +276,7 @@ void Table::readColumns()
         throw DamagedFileError(QString("The table file \"%1\" holds no table \"%2\".").arg(fileName_, sqlTable_));
     if (const std::optional<TableDef> def = tableDefForFile(fileName_))
         for (const FieldDef& f : def->fields)
-            if (!findField(f.name))
+            if (!findColumn(f.name))
                 throw DamagedFileError(QString("The table file \"%1\" has no field %2.").arg(fileName_, f.name));
 
     const QString table = quoteIdentifier(sqlTable_);
@@ -300,14 +301,20 @@ void Table::readColumns()
     statements_.update = prepare(QString("UPDATE %1 SET %2 WHERE rowid=?").arg(table, sets.join(", ")));
 }
 
-void Table::loadKeys()
+std::vector<qint64> Table::readRowids()
 {
-    all_.clear();
+    std::vector<qint64> rowids;
     SqliteStatement keys(db_, QString("SELECT rowid FROM %1 ORDER BY rowid").arg(quoteIdentifier(sqlTable_)),
                          fileName_);
     while (keys.step())
-        all_.push_back(keys.columnInt(0));
+        rowids.push_back(keys.columnInt(0));
     loadedRowid_ = 0;
+    return rowids;
+}
+
+void Table::reread()
+{
+    cursor_.reset(readRowids(), passingRows(filtered_, activeFilter_, filterColumn_));
 }
 
 void Table::close()
@@ -321,11 +328,7 @@ void Table::close()
     statements_ = Statements();
     sqlite3_close(db_);
     db_ = nullptr;
-    all_.clear();
-    visible_.clear();
-    cur_ = -1;
-    hiddenRowid_ = 0;
-    eof_ = bof_ = true;
+    cursor_.reset({}, std::nullopt);
     loadedRowid_ = 0;
     setState(TableState::Inactive);
     emit dataChanged(QString());
@@ -349,10 +352,9 @@ void Table::emptyTable()
     if (state_ != TableState::Browse)
         cancel();
     exec(QString("DELETE FROM %1").arg(quoteIdentifier(sqlTable_)));
-    all_.clear();
-    visible_.clear();
+    cursor_.reset({}, cursor_.filtered() ? std::optional(std::vector<qint64>()) : std::nullopt);
     loadedRowid_ = 0;
-    moveTo(0);
+    emit dataChanged(QString());
 }
 
 // ---- Filtering
@@ -379,13 +381,14 @@ void Table::setFilter(const QString& text)
         return;
     }
     const int column = filterColumnOf(parsed, text);
-    std::vector<qint64> rows = filtered_ ? rowsPassing(parsed, column) : std::vector<qint64>();
+    std::optional<std::vector<qint64>> rows = passingRows(filtered_, parsed, column);
     filterText_ = text;
     activeFilter_ = parsed;
     filterColumn_ = column;
-    visible_ = std::move(rows);
-    if (filtered_)
-        moveTo(0);
+    if (!filtered_)
+        return;
+    cursor_.setPassing(std::move(rows));
+    emit dataChanged(QString());
 }
 
 void Table::setFiltered(bool on)
@@ -396,35 +399,27 @@ void Table::setFiltered(bool on)
         filtered_ = on;
         return;
     }
-    std::vector<qint64> rows = on ? rowsPassing(activeFilter_, filterColumn_) : std::vector<qint64>();
+    std::optional<std::vector<qint64>> rows = passingRows(on, activeFilter_, filterColumn_);
     filtered_ = on;
-    visible_ = std::move(rows);
-    moveTo(0);
-}
-
-void Table::buildVisible()
-{
-    const int column = filterColumnOf(activeFilter_, filterText_);
-    std::vector<qint64> rows = filtered_ ? rowsPassing(activeFilter_, column) : std::vector<qint64>();
-    filterColumn_ = column;
-    visible_ = std::move(rows);
+    cursor_.setPassing(std::move(rows));
+    emit dataChanged(QString());
 }
 
 int Table::filterColumnOf(const std::optional<Filter>& filter, const QString& text) const
 {
     if (!filter)
         return -1;
-    for (int c = 0; c < int(columns_.size()); ++c)
-        if (columns_[c].compare(filter->field, Qt::CaseInsensitive) == 0)
-            return c;
+    if (const std::optional<int> column = findColumn(filter->field))
+        return *column;
     throw VeldraError(QString("The filter \"%1\" names no field of the table \"%2\".").arg(text, fileName_));
 }
 
-std::vector<qint64> Table::rowsPassing(const std::optional<Filter>& filter, int column) const
+std::optional<std::vector<qint64>> Table::passingRows(bool filtered, const std::optional<Filter>& filter,
+                                                      int column) const
 {
+    if (!filtered || !filter)
+        return std::nullopt;
     std::vector<qint64> rows;
-    if (!filter)
-        return rows;
     // The value is bound, never pasted into the statement; the column is one of the table's own.
     SqliteStatement select(db_,
                            QString("SELECT rowid FROM %1 WHERE IFNULL(%2, 0) %3 ? ORDER BY rowid")
@@ -446,141 +441,105 @@ bool Table::passesFilter(const std::vector<QVariant>& values) const
 
 // ---- Navigation
 
-void Table::moveTo(int viewIndex)
-{
-    hiddenRowid_ = 0;
-    const std::vector<qint64>& rows = view();
-    if (rows.empty()) {
-        cur_ = -1;
-        eof_ = bof_ = true;
-    } else {
-        cur_ = std::clamp(viewIndex, 0, int(rows.size()) - 1);
-        eof_ = bof_ = false;
-    }
-    emit dataChanged(QString());
-}
-
-void Table::standOnHidden(qint64 rowid)
-{
-    const std::vector<qint64>& rows = view();
-    hiddenRowid_ = rowid;
-    cur_ = int(std::lower_bound(rows.begin(), rows.end(), rowid) - rows.begin());
-    eof_ = bof_ = false;
-    emit dataChanged(QString());
-}
-
-qint64 Table::currentRowid() const
-{
-    if (hiddenRowid_)
-        return hiddenRowid_;
-    return cur_ >= 0 ? view()[cur_] : 0;
-}
-
 void Table::first()
 {
     requireActive();
     leaveEditing();
-    moveTo(0);
-    bof_ = true;
+    if (cursor_.first())
+        emit dataChanged(QString());
 }
 
 void Table::next()
 {
     requireActive();
     leaveEditing();
-    // From a hidden record the next filtered one stands where it would have stood.
-    const int target = hiddenRowid_ ? cur_ : cur_ + 1;
-    if (target >= int(view().size())) {
-        eof_ = true;
-        return;
-    }
-    moveTo(target);
+    if (cursor_.next())
+        emit dataChanged(QString());
 }
 
 void Table::prior()
 {
     requireActive();
     leaveEditing();
-    if (cur_ <= 0) {
-        bof_ = true;
-        return;
-    }
-    moveTo(cur_ - 1);
+    if (cursor_.prior())
+        emit dataChanged(QString());
 }
 
 void Table::last()
 {
     requireActive();
     leaveEditing();
-    moveTo(int(view().size()) - 1);
-    eof_ = true;
+    if (cursor_.last())
+        emit dataChanged(QString());
 }
 
 int Table::recNo() const
 {
     if (!db_ || state_ == TableState::Insert)
         return 0;
-    const qint64 rowid = currentRowid();
-    if (rowid == 0)
-        return 0;
-    return int(std::lower_bound(all_.begin(), all_.end(), rowid) - all_.begin()) + 1;
+    return cursor_.recNo();
 }
 
 void Table::setRecNo(int recNo)
 {
     requireActive();
     leaveEditing();
-    if (recNo < 1 || recNo > int(all_.size()))
+    if (recNo < 1 || recNo > cursor_.allCount())
         throw VeldraError(QString("The table \"%1\" has no record number %2.").arg(fileName_).arg(recNo));
-    const qint64 rowid = all_[recNo - 1];
-    const std::vector<qint64>& rows = view();
-    const auto it = std::lower_bound(rows.begin(), rows.end(), rowid);
-    if (it == rows.end() || *it != rowid)
-        standOnHidden(rowid);
-    else
-        moveTo(int(it - rows.begin()));
+    cursor_.setRecNo(recNo);
+    emit dataChanged(QString());
 }
 
 int Table::recordCount() const
 {
-    return db_ ? int(view().size()) : 0;
+    return db_ ? cursor_.recordCount() : 0;
 }
 
 bool Table::findKey(qint64 id)
 {
     requireActive();
     leaveEditing();
-    const std::vector<qint64>& rows = view();
-    const auto it = std::lower_bound(rows.begin(), rows.end(), id);
-    if (it == rows.end() || *it != id)
+    if (!cursor_.findRowid(id))
         return false;
-    moveTo(int(it - rows.begin()));
+    emit dataChanged(QString());
     return true;
 }
 
 // ---- Field access
 
-std::optional<Field> Table::findField(const QString& name)
+std::optional<int> Table::findColumn(const QString& name) const
 {
     for (int c = 0; c < int(columns_.size()); ++c)
         if (columns_[c].compare(name, Qt::CaseInsensitive) == 0)
-            return Field(this, c);
+            return c;
+    return std::nullopt;
+}
+
+int Table::columnOf(const QString& name) const
+{
+    if (const std::optional<int> column = findColumn(name))
+        return *column;
+    throw VeldraError(QString("The table \"%1\" has no field %2.").arg(fileName_, name));
+}
+
+std::optional<Field> Table::findField(const QString& name)
+{
+    if (const std::optional<int> column = findColumn(name))
+        return Field(this, *column);
     return std::nullopt;
 }
 
 Field Table::fieldByName(const QString& name)
 {
     requireActive();
-    if (std::optional<Field> f = findField(name))
-        return *f;
-    throw VeldraError(QString("The table \"%1\" has no field %2.").arg(fileName_, name));
+    return Field(this, columnOf(name));
 }
 
 const std::vector<QVariant>& Table::values() const
 {
     if (state_ == TableState::Edit || state_ == TableState::Insert)
         return editBuffer_;
-    const qint64 rowid = currentRowid();
+    const qint64 rowid = cursor_.currentRowid();
     if (rowid == 0) {
         record_.assign(columns_.size(), QVariant());
         return record_;
@@ -657,7 +616,7 @@ void Table::edit()
     requireActive();
     if (state_ == TableState::Edit || state_ == TableState::Insert)
         return;
-    if (currentRowid() == 0)
+    if (cursor_.currentRowid() == 0)
         throw VeldraError(QString("The table \"%1\" has no record to edit.").arg(fileName_));
     // Read afresh: another program may have changed the file since the record was last read, and
     // the edit must start from what is there now.
@@ -675,7 +634,7 @@ void Table::post()
     emit updateRecord();
     if (beforePost_)
         beforePost_();
-    const bool wasHidden = state_ == TableState::Edit && hiddenRowid_ != 0;
+    const bool inserting = state_ == TableState::Insert;
     qint64 rowid;
     if (state_ == TableState::Insert) {
         // A new record without a key gets the next free one from SQLite.
@@ -690,7 +649,7 @@ void Table::post()
         if (keyColumn_ >= 0)
             editBuffer_[keyColumn_] = QVariant(rowid);
     } else {
-        const qint64 oldRowid = currentRowid();
+        const qint64 oldRowid = cursor_.currentRowid();
         SqliteStatement& upd = *statements_.update;
         for (int c = 0; c < int(columns_.size()); ++c)
             upd.bind(c + 1, editBuffer_[c]);
@@ -702,43 +661,16 @@ void Table::post()
                                   .arg(oldRowid)
                                   .arg(fileName_));
         rowid = keyColumn_ >= 0 ? editBuffer_[keyColumn_].toLongLong() : oldRowid;
-        if (rowid != oldRowid) {
-            all_.erase(std::lower_bound(all_.begin(), all_.end(), oldRowid));
-            if (filtered_ && activeFilter_) {
-                const auto it = std::lower_bound(visible_.begin(), visible_.end(), oldRowid);
-                if (it != visible_.end() && *it == oldRowid)
-                    visible_.erase(it);
-            }
-        }
     }
-
     // Keep the key order in memory as SQLite keeps it on disk.
-    const auto place = [rowid](std::vector<qint64>& rows) {
-        const auto it = std::lower_bound(rows.begin(), rows.end(), rowid);
-        if (it == rows.end() || *it != rowid)
-            rows.insert(it, rowid);
-    };
-    place(all_);
-    const bool visible = passesFilter(editBuffer_);
-    if (filtered_ && activeFilter_) {
-        const auto it = std::lower_bound(visible_.begin(), visible_.end(), rowid);
-        const bool present = it != visible_.end() && *it == rowid;
-        if (visible && !present)
-            visible_.insert(it, rowid);
-        else if (!visible && present)
-            visible_.erase(it);
-    }
+    if (inserting)
+        cursor_.inserted(rowid, passesFilter(editBuffer_));
+    else
+        cursor_.rewritten(rowid, passesFilter(editBuffer_));
     loadedRowid_ = 0;
     modified_ = false;
     setState(TableState::Browse);
-    // A record reached by its number past the filter stays current after its post.
-    if (!visible && wasHidden) {
-        standOnHidden(rowid);
-        return;
-    }
-    const std::vector<qint64>& rows = view();
-    const auto at = std::lower_bound(rows.begin(), rows.end(), rowid);
-    moveTo(visible ? int(at - rows.begin()) : std::min(cur_, int(rows.size()) - 1));
+    emit dataChanged(QString());
 }
 
 void Table::cancel()
@@ -748,11 +680,9 @@ void Table::cancel()
         return;
     editBuffer_.clear();
     modified_ = false;
+    cursor_.stay();
     setState(TableState::Browse);
-    if (hiddenRowid_)
-        standOnHidden(hiddenRowid_);
-    else
-        moveTo(cur_);
+    emit dataChanged(QString());
 }
 
 void Table::deleteRecord()
@@ -764,20 +694,15 @@ void Table::deleteRecord()
     }
     if (state_ == TableState::Edit)
         cancel();
-    const qint64 rowid = currentRowid();
+    const qint64 rowid = cursor_.currentRowid();
     if (rowid == 0)
         throw VeldraError(QString("The table \"%1\" has no record to delete.").arg(fileName_));
     SqliteStatement del(db_, QString("DELETE FROM %1 WHERE rowid=?").arg(quoteIdentifier(sqlTable_)), fileName_);
     del.bind(1, QVariant(rowid));
     del.run();
-    all_.erase(std::lower_bound(all_.begin(), all_.end(), rowid));
-    if (filtered_ && activeFilter_) {
-        const auto it = std::lower_bound(visible_.begin(), visible_.end(), rowid);
-        if (it != visible_.end() && *it == rowid)
-            visible_.erase(it);
-    }
+    cursor_.removed();
     loadedRowid_ = 0;
-    moveTo(cur_);
+    emit dataChanged(QString());
 }
 
 // ---- Transactions
@@ -811,11 +736,19 @@ void Table::rollback()
     inTransaction_ = false;
     editBuffer_.clear();
     modified_ = false;
-    setState(TableState::Browse);
-    if (!sqlite3_get_autocommit(db_))
-        exec("ROLLBACK");
-    // What the cursor knew of the rolled-back records is gone with them.
-    loadKeys();
-    buildVisible();
-    moveTo(0);
+    const bool wasEditing = state_ != TableState::Browse;
+    state_ = TableState::Browse;
+    try {
+        if (!sqlite3_get_autocommit(db_))
+            exec("ROLLBACK");
+        // What the cursor knew of the rolled-back records is gone with them.
+        reread();
+    } catch (...) {
+        if (wasEditing)
+            emit stateChanged();
+        throw;
+    }
+    if (wasEditing)
+        emit stateChanged();
+    emit dataChanged(QString());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Filter.h"
+#include "store/RecordCursor.h"
 
 #include <QObject>
 #include <QString>
@@ -86,8 +87,8 @@ public:
     void next();
     void prior();
     void last();
-    bool eof() const { return eof_; }
-    bool bof() const { return bof_; }
+    bool eof() const { return cursor_.eof(); }
+    bool bof() const { return cursor_.bof(); }
 
     int recNo() const;
     void setRecNo(int recNo);
@@ -108,7 +109,7 @@ public:
     bool findKey(qint64 id);
     // The rowid (the Q_ID of a table keyed on it) of every record that moving can reach, in key
     // order, read without moving the cursor.
-    const std::vector<qint64>& keyValues() const { return view(); }
+    const std::vector<qint64>& keyValues() const { return cursor_.reachable(); }
 
     Field fieldByName(const QString& name);
     std::optional<Field> findField(const QString& name);
@@ -150,7 +151,6 @@ signals:
 private:
     friend class Field;
 
-    const std::vector<qint64>& view() const { return filtered_ && activeFilter_ ? visible_ : all_; }
     void requireActive() const;
     void requireClosed(const char* what) const;
     void openFile();
@@ -158,22 +158,24 @@ private:
     void openDatabase();
     void checkStamp();
     void readColumns();
-    void loadKeys();
-    void buildVisible();
+    std::vector<qint64> readRowids();
+    // Reads the records afresh after a change the cursor did not follow; the cursor on the first.
+    void reread();
     int filterColumnOf(const std::optional<Filter>& filter, const QString& text) const;
-    std::vector<qint64> rowsPassing(const std::optional<Filter>& filter, int column) const;
+    // The records that pass the filter while filtering is on and a filter is set; none otherwise.
+    std::optional<std::vector<qint64>> passingRows(bool filtered, const std::optional<Filter>& filter,
+                                                   int column) const;
     bool passesFilter(const std::vector<QVariant>& values) const;
     void leaveEditing();
-    void moveTo(int viewIndex);
-    void standOnHidden(qint64 rowid);
-    qint64 currentRowid() const;
     const std::vector<QVariant>& values() const;
     QVariant value(int column) const;
     void setValue(int column, const QVariant& value);
     void setState(TableState state);
     void exec(const QString& sql);
     QString quoted(int column) const;
-    int columnOf(const QString& name) const; // throws when the table has no such field
+    // The one look-up of a field's column, without regard to case; columnOf throws when there is none.
+    std::optional<int> findColumn(const QString& name) const;
+    int columnOf(const QString& name) const;
     QString quotedTable() const;
 
     Session* session_ = nullptr;
@@ -186,19 +188,13 @@ private:
 
     std::vector<QString> columns_;
     int keyColumn_ = -1;
-    std::vector<qint64> all_;     // rowids in key order: the record number is the position here + 1
-    std::vector<qint64> visible_; // the subset that passes the filter, same order
 
     QString filterText_;
     std::optional<Filter> activeFilter_;
     int filterColumn_ = -1;
     bool filtered_ = false;
 
-    int cur_ = -1; // index into view()
-    // A record the filter hides that setRecNo moved to; cur_ is then where it would stand in view().
-    qint64 hiddenRowid_ = 0;
-    bool eof_ = true;
-    bool bof_ = true;
+    RecordCursor cursor_;
 
     mutable std::vector<QVariant> record_;
     mutable qint64 loadedRowid_ = 0;

@@ -31,18 +31,10 @@ QString Table::quotedTable() const
     return quoteIdentifier(sqlTable_);
 }
 
-int Table::columnOf(const QString& name) const
-{
-    for (int c = 0; c < int(columns_.size()); ++c)
-        if (columns_[c].compare(name, Qt::CaseInsensitive) == 0)
-            return c;
-    throw VeldraError(QString("The table \"%1\" has no field %2.").arg(fileName_, name));
-}
-
 std::vector<qint64> Table::integersOf(const QString& fieldName) const
 {
     requireActive();
-    std::vector<qint64> values(all_.size(), 0);
+    std::vector<qint64> values(cursor_.allCount(), 0);
     // Rows come in rowid order, which is record number order.
     SqliteStatement column(
         db_, QString("SELECT %1 FROM %2 ORDER BY rowid").arg(quoted(columnOf(fieldName)), quotedTable()), fileName_);
@@ -71,8 +63,6 @@ void Table::appendCopies(Table& source, const std::vector<qint64>& keys, const s
         if (attached)
             sqlite3_exec(db_, ("DETACH " + CopySource).toUtf8().constData(), nullptr, nullptr, nullptr);
     };
-    std::vector<qint64> added;
-    added.reserve(keys.size());
     try {
         // The source is read by this table's own connection, so each record goes from file to file
         // in one statement, its values never leaving SQLite. The source's file joins inside the
@@ -95,7 +85,7 @@ void Table::appendCopies(Table& source, const std::vector<qint64>& keys, const s
                                  .arg(quotedTable(), written.join(", "), read.join(", "), CopySource,
                                       source.quotedTable()),
                              fileName_);
-        const std::vector<qint64>& passing = source.view();
+        const std::vector<qint64>& passing = source.cursor_.reachable();
         const int count = int(keys.size());
         const int every = std::max(1, count / ProgressSteps);
         for (int i = 0; i < count; ++i) {
@@ -110,7 +100,6 @@ void Table::appendCopies(Table& source, const std::vector<qint64>& keys, const s
             if (!copied)
                 throw VeldraError(
                     QString("The table \"%1\" has no record with the key %2.").arg(source.fileName_).arg(keys[i]));
-            added.push_back(sqlite3_last_insert_rowid(db_));
         }
         commit();
     } catch (...) {
@@ -123,11 +112,7 @@ void Table::appendCopies(Table& source, const std::vector<qint64>& keys, const s
         throw;
     }
     detach();
-    // The new records' keys are known: the table is not read again to find them.
-    all_.insert(all_.end(), added.begin(), added.end());
-    if (!std::is_sorted(all_.begin(), all_.end()))
-        std::sort(all_.begin(), all_.end());
-    loadedRowid_ = 0;
-    buildVisible();
-    moveTo(int(view().size()) - 1);
+    reread();
+    cursor_.goTo(cursor_.recordCount() - 1);
+    emit dataChanged(QString());
 }

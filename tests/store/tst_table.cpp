@@ -68,6 +68,7 @@ private slots:
     void rolledBackTransactionLeavesNothing();
     void transactionFailedByTheStoreEndsCleanly();
     void dataSourceIsTold();
+    void listenersSeeTheFinalState();
     void postedRecordSurvivesAKill();
     void tableLeftEmptyByAKillIsMadeAgain_data();
     void tableLeftEmptyByAKillIsMadeAgain();
@@ -696,6 +697,31 @@ void TestTable::dataSourceIsTold()
     t.close();
     QCOMPARE(data.size(), 1);
     QCOMPARE(state.size(), 4);
+}
+
+// A listener told of a move reads the state the move ends in: the ends included, and the record
+// a post moved to.
+void TestTable::listenersSeeTheFinalState()
+{
+    ProgramFolder folder;
+    folder.writeBank(sampleQuestions(3));
+    auto t = openTable("veldra.DAT");
+    QStringList seen;
+    const auto record = [&] {
+        seen << QString("%1%2%3").arg(t->recNo()).arg(t->bof() ? " bof" : "").arg(t->eof() ? " eof" : "");
+    };
+    connect(t.get(), &Table::dataChanged, record);
+    connect(t.get(), &Table::stateChanged, record);
+    t->next();
+    t->first();
+    t->last();
+    t->setFilter("Q_SECT<>2");
+    t->setFiltered(true);
+    t->setRecNo(2);
+    t->edit();
+    t->fieldByName("U_MEMO").setAsString("note");
+    t->post();
+    QCOMPARE(seen, (QStringList{"2", "1 bof", "3 eof", "1", "2", "2", "2", "2", "2"}));
 }
 
 // The helper half of the two-process tests runs in a child copy of this executable.
