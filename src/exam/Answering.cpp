@@ -28,11 +28,11 @@ void TTestForm::ALabelClick(int n)
 void TTestForm::CheckBoxClick(int n)
 {
     if (ExamMode == ExamRunning) {
-        CurrentAnswer().Chosen[n - 1] = CheckBox[n - 1]->isChecked();
+        currentAnswer().Chosen[n - 1] = CheckBox[n - 1]->isChecked();
         UpdateCorrectFlag();
     } else if (ExamMode == Reviewing) {
         // In review the answers stand as graded: the click is undone.
-        CheckBox[n - 1]->setChecked(CurrentAnswer().Chosen[n - 1]);
+        CheckBox[n - 1]->setChecked(currentAnswer().Chosen[n - 1]);
     }
 }
 
@@ -44,18 +44,18 @@ void TTestForm::RadioButton1Click()
 void TTestForm::StoreRadioAnswers()
 {
     if (ExamMode == ExamRunning) {
-        AnswerRecord& answer = CurrentAnswer();
+        AnswerRecord& answer = currentAnswer();
         for (int n = 0; n < 6; ++n)
             answer.Chosen[n] = RadioButton[n]->isChecked();
         UpdateCorrectFlag();
     } else if (ExamMode == Reviewing) {
-        setRadioButtons(*this, CurrentAnswer().Chosen);
+        setRadioButtons(*this, currentAnswer().Chosen);
     }
 }
 
 void TTestForm::UpdateCorrectFlag()
 {
-    AnswerRecord& answer = CurrentAnswer();
+    AnswerRecord& answer = currentAnswer();
     bool correct = true;
     for (int n = 0; n < 6; ++n)
         correct = correct && dtCurrentSet.fieldByName(QStringLiteral("A%1").arg(n + 1)).asBoolean() == answer.Chosen[n];
@@ -64,5 +64,5 @@ void TTestForm::UpdateCorrectFlag()
 
 void TTestForm::MarkBoxClick()
 {
-    CurrentAnswer().Marked = MarkBox->isChecked();
+    currentAnswer().Marked = MarkBox->isChecked();
 }

@@ -2,6 +2,7 @@
 
 #include "exam/NameUnit.h"
 #include "exam/WelcomeLayout.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ProductName.h"
 #include "platform/ShapeButton.h"
@@ -59,14 +60,14 @@ void TTestForm::StartPracticeExam()
     NameForm->SpinEdit1->setValue(DefaultTime);
     if (showModal(NameForm) != ModalResult::OK)
         return;
-    BeginExam([this] {
+    beginExam([this] {
         dtQSet.setFiltered(true);
         dtQSet.open();
         return PrepareShuffledSet();
     });
 }
 
-void TTestForm::BeginExam(const std::function<bool()>& buildSet)
+void TTestForm::beginExam(const std::function<bool()>& buildSet)
 {
     Label3->setText(QString::fromLatin1(ProductName) + QStringLiteral(", ") + ExamTitle);
     ExamMode = NoExam;
@@ -84,7 +85,7 @@ void TTestForm::BeginExam(const std::function<bool()>& buildSet)
         return;
     }
     InitAnswerSheet();
-    examStartedAt = QDateTime::currentDateTime();
+    examStartedAt = localNow();
     ExamMode = ExamRunning;
     ExamControls();
     dtCurrentSet.first();
@@ -100,7 +101,7 @@ void TTestForm::RandActExecute()
     // The minutes box keeps what it last held.
     if (showModal(NameForm) != ModalResult::OK)
         return;
-    BeginExam([this] {
+    beginExam([this] {
         dtQSet.setFiltered(true);
         dtQSet.open();
         return PrepareRandomSet(NameForm->SpinEdit2->value());
@@ -126,7 +127,7 @@ void TTestForm::StartUserExam()
     NameForm->SpinEdit1->setValue(DefaultTime);
     if (showModal(NameForm) != ModalResult::OK)
         return;
-    BeginExam([this] { return buildUserExamSet(nullptr); });
+    beginExam([this] { return buildUserExamSet(nullptr); });
 }
 
 bool TTestForm::buildUserExamSet(const std::vector<int>* onlyThese)

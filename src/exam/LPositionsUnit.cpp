@@ -194,7 +194,7 @@ void PositionExplanation(TTestForm& form)
 void RestoreAnswers(TTestForm& form)
 {
     // The controls show the sheet; their handlers, which write the sheet, do not run meanwhile.
-    const AnswerRecord& answer = form.CurrentAnswer();
+    const AnswerRecord& answer = form.currentAnswer();
     if (!multipleResponse(form))
         setRadioButtons(form, answer.Chosen);
     else
@@ -217,7 +217,7 @@ void setRadioButtons(TTestForm& form, const std::array<bool, 6>& checked)
     }
 }
 
-void ShowKey(TTestForm& form)
+void showKey(TTestForm& form)
 {
     form.ExpText->show();
     for (int n = 0; n < 6; ++n) {
@@ -229,13 +229,13 @@ void ShowKey(TTestForm& form)
 void ShowItemState(TTestForm& form)
 {
     if (form.ExamMode == Reviewing) {
-        ShowKey(form);
+        showKey(form);
     } else if (form.ExamMode == ExamRunning) {
         form.ExpText->hide();
         for (int n = 0; n < 6; ++n)
             fillBackground(form.ALabel[n], Qt::white);
     }
-    const bool correct = form.CurrentAnswer().Correct;
+    const bool correct = form.currentAnswer().Correct;
     form.CorrectLabel->setText(correct ? QStringLiteral("Correct") : QStringLiteral("Incorrect"));
     setTextColor(form.CorrectLabel, correct ? QColor(0, 0, 255) : QColor(255, 0, 0));
 }

@@ -47,7 +47,7 @@ void RestoreAnswers(TTestForm& form);
 void setRadioButtons(TTestForm& form, const std::array<bool, 6>& checked);
 
 // Shows the explanation and the key answers on aqua: in review, and when the candidate asks to learn.
-void ShowKey(TTestForm& form);
+void showKey(TTestForm& form);
 
 // Decorates the item for the exam mode: key and explanation in review, plain while answering.
 void ShowItemState(TTestForm& form);

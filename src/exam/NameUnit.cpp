@@ -1,6 +1,7 @@
 #include "exam/NameUnit.h"
 
 #include "exam/TestForm.h"
+#include "platform/Clock.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
 #include "platform/SpinEdit.h"
@@ -108,7 +109,7 @@ void TNameForm::setCountEnabled(bool enabled)
 
 void TNameForm::FormActivate()
 {
-    Label1->setText(dateLine(QDate::currentDate()));
+    Label1->setText(dateLine(localNow().date()));
 }
 
 void TNameForm::showEvent(QShowEvent* event)

@@ -14,6 +14,7 @@
 #include "platform/ShadowLabel.h"
 #include "platform/ShapeButton.h"
 #include "store/Error.h"
+#include "store/Fields.h"
 #include "store/ProgramSession.h"
 
 #include <QAction>
@@ -50,9 +51,9 @@ void TTestForm::openSession()
     DBISAMSession1.setActive(true);
     for (Table* t : {&dtQSet, &dtCurrentSet, &dtUserSet})
         t->setSession(&DBISAMSession1);
-    dtQSet.setTableName(tableFile(QStringLiteral("veldra.DAT")));
-    dtCurrentSet.setTableName(tableFile(QStringLiteral("ces.DAT")));
-    dtUserSet.setTableName(tableFile(QStringLiteral("veldrusr.DAT")));
+    dtQSet.setTableName(tableFile(bankTableDef().fileName));
+    dtCurrentSet.setTableName(tableFile(currentSetTableDef().fileName));
+    dtUserSet.setTableName(tableFile(userSetTableDef().fileName));
     dsCurrentSet.setDataSet(&dtCurrentSet);
     // The bank comes with the program and is held to the question rules before any exam uses it.
     dtQSet.setOutsideSource(true);
@@ -402,7 +403,7 @@ void TTestForm::updateInterface()
     NoteButton->setVisible(c.noteButton);
     LearnButton->setVisible(c.learnButton);
     LearnButton->setEnabled(c.learnEnabled);
-    SetGradeCaption(c.gradeCaption);
+    setGradeCaption(c.gradeCaption);
     // The menu itself stays open for the score history, which may be looked at during an exam.
     for (QAction* start : Action)
         start->setEnabled(c.startsEnabled);
@@ -411,7 +412,7 @@ void TTestForm::updateInterface()
     PrintItem1->setEnabled(c.printItemEnabled);
 }
 
-void TTestForm::SetGradeCaption(const QString& caption)
+void TTestForm::setGradeCaption(const QString& caption)
 {
     // The caption loses its accelerator once an exam starts; Alt+G still grades.
     GradeButton->setText(caption);
@@ -434,14 +435,14 @@ void TTestForm::CloseCurrentExam()
 
 void TTestForm::Button3Click()
 {
-    if (examEndConfirmed())
+    if (examEndConfirmed(this))
         CloseCurrentExam();
 }
 
-bool TTestForm::examEndConfirmed()
+bool TTestForm::examEndConfirmed(QWidget* over)
 {
     return messageBox(MsgKind::Confirmation, QStringLiteral("Are you sure you wish to end this exam?"),
-                      MsgButtons::YesNo, this) == MsgButton::Yes;
+                      MsgButtons::YesNo, over) == MsgButton::Yes;
 }
 
 bool TTestForm::CloseQuery()
@@ -509,7 +510,7 @@ void TTestForm::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, guarded([this] { FormResize(); }));
 }
 
-AnswerRecord& TTestForm::CurrentAnswer()
+AnswerRecord& TTestForm::currentAnswer()
 {
     const int index = dtCurrentSet.recNo() - 1;
     if (index < 0 || index >= int(AnswerSheet.size()))

@@ -40,8 +40,8 @@ struct StoredOptions;
 //   start dialog (exam/NameUnit)         stores CandidateName and TimeLimit on OK
 //   options dialog (settings)            changes the fonts of QText, ScrollBox1 and ExpText, and hands
 //                                        back its switches through applyOptions
-//   score window (grading/ScoreUnit)     viewAnswers() and CloseCurrentExam()
-//   review list (grading/ReviewUnit)     moves dtCurrentSet to the item picked; FillItemList for its filter
+//   score window (grading/ScoreUnit)     viewAnswers(), examEndConfirmed() and CloseCurrentExam()
+//   review list (grading/ReviewUnit)     moves dtCurrentSet to the item picked; fillItemList for its filter
 //   note window (grading/NoteUnit)       edits dsCurrentSet's record and writes the note into dtQSet
 //   score history (history)              reads and writes the history through DBISAMSession1
 //   sampler's data module (sampler)      opens the user set through DBISAMSession1, given by shell/Startup
@@ -136,7 +136,7 @@ public:
 
     // ---- exam window (TestForm.cpp)
     void ExamControls();
-    void SetGradeCaption(const QString& caption);
+    void setGradeCaption(const QString& caption);
     void CloseCurrentExam();
     void Button3Click();
     void dsCurrentSetDataChange(const QString& field);
@@ -147,7 +147,7 @@ public:
     void LoadOptions();
     void Preferences1Click();
     // Writes the twenty stored values from the window's current state.
-    void SaveOptions(SettingsStore& store);
+    void saveOptions(SettingsStore& store);
     StoredOptions currentOptions() const;
     // The options dialog's OK: the switches, the default time and the calculator's path.
     void applyOptions(const TOptionsForm& chosen) override;
@@ -161,7 +161,7 @@ public:
     void StartPracticeExam();
     void StartUserExam();
     // The steps every start shares once its dialog is confirmed: build the set, then run the exam.
-    void BeginExam(const std::function<bool()>& buildSet);
+    void beginExam(const std::function<bool()>& buildSet);
     void CenterExamButtons();
 
     // ---- exhibits (Exhibits.cpp)
@@ -206,16 +206,16 @@ public:
     void LearnButtonClick();
     void ReviewControls();
     void Button1Click();
-    void FillItemList(); // in the style of the exam's mode
+    void fillItemList(); // in the style of the exam's mode
     void FillExamItemList();
     void FillGradedItemList();
 
     // ---- study aids: score history, section drill (history/TestFormHistory.cpp), retake
     // (grading/TestFormRetake.cpp)
-    void RecordScoreHistory();
+    void recordScoreHistory();
     void ScoreHistory1Click();
-    void SectionDrill(int section);
-    void RetakeItems(const std::vector<int>& recNos);
+    void sectionDrill(int section);
+    void retakeItems(const std::vector<int>& recNos);
     QDateTime examStartedAt; // for the minutes a graded exam used
 
     // ---- what the controls show besides ExamMode and the settings (updateInterface)
@@ -229,10 +229,12 @@ public:
     void viewAnswers();
 
     // The answer record of the current item.
-    AnswerRecord& CurrentAnswer();
+    AnswerRecord& currentAnswer();
 
 public slots:
     void reject() override;
+    // "Are you sure you wish to end this exam?" over the window that asks it; true for Yes.
+    bool examEndConfirmed(QWidget* over);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -256,7 +258,6 @@ private:
     void updateInterface();
     bool prepareSet(Table& source, int count, bool fromBank, const std::vector<int>* onlyThese);
     bool buildUserExamSet(const std::vector<int>* onlyThese);
-    bool examEndConfirmed();
 };
 
 extern TTestForm* TestForm;

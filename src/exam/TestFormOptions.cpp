@@ -81,7 +81,7 @@ void TTestForm::Preferences1Click()
     selectRadioItem(OptionsForm->TimerItems, TimerOn);
     selectRadioItem(OptionsForm->CalcBtnItems, ShowCalcBtn);
     if (showModal(OptionsForm) == ModalResult::OK)
-        SaveOptions(store);
+        saveOptions(store);
 }
 
 void TTestForm::applyOptions(const TOptionsForm& chosen)
@@ -105,7 +105,7 @@ void TTestForm::applyOptions(const TOptionsForm& chosen)
     }
 }
 
-void TTestForm::SaveOptions(SettingsStore& store)
+void TTestForm::saveOptions(SettingsStore& store)
 {
     for (const auto& [name, text] : storedValues(currentOptions()))
         store.writeString(Options, name, text);

@@ -11,6 +11,10 @@
 
 constexpr int ScoreScale = 1000;   // points for an exam answered entirely correctly
 constexpr int RequiredScore = 850; // the same for every exam
+// The name of the required score beside the candidate's, in the score window's bars and the history's chart.
+inline constexpr const char* RequiredScoreName = "Required score";
+// The heading of the score window and of the printed score report.
+inline constexpr const char* ScoreReportHeading = "Examination Score Report";
 constexpr int SectionScale = 100;  // per cent
 
 // The product name as the score window and report show it.

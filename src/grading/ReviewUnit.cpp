@@ -226,7 +226,7 @@ bool TReviewForm::eventFilter(QObject* watched, QEvent* event)
 
 void TReviewForm::showBoxChange()
 {
-    TestForm->FillItemList();
+    TestForm->fillItemList();
     // The list was filled afresh, so nothing is selected to go to.
     BitBtn2->setEnabled(false);
 }

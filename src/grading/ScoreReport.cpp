@@ -1,6 +1,7 @@
 #include "grading/ScoreReport.h"
 
 #include "grading/Grading.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Look.h"
 #include "platform/PagePainter.h"
@@ -99,9 +100,9 @@ void ScoreReport::render(QPrinter& printer)
 
     drawText(p, page.rect(114.300, 7.673, 67.998, 4.763), arialPt(11, true), Qt::AlignRight, ppLabel1);
     drawText(p, page.rect(163.195, 13.970, 19.473, 4.022), arialPt(10, false), Qt::AlignRight,
-             QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+             QLocale().toString(localNow().date(), QLocale::ShortFormat));
     drawText(p, page.rect(76.465, 22.225, 48.948, 4.763), arialPt(11, true), Qt::AlignHCenter,
-             QStringLiteral("Examination Score Report"));
+             QString::fromUtf8(ScoreReportHeading));
 
     drawFrame(p, page, QRectF(15.081, 33.338, 167.482, 34.131));
     drawChart(p, ppTeeChart1, page.rect(16.404, 34.925, 165.365, 31.221));

@@ -1,6 +1,7 @@
 #include "grading/ScoreUnit.h"
 
 #include "exam/TestForm.h"
+#include "grading/Grading.h"
 #include "platform/Dialogs.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
@@ -65,7 +66,7 @@ void TScoreForm::buildHeading()
     Panel1 = new QWidget(this);
     Panel1->setFixedHeight(33);
     fillBackground(Panel1, QColor(0, 0, 128));
-    fcLabel1 = new ShadowLabel(QStringLiteral("Examination Score Report"), Panel1);
+    fcLabel1 = new ShadowLabel(QString::fromUtf8(ScoreReportHeading), Panel1);
     fcLabel1->setFont(pixelFont(QStringLiteral("Verdana"), 15, true));
     fcLabel1->setTextColor(Qt::white);
     fcLabel1->setShadow(1, Qt::black);
@@ -177,8 +178,7 @@ void TScoreForm::BitBtn2Click()
 
 void TScoreForm::BitBtn3Click()
 {
-    if (messageBox(MsgKind::Confirmation, QStringLiteral("Are you sure you wish to end this exam?"), MsgButtons::YesNo,
-                   this) != MsgButton::Yes)
+    if (!TestForm->examEndConfirmed(this))
         return;
     TestForm->CloseCurrentExam();
     done(QDialog::Rejected);

@@ -36,7 +36,7 @@ void TTestForm::GradeExam()
     if (ExamMode == ExamRunning) {
         FillTotalScore();
         FillSectionScores();
-        RecordScoreHistory();
+        recordScoreHistory();
         graded = true;
         Timer1->stop(); // no time-out question after a grading
         updateInterface();
@@ -54,7 +54,7 @@ void TTestForm::FillTotalScore()
     for (BarSeries* bars : {ScoreForm->Series1.get(), &report.Series2}) {
         bars->clear();
         bars->add(score, QStringLiteral("Your score"), Green);
-        bars->add(RequiredScore, QStringLiteral("Required score"), Blue);
+        bars->add(RequiredScore, QString::fromUtf8(RequiredScoreName), Blue);
     }
     ScoreForm->TotalChart->chart()->setTitle(chartText(title));
     ScoreForm->TotalChart->setAccessibleDescription(totalChartText(score));

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-void TTestForm::RetakeItems(const std::vector<int>& recNos)
+void TTestForm::retakeItems(const std::vector<int>& recNos)
 {
-    if (!examEndConfirmed())
+    if (!examEndConfirmed(this))
         return;
     // The questions behind the items, read without moving off the item on screen.
     const std::vector<qint64> origins = dtCurrentSet.integersOf(QStringLiteral("Q_OR_NUMBER"));
@@ -31,7 +31,7 @@ void TTestForm::RetakeItems(const std::vector<int>& recNos)
     const bool fromUserSet = examFromUserSet;
     CloseCurrentExam();
     ExamTitle = QStringLiteral("Retake Exam");
-    BeginExam([this, fromUserSet, questions] {
+    beginExam([this, fromUserSet, questions] {
         if (fromUserSet)
             return buildUserExamSet(&questions);
         dtQSet.setFiltered(true);

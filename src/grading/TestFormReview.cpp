@@ -14,7 +14,7 @@
 
 namespace {
 
-void fillItemList(bool graded)
+void addItemRows(bool graded)
 {
     ReviewForm->clearRows();
     const ItemFilter filter = ReviewForm->filter();
@@ -33,7 +33,7 @@ void fillItemList(bool graded)
 
 void TTestForm::LearnButtonClick()
 {
-    ShowKey(*this);
+    showKey(*this);
 }
 
 void TTestForm::ReviewControls()
@@ -53,14 +53,14 @@ void TTestForm::viewAnswers()
 void TTestForm::Button1Click()
 {
     ReviewForm->resetFilter(ExamMode == Reviewing);
-    FillItemList();
+    fillItemList();
     ReviewForm->BitBtn2->setEnabled(false);
     showModal(ReviewForm);
     if (!ReviewForm->retakeItems().empty())
-        RetakeItems(ReviewForm->retakeItems());
+        retakeItems(ReviewForm->retakeItems());
 }
 
-void TTestForm::FillItemList()
+void TTestForm::fillItemList()
 {
     if (ExamMode == ExamRunning)
         FillExamItemList();
@@ -70,14 +70,14 @@ void TTestForm::FillItemList()
 
 void TTestForm::FillExamItemList()
 {
-    fillItemList(false);
+    addItemRows(false);
     ReviewForm->Panel4->hide();
     ReviewForm->Panel5->show();
 }
 
 void TTestForm::FillGradedItemList()
 {
-    fillItemList(true);
+    addItemRows(true);
     ReviewForm->Panel5->hide();
     ReviewForm->Panel4->show();
 }

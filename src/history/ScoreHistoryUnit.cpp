@@ -29,6 +29,9 @@ TScoreHistoryForm* ScoreHistoryForm = nullptr;
 
 namespace {
 
+// Said by the chart and by the weakest-sections list alike.
+const char* const NoExamsYet = "No graded exams yet";
+
 QLabel* newBuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent)
 {
     auto* label = new QLabel(caption, parent);
@@ -171,7 +174,7 @@ void TScoreHistoryForm::fillChart()
         scores->append(p);
 
     auto* required = new QLineSeries;
-    required->setName(QStringLiteral("Required score"));
+    required->setName(QString::fromUtf8(RequiredScoreName));
     QPen dashed(QColor(0, 0, 255));
     dashed.setStyle(Qt::DashLine);
     required->setPen(dashed);
@@ -201,7 +204,7 @@ void TScoreHistoryForm::fillChart()
     scoreChart->setChart(chart);
     delete old;
     scoreChart->setAccessibleDescription(
-        results_.empty() ? QStringLiteral("No graded exams yet")
+        results_.empty() ? QString::fromUtf8(NoExamsYet)
                          : QStringLiteral("%1 graded exams; latest score %2 of %3, required %4")
                                .arg(results_.size())
                                .arg(results_.front().score)
@@ -214,7 +217,7 @@ void TScoreHistoryForm::fillStandings()
     weakList->clear();
     const std::vector<SectionStanding> standings = sectionStandings(results_);
     if (standings.empty()) {
-        weakList->addItem(QStringLiteral("No graded exams yet"));
+        weakList->addItem(QString::fromUtf8(NoExamsYet));
         return;
     }
     for (const SectionStanding& s : standings) {

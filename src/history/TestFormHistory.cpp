@@ -5,6 +5,7 @@
 #include "history/ExamHistory.h"
 #include "history/HistoryFile.h"
 #include "history/ScoreHistoryUnit.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "store/Error.h"
 #include "store/Fields.h"
@@ -13,9 +14,9 @@
 
 #include <algorithm>
 
-void TTestForm::RecordScoreHistory()
+void TTestForm::recordScoreHistory()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = localNow();
     const ExamResult result =
         examResult(AnswerSheet, CandidateName, ExamTitle, minutesBetween(examStartedAt, now), now);
     // A history that cannot be written must not cost the candidate the score window: say so and go on.
@@ -31,10 +32,10 @@ void TTestForm::ScoreHistory1Click()
 {
     ScoreHistoryForm->load(ExamMode == NoExam);
     if (showModal(ScoreHistoryForm) == ModalResult::OK && ScoreHistoryForm->drillSection())
-        SectionDrill(*ScoreHistoryForm->drillSection());
+        sectionDrill(*ScoreHistoryForm->drillSection());
 }
 
-void TTestForm::SectionDrill(int section)
+void TTestForm::sectionDrill(int section)
 {
     // The bank questions of the section that belong to an exam, as a random exam would draw them.
     std::vector<int> questions;
@@ -47,16 +48,17 @@ void TTestForm::SectionDrill(int section)
             questions.push_back(dtQSet.recNo());
     dtQSet.close();
 
-    NameForm->setWindowTitle(QStringLiteral("Section Drill"));
+    const QString title = QStringLiteral("Section Drill");
+    NameForm->setWindowTitle(title);
     PrepareStartDialog(true);
     const int available = int(questions.size());
     NameForm->SpinEdit2->setRange(std::min(1, available), available);
     NameForm->SpinEdit2->setValue(available);
-    ExamTitle = QStringLiteral("Section Drill");
+    ExamTitle = title;
     NameForm->SpinEdit1->setValue(DefaultTime);
     if (showModal(NameForm) != ModalResult::OK)
         return;
-    BeginExam([this, questions] {
+    beginExam([this, questions] {
         dtQSet.setFiltered(true);
         dtQSet.open();
         return PrepareRandomSet(NameForm->SpinEdit2->value(), &questions);

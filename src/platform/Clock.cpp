@@ -14,14 +14,23 @@ std::optional<qint64>& setMoment()
 
 constexpr double MSecsPerDay = 86400000.0;
 
+qint64 nowMSecs()
+{
+    return setMoment() ? *setMoment() : QDateTime::currentMSecsSinceEpoch();
+}
+
 } // namespace
 
 TDateTime Now()
 {
     // Counted in UTC: only differences of Now() are used, and a change to or from summer time must
     // not add or take an hour from a running exam.
-    const qint64 ms = setMoment() ? *setMoment() : QDateTime::currentMSecsSinceEpoch();
-    return ms / MSecsPerDay;
+    return nowMSecs() / MSecsPerDay;
+}
+
+QDateTime localNow()
+{
+    return QDateTime::fromMSecsSinceEpoch(nowMSecs());
 }
 
 void ClockSeam::setNow(qint64 msecsSinceEpoch)
@@ -31,7 +40,7 @@ void ClockSeam::setNow(qint64 msecsSinceEpoch)
 
 void ClockSeam::advance(qint64 msecs)
 {
-    setMoment() = (setMoment() ? *setMoment() : QDateTime::currentMSecsSinceEpoch()) + msecs;
+    setMoment() = nowMSecs() + msecs;
 }
 
 void ClockSeam::reset()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QtGlobal>
 
 // A date-time value: a number of days, one second being 1/86400.
@@ -8,6 +9,8 @@ using TDateTime = double;
 // The current date and time of the system clock, to the millisecond. Every reading of "now" goes
 // through here, so tests move the clock instead of waiting for it.
 TDateTime Now();
+// The same moment as a local date and time, for what is shown, stored or named after it.
+QDateTime localNow();
 
 namespace ClockSeam {
 // From here on Now() reads this moment (milliseconds since 1970) until moved or reset.

@@ -7,6 +7,7 @@
 #include "sampler/ItemChoices.h"
 #include "sampler/SamplerUnit.h"
 #include "store/Error.h"
+#include "store/Fields.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -17,7 +18,7 @@ TDM* DM = nullptr;
 TDM::TDM(Session& session, QObject* parent) : QObject(parent)
 {
     dtUserSet.setSession(&session);
-    dtUserSet.setTableName(tableFile(QStringLiteral("veldrusr.DAT")));
+    dtUserSet.setTableName(tableFile(userSetTableDef().fileName));
     dsUserSet.setDataSet(&dtUserSet);
     dsUserSet.setAutoEdit(true);
     // Nothing reaches the file that the rest of the program could not use, however it is stored.
@@ -58,7 +59,7 @@ void TDM::dsUserSetStateChange()
         // A first item has no previous one to take its section from: it starts in the first.
         if (f->selectedSection() < 0)
             f->selectSection(0);
-        f->PresetNewItem();
+        f->presetNewItem();
         break;
     case TableState::Inactive:
         break;

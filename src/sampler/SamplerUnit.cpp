@@ -385,7 +385,7 @@ bool TSamplerForm::eventFilter(QObject* watched, QEvent* event)
 
 // ---- handlers
 
-void TSamplerForm::PrepareToShow()
+void TSamplerForm::prepareToShow()
 {
     ListBox1->clear();
     ListBox1->addItems(SectionNames());
@@ -447,7 +447,7 @@ void TSamplerForm::Emptyquestionset1Click()
     table.emptyTable();
 }
 
-void TSamplerForm::PresetNewItem()
+void TSamplerForm::presetNewItem()
 {
     Table& table = DM->dtUserSet;
     if (const std::optional<bool> multiple = typeForText(ComboBox1->currentText()))

@@ -83,7 +83,7 @@ public:
 
     // What the start window's "Test &Sampler" does before it shows the window: the six sections
     // listed afresh, the user set opened (its first item shown), the question page in front.
-    void PrepareToShow();
+    void prepareToShow();
 
     // ---- handlers
     void FormCreate();
@@ -104,7 +104,7 @@ public:
 
     // A new item holds the type and section shown when it is started, so that it has them also
     // when it is stored by moving on instead of by Save.
-    void PresetNewItem();
+    void presetNewItem();
 
     // The section list's selected position, -1 when none is selected.
     int selectedSection() const;

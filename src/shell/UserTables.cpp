@@ -1,5 +1,6 @@
 #include "shell/UserTables.h"
 
+#include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "shell/NotePlacement.h"
 #include "store/Error.h"
@@ -188,7 +189,7 @@ QString unusedAsideFolder(const QString& dataFolder)
 {
     const QString base =
         QDir(dataFolder)
-            .filePath(QString("before-update-%1").arg(QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss")));
+            .filePath(QString("before-update-%1").arg(localNow().toString("yyyyMMdd-HHmmss")));
     QString name = base;
     for (int n = 2; QFileInfo::exists(name); ++n)
         name = QString("%1-%2").arg(base).arg(n);

@@ -36,7 +36,7 @@ struct OneItemExam {
 QString chosen()
 {
     QString s;
-    for (bool c : TestForm->CurrentAnswer().Chosen)
+    for (bool c : TestForm->currentAnswer().Chosen)
         s += c ? '1' : '0';
     return s;
 }
@@ -147,12 +147,12 @@ void TestAnswering::answersAndTheCorrectFlag()
     OneItemExam exam(multiple, key);
     act(steps);
     QCOMPARE(::chosen(), chosen);
-    QCOMPARE(TestForm->CurrentAnswer().Correct, correct);
+    QCOMPARE(TestForm->currentAnswer().Correct, correct);
     // Showing the item again restores its controls from the sheet and writes nothing back.
     TestForm->NextButton->click();
     TestForm->PrevButton->click();
     QCOMPARE(::chosen(), chosen);
-    QCOMPARE(TestForm->CurrentAnswer().Correct, correct);
+    QCOMPARE(TestForm->currentAnswer().Correct, correct);
 }
 
 void TestAnswering::untouchedItemIsNeverCorrect()
@@ -167,9 +167,9 @@ void TestAnswering::untouchedItemIsNeverCorrect()
     program.showExamWindow();
     program.start(TestForm->UserAct);
     QCOMPARE(TestForm->ExamMode, ExamRunning);
-    QVERIFY(!TestForm->CurrentAnswer().Correct);
+    QVERIFY(!TestForm->currentAnswer().Correct);
     act("caca");
-    QVERIFY(TestForm->CurrentAnswer().Correct); // chosen nothing, on purpose, for a key of nothing
+    QVERIFY(TestForm->currentAnswer().Correct); // chosen nothing, on purpose, for a key of nothing
 }
 
 void TestAnswering::reviewUndoesEveryClick_data()
@@ -191,11 +191,11 @@ void TestAnswering::reviewUndoesEveryClick()
     OneItemExam exam(multiple);
     act("tb");
     const QString before = chosen();
-    const bool correct = TestForm->CurrentAnswer().Correct;
+    const bool correct = TestForm->currentAnswer().Correct;
     TestForm->ExamMode = Reviewing;
     act(steps);
     QCOMPARE(chosen(), before);
-    QCOMPARE(TestForm->CurrentAnswer().Correct, correct);
+    QCOMPARE(TestForm->currentAnswer().Correct, correct);
     for (int n = 0; n < 4; ++n) {
         const bool shownChecked = multiple ? TestForm->CheckBox[n]->isChecked() : TestForm->RadioButton[n]->isChecked();
         QCOMPARE(shownChecked, before[n] == '1');
@@ -253,9 +253,9 @@ void TestAnswering::markThroughTheAccessibilityInterface()
 {
     OneItemExam exam(false);
     accessibleAction(TestForm->MarkBox, QAccessibleActionInterface::toggleAction());
-    QVERIFY(TestForm->CurrentAnswer().Marked);
+    QVERIFY(TestForm->currentAnswer().Marked);
     accessibleAction(TestForm->MarkBox, QAccessibleActionInterface::toggleAction());
-    QVERIFY(!TestForm->CurrentAnswer().Marked);
+    QVERIFY(!TestForm->currentAnswer().Marked);
 }
 
 void TestAnswering::wholeExamThroughTheAccessibilityInterface()

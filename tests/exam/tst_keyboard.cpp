@@ -34,9 +34,9 @@ TestQuestion itemFor(WindowState state)
 QString sheet()
 {
     QString s;
-    for (bool c : TestForm->CurrentAnswer().Chosen)
+    for (bool c : TestForm->currentAnswer().Chosen)
         s += c ? '1' : '0';
-    return s + (TestForm->CurrentAnswer().Marked ? " marked" : "");
+    return s + (TestForm->currentAnswer().Marked ? " marked" : "");
 }
 
 // Every Alt letter that Qt's shortcut map holds for the window, as the map sees it: visible, enabled

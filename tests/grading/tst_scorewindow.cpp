@@ -45,7 +45,7 @@ struct GradableExam {
         program.showExamWindow();
         program.start(TestForm->Action[0]);
         for (int item = 1; item <= TestForm->ItemCount; ++item) {
-            TestForm->RadioButton[TestForm->CurrentAnswer().Section == 1 ? 1 : 0]->click();
+            TestForm->RadioButton[TestForm->currentAnswer().Section == 1 ? 1 : 0]->click();
             TestForm->NextButton->click();
         }
         TestForm->Timer1->start();

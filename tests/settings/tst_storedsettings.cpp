@@ -38,7 +38,7 @@ QString currentText(const QString& name)
 void saveOptions()
 {
     SettingsStore store(ProductName);
-    TestForm->SaveOptions(store);
+    TestForm->saveOptions(store);
 }
 
 bool shown(QWidget* w)
