@@ -23,10 +23,12 @@ const QMap<QString, QStringList> Allowed = {
     {"exam", {"settings", "platform", "store"}},
     // grading, the score, review and note windows: built on the exam window
     {"grading", {"exam", "platform", "store"}},
+    // the study engine: memory per question, review plan, readiness forecast; no widgets
+    {"study", {"grading", "platform", "store"}},
     // the score history and the section drill: built on grading
-    {"history", {"grading", "exam", "platform", "store"}},
+    {"history", {"study", "grading", "exam", "platform", "store"}},
     // start-up and the start window: makes every window and wires them to each other
-    {"shell", {"history", "grading", "exam", "sampler", "settings", "platform", "store"}},
+    {"shell", {"history", "study", "grading", "exam", "sampler", "settings", "platform", "store"}},
     // main.cpp
     {"", {"shell", "platform"}},
 };

@@ -1,0 +1,110 @@
+#include "study/Memory.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const std::array<double, 21>& w = MemoryWeights;
+
+const double Decay = -w[20];
+const double Factor = std::pow(0.9, 1 / Decay) - 1;
+
+// FSRS keeps the state in these bounds.
+constexpr double LeastStability = 0.001;
+constexpr double MostStability = 36500;
+
+double boundedStability(double stability)
+{
+    return std::clamp(stability, LeastStability, MostStability);
+}
+
+double boundedDifficulty(double difficulty)
+{
+    return std::clamp(difficulty, 1.0, 10.0);
+}
+
+// Unbounded: the mean reversion aims at the first difficulty of an Easy answer as it is.
+double initialDifficulty(int grade)
+{
+    return w[4] - std::exp(w[5] * (grade - 1)) + 1;
+}
+
+double sameDayStability(const MemoryState& m, Rating rating)
+{
+    const int grade = int(rating);
+    double growth = std::exp(w[17] * (grade - 3 + w[18])) * std::pow(m.stability, -w[19]);
+    if (rating == Rating::Good)
+        growth = std::max(growth, 1.0);
+    return m.stability * growth;
+}
+
+double recalledStability(const MemoryState& m, double recall)
+{
+    return m.stability * (1 + std::exp(w[8]) * (11 - m.difficulty) * std::pow(m.stability, -w[9]) *
+                                  (std::exp(w[10] * (1 - recall)) - 1));
+}
+
+double forgottenStability(const MemoryState& m, double recall)
+{
+    const double longTerm = w[11] * std::pow(m.difficulty, -w[12]) * (std::pow(m.stability + 1, w[13]) - 1) *
+                            std::exp(w[14] * (1 - recall));
+    return std::min(longTerm, m.stability / std::exp(w[17] * w[18]));
+}
+
+double nextDifficulty(double difficulty, Rating rating)
+{
+    const double change = -w[6] * (int(rating) - 3);
+    const double damped = difficulty + change * (10 - difficulty) / 9;
+    return boundedDifficulty(w[7] * initialDifficulty(4) + (1 - w[7]) * damped);
+}
+
+} // namespace
+
+double retrievability(double days, double stability)
+{
+    return std::pow(1 + Factor * days / stability, Decay);
+}
+
+MemoryState firstMemory(Rating rating)
+{
+    const int grade = int(rating);
+    return {boundedStability(w[grade - 1]), boundedDifficulty(initialDifficulty(grade))};
+}
+
+MemoryState nextMemory(const MemoryState& memory, int days, Rating rating)
+{
+    double stability = 0;
+    if (days <= 0) {
+        stability = sameDayStability(memory, rating);
+    } else {
+        const double recall = retrievability(days, memory.stability);
+        stability = rating == Rating::Good ? recalledStability(memory, recall) : forgottenStability(memory, recall);
+    }
+    return {boundedStability(stability), nextDifficulty(memory.difficulty, rating)};
+}
+
+std::vector<QuestionMemory> questionMemories(std::vector<StudyAnswer> answers)
+{
+    answers.erase(std::remove_if(answers.begin(), answers.end(), [](const StudyAnswer& a) { return a.keyShown; }),
+                  answers.end());
+    // Answers graded at the same moment keep the order they were given in.
+    std::stable_sort(answers.begin(), answers.end(), [](const StudyAnswer& a, const StudyAnswer& b) {
+        return std::tie(a.question, a.gradedAt) < std::tie(b.question, b.gradedAt);
+    });
+    std::vector<QuestionMemory> memories;
+    for (const StudyAnswer& answer : answers) {
+        const Rating rating = answer.correct ? Rating::Good : Rating::Again;
+        const QDate day = answer.gradedAt.toLocalTime().date();
+        if (memories.empty() || !(memories.back().question == answer.question)) {
+            memories.push_back({answer.question, answer.section, firstMemory(rating), day, answer.correct});
+            continue;
+        }
+        QuestionMemory& m = memories.back();
+        m.memory = nextMemory(m.memory, int(m.lastAnswered.daysTo(day)), rating);
+        m.section = answer.section;
+        m.lastAnswered = day;
+        m.lastCorrect = answer.correct;
+    }
+    return memories;
+}

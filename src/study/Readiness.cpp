@@ -1,0 +1,103 @@
+#include "study/Readiness.h"
+
+#include "grading/Grading.h"
+#include "study/ShareInterval.h"
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+// Any fixed number: the forecast must not change from one opening of the window to the next.
+constexpr std::mt19937_64::result_type Seed = 20260410;
+
+double betaDraw(std::mt19937_64& random, double a, double b)
+{
+    const double x = std::gamma_distribution<double>(a)(random);
+    const double y = std::gamma_distribution<double>(b)(random);
+    return x / (x + y);
+}
+
+// The pass chance for each draw of the shares, in draw order.
+std::vector<double> simulatedChances(const std::vector<SectionReadiness>& sections, int examItems)
+{
+    std::mt19937_64 random(Seed);
+    std::vector<double> chances;
+    chances.reserve(SimulatedShares);
+    std::vector<std::binomial_distribution<int>> sectionScores;
+    for (int draw = 0; draw < SimulatedShares; ++draw) {
+        sectionScores.clear();
+        for (const SectionReadiness& s : sections)
+            sectionScores.emplace_back(s.items,
+                                       betaDraw(random, s.priorRight + s.right, s.priorWrong + s.answered - s.right));
+        int passed = 0;
+        for (int exam = 0; exam < SimulatedExamsPerShares; ++exam) {
+            int correct = 0;
+            for (std::binomial_distribution<int>& score : sectionScores)
+                correct += score(random);
+            if (passes(examScore(correct, examItems)))
+                ++passed;
+        }
+        chances.push_back(double(passed) / SimulatedExamsPerShares);
+    }
+    return chances;
+}
+
+} // namespace
+
+Readiness readiness(const std::vector<QuestionMemory>& memories, const std::array<int, 6>& itemsPerSection)
+{
+    Readiness result;
+    for (int section = 1; section <= int(itemsPerSection.size()); ++section) {
+        const int items = itemsPerSection[section - 1];
+        if (items <= 0)
+            continue;
+        SectionReadiness s;
+        s.section = section;
+        s.items = items;
+        result.sections.push_back(s);
+        result.examItems += items;
+    }
+    for (const QuestionMemory& m : memories) {
+        const auto s = std::find_if(result.sections.begin(), result.sections.end(),
+                                    [&](const SectionReadiness& r) { return r.section == m.section; });
+        if (s == result.sections.end())
+            continue;
+        ++s->answered;
+        if (m.lastCorrect)
+            ++s->right;
+    }
+    const double tail = (1 - IntervalCertainty) / 2;
+    int allRight = 0;
+    int allAnswered = 0;
+    for (const SectionReadiness& s : result.sections) {
+        allRight += s.right;
+        allAnswered += s.answered;
+    }
+    // Laplace's rule keeps the overall share inside (0, 1), so both prior counts are above 0.
+    const double overall = (allRight + 1.0) / (allAnswered + 2.0);
+    for (SectionReadiness& s : result.sections) {
+        s.priorRight = PriorAnswers * overall;
+        s.priorWrong = PriorAnswers * (1 - overall);
+        const double a = s.priorRight + s.right;
+        const double b = s.priorWrong + s.answered - s.right;
+        s.share = a / (a + b);
+        s.low = betaQuantile(a, b, tail);
+        s.high = betaQuantile(a, b, 1 - tail);
+        s.needed = std::max(0, std::min(LeastAnswersPerSection, s.items) - s.answered);
+        result.needed += s.needed;
+    }
+    if (!result.forecast())
+        return result;
+
+    std::vector<double> chances = simulatedChances(result.sections, result.examItems);
+    double sum = 0;
+    for (const double c : chances)
+        sum += c;
+    result.chance = sum / double(chances.size());
+    std::sort(chances.begin(), chances.end());
+    const auto rank = [&](double p) { return chances[size_t(p * double(chances.size() - 1) + 0.5)]; };
+    result.low = rank(tail);
+    result.high = rank(1 - tail);
+    return result;
+}
