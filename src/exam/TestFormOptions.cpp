@@ -7,7 +7,6 @@
 #include "settings/OptionValues.h"
 #include "settings/OptionsUnit.h"
 #include "settings/SettingsStore.h"
-#include "settings/SettingsValues.h"
 #include "store/Error.h"
 
 #include <QLabel>
@@ -16,19 +15,12 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <array>
+
 namespace {
 
-const QString Options = QString::fromLatin1(OptionsSection);
-
-// Reads one font's five values in their order and gives them to the control that owns the font.
-void loadFont(const SettingsStore& store, const QString& prefix, QWidget* owner, int32_t defaultColor)
+void applyFont(QWidget* owner, const StoredFont& stored)
 {
-    StoredFont stored;
-    stored.name = store.readString(Options, prefix + "FontName", QString());
-    stored.color = store.readInteger(Options, prefix + "FontColor", defaultColor);
-    stored.size = store.readInteger(Options, prefix + "FontSize", 10);
-    stored.bold = store.readBool(Options, prefix + "FontBold", false);
-    stored.italic = store.readBool(Options, prefix + "FontItalic", false);
     owner->setFont(loadedFont(owner->font(), stored));
     setFontColor(owner, stored.color);
 }
@@ -43,14 +35,25 @@ void TTestForm::GetWindowsDir()
 void TTestForm::LoadOptions()
 {
     const SettingsStore store(QString::fromLatin1(ProductName));
-    loadFont(store, QStringLiteral("Q"), QText, clBlack);
-    loadFont(store, QStringLiteral("A"), ScrollBox1, clBlack);
-    loadFont(store, QStringLiteral("EXP"), ExpText, clNavy);
-    ShowLearnBtn = store.readBool(Options, QStringLiteral("ShowLearnBtn"), false);
-    ShowCalcBtn = store.readBool(Options, QStringLiteral("ShowCalcBtn"), true);
-    TimerOn = store.readBool(Options, QStringLiteral("TimerOn"), true);
-    DefaultTime = store.readInteger(Options, QStringLiteral("DefaultTime"), 90);
-    CalcPath = store.readString(Options, QStringLiteral("CalcPath"), defaultCalcPath(WinDir));
+    OptionReader reader(store, WinDir);
+    StoredOptions& o = reader.values;
+    // Read in the order of the first version: each font whole, then the switches, the default time
+    // and the path. A value of another type stops the reading; what was read by then is applied.
+    const std::array<std::pair<StoredFont*, QWidget*>, 3> fonts{
+        {{&o.question, QText}, {&o.answer, ScrollBox1}, {&o.explanation, ExpText}}};
+    for (const auto& [font, owner] : fonts) {
+        reader.read(font->name);
+        reader.read(font->color);
+        reader.read(font->size);
+        reader.read(font->bold);
+        reader.read(font->italic);
+        applyFont(owner, *font);
+    }
+    ShowLearnBtn = reader.read(o.showLearnBtn);
+    ShowCalcBtn = reader.read(o.showCalcBtn);
+    TimerOn = reader.read(o.timerOn);
+    DefaultTime = reader.read(o.defaultTime);
+    CalcPath = reader.read(o.calcPath);
     if (!store.unread().isEmpty())
         throw VeldraError(store.unread() + QStringLiteral("\nThe default settings are used."));
 }
@@ -107,6 +110,7 @@ void TTestForm::applyOptions(const TOptionsForm& chosen)
 
 void TTestForm::saveOptions(SettingsStore& store)
 {
-    for (const auto& [name, text] : storedValues(currentOptions()))
-        store.writeString(Options, name, text);
+    const StoredOptions current = currentOptions();
+    for (const StoredSetting& setting : storedSettings())
+        store.writeString(setting.section, setting.name, storedText(setting, current));
 }

@@ -1,5 +1,7 @@
 #include "settings/IniText.h"
 
+#include <algorithm>
+
 IniText parseIni(const QByteArray& bytes)
 {
     IniText ini;
@@ -45,21 +47,20 @@ std::optional<QString> iniValue(const IniText& ini, const QString& section, cons
     return found;
 }
 
-void setIniValue(IniText& ini, const QString& section, const QString& name, const QString& written)
+void setIniValue(IniText& ini, const QString& section, const QString& name, const QString& written, int position)
 {
-    for (IniSection& s : ini)
-        if (s.name == section)
-            for (auto& [valueName, value] : s.values)
-                if (valueName == name) {
-                    value = written;
-                    return;
-                }
+    IniSection* first = nullptr;
     for (IniSection& s : ini)
         if (s.name == section) {
-            s.values.append({name, written});
-            return;
+            s.values.removeIf([&](const auto& value) { return value.first == name; });
+            if (!first)
+                first = &s;
         }
-    ini.append({section, {{name, written}}});
+    if (!first) {
+        ini.append({section, {}});
+        first = &ini.last();
+    }
+    first->values.insert(std::clamp(position, 0, int(first->values.size())), {name, written});
 }
 
 QString writtenText(const QString& text)

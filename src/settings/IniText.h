@@ -21,7 +21,9 @@ QByteArray iniBytes(const IniText& ini);
 
 // A value as written, or nothing when it is missing.
 std::optional<QString> iniValue(const IniText& ini, const QString& section, const QString& name);
-void setIniValue(IniText& ini, const QString& section, const QString& name, const QString& written);
+// Sets the one value of that name in the section, at the given place among the section's values
+// (past the end: last); any other line of that name, in any section of that name, goes.
+void setIniValue(IniText& ini, const QString& section, const QString& name, const QString& written, int position);
 
 // How a text is written: in quotes, with backslash escapes, wherever it would otherwise read back
 // differently (blanks at its ends, commas, quotes, backslashes, line breaks, comment signs); a

@@ -1,8 +1,13 @@
 #include "settings/OptionValues.h"
 
+#include "platform/FontColor.h"
+#include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
 
 #include <QtMath>
+
+#include <algorithm>
+#include <type_traits>
 
 int32_t wholePoints(const QFont& font)
 {
@@ -31,22 +36,90 @@ QFont loadedFont(QFont font, const StoredFont& stored)
     return font;
 }
 
-QList<std::pair<QString, QString>> storedValues(const StoredOptions& o)
+QList<StoredSetting> storedSettings(const QString& winDir)
 {
-    const auto font = [](const QString& prefix, const StoredFont& f) {
-        return QList<std::pair<QString, QString>>{{prefix + "FontName", f.name},
-                                                  {prefix + "FontColor", integerText(f.color)},
-                                                  {prefix + "FontSize", integerText(f.size)},
-                                                  {prefix + "FontBold", boolText(f.bold)},
-                                                  {prefix + "FontItalic", boolText(f.italic)}};
+    const QString options = QString::fromLatin1(OptionsSection);
+    using O = StoredOptions&;
+    return {
+        {options, QStringLiteral("QFontName"), QString(), [](O o) -> OptionField { return &o.question.name; }},
+        {options, QStringLiteral("QFontColor"), int32_t(clBlack), [](O o) -> OptionField { return &o.question.color; }},
+        {options, QStringLiteral("QFontSize"), DefaultFontPoints, [](O o) -> OptionField { return &o.question.size; }},
+        // The default time has stood among the question font's values since the first version.
+        {options, QStringLiteral("DefaultTime"), int32_t(90), [](O o) -> OptionField { return &o.defaultTime; }},
+        {options, QStringLiteral("QFontBold"), false, [](O o) -> OptionField { return &o.question.bold; }},
+        {options, QStringLiteral("QFontItalic"), false, [](O o) -> OptionField { return &o.question.italic; }},
+        {options, QStringLiteral("AFontName"), QString(), [](O o) -> OptionField { return &o.answer.name; }},
+        {options, QStringLiteral("AFontColor"), int32_t(clBlack), [](O o) -> OptionField { return &o.answer.color; }},
+        {options, QStringLiteral("AFontSize"), DefaultFontPoints, [](O o) -> OptionField { return &o.answer.size; }},
+        {options, QStringLiteral("AFontBold"), false, [](O o) -> OptionField { return &o.answer.bold; }},
+        {options, QStringLiteral("AFontItalic"), false, [](O o) -> OptionField { return &o.answer.italic; }},
+        {options, QStringLiteral("EXPFontName"), QString(), [](O o) -> OptionField { return &o.explanation.name; }},
+        {options, QStringLiteral("EXPFontColor"), int32_t(clNavy),
+         [](O o) -> OptionField { return &o.explanation.color; }},
+        {options, QStringLiteral("EXPFontSize"), DefaultFontPoints,
+         [](O o) -> OptionField { return &o.explanation.size; }},
+        {options, QStringLiteral("EXPFontBold"), false, [](O o) -> OptionField { return &o.explanation.bold; }},
+        {options, QStringLiteral("EXPFontItalic"), false, [](O o) -> OptionField { return &o.explanation.italic; }},
+        {options, QStringLiteral("ShowLearnBtn"), false, [](O o) -> OptionField { return &o.showLearnBtn; }},
+        {options, QStringLiteral("TimerOn"), true, [](O o) -> OptionField { return &o.timerOn; }},
+        {options, QStringLiteral("ShowCalcBtn"), true, [](O o) -> OptionField { return &o.showCalcBtn; }},
+        {options, QStringLiteral("CalcPath"), defaultCalcPath(winDir), [](O o) -> OptionField { return &o.calcPath; }},
     };
-    QList<std::pair<QString, QString>> values = font(QStringLiteral("Q"), o.question);
-    // The default time has stood among the question font's values since the first version.
-    values.insert(3, {QStringLiteral("DefaultTime"), integerText(o.defaultTime)});
-    values << font(QStringLiteral("A"), o.answer) << font(QStringLiteral("EXP"), o.explanation);
-    values << std::pair{QStringLiteral("ShowLearnBtn"), boolText(o.showLearnBtn)}
-           << std::pair{QStringLiteral("TimerOn"), boolText(o.timerOn)}
-           << std::pair{QStringLiteral("ShowCalcBtn"), boolText(o.showCalcBtn)}
-           << std::pair{QStringLiteral("CalcPath"), o.calcPath};
+}
+
+QString storedText(const StoredSetting& setting, const StoredOptions& options)
+{
+    StoredOptions copy = options;
+    return std::visit(
+        [](auto* value) {
+            using T = std::remove_pointer_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, bool>)
+                return boolText(*value);
+            else if constexpr (std::is_same_v<T, int32_t>)
+                return integerText(*value);
+            else
+                return *value;
+        },
+        setting.field(copy));
+}
+
+QList<std::pair<QString, QString>> storedValues(const StoredOptions& options, const QString& section)
+{
+    QList<std::pair<QString, QString>> values;
+    for (const StoredSetting& setting : storedSettings())
+        if (setting.section == section)
+            values.append({setting.name, storedText(setting, options)});
     return values;
+}
+
+OptionReader::OptionReader(const SettingsStore& store, const QString& winDir)
+    : store_(store), settings_(storedSettings(winDir))
+{
+    for (const StoredSetting& s : settings_)
+        std::visit([&](auto* value) { *value = std::get<std::remove_pointer_t<decltype(value)>>(s.def); },
+                   s.field(values));
+}
+
+const StoredSetting& OptionReader::setting(const OptionField& field)
+{
+    const auto found = std::find_if(settings_.begin(), settings_.end(),
+                                    [&](const StoredSetting& s) { return s.field(values) == field; });
+    Q_ASSERT(found != settings_.end());
+    return *found;
+}
+
+void OptionReader::read(const StoredSetting& setting)
+{
+    std::visit(
+        [&](auto* value) {
+            using T = std::remove_pointer_t<decltype(value)>;
+            const T def = std::get<T>(setting.def);
+            if constexpr (std::is_same_v<T, bool>)
+                *value = store_.readBool(setting.section, setting.name, def);
+            else if constexpr (std::is_same_v<T, int32_t>)
+                *value = store_.readInteger(setting.section, setting.name, def);
+            else
+                *value = store_.readString(setting.section, setting.name, def);
+        },
+        setting.field(values));
 }

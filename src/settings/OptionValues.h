@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <utility>
+#include <variant>
+
+class SettingsStore;
 
 // The section that holds the options.
 inline constexpr char OptionsSection[] = "Options";
@@ -21,7 +24,7 @@ inline constexpr int32_t DefaultFontPoints = 10;
 struct StoredFont {
     QString name;
     int32_t color = 0;
-    int32_t size = 10; // whole points
+    int32_t size = 0; // whole points
     bool bold = false;
     bool italic = false;
 };
@@ -36,17 +39,61 @@ QFont loadedFont(QFont font, const StoredFont& stored);
 // A font's size in whole points.
 int32_t wholePoints(const QFont& font);
 
-// Everything the options write, each value's text as stored.
+// Everything the settings store, as the exam window holds it. The defaults are those of the table
+// below, not these.
 struct StoredOptions {
     StoredFont question;
     StoredFont answer;
     StoredFont explanation;
     bool showLearnBtn = false;
-    bool timerOn = true;
-    bool showCalcBtn = true;
-    int32_t defaultTime = 90;
+    bool timerOn = false;
+    bool showCalcBtn = false;
+    int32_t defaultTime = 0;
     QString calcPath;
 };
 
-// The twenty values as name and text, in the order in which they are written.
-QList<std::pair<QString, QString>> storedValues(const StoredOptions& options);
+// Where a stored value lives in StoredOptions, and the default it takes when it is missing.
+using OptionField = std::variant<QString*, int32_t*, bool*>;
+using OptionValue = std::variant<QString, int32_t, bool>;
+
+struct StoredSetting {
+    QString section;
+    QString name;
+    OptionValue def;
+    OptionField (*field)(StoredOptions&);
+};
+
+// Every stored value, declared once: the twenty of the options in the order in which they are
+// written. The calculator's default lies in the Windows folder given.
+QList<StoredSetting> storedSettings(const QString& winDir = QString());
+
+// A value's text as stored.
+QString storedText(const StoredSetting& setting, const StoredOptions& options);
+
+// The values of one section as name and text, in the order in which they are written.
+QList<std::pair<QString, QString>> storedValues(const StoredOptions& options,
+                                                const QString& section = QString::fromLatin1(OptionsSection));
+
+// Reads stored values one at a time, each by its name and with its default from the table above,
+// so that the reader chooses the order: a value of another type than text throws, and what was
+// read before stays read.
+class OptionReader {
+public:
+    OptionReader(const SettingsStore& store, const QString& winDir);
+
+    StoredOptions values; // each value as read, or its default until it is read
+
+    // Reads the stored value that belongs in this field of `values`.
+    template <typename T> T read(T& field)
+    {
+        read(setting(OptionField(&field)));
+        return field;
+    }
+    void read(const StoredSetting& setting);
+
+private:
+    const StoredSetting& setting(const OptionField& field);
+
+    const SettingsStore& store_;
+    QList<StoredSetting> settings_;
+};

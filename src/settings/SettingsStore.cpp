@@ -109,8 +109,10 @@ void SettingsStore::writeString(const QString& section, const QString& name, con
     }
     if (target.isEmpty())
         target = file_;
+    QStringList before = written_.value(section);
+    before.removeAll(name);
     IniText changed = ini_;
-    setIniValue(changed, section, name, writtenText(value));
+    setIniValue(changed, section, name, writtenText(value), int(before.size()));
     const QByteArray bytes = iniBytes(changed);
     // The file is replaced as a whole or not at all.
     QDir().mkpath(QFileInfo(target).absolutePath());
@@ -120,6 +122,7 @@ void SettingsStore::writeString(const QString& section, const QString& name, con
         throw notSet(name);
     }
     ini_ = changed;
+    written_[section] = before << name;
 }
 
 void SettingsStore::redirect(const QString& iniFile)

@@ -2,7 +2,9 @@
 
 #include "settings/IniText.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -30,7 +32,9 @@ public:
 
     // Each value is on disk when this returns; a store that cannot be written throws
     // "Failed to set data for '<name>'" and keeps what it held before. Only a regular settings file
-    // is replaced (see SettingsFile.h), one that could not be read never.
+    // is replaced (see SettingsFile.h), one that could not be read never. In the file, the values
+    // written through one store come first in their section, in the order written, and the lines
+    // it did not write stay after them; a name that stood there twice is left once.
     void writeString(const QString& section, const QString& name, const QString& value);
 
     // Where the settings of this key are kept: the INI file's path, or the registry key.
@@ -44,5 +48,6 @@ private:
     QString file_; // the INI file, where the settings are not in the registry
     IniText ini_;
     QString unread_;
+    QHash<QString, QStringList> written_; // per section, the names written through this store
     std::unique_ptr<QSettings> registry_;
 };

@@ -34,6 +34,10 @@ private slots:
     void writtenTexts_data();
     void writtenTexts();
     void fileKeepsWhatItDoesNotKnow();
+    void valuePlacedOnce_data();
+    void valuePlacedOnce();
+    void eachValueRoundTrips_data();
+    void eachValueRoundTrips();
 };
 
 void TestSettingsValues::integerTexts_data()
@@ -325,12 +329,128 @@ void TestSettingsValues::fileKeepsWhatItDoesNotKnow()
     IniText ini = parseIni(before);
     QCOMPARE(iniValue(ini, "Options", "TimerOn"), std::optional<QString>("0"));
     QCOMPARE(iniValue(ini, "Options", "DefaultTime"), std::nullopt);
-    setIniValue(ini, "Options", "TimerOn", "1");
-    setIniValue(ini, "Options", "DefaultTime", "90");
+    setIniValue(ini, "Options", "TimerOn", "1", 0);
+    setIniValue(ini, "Options", "DefaultTime", "90", 1);
     QCOMPARE(iniBytes(ini),
-             QByteArray("[General]\nother=@Variant(\\0)\n\n[Options]\nTimerOn=1\nExtra=x\nDefaultTime=90\n"));
-    setIniValue(ini, "Fresh", "a", "b");
+             QByteArray("[General]\nother=@Variant(\\0)\n\n[Options]\nTimerOn=1\nDefaultTime=90\nExtra=x\n"));
+    setIniValue(ini, "Fresh", "a", "b", 0);
     QVERIFY(iniBytes(ini).endsWith("\n[Fresh]\na=b\n"));
+}
+
+void TestSettingsValues::valuePlacedOnce_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("moved to the front") << QByteArray("[Options]\nb=2\na=1\n") << 0
+                                        << QByteArray("[Options]\na=9\nb=2\n");
+    QTest::newRow("past the end goes last")
+        << QByteArray("[Options]\na=1\nb=2\n") << 7 << QByteArray("[Options]\nb=2\na=9\n");
+    QTest::newRow("every duplicate goes")
+        << QByteArray("[Options]\na=1\nb=2\na=3\na=4\n") << 1 << QByteArray("[Options]\nb=2\na=9\n");
+    QTest::newRow("a second section of that name loses it")
+        << QByteArray("[Options]\nb=2\n[Other]\na=5\n[Options]\na=3\n") << 0
+        << QByteArray("[Options]\na=9\nb=2\n\n[Other]\na=5\n\n[Options]\n");
+    QTest::newRow("a new section") << QByteArray("[Other]\nx=1\n") << 0
+                                   << QByteArray("[Other]\nx=1\n\n[Options]\na=9\n");
+}
+
+void TestSettingsValues::valuePlacedOnce()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(int, position);
+    IniText ini = parseIni(before);
+    setIniValue(ini, "Options", "a", "9", position);
+    QTEST(iniBytes(ini), "after");
+    QCOMPARE(iniValue(ini, "Options", "a"), std::optional<QString>("9"));
+}
+
+namespace {
+
+const QString WinDir = QStringLiteral("/opt/windows");
+
+// Every value as a reader gives it, each read in the order of the table.
+QList<std::pair<QString, QString>> readBack()
+{
+    const SettingsStore store("Veldra 4");
+    OptionReader reader(store, WinDir);
+    QList<std::pair<QString, QString>> values;
+    for (const StoredSetting& setting : storedSettings(WinDir)) {
+        reader.read(setting);
+        values.append({setting.name, storedText(setting, reader.values)});
+    }
+    return values;
+}
+
+} // namespace
+
+void TestSettingsValues::eachValueRoundTrips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("def");
+    QTest::addColumn<QString>("stored");
+    const auto row = [](const char* name, const QString& def, const QString& stored) {
+        QTest::newRow(name) << QString(name) << def << stored;
+    };
+    row("QFontName", "", "Verdana");
+    row("QFontColor", "0", "255");
+    row("QFontSize", "10", "14");
+    row("DefaultTime", "90", "600");
+    row("QFontBold", "0", "1");
+    row("QFontItalic", "0", "1");
+    row("AFontName", "", "Courier New");
+    row("AFontColor", "0", "-2147483640");
+    row("AFontSize", "10", "9");
+    row("AFontBold", "0", "1");
+    row("AFontItalic", "0", "1");
+    row("EXPFontName", "", "Times, New");
+    row("EXPFontColor", "8388608", "0");
+    row("EXPFontSize", "10", "512");
+    row("EXPFontBold", "0", "1");
+    row("EXPFontItalic", "0", "1");
+    row("ShowLearnBtn", "0", "1");
+    row("TimerOn", "1", "0");
+    row("ShowCalcBtn", "1", "0");
+    row("CalcPath", defaultCalcPath(WinDir), "/usr/bin/x calc");
+}
+
+void TestSettingsValues::eachValueRoundTrips()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, def);
+    QFETCH(QString, stored);
+    const QList<StoredSetting> settings = storedSettings(WinDir);
+    TemporarySettings file;
+    // Missing, the value reads as its default.
+    const QList<std::pair<QString, QString>> defaults = readBack();
+    QVERIFY(defaults.contains(std::pair(name, def)));
+
+    // Stored, it reads as stored, and nothing else changes.
+    file.setOption(name, stored);
+    QList<std::pair<QString, QString>> expected = defaults;
+    for (auto& [valueName, text] : expected)
+        if (valueName == name)
+            text = stored;
+    QCOMPARE(readBack(), expected);
+
+    // Written as the options are written, it reads back the same, and the file lists the values in
+    // the order of the table.
+    const SettingsStore store("Veldra 4");
+    OptionReader reader(store, WinDir);
+    for (const StoredSetting& setting : settings)
+        reader.read(setting);
+    TemporarySettings rewritten;
+    SettingsStore writer("Veldra 4");
+    QStringList order;
+    for (const StoredSetting& setting : settings) {
+        writer.writeString(setting.section, setting.name, storedText(setting, reader.values));
+        order << setting.name;
+    }
+    QCOMPARE(readBack(), expected);
+    QStringList written;
+    for (const auto& [valueName, text] : parseIni(rewritten.contents()).value(0).values)
+        written << valueName;
+    QCOMPARE(written, order);
 }
 
 QTEST_MAIN(TestSettingsValues)

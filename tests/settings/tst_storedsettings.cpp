@@ -97,6 +97,9 @@ private slots:
     void settingsFileThatIsNoFile();
     void linkedSettingsFile_data();
     void linkedSettingsFile();
+    void rewrittenInTheStoredOrder_data();
+    void rewrittenInTheStoredOrder();
+    void duplicateValueSavedOnce();
 };
 
 void TestStoredSettings::firstRunDefaults()
@@ -454,8 +457,8 @@ void TestStoredSettings::linkedSettingsFile()
     QTemporaryDir home;
     const HomeFolder homeFolder(home.path());
     QVERIFY(QDir(home.path()).mkdir("dotfiles"));
-    const QString target = inHome ? home.filePath("dotfiles/veldra.ini")
-                                  : QFileInfo(settings.path()).dir().filePath("veldra.ini");
+    const QString target =
+        inHome ? home.filePath("dotfiles/veldra.ini") : QFileInfo(settings.path()).dir().filePath("veldra.ini");
     QFile file(target);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[Options]\nDefaultTime=45\n");
@@ -473,6 +476,70 @@ void TestStoredSettings::linkedSettingsFile()
     const QByteArray text = written.readAll();
     QVERIFY(text.contains("ShowLearnBtn=1\n"));
     QVERIFY(text.contains("DefaultTime=45\n"));
+}
+
+namespace {
+
+const QStringList StoredOrder = {"QFontName",     "QFontColor",   "QFontSize",    "DefaultTime", "QFontBold",
+                                 "QFontItalic",   "AFontName",    "AFontColor",   "AFontSize",   "AFontBold",
+                                 "AFontItalic",   "EXPFontName",  "EXPFontColor", "EXPFontSize", "EXPFontBold",
+                                 "EXPFontItalic", "ShowLearnBtn", "TimerOn",      "ShowCalcBtn", "CalcPath"};
+
+} // namespace
+
+void TestStoredSettings::rewrittenInTheStoredOrder_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QStringList>("after");
+    QByteArray reversed = "[Options]\n";
+    for (auto name = StoredOrder.crbegin(); name != StoredOrder.crend(); ++name)
+        reversed += name->toLatin1() + '=' + (*name == "DefaultTime" ? "45" : "") + '\n';
+    QTest::newRow("in reverse") << reversed << StoredOrder;
+    QTest::newRow("some, among lines of others")
+        << QByteArray("[Options]\nTheirs=1\nCalcPath=/bin/true\nMine=2\nDefaultTime=45\nTimerOn=0\n")
+        << StoredOrder + QStringList{"Theirs", "Mine"};
+    QTest::newRow("only lines of others")
+        << QByteArray("[Options]\nMine=2\nTheirs=1\n") << StoredOrder + QStringList{"Mine", "Theirs"};
+    QTest::newRow("no section yet") << QByteArray("[Elsewhere]\nDefaultTime=5\n") << StoredOrder;
+}
+
+void TestStoredSettings::rewrittenInTheStoredOrder()
+{
+    QFETCH(QByteArray, before);
+    TemporarySettings settings;
+    settings.writeFile(before);
+    const QStringList elsewhere = settings.names("Elsewhere");
+    {
+        ProgramUnderTest program;
+        saveOptions();
+    }
+    QTEST(settings.names(), "after");
+    // What the program does not own is kept, values and all.
+    QCOMPARE(settings.names("Elsewhere"), elsewhere);
+    if (before.contains("Theirs=1"))
+        QCOMPARE(settings.option("Theirs"), QString("1"));
+    // And what it owns is read as written.
+    ProgramUnderTest program;
+    if (before.contains("DefaultTime=45"))
+        QCOMPARE(TestForm->DefaultTime, 45);
+}
+
+void TestStoredSettings::duplicateValueSavedOnce()
+{
+    TemporarySettings settings;
+    settings.writeFile("[Options]\nDefaultTime=30\nTimerOn=0\nDefaultTime=45\n[Options]\nDefaultTime=50\n");
+    {
+        ProgramUnderTest program;
+        // The last one counts, as QSettings reads it.
+        QCOMPARE(TestForm->DefaultTime, 50);
+        TestForm->DefaultTime = 60;
+        saveOptions();
+    }
+    QCOMPARE(settings.names().count("DefaultTime"), 1);
+    QCOMPARE(settings.option("DefaultTime"), QString("60"));
+    ProgramUnderTest program;
+    QCOMPARE(TestForm->DefaultTime, 60);
+    QVERIFY(!TestForm->TimerOn);
 }
 
 QTEST_MAIN(TestStoredSettings)
