@@ -4,6 +4,7 @@
 #include "platform/FontColor.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
+#include "platform/SpinEdit.h"
 #include "platform/SpinValue.h"
 
 #include <QGridLayout>
@@ -14,7 +15,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -138,7 +138,7 @@ QWidget* TOptionsForm::buildTimerPage()
     column->addWidget(TimerGroup);
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("Deafault Ti&me (min):"), page);
-    SpinEdit1 = new QSpinBox(page);
+    SpinEdit1 = new SpinEdit(page);
     SpinEdit1->setRange(1, 9000);
     SpinEdit1->setValue(90);
     label->setBuddy(SpinEdit1);
@@ -230,6 +230,8 @@ void TOptionsForm::SpeedButton1Click()
 
 void TOptionsForm::BitBtn1Click()
 {
+    // The box holds what was typed: leaving it has brought it into its bounds, Enter has not, and
+    // the default time is held to them all the same.
     DefTime = boundedSpinValue(SpinEdit1->cleanText(), SpinEdit1->minimum(), SpinEdit1->maximum());
     CalcPath = Edit1->text();
     if (owner)

@@ -97,6 +97,8 @@ private slots:
     void refusedCalculatorPathStillClosesWithOk_data();
     void refusedCalculatorPathStillClosesWithOk();
     void calculatorMissingAtStartSwitchedOn();
+    void defaultTimeAsTyped_data();
+    void defaultTimeAsTyped();
 };
 
 void TestOptionsDialog::dialogAsTheUserSeesIt()
@@ -461,9 +463,66 @@ void TestOptionsDialog::calculatorMissingAtStartSwitchedOn()
     QVERIFY(shown(TestForm->CalcButton));
     TestForm->CalcButton->click();
     // Nothing was refused: the file was not there when the program started.
-    QCOMPARE(program.messages,
-             QStringList{"This button has no program to run: its file " + missing +
-                         " was missing when the program started."});
+    QCOMPARE(program.messages, QStringList{"This button has no program to run: its file " + missing +
+                                           " was missing when the program started."});
+}
+
+void TestOptionsDialog::defaultTimeAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("confirm");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("0, Enter") << "0"
+                              << "enter" << 1;
+    QTest::newRow("emptied, Enter") << ""
+                                    << "enter" << 1;
+    QTest::newRow("45, Enter") << "45"
+                               << "enter" << 45;
+    QTest::newRow("1000, Enter") << "1000"
+                                 << "enter" << 1000;
+    QTest::newRow("10000, Enter") << "10000"
+                                  << "enter" << 9000;
+    QTest::newRow("10000, Tab") << "10000"
+                                << "tab" << 9000;
+    QTest::newRow("0, Tab") << "0"
+                            << "tab" << 1;
+    QTest::newRow("0, click") << "0"
+                              << "click" << 1;
+    QTest::newRow("emptied, click") << ""
+                                    << "click" << 1;
+    QTest::newRow("600, click") << "600"
+                                << "click" << 600;
+}
+
+void TestOptionsDialog::defaultTimeAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, confirm);
+    TemporarySettings settings;
+    ProgramUnderTest program;
+    const ModalResult result = openOptions(program, [&] {
+        OptionsForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(OptionsForm));
+        OptionsForm->PageControl1->setCurrentIndex(2);
+        QSpinBox* box = OptionsForm->SpinEdit1;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->cleanText(), typed); // every keystroke taken
+        if (confirm == "enter") {
+            QTest::keyClick(box, Qt::Key_Return);
+        } else if (confirm == "tab") {
+            QTest::keyClick(box, Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != box);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        } else {
+            QTest::mouseClick(OptionsForm->BitBtn1, Qt::LeftButton);
+        }
+    });
+    QCOMPARE(result, ModalResult::OK);
+    QTEST(TestForm->DefaultTime, "expected");
+    QCOMPARE(settings.option("DefaultTime"), QString::number(TestForm->DefaultTime));
 }
 
 QTEST_MAIN(TestOptionsDialog)
