@@ -79,6 +79,35 @@ int labelHeight(QLabel* label, int width)
 // The width the item area gets in this layout pass: the box less the scroll bar, once one is needed.
 int contentWidth = 0;
 
+// The scroll range ends with an empty margin below the last thing shown: the explanation while it
+// shows, else the last answer, so that a hidden explanation adds no blank room to scroll through.
+void fitItemArea(TTestForm& form)
+{
+    std::array<bool, 6> visible{};
+    for (int n = 0; n < 6; ++n)
+        visible[n] = !form.ALabel[n]->isHidden();
+    // Review always shows it, also while the first item is laid out before the key is shown.
+    const bool explanation = form.ExamMode == Reviewing || !form.ExpText->isHidden();
+    const QWidget* last = explanation ? form.ExpText : form.ALabel[referenceLabel(visible)];
+    form.ItemArea->resize(contentWidth, last->geometry().bottom() + 1 + BottomSpacer);
+}
+
+// The key answers on aqua with a tick that a screen reader names, or every answer plain.
+void markKey(TTestForm& form, bool shown)
+{
+    const QString correct = QStringLiteral("correct answer");
+    for (int n = 0; n < 6; ++n) {
+        const bool key =
+            shown && form.dtCurrentSet.fieldByName(QStringLiteral("A%1").arg(n + 1)).asBoolean();
+        fillBackground(form.ALabel[n], key ? QColor(0, 255, 255) : QColor(Qt::white));
+        form.keyMarks[n]->setVisible(key && !form.ALabel[n]->isHidden());
+        const QString description = key ? correct : QString();
+        form.ALabel[n]->setAccessibleDescription(description);
+        form.RadioButton[n]->setAccessibleDescription(description);
+        form.CheckBox[n]->setAccessibleDescription(description);
+    }
+}
+
 void placeQuestion(TTestForm& form, int width)
 {
     const int textWidth = width - 2 * QPanelBorder;
@@ -171,6 +200,7 @@ void AlignAnswerControls(TTestForm& form)
     for (int n = 0; n < 6; ++n) {
         QWidget* control = multiple ? static_cast<QWidget*>(form.CheckBox[n]) : form.RadioButton[n];
         control->move(AnswerControlLeft, form.ALabel[n]->y());
+        form.keyMarks[n]->move(KeyMarkLeft, form.ALabel[n]->y());
     }
 }
 
@@ -186,9 +216,7 @@ void PositionExplanation(TTestForm& form)
     const int width = explanationWidth(boxWidth(form));
     const int top = reference->y() + reference->height() + ExplanationGap;
     form.ExpText->setGeometry(ExplanationLeft, top, width, labelHeight(form.ExpText, width));
-
-    // The scroll range ends with an empty margin below the explanation.
-    form.ItemArea->resize(contentWidth, form.ExpText->geometry().bottom() + 1 + BottomSpacer);
+    fitItemArea(form);
 }
 
 void RestoreAnswers(TTestForm& form)
@@ -220,10 +248,14 @@ void setRadioButtons(TTestForm& form, const std::array<bool, 6>& checked)
 void showKey(TTestForm& form)
 {
     form.ExpText->show();
-    for (int n = 0; n < 6; ++n) {
-        const bool key = form.dtCurrentSet.fieldByName(QStringLiteral("A%1").arg(n + 1)).asBoolean();
-        fillBackground(form.ALabel[n], key ? QColor(0, 255, 255) : QColor(Qt::white));
-    }
+    markKey(form, true);
+    fitItemArea(form);
+}
+
+void focusFirstAnswer(TTestForm& form)
+{
+    QWidget* first = multipleResponse(form) ? static_cast<QWidget*>(form.CheckBox[0]) : form.RadioButton[0];
+    first->setFocus(Qt::OtherFocusReason);
 }
 
 void ShowItemState(TTestForm& form)
@@ -232,8 +264,8 @@ void ShowItemState(TTestForm& form)
         showKey(form);
     } else if (form.ExamMode == ExamRunning) {
         form.ExpText->hide();
-        for (int n = 0; n < 6; ++n)
-            fillBackground(form.ALabel[n], Qt::white);
+        markKey(form, false);
+        fitItemArea(form);
     }
     const bool correct = form.currentAnswer().Correct;
     form.CorrectLabel->setText(correct ? QStringLiteral("Correct") : QStringLiteral("Incorrect"));

@@ -5,6 +5,7 @@
 class TTestForm;
 
 // Where the parts of an item stand, in pixels of the item area.
+inline constexpr int KeyMarkLeft = 24;
 inline constexpr int AnswerControlLeft = 40;
 inline constexpr int AnswerLabelLeft = 80;
 inline constexpr int ExplanationLeft = 8;
@@ -46,8 +47,12 @@ void RestoreAnswers(TTestForm& form);
 // Sets the six radio buttons' checks from code; no handler runs, so the sheet is not written.
 void setRadioButtons(TTestForm& form, const std::array<bool, 6>& checked);
 
-// Shows the explanation and the key answers on aqua: in review, and when the candidate asks to learn.
+// Shows the explanation and the key answers on aqua, each with a tick: in review, and when the
+// candidate asks to learn.
 void showKey(TTestForm& form);
+
+// Puts the keyboard focus on the item's first answer, so that Tab and the arrows start there.
+void focusFirstAnswer(TTestForm& form);
 
 // Decorates the item for the exam mode: key and explanation in review, plain while answering.
 void ShowItemState(TTestForm& form);

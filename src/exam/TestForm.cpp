@@ -304,6 +304,10 @@ void TTestForm::buildItemArea()
         RadioButton[n]->setGeometry(AnswerControlLeft, 0, 38, 17);
         CheckBox[n] = new QCheckBox(caption, ItemArea);
         CheckBox[n]->setGeometry(AnswerControlLeft, 0, 38, 17);
+        keyMarks[n] = new QLabel(QStringLiteral("\u2713"), ItemArea);
+        keyMarks[n]->setGeometry(KeyMarkLeft, 0, AnswerControlLeft - KeyMarkLeft, 17);
+        keyMarks[n]->setAccessibleName(QStringLiteral("correct answer"));
+        keyMarks[n]->hide();
     }
     ExpText = new QLabel(ItemArea);
     ExpText->setWordWrap(true);
@@ -365,6 +369,11 @@ void TTestForm::connectHandlers()
         connect(ALabel[n], &ClickLabel::clicked, this, guarded([this, n] { ALabelClick(n + 1); }));
         connect(CheckBox[n], &QCheckBox::toggled, this, guarded([this, n] { CheckBoxClick(n + 1); }));
         connect(RadioButton[n], &QRadioButton::toggled, this, guarded([this] { RadioButton1Click(); }));
+        // However an answer is ticked (its Alt letter, Space, a screen reader's action), it is in view.
+        for (QAbstractButton* control : {static_cast<QAbstractButton*>(RadioButton[n]),
+                                         static_cast<QAbstractButton*>(CheckBox[n])})
+            connect(control, &QAbstractButton::clicked, this,
+                    [this, control] { ScrollBox1->ensureWidgetVisible(control); });
     }
     connect(MarkBox, &QCheckBox::toggled, this, guarded([this] { MarkBoxClick(); }));
     connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
@@ -485,6 +494,7 @@ void TTestForm::dsCurrentSetDataChange(const QString&)
     Label2->setText(QStringLiteral("Item ID: %1").arg(dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger()));
     LayoutItem(*this);
     ShowItemState(*this);
+    focusFirstAnswer(*this);
 }
 
 void TTestForm::FormResize()

@@ -107,6 +107,9 @@ public:
     std::array<ClickLabel*, 6> ALabel{};        // ALabel1 .. ALabel6
     std::array<QRadioButton*, 6> RadioButton{}; // RadioButton1 .. RadioButton6
     std::array<QCheckBox*, 6> CheckBox{};       // CheckBox1 .. CheckBox6
+    // A tick left of each key answer while the key shows: the aqua alone tells nothing to someone
+    // who cannot see colour.
+    std::array<QLabel*, 6> keyMarks{};
     QLabel* ExpText = nullptr;
 
     // ---- bottom button bar
@@ -194,6 +197,7 @@ public:
     // ---- grading (grading/TestFormGrading.cpp)
     void GradeButtonClick();
     void GradeExam();
+    void closeExamEditors();
     void FillTotalScore();
     void FillSectionScores();
 

@@ -1,14 +1,20 @@
 // The exam window's grading: confirmation, counting, filling the score window, ending the answering.
 #include "exam/TestForm.h"
 
+#include "exam/PictUnit1.h"
+#include "exam/PictUnit2.h"
 #include "grading/Grading.h"
+#include "grading/NoteUnit.h"
+#include "grading/ReviewUnit.h"
 #include "grading/ScoreUnit.h"
 #include "platform/Dialogs.h"
+#include "platform/Handlers.h"
 #include "store/Fields.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -34,6 +40,7 @@ void TTestForm::GradeButtonClick()
 void TTestForm::GradeExam()
 {
     if (ExamMode == ExamRunning) {
+        closeExamEditors();
         FillTotalScore();
         FillSectionScores();
         recordScoreHistory();
@@ -42,6 +49,23 @@ void TTestForm::GradeExam()
         updateInterface();
     }
     showModal(ScoreForm);
+}
+
+// Time running out grades the exam under whatever window is open over it. The windows that work on
+// the running exam close first, a note being written saved to its question as "Save Note" would,
+// so that nothing typed is lost and the score and review that follow show the graded exam.
+void TTestForm::closeExamEditors()
+{
+    if (noteOpen) {
+        if (NoteForm->Button1->isEnabled())
+            runGuarded([] { NoteForm->Button1Click(); });
+        NoteForm->reject();
+        noteOpen = false;
+    }
+    for (QDialog* window : {static_cast<QDialog*>(ReviewForm), static_cast<QDialog*>(Pict1Form),
+                            static_cast<QDialog*>(Pict2Form)})
+        if (window->isVisible())
+            window->reject();
 }
 
 void TTestForm::FillTotalScore()

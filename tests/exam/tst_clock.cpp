@@ -1,12 +1,17 @@
 #include "exam/KZTCount.h"
 #include "exam/TestForm.h"
 #include "exam/TimeText.h"
+#include "exam/PictUnit1.h"
+#include "fixtures/BankNotes.h"
 #include "fixtures/ProgramUnderTest.h"
+#include "grading/NoteUnit.h"
 #include "grading/ReviewUnit.h"
 #include "grading/ScoreUnit.h"
 #include "platform/Clock.h"
+#include "platform/DBMemo.h"
 #include "store/Error.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -60,6 +65,8 @@ private slots:
     void expiryAnswers_data();
     void expiryAnswers();
     void expiresOverAnotherWindow();
+    void expiryClosesTheWindowsOnTheExam_data();
+    void expiryClosesTheWindowsOnTheExam();
     void gradingStopsTheClock();
     void timerOff();
     void timerSwitchedDuringAnExam();
@@ -281,6 +288,67 @@ void TestClock::expiresOverAnotherWindow()
     QCOMPARE(program.messages, (QStringList{Expired, GradeQuestion}));
     QVERIFY(scoreShown);
     QVERIFY(!TestForm->Timer1->isActive());
+}
+
+void TestClock::expiryClosesTheWindowsOnTheExam_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("note") << "note";
+    QTest::newRow("item review") << "review";
+    QTest::newRow("exhibit") << "exhibit";
+}
+
+void TestClock::expiryClosesTheWindowsOnTheExam()
+{
+    // Time runs out while a window that works on the exam is open, and the candidate is graded: that
+    // window is gone before the score shows, a note being typed is in the bank, and the review shows
+    // its items.
+    QFETCH(QString, window);
+    std::vector<TestQuestion> bank = sampleQuestions(21);
+    for (TestQuestion& q : bank)
+        q.pict1 = QStringLiteral("exhibit.png");
+    ProgramUnderTest program(bank);
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(program.folder.file("exhibit.png"), "PNG"));
+    QDialog* editor = window == "note" ? static_cast<QDialog*>(NoteForm)
+                      : window == "review" ? static_cast<QDialog*>(ReviewForm)
+                                           : static_cast<QDialog*>(Pict1Form);
+    const QString note = QStringLiteral("typed as the time ran out");
+    qint64 notedQuestion = 0;
+    bool openAtScore = true;
+    program.modal = [&](QDialog* w) {
+        if (w == editor)
+            return operate(w, [&] {
+                if (w == NoteForm) {
+                    notedQuestion = TestForm->dtCurrentSet.fieldByName(QStringLiteral("Q_OR_NUMBER")).asInteger();
+                    QTest::keyClicks(NoteForm->DBMemo1, note);
+                }
+                ClockSeam::advance(60'000);
+                tick();
+            });
+        if (w == ScoreForm) {
+            openAtScore = editor->isVisible() || TestForm->noteOpen;
+            return operate(w, [] { ScoreForm->BitBtn1->click(); });
+        }
+        return confirmStartDialog(w);
+    };
+    startExam(program, 1);
+    TestForm->NextButton->click();
+    program.answers = {MsgButton::No, MsgButton::OK};
+    QPushButton* opener = window == "note" ? TestForm->NoteButton
+                          : window == "review" ? TestForm->Button1
+                                               : TestForm->ExhBtnA;
+    opener->click();
+
+    QCOMPARE(program.messages, (QStringList{Expired, GradeQuestion}));
+    QVERIFY(!openAtScore);
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(TestForm->ExamMode, Reviewing);
+    QCOMPARE(TestForm->Label1->text(), QString("Item 1 of 3"));
+    QCOMPARE(TestForm->QText->text(), TestForm->dtCurrentSet.fieldByName(QStringLiteral("Q_TEXT")).asString());
+    if (window == "note")
+        QCOMPARE(notesIn(program.folder.file("veldra.DAT"))[notedQuestion], note);
 }
 
 void TestClock::gradingStopsTheClock()

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -69,6 +71,7 @@ private slots:
     void eachKeyDoesItsJob();
     void escapeLeavesTheStartWindowOpen();
     void wholeExamByKeyboardAlone();
+    void focusStartsAtTheFirstAnswerAndFollowsTheLetters();
 };
 
 void TestKeyboard::eachKeyDoesItsJob_data()
@@ -246,4 +249,33 @@ void TestKeyboard::wholeExamByKeyboardAlone()
 }
 
 QTEST_MAIN(TestKeyboard)
+void TestKeyboard::focusStartsAtTheFirstAnswerAndFollowsTheLetters()
+{
+    // A question long enough to push its answers below the window's lower edge.
+    TestQuestion q;
+    q.text = QString("A question that needs many lines before its answers come. ").repeated(120);
+    q.answers = QStringList{"one", "two", "three", "four"};
+    ProgramUnderTest program({q, q});
+    program.showExamWindow(1000, 600);
+    program.start(TestForm->Action[0]);
+    TestForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(TestForm));
+    QCOMPARE(QApplication::focusWidget(), TestForm->RadioButton[0]);
+    QCOMPARE(TestForm->ScrollBox1->verticalScrollBar()->value(), 0); // the question's start is in view
+
+    QWidget* viewport = TestForm->ScrollBox1->viewport();
+    const auto inView = [viewport](QWidget* w) {
+        return viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
+    };
+    QVERIFY(!inView(TestForm->RadioButton[3]));
+    QTest::keySequence(TestForm, QKeySequence::fromString("Alt+D"));
+    QTRY_VERIFY(TestForm->currentAnswer().Chosen[3]);
+    QVERIFY(inView(TestForm->RadioButton[3]));
+
+    // The next item starts again at its top, with the focus on its first answer.
+    TestForm->NextButton->click();
+    QCOMPARE(TestForm->ScrollBox1->verticalScrollBar()->value(), 0);
+    QCOMPARE(QApplication::focusWidget(), TestForm->RadioButton[0]);
+}
+
 #include "tst_keyboard.moc"

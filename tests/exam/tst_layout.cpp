@@ -63,6 +63,8 @@ private slots:
     void textsShowAsStored();
     void nullTypeShowsRadioButtons();
     void headerAndNavigation();
+    void keyAndExplanationOnlyWhenShown_data();
+    void keyAndExplanationOnlyWhenShown();
 };
 
 void TestLayout::stackingArithmetic_data()
@@ -241,4 +243,52 @@ void TestLayout::headerAndNavigation()
 }
 
 QTEST_MAIN(TestLayout)
+void TestLayout::keyAndExplanationOnlyWhenShown_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("answering") << "answering";
+    QTest::newRow("after Learn Now") << "learn";
+    QTest::newRow("review") << "review";
+}
+
+void TestLayout::keyAndExplanationOnlyWhenShown()
+{
+    // A long explanation under four short answers: hidden, it must leave nothing to scroll through;
+    // the key must be told by more than its colour, to the eye and to a screen reader.
+    QFETCH(QString, state);
+    TestQuestion q;
+    q.multiple = true;
+    q.answers = QStringList{"one", "two", "three", "four"};
+    q.key = "BD";
+    q.explanation = LongText;
+    ProgramUnderTest program({q});
+    program.showExamWindow(1000, 600);
+    program.start(TestForm->Action[0]);
+    if (state == "learn")
+        TestForm->LearnButtonClick();
+    if (state == "review") {
+        TestForm->ExamMode = Reviewing;
+        TestForm->dtCurrentSet.first();
+    }
+    const bool keyShown = state != "answering";
+
+    QCOMPARE(TestForm->ExpText->isHidden(), !keyShown);
+    const QWidget* last = keyShown ? static_cast<QWidget*>(TestForm->ExpText) : TestForm->ALabel[3];
+    QCOMPARE(TestForm->ItemArea->height(), last->geometry().bottom() + 1 + BottomSpacer);
+    if (!keyShown)
+        QCOMPARE(TestForm->ScrollBox1->verticalScrollBar()->maximum(), 0);
+    for (int n = 0; n < 6; ++n) {
+        const bool key = keyShown && (n == 1 || n == 3);
+        QCOMPARE(TestForm->keyMarks[n]->isVisible(), key);
+        QCOMPARE(TestForm->CheckBox[n]->accessibleDescription(), key ? QString("correct answer") : QString());
+        QCOMPARE(TestForm->ALabel[n]->accessibleDescription(), key ? QString("correct answer") : QString());
+        if (key) {
+            // Left of the answer's box, on its line, moving nothing.
+            QCOMPARE(TestForm->keyMarks[n]->y(), TestForm->ALabel[n]->y());
+            QVERIFY(TestForm->keyMarks[n]->geometry().right() < TestForm->CheckBox[n]->x());
+            QCOMPARE(TestForm->CheckBox[n]->x(), AnswerControlLeft);
+        }
+    }
+}
+
 #include "tst_layout.moc"
