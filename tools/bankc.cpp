@@ -2,8 +2,9 @@
 // question file in an interchange format; bankc --export FORMAT BANK.DAT OUTPUT writes a bank out again.
 
 #include "BankCompiler.h"
-#include "BankExport.h"
 #include "BankImport.h"
+
+#include "formats/TableExport.h"
 
 #include "store/ProgramSession.h"
 #include "store/Session.h"
@@ -125,7 +126,7 @@ int main(int argc, char** argv)
             err << Usage;
             return 2;
         }
-        const BankExportOutcome outcome = exportBank(args[2].toLower(), args[3], args[4], session);
+        const TableExportOutcome outcome = exportTable(args[2].toLower(), args[3], args[4], session);
         for (const QString& line : outcome.report)
             out << line << '\n';
         for (const QString& problem : outcome.problems)

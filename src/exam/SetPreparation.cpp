@@ -8,6 +8,9 @@
 
 #include <QCoreApplication>
 #include <QProgressBar>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,13 +29,20 @@ public:
 };
 
 // The fields a new item takes from its source question: the question's own fields, its Q_ID as the
-// item's origin, and the note.
-std::vector<FieldMapping> copiedFields(const TableDef& sourceDef)
+// item's origin, and the note. The user's set has exhibit fields only once an import put pictures
+// there; without them its items have none, as before.
+std::vector<FieldMapping> copiedFields(const TableDef& sourceDef, Table& source)
 {
     std::vector<FieldMapping> fields;
     for (const FieldDef& f : sourceDef.fields)
         if (f.name != QLatin1String("Q_ID") && f.name != QLatin1String("U_MEMO"))
             fields.push_back({f.name, f.name});
+    for (const char* exhibit : {"PICT1", "PICT2"}) {
+        const bool listed = std::any_of(fields.begin(), fields.end(),
+                                        [&](const FieldMapping& f) { return f.from == QLatin1String(exhibit); });
+        if (!listed && source.findField(exhibit))
+            fields.push_back({exhibit, exhibit});
+    }
     fields.push_back({"Q_ID", "Q_OR_NUMBER"});
     fields.push_back({"U_MEMO", "U_MEMO"});
     return fields;
@@ -85,7 +95,7 @@ bool TTestForm::prepareSet(Table& source, int count, bool fromBank, const std::v
     // Copied inside the store in one transaction; the bar is painted a few dozen times meanwhile, so
     // the window keeps drawing without the painting costing more than the copy.
     const std::vector<qint64> keys(order.begin(), order.end());
-    dtCurrentSet.appendCopies(source, keys, copiedFields(fromBank ? bankTableDef() : userSetTableDef()), [](int done) {
+    dtCurrentSet.appendCopies(source, keys, copiedFields(fromBank ? bankTableDef() : userSetTableDef(), source), [](int done) {
         ProgressForm->ProgressBar1->setValue(done);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });

@@ -32,3 +32,12 @@ std::optional<int> sectionForRow(int row)
         return std::nullopt;
     return row + 1;
 }
+
+QString exhibitNamesText(const QString& pict1, const QString& pict2)
+{
+    QStringList names;
+    for (const QString& name : {pict1, pict2})
+        if (!name.isEmpty())
+            names << name;
+    return names.join(QStringLiteral("; "));
+}

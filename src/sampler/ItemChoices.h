@@ -21,3 +21,7 @@ int sectionRowFor(qint64 section);
 
 // The Q_SECT a selected position stands for; none when nothing valid is selected.
 std::optional<int> sectionForRow(int row);
+
+// The item's exhibit names as the sampler lists them ("pictures/map.png; pictures/map-2.png"), empty
+// when it has none. Only imported items have any; the sampler shows them and never changes them.
+QString exhibitNamesText(const QString& pict1, const QString& pict2);

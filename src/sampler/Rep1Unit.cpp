@@ -79,6 +79,11 @@ void TDM::dsUserSetDataChange(const QString&)
         f->selectSection(sectionRowFor(dtUserSet.fieldByName(QStringLiteral("Q_SECT")).asInteger()));
         f->selectType(typeChoiceFor(dtUserSet.fieldByName(QStringLiteral("Q_TYPE")).asBoolean()));
     }
+    const auto exhibit = [this](const char* field) {
+        const std::optional<Field> f = dtUserSet.findField(QLatin1String(field));
+        return f && !dtUserSet.isEmpty() ? f->asString() : QString();
+    };
+    f->showExhibitNames(dtUserSet.state() == TableState::Insert ? QString() : exhibitNamesText(exhibit("PICT1"), exhibit("PICT2")));
     // A first item being added already counts: its window shows "Add new item", not an empty set.
     if (dtUserSet.isEmpty() && dtUserSet.state() != TableState::Insert) {
         f->EditAct->setEnabled(false);

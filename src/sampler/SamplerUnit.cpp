@@ -10,15 +10,22 @@
 #include "platform/Look.h"
 #include "platform/Mnemonics.h"
 #include "platform/ShadowLabel.h"
+#include "formats/ExportResult.h"
+#include "formats/TableExport.h"
+#include "sampler/ExportDialog.h"
+#include "sampler/ImportDialog.h"
 #include "sampler/ItemCheck.h"
 #include "sampler/ItemChoices.h"
 #include "sampler/Rep1Unit.h"
 #include "sampler/SamplerIcons.h"
+#include "store/Error.h"
 #include "store/Fields.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +33,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -58,6 +66,14 @@ QLabel* newPrompt(const QString& text, QWidget* parent)
     setTextColor(label, Qt::black);
     return label;
 }
+
+// The busy cursor while a file is read or written, taken back however the work ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 } // namespace
 
@@ -125,6 +141,9 @@ void TSamplerForm::buildMenus()
 
     MainMenu = new QMenuBar(this);
     QMenu* file = MainMenu->addMenu(QStringLiteral("&File"));
+    importAct = file->addAction(QStringLiteral("&Import Questions..."));
+    exportAct = file->addAction(QStringLiteral("Ex&port Questions..."));
+    file->addSeparator();
     Exit1 = file->addAction(QStringLiteral("E&xit"));
     QMenu* items = MainMenu->addMenu(QStringLiteral("&Items"));
     items->addActions({AddAct, EditAct, DelAct});
@@ -211,8 +230,20 @@ void TSamplerForm::buildQuestionPage()
     DBMemo1->setAccessibleName(QStringLiteral("Question text"));
     DBMemo1->setFont(promptFont());
     DBMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    exhibitRow = new QWidget(TabSheet1);
+    auto* row = new QHBoxLayout(exhibitRow);
+    row->setContentsMargins(0, 6, 0, 0);
+    QLabel* exhibitLabel = newPrompt(QStringLiteral("Exhibits:"), exhibitRow);
+    exhibitNames = new QLineEdit(exhibitRow);
+    exhibitNames->setReadOnly(true);
+    exhibitNames->setAccessibleName(QStringLiteral("Exhibits"));
+    exhibitLabel->setBuddy(exhibitNames);
+    row->addWidget(exhibitLabel);
+    row->addWidget(exhibitNames, 1);
+    exhibitRow->hide();
     page->addWidget(Label1);
     page->addWidget(DBMemo1, 1);
+    page->addWidget(exhibitRow);
 }
 
 void TSamplerForm::buildTypePage()
@@ -343,6 +374,13 @@ void TSamplerForm::setPanelText(int panel, const QString& text)
     Panels[panel]->setText(text);
 }
 
+void TSamplerForm::showExhibitNames(const QString& names)
+{
+    exhibitNames->setText(names);
+    exhibitNames->setCursorPosition(0);
+    exhibitRow->setVisible(!names.isEmpty());
+}
+
 QString TSamplerForm::panelText(int panel) const
 {
     return Panels[panel]->text();
@@ -355,6 +393,8 @@ void TSamplerForm::connectHandlers()
     connect(DelAct, &QAction::triggered, this, guarded([this] { DelActExecute(); }));
     connect(Emptyquestionset1, &QAction::triggered, this, guarded([this] { Emptyquestionset1Click(); }));
     connect(Exit1, &QAction::triggered, this, guarded([this] { Exit1Click(); }));
+    connect(importAct, &QAction::triggered, this, guarded([this] { importQuestions(); }));
+    connect(exportAct, &QAction::triggered, this, guarded([this] { exportQuestions(); }));
     connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
     connect(fcDBTreeView1, &QWidget::customContextMenuRequested, this,
@@ -403,6 +443,8 @@ void TSamplerForm::EnableActions(bool enable)
     AddAct->setEnabled(enable);
     EditAct->setEnabled(enable);
     DelAct->setEnabled(enable);
+    importAct->setEnabled(enable);
+    exportAct->setEnabled(enable);
     fcDBTreeView1->setEnabled(enable);
     DBNavigator1->setEnabled(enable);
 }
@@ -501,6 +543,79 @@ void TSamplerForm::BitBtn2Click()
 void TSamplerForm::Exit1Click()
 {
     close();
+}
+
+void TSamplerForm::importQuestions()
+{
+    const QString path = openFileDialog(importFileFilter(), this);
+    if (path.isEmpty())
+        return;
+    std::optional<ImportSource> source;
+    {
+        const WaitCursor wait;
+        source = readImportFile(path);
+    }
+    Table& table = DM->dtUserSet;
+    ImportDialog dialog(*source, table.recordCount(), this);
+    if (showModal(&dialog) != ModalResult::OK)
+        return;
+    const std::vector<ImportedQuestion>& questions = source->result.questions;
+    QProgressDialog progress(QStringLiteral("Importing %1 questions...").arg(questions.size()),
+                             QStringLiteral("Cancel"), 0, int(questions.size()), this);
+    progress.setWindowTitle(QStringLiteral("Import Questions"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    const QString pictures = QFileInfo(table.tableName()).absoluteDir().filePath(PictureFolderName);
+    const std::optional<int> stored =
+        storeImported(table, questions, dialog.choice(), pictures, [&progress](int done, int) {
+            progress.setValue(done);
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+    progress.reset();
+    if (!stored) {
+        setPanelText(3, QString());
+        restoreCommands();
+        messageBox(MsgKind::Information,
+                   QStringLiteral("The import was cancelled: your questions are as they were."), MsgButtons::OK, this);
+        return;
+    }
+    setPanelText(3, QStringLiteral(" Imported"));
+    restoreCommands();
+    messageBox(MsgKind::Information, QStringLiteral("%1 questions were imported.").arg(*stored), MsgButtons::OK, this);
+}
+
+void TSamplerForm::restoreCommands()
+{
+    // Edit and Delete follow the set's being empty, as after a Save.
+    EnableActions(true);
+    DM->dsUserSetDataChange(QString());
+}
+
+void TSamplerForm::exportQuestions()
+{
+    Table& table = DM->dtUserSet;
+    const bool onItem = table.active() && !table.eof();
+    ExportDialog dialog(table.recordCount(), onItem ? table.fieldByName(QStringLiteral("Q_TEXT")).asString() : QString(),
+                        this);
+    if (showModal(&dialog) != ModalResult::OK)
+        return;
+    const QString format = dialog.format();
+    const QString output = saveFileDialog(exportFormatFilter(format), exportFileName(format), this);
+    if (output.isEmpty())
+        return;
+    std::optional<qint64> only;
+    if (dialog.selectedOnly())
+        only = table.fieldByName(QStringLiteral("Q_ID")).asInteger();
+    TableExportOutcome outcome;
+    {
+        const WaitCursor wait;
+        outcome = exportTable(format, table.tableName(), output, *table.session(), only);
+    }
+    if (!outcome.problems.isEmpty())
+        throw VeldraError(QStringLiteral("The questions were not exported: %1").arg(outcome.problems.join('\r')));
+    setPanelText(3, QStringLiteral(" Exported"));
+    messageBox(MsgKind::Information, outcome.report.join('\r'), MsgButtons::OK, this);
 }
 
 void TSamplerForm::ComboBox1Change()

@@ -13,6 +13,7 @@ class DBTreeView;
 class QAction;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QMenuBar;
@@ -38,6 +39,8 @@ public:
     // ---- menus, actions, tool bar
     QMenuBar* MainMenu = nullptr;
     QAction* Exit1 = nullptr;
+    QAction* importAct = nullptr; // File > "&Import Questions..."
+    QAction* exportAct = nullptr; // File > "Ex&port Questions..."
     QAction* AddAct = nullptr;
     QAction* EditAct = nullptr;
     QAction* DelAct = nullptr;
@@ -60,6 +63,8 @@ public:
     QWidget* TabSheet4 = nullptr; // "Explanation"
     QLabel* Label1 = nullptr;     // the question prompt
     DBMemo* DBMemo1 = nullptr;    // Q_Text
+    QWidget* exhibitRow = nullptr; // shown for an item with exhibits only
+    QLineEdit* exhibitNames = nullptr;
     QLabel* Label2 = nullptr;     // "Select item type:"
     QComboBox* ComboBox1 = nullptr;
     QLabel* Label3 = nullptr; // "Select item section:"
@@ -79,6 +84,8 @@ public:
     std::array<QLabel*, 4> Panels{}; // the status bar's four panels, 0 to 3
 
     void setPanelText(int panel, const QString& text);
+    // The exhibit names of the item shown, read-only; the row is hidden when there are none.
+    void showExhibitNames(const QString& names);
     QString panelText(int panel) const;
 
     // What the start window's "Test &Sampler" does before it shows the window: the six sections
@@ -95,6 +102,10 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
     void Exit1Click();
+    // Reads a question file, shows what it holds in "Import Questions" and stores it once confirmed.
+    void importQuestions();
+    // Writes all items, or the one shown, in a format the user picks.
+    void exportQuestions();
     void ComboBox1Change();
     void ListBox1Click();
     void TabSheet2Enter();
@@ -120,6 +131,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void restoreCommands();
     void buildMenus();
     void buildToolBar();
     void buildTree();

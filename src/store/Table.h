@@ -62,6 +62,7 @@ public:
     ~Table() override;
 
     void setSession(Session* session) { session_ = session; }
+    Session* session() const { return session_; }
     void setTableName(const QString& fileName);
     const QString& tableName() const { return fileName_; }
 
@@ -131,6 +132,17 @@ public:
     // along the way. Every key must pass the source's filter.
     void appendCopies(Table& source, const std::vector<qint64>& keys, const std::vector<FieldMapping>& fields,
                       const std::function<void(int done)>& progress);
+
+    // Appends count records through one prepared statement, fields[f] of record i being value(i, f).
+    // progress(done) is asked a few dozen times along the way; when it answers false, nothing is
+    // appended and the answer is false. All or nothing, within the caller's transaction where there is
+    // one; listeners hear of it once, at the end.
+    bool appendRecords(const QStringList& fields, int count, const std::function<QVariant(int record, int field)>& value,
+                       const std::function<bool(int done)>& progress);
+
+    // Adds the text fields that the file does not have yet, empty in every record (older files of a
+    // table are read as they are, and only grow the fields once something is stored in them).
+    void addTextFields(const QStringList& names);
 
     // Groups many posts into one disk sync; see Transaction.
     void startTransaction();

@@ -116,3 +116,66 @@ void Table::appendCopies(Table& source, const std::vector<qint64>& keys, const s
     cursor_.goTo(cursor_.recordCount() - 1);
     emit dataChanged(QString());
 }
+
+bool Table::appendRecords(const QStringList& fields, int count,
+                          const std::function<QVariant(int record, int field)>& value,
+                          const std::function<bool(int done)>& progress)
+{
+    requireActive();
+    leaveEditing();
+    QStringList written, marks;
+    for (const QString& f : fields) {
+        written << quoted(columnOf(f));
+        marks << "?";
+    }
+    SqliteStatement insert(
+        db_, QString("INSERT INTO %1 (%2) VALUES (%3)").arg(quotedTable(), written.join(", "), marks.join(", ")),
+        fileName_);
+    std::optional<Transaction> own;
+    if (!inTransaction_)
+        own.emplace(*this);
+    const int every = std::max(1, count / ProgressSteps);
+    bool finished = true;
+    try {
+        for (int i = 0; i < count; ++i) {
+            if (progress && i % every == 0 && !progress(i)) {
+                finished = false;
+                break;
+            }
+            for (int f = 0; f < int(fields.size()); ++f)
+                insert.bind(f + 1, value(i, f));
+            insert.run();
+        }
+        if (finished && own)
+            own->commit();
+    } catch (...) {
+        // Its own transaction rolls back here; the caller's is the caller's to roll back.
+        own.reset();
+        throw;
+    }
+    if (!finished && own) {
+        own.reset(); // the rollback reads the records afresh and tells the listeners
+        return false;
+    }
+    reread();
+    cursor_.goTo(finished ? cursor_.recordCount() - 1 : 0);
+    emit dataChanged(QString());
+    return finished;
+}
+
+void Table::addTextFields(const QStringList& names)
+{
+    requireActive();
+    if (state_ != TableState::Browse)
+        throw VeldraError(QString("The table \"%1\" cannot grow fields while a record is edited.").arg(fileName_));
+    bool added = false;
+    for (const QString& name : names)
+        if (!findField(name)) {
+            exec(QString("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(quotedTable(), quoteIdentifier(name)));
+            added = true;
+        }
+    if (added) {
+        readColumns();
+        loadedRowid_ = 0;
+    }
+}

@@ -18,7 +18,7 @@ const QMap<QString, QStringList> Allowed = {
     // the stored settings and the options dialog
     {"settings", {"platform", "store"}},
     // the editor of the user's own questions
-    {"sampler", {"platform", "store"}},
+    {"sampler", {"formats", "platform", "store"}},
     // the exam window: starts, set preparation, items, answering, clock, exhibits
     {"exam", {"settings", "platform", "store"}},
     // grading, the score, review and note windows: built on the exam window

@@ -55,6 +55,9 @@ private slots:
     void failedCopyLeavesTheTableAsItWas_data();
     void failedCopyLeavesTheTableAsItWas();
     void integersByRecordNumber();
+    void appendedRecords_data();
+    void appendedRecords();
+    void addedFieldsKeepTheRecords();
 };
 
 void TestTableBulk::copiesInTheOrderGiven()
@@ -200,6 +203,84 @@ void TestTableBulk::integersByRecordNumber()
     for (int i = 0; i < 10; ++i)
         QCOMPARE(sections[i], qint64(i % 6 + 1));
     QVERIFY_THROWS_EXCEPTION(VeldraError, bank->integersOf("NO_SUCH"));
+}
+
+void TestTableBulk::appendedRecords_data()
+{
+    QTest::addColumn<int>("stopAt"); // -1: runs to the end
+    QTest::addColumn<bool>("throws"); // the value function fails there instead of progress stopping it
+    QTest::addColumn<bool>("callersTransaction");
+    QTest::newRow("complete") << -1 << false << false;
+    QTest::newRow("complete in the caller's transaction") << -1 << false << true;
+    QTest::newRow("stopped late") << 9 << false << false;
+    QTest::newRow("stopped late in the caller's transaction") << 9 << false << true;
+    QTest::newRow("failing late") << 9 << true << false;
+    QTest::newRow("failing late in the caller's transaction") << 9 << true << true;
+}
+
+void TestTableBulk::appendedRecords()
+{
+    QFETCH(int, stopAt);
+    QFETCH(bool, throws);
+    QFETCH(bool, callersTransaction);
+    ProgramFolder folder;
+    folder.writeUserSet(questionsWithTexts(2));
+    auto set = openTable("veldrusr.DAT");
+    QSignalSpy changes(set.get(), &Table::dataChanged);
+    const auto value = [&](int record, int field) -> QVariant {
+        if (throws && record == stopAt)
+            throw VeldraError("cannot read on");
+        return field == 0 ? QVariant(qint64(10 + record)) : QVariant(QString("new %1 & <i>").arg(record));
+    };
+    const auto progress = [&](int done) { return throws || done != stopAt; };
+    bool finished = false;
+    const auto append = [&] { finished = set->appendRecords({"Q_ID", "Q_TEXT"}, 10, value, progress); };
+    std::optional<Transaction> transaction;
+    if (callersTransaction)
+        transaction.emplace(*set);
+    if (throws)
+        QVERIFY_THROWS_EXCEPTION(VeldraError, append());
+    else
+        append();
+    QCOMPARE(finished, stopAt < 0);
+    if (transaction && finished)
+        transaction->commit();
+    transaction.reset();
+    QCOMPARE(set->recordCount(), finished ? 12 : 2);
+    if (finished) {
+        // Listeners heard of it once, and the table stands on the last record.
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(set->fieldByName("Q_TEXT").asString(), QString("new 9 & <i>"));
+    }
+    set->close();
+    set->open();
+    QCOMPARE(set->recordCount(), finished ? 12 : 2);
+    QCOMPARE(set->keyValues().back(), finished ? 19 : 2);
+}
+
+void TestTableBulk::addedFieldsKeepTheRecords()
+{
+    ProgramFolder folder;
+    folder.writeUserSet(questionsWithTexts(3));
+    auto set = openTable("veldrusr.DAT");
+    QVERIFY(!set->findField("PICT1"));
+    set->addTextFields({"PICT1", "PICT2", "Q_TEXT"});
+    QVERIFY(set->findField("PICT1") && set->findField("PICT2"));
+    set->setRecNo(2);
+    QCOMPARE(set->fieldByName("PICT1").asString(), QString());
+    QCOMPARE(set->fieldByName("Q_TEXT").asString(), QString("Text <b>2</b> & more\nline two"));
+    set->edit();
+    set->fieldByName("PICT2").setAsString("pictures/b.png");
+    set->post();
+    set->close();
+    // The file still opens as the user set, with the new field.
+    set->open();
+    set->setRecNo(2);
+    QCOMPARE(set->fieldByName("PICT2").asString(), QString("pictures/b.png"));
+    QCOMPARE(set->recordCount(), 3);
+    // Not while a record is being edited.
+    set->edit();
+    QVERIFY_THROWS_EXCEPTION(VeldraError, set->addTextFields({"EXTRA"}));
 }
 
 QTEST_GUILESS_MAIN(TestTableBulk)

@@ -18,12 +18,16 @@
 #include "shell/AboutUnit.h"
 #include "shell/MainUnit.h"
 #include "shell/Startup.h"
+#include "sampler/ExportDialog.h"
+#include "sampler/ImportDialog.h"
 #include "sampler/SamplerUnit.h"
 #include "exam/PictUnit1.h"
 #include "exam/PictUnit2.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTreeWidget>
 #include <QRadioButton>
 #include <QApplication>
 #include <QDir>
@@ -142,6 +146,17 @@ int main(int argc, char** argv)
     });
     createWindows();
     DialogSeam::setModalAnswerer([](QDialog* window) {
+        if (auto* import = qobject_cast<ImportDialog*>(window))
+            return showWindow(window, "19_import_questions", [import] {
+                import->categoryList->setCurrentItem(import->categoryList->topLevelItem(1));
+                import->sectionBox->setCurrentIndex(4);
+                emit import->sectionBox->activated(4);
+                import->importButton->click();
+            });
+        if (qobject_cast<ExportDialog*>(window)) {
+            showWindow(window, "20_export_questions");
+            return ModalResult::Cancel;
+        }
         const auto it = modalSteps.find(window);
         if (it != modalSteps.end())
             return it->second(window);
@@ -238,8 +253,25 @@ int main(int argc, char** argv)
         f->selectType(1);
         f->selectSection(3);
         f->BitBtn1->click();
-        return showWindow(w, "18_sampler");
+        showWindow(w, "18_sampler");
+        w->show();
+        f->importAct->trigger();
+        f->exportAct->trigger();
+        return ModalResult::OK;
     };
+    // A question file with a category named after a section, one that is not, and a record that is
+    // no choice question: the import dialog shows each kind.
+    const QString giftPath = folder.filePath("network-quiz.gift");
+    QFile gift(giftPath);
+    if (gift.open(QIODevice::WriteOnly))
+        gift.write("$CATEGORY: Connectivity\n\n"
+                   "::ssh:: Which port does SSH listen on by default? {=22 ~23 ~80 ~443}\n\n"
+                   "::dns:: Which record maps a name to an IPv6 address? {~A =AAAA ~MX ~PTR}\n\n"
+                   "$CATEGORY: Study group/Week 3\n\n"
+                   "Pick the private address ranges {~%50%10.0.0.0/8 ~%50%192.168.0.0/16 ~%-100%8.8.8.0/24}\n\n"
+                   "Explain in your own words what a default gateway is. {}\n");
+    gift.close();
+    DialogSeam::setFileAnswerer([giftPath](const QString&) { return giftPath; });
     MainForm->SamplerBtnClick();
 
     for (const QString& m : messages)

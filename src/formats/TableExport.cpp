@@ -1,4 +1,4 @@
-#include "BankExport.h"
+#include "formats/TableExport.h"
 
 #include "formats/QuestionFormat.h"
 #include "formats/QuestionWriters.h"
@@ -14,7 +14,8 @@
 namespace {
 
 // The questions of the table, their pictures read from the table's folder.
-std::vector<ImportedQuestion> readTable(const QString& tablePath, Session& session, QStringList& report)
+std::vector<ImportedQuestion> readTable(const QString& tablePath, Session& session, std::optional<qint64> onlyId,
+                                        QStringList& report)
 {
     Table t;
     t.setSession(&session);
@@ -24,6 +25,8 @@ std::vector<ImportedQuestion> readTable(const QString& tablePath, Session& sessi
     const bool bank = t.findField("Q_EXAM_N").has_value();
     std::vector<ImportedQuestion> questions;
     for (t.first(); !t.eof(); t.next()) {
+        if (onlyId && t.fieldByName("Q_ID").asInteger() != *onlyId)
+            continue;
         ImportedQuestion q;
         q.line = int(t.fieldByName("Q_ID").asInteger());
         q.text = t.fieldByName("Q_TEXT").asString();
@@ -73,9 +76,56 @@ ExportResult writeIn(const QString& format, const std::vector<ImportedQuestion>&
 
 } // namespace
 
-BankExportOutcome exportBank(const QString& format, const QString& tablePath, const QString& output, Session& session)
+QStringList exportFormatOptions()
 {
-    BankExportOutcome outcome;
+    return formatOptions() << "json";
+}
+
+QString exportFormatName(const QString& option)
+{
+    if (option == "json")
+        return "JSON bank source";
+    if (option == "qti")
+        return "QTI 2.1 package";
+    return formatName(*formatForOption(option));
+}
+
+namespace {
+
+struct ExportFile {
+    const char* option;
+    const char* patterns;
+    const char* suggested;
+};
+
+const ExportFile ExportFiles[] = {{"gift", "*.gift;*.txt", "questions.gift"}, {"aiken", "*.txt", "questions.txt"},
+                                  {"csv", "*.csv", "questions.csv"},          {"moodlexml", "*.xml", "questions.xml"},
+                                  {"qti", "imsmanifest.xml", "imsmanifest.xml"}, {"json", "*.json", "questions.json"}};
+
+const ExportFile& exportFile(const QString& option)
+{
+    for (const ExportFile& f : ExportFiles)
+        if (option == QLatin1String(f.option))
+            return f;
+    return ExportFiles[0];
+}
+
+} // namespace
+
+QString exportFormatFilter(const QString& option)
+{
+    return QString("%1 file|%2").arg(exportFormatName(option), exportFile(option).patterns);
+}
+
+QString exportFileName(const QString& option)
+{
+    return exportFile(option).suggested;
+}
+
+TableExportOutcome exportTable(const QString& format, const QString& tablePath, const QString& output,
+                               Session& session, std::optional<qint64> onlyId)
+{
+    TableExportOutcome outcome;
     if (format != "json" && !formatForOption(format)) {
         outcome.problems
             << QString("\"%1\" is not a format to write; use one of %2, json").arg(format, formatOptions().join(", "));
@@ -83,7 +133,7 @@ BankExportOutcome exportBank(const QString& format, const QString& tablePath, co
     }
     std::vector<ImportedQuestion> questions;
     try {
-        questions = readTable(tablePath, session, outcome.report);
+        questions = readTable(tablePath, session, onlyId, outcome.report);
     } catch (const VeldraError& e) {
         outcome.problems << e.message();
         return outcome;
@@ -105,6 +155,7 @@ BankExportOutcome exportBank(const QString& format, const QString& tablePath, co
         outcome.problems << e.message();
         return outcome;
     }
+    outcome.written = result.written;
     outcome.report << QString("%1 of %2 questions written to %3").arg(result.written).arg(questions.size()).arg(output);
     if (!result.companions.empty())
         outcome.report << QString("%1 pictures written to %2")

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Session;
+
+struct TableExportOutcome {
+    QStringList report;   // what was written, and what the format could not carry
+    QStringList problems; // why nothing was written
+    int written = 0;
+};
+
+// The formats questions are written in: the interchange formats' option words and "json", the bank's
+// source.
+QStringList exportFormatOptions();
+// "GIFT", ..., "QTI 2.1 package", "JSON bank source": as a user picks one.
+QString exportFormatName(const QString& option);
+// The file the save dialog offers for the format, in the filter form of Dialogs.h ("GIFT file|*.gift;*.txt").
+QString exportFormatFilter(const QString& option);
+// The name the save dialog offers ("questions.gift", "imsmanifest.xml" for a QTI package).
+QString exportFileName(const QString& option);
+
+// Writes the questions of a bank or a user set (a table file), or only the one with the id, in a format
+// of exportFormatOptions() ("qti": the output is the package's imsmanifest.xml, its items beside it),
+// with their pictures where the format puts them. The pictures first, then the file, each replaced in
+// one step: a failed write keeps the file that was there and names why.
+TableExportOutcome exportTable(const QString& format, const QString& tablePath, const QString& output,
+                               Session& session, std::optional<qint64> onlyId = std::nullopt);

@@ -1,0 +1,182 @@
+#include "sampler/ImportDialog.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Handlers.h"
+#include "store/Fields.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString sectionText(int section)
+{
+    return section >= 1 && section <= SectionCount ? QString("%1 %2").arg(section).arg(SectionNames()[section - 1])
+                                                   : QString("(none chosen)");
+}
+
+QString formatText(const ImportResult& result)
+{
+    return result.encoding.isEmpty() ? result.format : QString("%1, read as %2").arg(result.format, result.encoding);
+}
+
+QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+ImportDialog::ImportDialog(const ImportSource& source, int existingItems, QWidget* parent)
+    : QDialog(parent), categories_(categoryChoices(source.result.questions)),
+      questions_(int(source.result.questions.size())), existingItems_(existingItems)
+{
+    setWindowTitle("Import Questions");
+    setMinimumSize(560, 460);
+
+    fileEdit = new QLineEdit(source.path, this);
+    formatEdit = new QLineEdit(formatText(source.result), this);
+    for (QLineEdit* edit : {fileEdit, formatEdit})
+        edit->setReadOnly(true);
+    fileEdit->setAccessibleName("File");
+    formatEdit->setAccessibleName("Format");
+    auto* head = new QFormLayout;
+    head->addRow(buddyLabel("File:", fileEdit, this), fileEdit);
+    head->addRow(buddyLabel("Format:", formatEdit, this), formatEdit);
+
+    categoryList = new QTreeWidget(this);
+    categoryList->setAccessibleName("Categories");
+    categoryList->setRootIsDecorated(false);
+    categoryList->setHeaderLabels({"Category", "Questions", "Section"});
+    categoryList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    categoryList->header()->setStretchLastSection(false);
+    for (const CategoryChoice& c : categories_)
+        new QTreeWidgetItem(categoryList, {c.name, QString::number(c.questions), sectionText(c.section)});
+    sectionBox = new QComboBox(this);
+    sectionBox->setAccessibleName("Section of the category");
+    sectionBox->addItem(sectionText(0));
+    for (int s = 1; s <= SectionCount; ++s)
+        sectionBox->addItem(sectionText(s));
+
+    skippedList = new QListWidget(this);
+    skippedList->setAccessibleName("Skipped records");
+    for (const SourceRemark& r : source.result.skipped)
+        skippedList->addItem(QString("Line %1 skipped: %2").arg(r.line).arg(r.text));
+    for (const SourceRemark& r : source.result.remarks)
+        skippedList->addItem(QString("Line %1, note: %2").arg(r.line).arg(r.text));
+    if (skippedList->count() == 0)
+        skippedList->addItem("Nothing was skipped.");
+
+    addButton = new QRadioButton(QString("&Add to my questions (%1 now)").arg(existingItems_), this);
+    replaceButton = new QRadioButton("&Replace my questions", this);
+    addButton->setChecked(true);
+    auto* how = new QGroupBox("Import", this);
+    auto* howLayout = new QVBoxLayout(how);
+    howLayout->addWidget(addButton);
+    howLayout->addWidget(replaceButton);
+
+    hintLabel = new QLabel(this);
+    hintLabel->setTextFormat(Qt::PlainText);
+    hintLabel->setWordWrap(true);
+
+    auto* buttons = new QDialogButtonBox(this);
+    importButton = buttons->addButton("&Import", QDialogButtonBox::AcceptRole);
+    cancelButton = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+    importButton->setDefault(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(buddyLabel(QString("&Categories (%1 questions):").arg(questions_), categoryList, this));
+    layout->addWidget(categoryList, 2);
+    auto* sectionRow = new QHBoxLayout;
+    sectionRow->addWidget(buddyLabel("&Section of the category:", sectionBox, this));
+    sectionRow->addWidget(sectionBox, 1);
+    layout->addLayout(sectionRow);
+    layout->addWidget(buddyLabel("S&kipped and remarks:", skippedList, this));
+    layout->addWidget(skippedList, 1);
+    layout->addWidget(how);
+    layout->addWidget(hintLabel);
+    layout->addWidget(buttons);
+
+    connect(categoryList, &QTreeWidget::currentItemChanged, this, guarded([this] { showCategorySection(); }));
+    connect(sectionBox, &QComboBox::activated, this, guarded([this](int index) { chooseSection(index); }));
+    connect(replaceButton, &QRadioButton::toggled, this, guarded([this] { updateState(); }));
+    connect(importButton, &QPushButton::clicked, this, guarded([this] { confirm(); }));
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    if (!categories_.empty())
+        categoryList->setCurrentItem(categoryList->topLevelItem(0));
+    showCategorySection();
+    updateState();
+    categoryList->setFocus();
+}
+
+ImportChoice ImportDialog::choice() const
+{
+    ImportChoice c;
+    for (const CategoryChoice& category : categories_)
+        c.sections.insert(category.name, category.section);
+    c.replace = replaceButton->isChecked();
+    return c;
+}
+
+void ImportDialog::showCategorySection()
+{
+    const int row = categoryList->indexOfTopLevelItem(categoryList->currentItem());
+    sectionBox->setEnabled(row >= 0);
+    sectionBox->setCurrentIndex(row >= 0 ? categories_[row].section : 0);
+}
+
+void ImportDialog::chooseSection(int boxIndex)
+{
+    const int row = categoryList->indexOfTopLevelItem(categoryList->currentItem());
+    if (row < 0)
+        return;
+    categories_[row].section = boxIndex;
+    categoryList->currentItem()->setText(2, sectionText(boxIndex));
+    updateState();
+}
+
+void ImportDialog::updateState()
+{
+    QStringList open;
+    for (const CategoryChoice& c : categories_)
+        if (c.section == 0)
+            open << "\"" + c.name + "\"";
+    QString hint;
+    if (questions_ == 0)
+        hint = "No question of this file can be imported.";
+    else if (!open.isEmpty())
+        hint = QString("Choose a section for %1.").arg(open.join(", "));
+    else if (replaceButton->isChecked())
+        hint = QString("%1 questions will replace your %2.").arg(questions_).arg(existingItems_);
+    else
+        hint = QString("%1 questions will be added to your %2.").arg(questions_).arg(existingItems_);
+    hintLabel->setText(hint);
+    importButton->setEnabled(questions_ > 0 && open.isEmpty());
+}
+
+void ImportDialog::confirm()
+{
+    if (replaceButton->isChecked() && existingItems_ > 0 &&
+        messageBox(MsgKind::Warning,
+                   QString("This will erase all %1 items of your question set and put the %2 imported ones in "
+                           "their place!\rAre you sure?")
+                       .arg(existingItems_)
+                       .arg(questions_),
+                   MsgButtons::OKCancel, this, "Warning") != MsgButton::OK)
+        return;
+    accept();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "sampler/QuestionImport.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
+// "Import Questions": what a question file holds before anything of it is stored. It names the file
+// and its format, lists every category with its number of questions and the section chosen for it,
+// and every record skipped with its reason and line; the user chooses the sections left open and
+// whether the questions are added to theirs or replace them (which asks first).
+class ImportDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // existingItems: how many questions the user has now, which replacing would remove.
+    ImportDialog(const ImportSource& source, int existingItems, QWidget* parent = nullptr);
+
+    ImportChoice choice() const;
+
+    QLineEdit* fileEdit = nullptr;
+    QLineEdit* formatEdit = nullptr;
+    QTreeWidget* categoryList = nullptr;
+    QComboBox* sectionBox = nullptr; // the section of the category chosen in the list
+    QListWidget* skippedList = nullptr;
+    QRadioButton* addButton = nullptr;
+    QRadioButton* replaceButton = nullptr;
+    QLabel* hintLabel = nullptr;
+    QPushButton* importButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+
+private:
+    void showCategorySection();
+    void chooseSection(int boxIndex);
+    void updateState();
+    void confirm();
+
+    std::vector<CategoryChoice> categories_;
+    int questions_ = 0;
+    int existingItems_ = 0;
+};

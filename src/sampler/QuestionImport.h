@@ -1,0 +1,51 @@
+#pragma once
+
+#include "formats/ImportReport.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class Table;
+
+// The open dialog's filter, in the form of Dialogs.h: every format the import reads, one entry for all
+// of them, and any file (the format is recognised from the content, whatever the name).
+QString importFileFilter();
+
+// A question file read for the import dialog.
+struct ImportSource {
+    QString path;
+    ImportResult result;
+};
+
+// Reads the file and recognises its format from the content; the questions whose pictures are no
+// pictures are skipped. Throws VeldraError naming the file and why it cannot be imported.
+ImportSource readImportFile(const QString& path);
+
+// The category of every question as the dialog lists them, in the order first met, each with its
+// number of questions and the section (1 to 6) its name presets, 0 for none.
+struct CategoryChoice {
+    QString name;
+    int questions = 0;
+    int section = 0;
+};
+std::vector<CategoryChoice> categoryChoices(const std::vector<ImportedQuestion>& questions);
+
+// How the user chose to import.
+struct ImportChoice {
+    QHash<QString, int> sections; // category name -> section 1 to 6; every category has one
+    bool replace = false;         // the user's questions are replaced, else added to
+};
+
+// Stores the questions into the open user set: one transaction, all or nothing; new ids follow the
+// highest id there is (or start at 1 when replacing). Pictures go into pictureFolder (made when
+// missing) under names no file there has, the records naming them relative to the table's folder as
+// "<folder name>/<file>". progress(done, total) is asked along the way; when it answers false the import
+// stops, the set stays as it was and no picture of it stays behind, and the result is none. Throws
+// VeldraError (the set as it was) when something cannot be written.
+std::optional<int> storeImported(Table& userSet, const std::vector<ImportedQuestion>& questions, const ImportChoice& choice,
+                                 const QString& pictureFolder,
+                                 const std::function<bool(int done, int total)>& progress);

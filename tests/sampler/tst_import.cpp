@@ -1,0 +1,676 @@
+#include "exam/PictUnit1.h"
+#include "exam/TestForm.h"
+#include "fixtures/PermissionBits.h"
+#include "fixtures/ProgramUnderTest.h"
+#include "formats/QuestionFormat.h"
+#include "platform/DBTreeView.h"
+#include "platform/ShapeButton.h"
+#include "sampler/ExportDialog.h"
+#include "sampler/ImportDialog.h"
+#include "sampler/ItemChoices.h"
+#include "sampler/QuestionImport.h"
+#include "sampler/Rep1Unit.h"
+#include "sampler/SamplerUnit.h"
+#include "shell/MainUnit.h"
+#include "store/Error.h"
+#include "store/Fields.h"
+#include "store/Table.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Two categories, one named after a section and one not, and a record that is no choice question.
+const char* const GiftFile = "$CATEGORY: Connectivity\n"
+                             "\n"
+                             "::a:: Which port does SSH use? {=22 ~23 ~80}\n"
+                             "\n"
+                             "$CATEGORY: Misc\n"
+                             "\n"
+                             "Pick the even numbers & <b>only</b> {~%50%2 ~%50%4 ~%-100%5}\n"
+                             "\n"
+                             "Write an essay on routing {}\n";
+
+QByteArray pngBytes(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A Moodle XML export holding one question with two pictures and one without any.
+QByteArray moodleWithPictures()
+{
+    const QByteArray png = pngBytes({40, 30}).toBase64();
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n"
+           "<question type=\"category\"><category><text>$course$/top/Planning</text></category></question>\n"
+           "<question type=\"multichoice\"><name><text>one</text></name>\n"
+           "<questiontext format=\"html\"><text><![CDATA[<p>Which cable? <img src=\"@@PLUGINFILE@@/net.png\">"
+           "<img src=\"@@PLUGINFILE@@/rack%20view.png\"></p>]]></text>\n"
+           "<file name=\"net.png\" path=\"/\" encoding=\"base64\">" +
+           png +
+           "</file>\n"
+           "<file name=\"rack view.png\" path=\"/\" encoding=\"base64\">" +
+           png +
+           "</file></questiontext>\n"
+           "<single>true</single>\n"
+           "<answer fraction=\"100\"><text>Cat 6</text></answer><answer fraction=\"0\"><text>Coax</text></answer>\n"
+           "</question>\n"
+           "<question type=\"truefalse\"><name><text>two</text></name>\n"
+           "<questiontext format=\"html\"><text>Fibre is faster.</text></questiontext>\n"
+           "<answer fraction=\"100\"><text>true</text></answer><answer fraction=\"0\"><text>false</text></answer>\n"
+           "</question>\n</quiz>\n";
+}
+
+// Three items of the user set with gaps in their ids, as deleting leaves them.
+std::vector<TestQuestion> threeItems()
+{
+    std::vector<TestQuestion> qs(3);
+    const int ids[] = {3, 7, 12};
+    for (int i = 0; i < 3; ++i) {
+        qs[i].id = ids[i];
+        qs[i].section = 2 + i;
+        qs[i].text = QString("mine %1").arg(ids[i]);
+        qs[i].answers = QStringList{"one", "two", "three"};
+        qs[i].key = "B";
+    }
+    return qs;
+}
+
+struct Row {
+    qint64 id;
+    qint64 section;
+    QString text;
+    QString pict1;
+    QString pict2;
+};
+
+// What the user set holds, read through a table of its own.
+QList<Row> storedRows()
+{
+    Table t;
+    t.setSession(&testSession());
+    t.setTableName("veldrusr.DAT");
+    t.open();
+    QList<Row> rows;
+    const auto text = [&](const char* field) {
+        const std::optional<Field> f = t.findField(field);
+        return f ? f->asString() : QString();
+    };
+    for (t.first(); !t.eof(); t.next())
+        rows << Row{t.fieldByName("Q_ID").asInteger(), t.fieldByName("Q_SECT").asInteger(), text("Q_TEXT"),
+                    text("PICT1"), text("PICT2")};
+    return rows;
+}
+
+QList<qint64> storedIds()
+{
+    QList<qint64> ids;
+    for (const Row& r : storedRows())
+        ids << r.id;
+    return ids;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList listTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+// The program with the sampler open on the user's set, and a question file beside it; the file
+// dialog answers with that file, the import dialog is worked by `inDialog` and confirmed unless it
+// says otherwise.
+struct ImportUnderTest {
+    explicit ImportUnderTest(const std::vector<TestQuestion>& mine = threeItems())
+    {
+        if (!mine.empty())
+            program.folder.writeUserSet(mine);
+        MainForm->show();
+        MainForm->SamplerBtn->click();
+        SamplerForm->show();
+        SamplerForm->activateWindow();
+        QApplication::processEvents();
+        DialogSeam::setFileAnswerer([this](const QString& filter) {
+            filters << filter;
+            return answerFile;
+        });
+        program.modal = [this](QDialog* window) {
+            if (auto* import = qobject_cast<ImportDialog*>(window))
+                return operate(window, [&] { inDialog(import); });
+            if (auto* exporting = qobject_cast<ExportDialog*>(window))
+                return operate(window, [&] { inExport(exporting); });
+            return confirmStartDialog(window);
+        };
+    }
+
+    void importFile(const QString& name, const QByteArray& bytes)
+    {
+        answerFile = program.folder.file(name);
+        writeFile(answerFile, bytes);
+        SamplerForm->importAct->trigger();
+        QApplication::processEvents();
+    }
+
+    ProgramUnderTest program;
+    QString answerFile;
+    QStringList filters;
+    std::function<void(ImportDialog*)> inDialog = [](ImportDialog* d) { d->importButton->click(); };
+    std::function<void(ExportDialog*)> inExport = [](ExportDialog* d) { d->exportButton->click(); };
+};
+
+// The section box's keys choose the section of the category that is current in the list.
+void chooseSectionByKeys(ImportDialog* d, int row, int section)
+{
+    d->categoryList->setFocus();
+    d->categoryList->setCurrentItem(d->categoryList->topLevelItem(row));
+    d->sectionBox->setFocus();
+    while (d->sectionBox->currentIndex() < section)
+        QTest::keyClick(d->sectionBox, Qt::Key_Down);
+}
+
+} // namespace
+
+class TestImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void categoriesArePresetByName();
+    void exhibitNames_data();
+    void exhibitNames();
+
+    void dialogShowsWhatTheFileHolds();
+    void importAddsAfterTheHighestId();
+    void nothingIsStoredWithoutConfirmation();
+    void replaceAsksFirst_data();
+    void replaceAsksFirst();
+    void cancelledImportLeavesTheSet();
+    void lateFailureLeavesTheSetAndNoPicture();
+    void fileThatCannotBeImported_data();
+    void fileThatCannotBeImported();
+    void importIntoAnEmptySetEnablesItsCommands();
+
+    void picturesGoBesideTheSet();
+    void userExamShowsTheImportedExhibits();
+
+    void exportWritesTheChosenItems_data();
+    void exportWritesTheChosenItems();
+    void failedExportKeepsTheOldFile();
+
+    void keyboardAndNames();
+};
+
+void TestImport::categoriesArePresetByName()
+{
+    ImportResult result = readQuestions(GiftFile, QuestionFormat::Gift, SourcePictures());
+    const std::vector<CategoryChoice> choices = categoryChoices(result.questions);
+    QCOMPARE(int(choices.size()), 2);
+    QCOMPARE(choices[0].name, QString("Connectivity"));
+    QCOMPARE(choices[0].questions, 1);
+    QCOMPARE(choices[0].section, 4);
+    QCOMPARE(choices[1].name, QString("Misc"));
+    QCOMPARE(choices[1].section, 0);
+}
+
+void TestImport::exhibitNames_data()
+{
+    QTest::addColumn<QString>("pict1");
+    QTest::addColumn<QString>("pict2");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("none") << "" << "" << "";
+    QTest::newRow("first") << "pictures/a.png" << "" << "pictures/a.png";
+    QTest::newRow("second only") << "" << "pictures/b.png" << "pictures/b.png";
+    QTest::newRow("both") << "pictures/a.png" << "pictures/b & c.png" << "pictures/a.png; pictures/b & c.png";
+}
+
+void TestImport::exhibitNames()
+{
+    QFETCH(QString, pict1);
+    QFETCH(QString, pict2);
+    QFETCH(QString, shown);
+    QCOMPARE(exhibitNamesText(pict1, pict2), shown);
+}
+
+void TestImport::dialogShowsWhatTheFileHolds()
+{
+    ImportUnderTest t;
+    QStringList categories, skipped;
+    QString file, format, hint;
+    bool importEnabled = true;
+    t.inDialog = [&](ImportDialog* d) {
+        QCOMPARE(d->windowTitle(), QString("Import Questions"));
+        file = d->fileEdit->text();
+        format = d->formatEdit->text();
+        for (int i = 0; i < d->categoryList->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = d->categoryList->topLevelItem(i);
+            categories << item->text(0) + " | " + item->text(1) + " | " + item->text(2);
+        }
+        skipped = listTexts(d->skippedList);
+        hint = d->hintLabel->text();
+        importEnabled = d->importButton->isEnabled();
+    };
+    t.importFile("mine.gift", GiftFile);
+    QCOMPARE(file, t.answerFile);
+    QCOMPARE(format, QString("GIFT, read as UTF-8"));
+    QCOMPARE(categories, (QStringList{"Connectivity | 1 | 4 Connectivity", "Misc | 1 | (none chosen)"}));
+    QCOMPARE(skipped.size(), 1);
+    QVERIFY2(skipped[0].startsWith("Line 9 skipped: "), qPrintable(skipped[0]));
+    // Until every category has a section, nothing can be imported.
+    QVERIFY(!importEnabled);
+    QCOMPARE(hint, QString("Choose a section for \"Misc\"."));
+    QCOMPARE(storedIds(), (QList<qint64>{3, 7, 12}));
+    // One filter for every format and one for all of them.
+    QCOMPARE(t.filters.size(), 1);
+    for (const char* entry : {"Question files|", "GIFT file|", "Aiken file|", "CSV file|", "Moodle XML file|",
+                              "QTI file|", "All files|*"})
+        QVERIFY2(t.filters[0].contains(entry), entry);
+}
+
+void TestImport::importAddsAfterTheHighestId()
+{
+    ImportUnderTest t;
+    t.inDialog = [](ImportDialog* d) {
+        chooseSectionByKeys(d, 1, 6);
+        QCOMPARE(d->categoryList->topLevelItem(1)->text(2), QString("6 Troubleshooting"));
+        QVERIFY(d->importButton->isEnabled());
+        QCOMPARE(d->hintLabel->text(), QString("2 questions will be added to your 3."));
+        d->importButton->click();
+    };
+    t.importFile("mine.gift", GiftFile);
+    const QList<Row> rows = storedRows();
+    QCOMPARE(rows.size(), 5);
+    QCOMPARE(rows[3].id, 13);
+    QCOMPARE(rows[3].section, 4);
+    QCOMPARE(rows[3].text, QString("Which port does SSH use?"));
+    QCOMPARE(rows[4].id, 14);
+    QCOMPARE(rows[4].section, 6);
+    // Texts come in as they were written: markup of a plain GIFT text stays text.
+    QCOMPARE(rows[4].text, QString("Pick the even numbers & <b>only</b>"));
+    QCOMPARE(t.program.messages.last(), QString("2 questions were imported."));
+    // The sampler shows the new items.
+    QCOMPARE(DM->dtUserSet.recordCount(), 5);
+    QCOMPARE(SamplerForm->fcDBTreeView1->topLevelItemCount(), 5);
+    QVERIFY(SamplerForm->EditAct->isEnabled());
+}
+
+void TestImport::nothingIsStoredWithoutConfirmation()
+{
+    ImportUnderTest t;
+    t.inDialog = [](ImportDialog* d) {
+        chooseSectionByKeys(d, 1, 2);
+        d->cancelButton->click();
+    };
+    t.importFile("mine.gift", GiftFile);
+    QCOMPARE(storedIds(), (QList<qint64>{3, 7, 12}));
+    QCOMPARE(t.program.messages, QStringList{});
+}
+
+void TestImport::replaceAsksFirst_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("not confirmed") << false;
+}
+
+void TestImport::replaceAsksFirst()
+{
+    QFETCH(bool, confirmed);
+    ImportUnderTest t;
+    bool stillOpen = false;
+    t.inDialog = [&](ImportDialog* d) {
+        chooseSectionByKeys(d, 1, 1);
+        d->replaceButton->setFocus();
+        QTest::keyClick(d->replaceButton, Qt::Key_Space);
+        QVERIFY(d->replaceButton->isChecked());
+        QCOMPARE(d->hintLabel->text(), QString("2 questions will replace your 3."));
+        t.program.answers.push_back(confirmed ? MsgButton::OK : MsgButton::Cancel);
+        d->importButton->click();
+        stillOpen = d->isVisible();
+    };
+    t.importFile("mine.gift", GiftFile);
+    QVERIFY(t.program.messages.first().startsWith("This will erase all 3 items of your question set"));
+    QCOMPARE(stillOpen, !confirmed);
+    if (confirmed) {
+        // Replaced: the new ids start again at 1.
+        QCOMPARE(storedIds(), (QList<qint64>{1, 2}));
+        QCOMPARE(storedRows()[1].section, 1);
+    } else {
+        QCOMPARE(storedIds(), (QList<qint64>{3, 7, 12}));
+    }
+}
+
+void TestImport::cancelledImportLeavesTheSet()
+{
+    ImportUnderTest t;
+    t.inDialog = [](ImportDialog* d) {
+        d->replaceButton->setChecked(true);
+        d->importButton->click();
+        // The progress window's Cancel, pressed as soon as the import runs.
+        QTimer::singleShot(0, SamplerForm, [] {
+            for (QProgressDialog* progress : SamplerForm->findChildren<QProgressDialog*>())
+                progress->cancel();
+        });
+    };
+    t.importFile("pictures.xml", moodleWithPictures());
+    QCOMPARE(storedIds(), (QList<qint64>{3, 7, 12}));
+    QCOMPARE(storedRows()[0].text, QString("mine 3"));
+    QCOMPARE(QDir(t.program.folder.file("pictures")).entryList(QDir::Files), QStringList{});
+    QCOMPARE(t.program.messages.last(), QString("The import was cancelled: your questions are as they were."));
+    QCOMPARE(DM->dtUserSet.recordCount(), 3);
+    QVERIFY(SamplerForm->EditAct->isEnabled());
+}
+
+void TestImport::lateFailureLeavesTheSetAndNoPicture()
+{
+    ProgramFolder folder;
+    folder.writeUserSet(threeItems());
+    const ImportResult result = readQuestions(moodleWithPictures(), QuestionFormat::MoodleXml, SourcePictures());
+    QCOMPARE(int(result.questions.size()), 2);
+    Table set;
+    set.setSession(&testSession());
+    set.setTableName(folder.file("veldrusr.DAT"));
+    set.open();
+    ImportChoice choice;
+    choice.sections.insert("Planning", 1);
+    choice.replace = true;
+    // The last step fails: the disk is full, say.
+    const auto failLate = [](int done, int total) {
+        if (done == total - 1)
+            throw VeldraError("the disk is full");
+        return true;
+    };
+    QVERIFY_THROWS_EXCEPTION(VeldraError,
+                             storeImported(set, result.questions, choice, folder.file("pictures"), failLate));
+    QCOMPARE(set.recordCount(), 3);
+    set.close();
+    QCOMPARE(storedIds(), (QList<qint64>{3, 7, 12}));
+    QCOMPARE(QDir(folder.file("pictures")).entryList(QDir::Files), QStringList{});
+}
+
+void TestImport::fileThatCannotBeImported_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("plain text") << QByteArray("Dear diary,\ntoday nothing.\n") << "is not a question file";
+    QTest::newRow("zip") << QByteArray("PK\x03\x04rest", 8) << "a zip archive";
+    QTest::newRow("other XML") << QByteArray("<?xml version=\"1.0\"?><html><p>x</p></html>") << "XML holding <html>";
+}
+
+void TestImport::fileThatCannotBeImported()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, says);
+    ImportUnderTest t;
+    bool shown = false;
+    t.inDialog = [&](ImportDialog*) { shown = true; };
+    t.importFile("notes.txt", content);
+    QVERIFY(!shown);
+    QCOMPARE(t.program.messages.size(), 1);
+    QVERIFY2(t.program.messages[0].contains(says), qPrintable(t.program.messages[0]));
+    QVERIFY(t.program.messages[0].contains("notes.txt"));
+    QCOMPARE(storedIds(), (QList<qint64>{3, 7, 12}));
+}
+
+void TestImport::importIntoAnEmptySetEnablesItsCommands()
+{
+    ImportUnderTest t(std::vector<TestQuestion>{});
+    QVERIFY(!SamplerForm->EditAct->isEnabled());
+    t.inDialog = [](ImportDialog* d) {
+        // QTI 3.0 is named and refused: nothing to import.
+        QCOMPARE(d->importButton->isEnabled(), false);
+        QVERIFY(listTexts(d->skippedList).join('\n').contains("QTI 3.0"));
+        d->cancelButton->click();
+    };
+    t.importFile("new.xml", "<?xml version=\"1.0\"?><qti-assessment-item identifier=\"x\"/>");
+    QVERIFY(!SamplerForm->EditAct->isEnabled());
+
+    t.inDialog = [](ImportDialog* d) { d->importButton->click(); };
+    t.importFile("pictures.xml", moodleWithPictures());
+    QCOMPARE(storedIds(), (QList<qint64>{1, 2}));
+    QVERIFY(SamplerForm->EditAct->isEnabled());
+    QVERIFY(SamplerForm->DelAct->isEnabled());
+}
+
+void TestImport::picturesGoBesideTheSet()
+{
+    ImportUnderTest t;
+    // A file of the same name is there already, and stays as it was.
+    QDir().mkpath(t.program.folder.file("pictures"));
+    writeFile(t.program.folder.file("pictures/net.png"), "not mine");
+    t.importFile("pictures.xml", moodleWithPictures());
+    const QList<Row> rows = storedRows();
+    QCOMPARE(rows.size(), 5);
+    QCOMPARE(rows[3].pict1, QString("pictures/net-2.png"));
+    QCOMPARE(rows[3].pict2, QString("pictures/rack view.png"));
+    QCOMPARE(rows[4].pict1, QString());
+    QFile old(t.program.folder.file("pictures/net.png"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("not mine"));
+    QCOMPARE(QImage(t.program.folder.file("pictures/net-2.png")).size(), QSize(40, 30));
+
+    // The sampler names them, read-only, for the item that has them.
+    DM->dtUserSet.findKey(13);
+    QVERIFY(SamplerForm->exhibitRow->isVisibleTo(SamplerForm));
+    QCOMPARE(SamplerForm->exhibitNames->text(), QString("pictures/net-2.png; pictures/rack view.png"));
+    QVERIFY(SamplerForm->exhibitNames->isReadOnly());
+    DM->dtUserSet.findKey(3);
+    QVERIFY(!SamplerForm->exhibitRow->isVisibleTo(SamplerForm));
+
+    // Editing such an item keeps its pictures.
+    DM->dtUserSet.findKey(13);
+    SamplerForm->EditAct->trigger();
+    SamplerForm->BitBtn1->click();
+    QCOMPARE(storedRows()[3].pict2, QString("pictures/rack view.png"));
+}
+
+void TestImport::userExamShowsTheImportedExhibits()
+{
+    ImportUnderTest t(std::vector<TestQuestion>{});
+    t.importFile("pictures.xml", moodleWithPictures());
+    SamplerForm->reject();
+    t.program.messages.clear();
+    QSize shown;
+    t.program.modal = [&](QDialog* window) {
+        if (window == Pict1Form) {
+            Pict1Form->show();
+            shown = Pict1Form->Image1->pixmap().size();
+            Pict1Form->hide();
+            return ModalResult::Cancel;
+        }
+        return confirmStartDialog(window);
+    };
+    t.program.showExamWindow();
+    t.program.start(TestForm->UserAct);
+    QCOMPARE(TestForm->ItemCount, 2);
+    int withPictures = 0;
+    for (int i = 0; i < 2; ++i) {
+        const QString text = TestForm->dtCurrentSet.fieldByName("Q_TEXT").asString();
+        const bool pictures = text.startsWith("Which cable?");
+        QCOMPARE(TestForm->ExhBtnA->isVisible(), pictures);
+        QCOMPARE(TestForm->ExhBtnB->isVisible(), pictures);
+        if (pictures) {
+            ++withPictures;
+            TestForm->ExhBtnA->click();
+            QCOMPARE(shown, QSize(40, 30));
+        }
+        TestForm->NextButton->click();
+    }
+    QCOMPARE(withPictures, 1);
+    QCOMPARE(t.program.messages, QStringList{});
+}
+
+void TestImport::exportWritesTheChosenItems_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("selectedOnly");
+    for (const char* format : {"gift", "aiken", "csv", "moodlexml", "qti", "json"}) {
+        QTest::addRow("%s, all", format) << QString(format) << false;
+        QTest::addRow("%s, selected", format) << QString(format) << true;
+    }
+}
+
+void TestImport::exportWritesTheChosenItems()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, selectedOnly);
+    ImportUnderTest t(std::vector<TestQuestion>{});
+    t.importFile("pictures.xml", moodleWithPictures());
+    DM->dtUserSet.findKey(1);
+    QString caption;
+    t.inExport = [&](ExportDialog* d) {
+        QCOMPARE(d->windowTitle(), QString("Export Questions"));
+        QCOMPARE(d->allButton->text(), QString("&All items (2)"));
+        d->formatBox->setCurrentIndex(d->formatBox->findData(format));
+        d->selectedButton->setChecked(selectedOnly);
+        d->exportButton->click();
+    };
+    const QString output = t.program.folder.file(format == "qti" ? "out/imsmanifest.xml" : "out/questions." + format);
+    QDir().mkpath(t.program.folder.file("out"));
+    t.answerFile = output;
+    t.program.messages.clear();
+    SamplerForm->exportAct->trigger();
+    QCOMPARE(t.program.messages.size(), 1);
+    const QString report = t.program.messages[0];
+    QVERIFY2(QFile::exists(output), qPrintable(report));
+    const int count = selectedOnly ? 1 : 2;
+    QVERIFY2(report.startsWith(QString("%1 of %1 questions written to %2").arg(count).arg(output)), qPrintable(report));
+    // Aiken carries no pictures: the report says so.
+    if (format == "aiken")
+        QVERIFY2(report.contains("Not carried: "), qPrintable(report));
+    if (format == "json")
+        return; // bankc's source: read by bankc, not by the import
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QString why;
+    const std::optional<QuestionFormat> detected = detectFormat(bytes, &why);
+    QVERIFY2(detected, qPrintable(why));
+    const ImportResult back = readQuestions(bytes, *detected, SourcePictures(QFileInfo(output).absolutePath()));
+    QCOMPARE(int(back.questions.size()), selectedOnly ? 1 : 2);
+    QCOMPARE(back.questions[0].text, QString("Which cable?"));
+    if (format != "aiken")
+        QCOMPARE(int(back.questions[0].pictures.size()), 2);
+}
+
+void TestImport::failedExportKeepsTheOldFile()
+{
+    ImportUnderTest t;
+    const QString folder = t.program.folder.file("locked");
+    QDir().mkpath(folder);
+    const QString output = folder + "/questions.gift";
+    writeFile(output, "old contents");
+    QCOMPARE(chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    {
+        const PermissionBitsApply bits;
+        QVERIFY(bits.changed());
+        t.answerFile = output;
+        SamplerForm->exportAct->trigger();
+    }
+    chmod(QFile::encodeName(folder).constData(), 0755);
+    QCOMPARE(t.program.messages.size(), 1);
+    QVERIFY2(t.program.messages[0].startsWith("The questions were not exported: "), qPrintable(t.program.messages[0]));
+    QVERIFY2(t.program.messages[0].contains("questions.gift"), qPrintable(t.program.messages[0]));
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old contents"));
+}
+
+void TestImport::keyboardAndNames()
+{
+    ImportUnderTest t;
+    // The File menu: the two commands before Exit, each letter once.
+    QMenu* file = SamplerForm->MainMenu->actions().first()->menu();
+    QStringList captions, letters;
+    for (QAction* a : file->actions())
+        if (!a->isSeparator()) {
+            captions << a->text();
+            letters << QKeySequence::mnemonic(a->text()).toString();
+        }
+    QCOMPARE(captions, (QStringList{"&Import Questions...", "Ex&port Questions...", "E&xit"}));
+    QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+    // Both are off while an item is edited, as the other commands are.
+    SamplerForm->EditAct->trigger();
+    QVERIFY(!SamplerForm->importAct->isEnabled());
+    QVERIFY(!SamplerForm->exportAct->isEnabled());
+    SamplerForm->BitBtn2->click();
+    QVERIFY(SamplerForm->importAct->isEnabled());
+
+    const auto checkDialog = [](QDialog* d) {
+        QStringList keys;
+        for (QLabel* label : d->findChildren<QLabel*>())
+            if (!QKeySequence::mnemonic(label->text()).isEmpty()) {
+                keys << QKeySequence::mnemonic(label->text()).toString();
+                QVERIFY2(label->buddy(), qPrintable(label->text()));
+            }
+        for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+            if (!b->shortcut().isEmpty())
+                keys << b->shortcut().toString();
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+        for (QWidget* w : d->findChildren<QWidget*>())
+            if (w->focusPolicy() & Qt::TabFocus && !qobject_cast<QAbstractButton*>(w) && w->isVisibleTo(d) &&
+                !w->inherits("QScrollBar") && w->parentWidget() && !w->parentWidget()->inherits("QAbstractItemView"))
+                QVERIFY2(!w->accessibleName().isEmpty(), w->metaObject()->className());
+    };
+    bool importChecked = false;
+    t.inDialog = [&](ImportDialog* d) {
+        checkDialog(d);
+        // Tab reaches every control that takes input.
+        QList<QWidget*> order;
+        QWidget* w = d->fileEdit;
+        do {
+            if (w->focusPolicy() & Qt::TabFocus)
+                order << w;
+            w = w->nextInFocusChain();
+        } while (w != d->fileEdit);
+        for (QWidget* needed : std::initializer_list<QWidget*>{d->categoryList, d->sectionBox, d->skippedList,
+                                                              d->addButton})
+            QVERIFY2(order.contains(needed), needed->accessibleName().toUtf8());
+        importChecked = true;
+        d->cancelButton->click();
+    };
+    t.importFile("mine.gift", GiftFile);
+    QVERIFY(importChecked);
+    bool exportChecked = false;
+    t.inExport = [&](ExportDialog* d) {
+        checkDialog(d);
+        exportChecked = true;
+        d->cancelButton->click();
+    };
+    SamplerForm->exportAct->trigger();
+    QVERIFY(exportChecked);
+}
+
+QTEST_MAIN(TestImport)
+#include "tst_import.moc"
