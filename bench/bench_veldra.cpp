@@ -2,6 +2,7 @@
 // each beside its floor (what the same work costs at the least) measured in the same run, so that
 // the ratios hold however busy the machine is.
 #include "BenchBank.h"
+#include "BenchImport.h"
 #include "BenchProgram.h"
 #include "Measure.h"
 
@@ -13,6 +14,8 @@
 #include "shell/Startup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -21,6 +24,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -133,6 +138,40 @@ void childFigures(const QString& bank100k, std::vector<Figure>& cpu, std::vector
     memory.push_back({"prepare_100k_peak", prepare.peakKb / 1024, "MB", floor.peakKb / 1024});
 }
 
+// import_<format>_100k: a generated file of 100,000 questions imported into an empty user set, beside
+// reading its bytes and inserting the same rows from memory; and the import's memory peak above the
+// peak of a process that imports one question, against the file's size.
+void importFigures(const QString& format, std::vector<Figure>& cpu, std::vector<Figure>& wall,
+                   std::vector<Figure>& memory)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(format == "gift" ? "questions.gift" : "questions.xml");
+    // Made and measured in child processes first: a child's peak counts what its parent held when
+    // it was started, so this process holds nothing large yet.
+    runChild({"questions", format, file});
+    const ChildRun run = runChild({"import", folder.path(), file});
+    const ChildRun idle = runChild({"import-idle", folder.path()});
+    const double sizeMb = QFileInfo(file).size() / (1024.0 * 1024.0);
+    const QString name = QString("import_%1_100k").arg(format);
+    memory.push_back({name + "_peak", (run.peakKb - idle.peakKb) / 1024, "MB", sizeMb});
+
+    const std::vector<ImportedQuestion> rows = questionsOf(file);
+    std::vector<double> cpuRuns, wallRuns, cpuFloors, wallFloors;
+    for (int r = 0; r < Repeats; ++r) {
+        int stored = 0;
+        const Timing t = measure([&] { stored = importIntoUserSet(folder.path(), file); });
+        if (stored != int(rows.size()))
+            throw std::runtime_error("the import stored " + std::to_string(stored) + " questions");
+        const Timing f = measure([&] { importFloor(folder.path(), file, rows); });
+        cpuRuns.push_back(t.cpuMs);
+        wallRuns.push_back(t.wallMs);
+        cpuFloors.push_back(f.cpuMs);
+        wallFloors.push_back(f.wallMs);
+    }
+    cpu.push_back({name, median(cpuRuns), "ms", median(cpuFloors)});
+    wall.push_back({name, median(wallRuns), "ms", median(wallFloors)});
+}
+
 // What a child run does; it ends the process as soon as its work is on screen.
 int childMain(int argc, char** argv)
 {
@@ -158,6 +197,15 @@ int childMain(int argc, char** argv)
             sqliteCopy(argv[3]);
         std::fflush(nullptr);
         std::_Exit(0);
+    } else if (mode == "questions" && argc >= 5) {
+        generateQuestionFile(argv[4], argv[3], 100000);
+    } else if (mode == "import" && argc >= 5) {
+        importIntoUserSet(argv[3], argv[4]);
+    } else if (mode == "import-idle") {
+        // The same work with one question: what the process holds before any import's size counts.
+        const QString one = QDir(argv[3]).filePath("one.gift");
+        generateQuestionFile(one, "gift", 1);
+        importIntoUserSet(argv[3], one);
     } else if (mode == "bank" && argc >= 5) {
         // For profiling one figure on its own: `bench_veldra --child bank FOLDER COUNT`.
         generateBank(argv[3], QByteArray(argv[4]).toInt());
@@ -182,6 +230,10 @@ int main(int argc, char** argv)
     const auto wanted = [&](const QString& name) { return only.isEmpty() || only.contains(name); };
     std::vector<Figure> cpu, wall, memory;
     try {
+        // First, while this process is small (see importFigures).
+        for (const char* format : {"gift", "moodlexml"})
+            if (wanted(QString("import_%1_100k").arg(format)))
+                importFigures(format, cpu, wall, memory);
         QTemporaryDir bank100k, bank10k, items;
         std::printf("Making the banks...\n");
         std::fflush(stdout);
@@ -210,5 +262,7 @@ int main(int argc, char** argv)
     for (const Figure& m : memory)
         cpu.push_back(m);
     printTable("CPU time of the process (median of the runs) and peak resident memory (one child process each):", cpu);
+    std::printf("Goals: import_*_100k within 2x of its floor; import_*_100k_peak (MB above a process that imports one "
+                "question, against the file's size in MB) under 3x.\n");
     return 0;
 }

@@ -70,10 +70,14 @@ ImportSource readImportFile(const QString& path)
 
 std::vector<CategoryChoice> categoryChoices(const std::vector<ImportedQuestion>& questions)
 {
-    std::vector<CategoryChoice> choices;
+    // Each category's preset is worked out once, from the first question met in it.
     QHash<QString, int> presets;
-    for (const ImportedQuestion& q : questions)
-        presets.insert(categoryName(q.category), presetSection(q.category));
+    for (const ImportedQuestion& q : questions) {
+        const QString name = categoryName(q.category);
+        if (!presets.contains(name))
+            presets.insert(name, presetSection(q.category));
+    }
+    std::vector<CategoryChoice> choices;
     for (const auto& [name, count] : questionsPerCategory(questions))
         choices.push_back({name, count, presets.value(name)});
     return choices;
