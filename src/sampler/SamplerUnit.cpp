@@ -604,9 +604,18 @@ void TSamplerForm::exportQuestions()
     const QString output = saveFileDialog(exportFormatFilter(format), exportFileName(format), this);
     if (output.isEmpty())
         return;
+    const qint64 current = table.fieldByName(QStringLiteral("Q_ID")).asInteger();
     std::optional<qint64> only;
     if (dialog.selectedOnly())
-        only = table.fieldByName(QStringLiteral("Q_ID")).asInteger();
+        only = current;
+    // The export reads the set through a connection of its own: a set held for exclusive use since
+    // it was emptied lets go of its lock first, and stays on the item shown.
+    if (table.exclusive()) {
+        table.close();
+        table.setExclusive(false);
+        table.open();
+        table.findKey(current);
+    }
     TableExportOutcome outcome;
     {
         const WaitCursor wait;

@@ -228,6 +228,7 @@ private slots:
     void exportWritesTheChosenItems_data();
     void exportWritesTheChosenItems();
     void failedExportKeepsTheOldFile();
+    void exportAfterEmptyingTheSet();
 
     void keyboardAndNames();
 };
@@ -605,6 +606,34 @@ void TestImport::failedExportKeepsTheOldFile()
     QFile file(output);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("old contents"));
+}
+
+void TestImport::exportAfterEmptyingTheSet()
+{
+    ImportUnderTest t;
+    // Emptying holds the set for exclusive use; an export reads it all the same.
+    SamplerForm->Emptyquestionset1->trigger();
+    QVERIFY(DM->dtUserSet.exclusive());
+    const QString output = t.program.folder.file("questions.csv");
+    t.answerFile = output;
+    t.inExport = [](ExportDialog* d) {
+        d->formatBox->setCurrentIndex(d->formatBox->findData("csv"));
+        d->exportButton->click();
+    };
+    t.inDialog = [](ImportDialog* d) {
+        chooseSectionByKeys(d, 1, 3);
+        d->importButton->click();
+    };
+    t.importFile("mine.gift", GiftFile);
+    t.program.messages.clear();
+    DM->dtUserSet.findKey(1);
+    t.answerFile = output;
+    SamplerForm->exportAct->trigger();
+    QCOMPARE(t.program.messages.size(), 1);
+    QVERIFY2(t.program.messages[0].startsWith("2 of 2 questions written to "), qPrintable(t.program.messages[0]));
+    QVERIFY(QFile::exists(output));
+    // Still on the item shown.
+    QCOMPARE(DM->dtUserSet.fieldByName("Q_ID").asInteger(), 1);
 }
 
 void TestImport::keyboardAndNames()
