@@ -1,22 +1,59 @@
 // The exam window's clock: the time left in the header, counted down once a second.
 #include "exam/TestForm.h"
 
+#include "exam/ExamTiming.h"
 #include "exam/KZTCount.h"
+#include "exam/LPositionsUnit.h"
 #include "exam/TimeText.h"
+#include "platform/AlertLabel.h"
 #include "platform/Dialogs.h"
+#include "platform/Look.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+constexpr double MinutesPerDay = 24 * 60;
+constexpr double Second = 1.0 / (MinutesPerDay * 60);
+
+int answeredCount(const AnswerSheetArray& sheet)
+{
+    return int(std::count_if(sheet.begin(), sheet.end(), [](const AnswerRecord& r) {
+        return std::any_of(r.Chosen.begin(), r.Chosen.end(), [](bool c) { return c; });
+    }));
+}
+
+// After the first warning the clock is yellow in a box: a cue for those who cannot tell the colour.
+void showClockWarned(QLabel* clock, bool warned)
+{
+    setTextColor(clock, warned ? WarningColour : QColor(Qt::white));
+    clock->setFrameShape(warned ? QFrame::Box : QFrame::NoFrame);
+}
+
+} // namespace
 
 void TTestForm::StartClock()
 {
     const bool running = TimerOn && ExamMode == ExamRunning;
     clockDismissed = false;
+    paused = false;
+    warningsGiven = 0;
+    showClockWarned(TimeLabel, false);
+    TimeLabel->setAccessibleDescription(QString());
     TimeLabel->setText(timeText(TimeLimit));
+    paceLabel->setText(paceText(TimeLimit, int(AnswerSheet.size()), 0, 0));
     if (running)
         Timer1->start();
     else
         Timer1->stop();
+    Timer1->setCounting(true);
     Timer1->Reset();
     updateInterface();
 }
@@ -27,6 +64,15 @@ void TTestForm::Timer1Timer()
     const TDateTime elapsed = timeFromText(Timer1->Elapsed());
     ElapsedTime = elapsed;
     TimeLabel->setText(timeText(TimeLimit - elapsed));
+    if (const int minutes = dueWarning(TimeLimit, TimeLimit - elapsed, warningsGiven)) {
+        timeWarning->say(warningText(minutes));
+        warningShownAt = elapsed;
+        showClockWarned(TimeLabel, true);
+        TimeLabel->setAccessibleDescription(warningText(minutes));
+    } else if (!timeWarning->isHidden() && std::lround((elapsed - warningShownAt) / Second) >= WarningSeconds) {
+        timeWarning->hide();
+    }
+    paceLabel->setText(paceText(TimeLimit, int(AnswerSheet.size()), answeredCount(AnswerSheet), elapsed));
     if (elapsed >= TimeLimit) {
         TimeLabel->setText(timeText(0));
         Timer1->Reset();
@@ -45,5 +91,46 @@ void TTestForm::TimeExpired()
         GradeButtonClick();
     else
         clockDismissed = true;
+    updateInterface();
+}
+
+void TTestForm::pauseOrResume()
+{
+    // The count stops with the clock, so the time used (the history, the pace) leaves the pause out.
+    paused = !paused;
+    Timer1->setCounting(!paused);
+    if (paused)
+        Timer1->stop();
+    else
+        Timer1->start();
+    updateInterface();
+    if (paused)
+        resumeButton->setFocus();
+    else
+        focusFirstAnswer(*this);
+}
+
+void TTestForm::addTenMinutes()
+{
+    // Counted in whole minutes, as the start dialog gives them, so that the limit is reached exactly.
+    TimeLimit = (std::llround(TimeLimit * MinutesPerDay) + 10) / MinutesPerDay;
+    const TDateTime elapsed = timeFromText(Timer1->Elapsed());
+    TimeLabel->setText(timeText(TimeLimit - elapsed));
+    // A warning already given comes again when the new time reaches it.
+    const qint64 secondsLeft = std::llround((TimeLimit - elapsed) / Second);
+    for (int i = 0; i < int(std::size(WarningMinutes)); ++i)
+        if (secondsLeft > WarningMinutes[i] * 60)
+            warningsGiven &= ~(1u << i);
+    if (warningsGiven == 0) {
+        showClockWarned(TimeLabel, false);
+        TimeLabel->setAccessibleDescription(QString());
+    }
+    timeWarning->say(QStringLiteral("10 minutes added: %1 left").arg(TimeLabel->text()));
+    warningShownAt = elapsed;
+}
+
+void TTestForm::showOrHideClock()
+{
+    clockHidden = !clockHidden;
     updateInterface();
 }

@@ -1,8 +1,10 @@
 #include "exam/TestForm.h"
 
+#include "exam/ExamTiming.h"
 #include "exam/LPositionsUnit.h"
 #include "exam/ProductText.h"
 #include "exam/WindowControls.h"
+#include "platform/AlertLabel.h"
 #include "platform/ClickLabel.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
@@ -90,6 +92,8 @@ void TTestForm::buildWindow()
     buildItemArea();
     centre->addWidget(Panel4);
     centre->addWidget(ScrollBox1);
+    buildPausedPanel();
+    centre->addWidget(pausedPanel);
     layout->addWidget(Panel3, 1);
     buildButtonBar();
     layout->addWidget(Panel2);
@@ -139,6 +143,16 @@ void TTestForm::buildMenus()
     UserAct = ExamsMenu->addAction(QStringLiteral("&User Exam"));
     ExamsMenu->addSeparator();
     ScoreHistory1 = ExamsMenu->addAction(QStringLiteral("Score &History..."));
+
+    QMenu* time = MainMenu->addMenu(QStringLiteral("&Time"));
+    pauseAction = time->addAction(QStringLiteral("&Pause"));
+    // Ctrl+P stays with printing.
+    pauseAction->setShortcuts({QKeySequence(Qt::Key_Pause), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
+    addTimeAction = time->addAction(QStringLiteral("&Add 10 Minutes"));
+    addTimeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    hideClockAction = time->addAction(QStringLiteral("&Hide Clock"));
+    hideClockAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    hideClockAction->setCheckable(true);
 
     QMenu* help = MainMenu->addMenu(QStringLiteral("&Help"));
     About1 = help->addAction(QStringLiteral("Ab&out"));
@@ -194,8 +208,16 @@ void TTestForm::buildHeader()
     ReviewLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(TimeLabel, 1, 3);
     grid->addWidget(ReviewLabel, 1, 3, Qt::AlignRight);
+    timeWarning = new AlertLabel(Panel1);
+    timeWarning->setFont(headerFont);
+    setTextColor(timeWarning, WarningColour);
+    grid->addWidget(timeWarning, 1, 2, Qt::AlignRight);
+    paceLabel = new QLabel(Panel1);
+    paceLabel->setFont(pixelFont(QStringLiteral("Verdana"), 13));
+    paceLabel->setAccessibleName(QStringLiteral("Pace"));
+    grid->addWidget(paceLabel, 0, 2, Qt::AlignRight);
     grid->setColumnStretch(2, 1);
-    for (QLabel* label : {Label1, Label2, Label3, CorrectLabel, TimeLabel, ReviewLabel})
+    for (QLabel* label : {Label1, Label2, Label3, CorrectLabel, TimeLabel, ReviewLabel, paceLabel})
         label->setTextFormat(Qt::PlainText);
 }
 
@@ -249,6 +271,21 @@ void TTestForm::layoutWelcomePanel()
         b->move(b->x(), panelTop + 44);
     for (ShapeButton* b : {AllQButton, RandButton, UserButton})
         b->move(b->x(), std::max(168, panelTop + 44 + 30 + 12));
+}
+
+void TTestForm::buildPausedPanel()
+{
+    pausedPanel = new QWidget(Panel3);
+    auto* column = new QVBoxLayout(pausedPanel);
+    auto* label = new QLabel(QStringLiteral("Paused"), pausedPanel);
+    label->setFont(pixelFont(QStringLiteral("Verdana"), 19, true));
+    label->setAlignment(Qt::AlignCenter);
+    resumeButton = new QPushButton(QStringLiteral("&Resume"), pausedPanel);
+    column->addStretch();
+    column->addWidget(label);
+    column->addWidget(resumeButton, 0, Qt::AlignHCenter);
+    column->addStretch();
+    pausedPanel->hide();
 }
 
 void TTestForm::buildItemArea()
@@ -385,6 +422,10 @@ void TTestForm::connectHandlers()
     connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
     connect(NoteButton, &QPushButton::clicked, this, guarded([this] { NoteButtonClick(); }));
     connect(PrintItem1, &QAction::triggered, this, guarded([this] { Print1Click(); }));
+    connect(pauseAction, &QAction::triggered, this, guarded([this] { pauseOrResume(); }));
+    connect(resumeButton, &QPushButton::clicked, this, guarded([this] { pauseOrResume(); }));
+    connect(addTimeAction, &QAction::triggered, this, guarded([this] { addTenMinutes(); }));
+    connect(hideClockAction, &QAction::triggered, this, guarded([this] { showOrHideClock(); }));
 }
 
 void TTestForm::ExamControls()
@@ -397,8 +438,8 @@ void TTestForm::ExamControls()
 
 void TTestForm::updateInterface()
 {
-    const WindowControls c =
-        windowControls({ExamMode, TimerOn, ShowLearnBtn, examFromUserSet, graded, clockDismissed, examStarted});
+    const WindowControls c = windowControls({ExamMode, TimerOn, ShowLearnBtn, examFromUserSet, graded, clockDismissed,
+                                             examStarted, paused, clockHidden});
     Panel4->setVisible(c.welcomePanel);
     fcLabel1->setVisible(c.banner);
     ScrollBox1->setVisible(c.itemArea);
@@ -419,6 +460,16 @@ void TTestForm::updateInterface()
     for (QAction* start : {AllQAct, RandAct, UserAct})
         start->setEnabled(c.startsEnabled);
     PrintItem1->setEnabled(c.printItemEnabled);
+    // While paused only the clock's own commands work: nothing of the item can be read or done.
+    pausedPanel->setVisible(c.pausedPanel);
+    Panel2->setEnabled(!c.pausedPanel);
+    MarkBox->setEnabled(!c.pausedPanel);
+    for (QAction* command : {pauseAction, addTimeAction, hideClockAction})
+        command->setEnabled(c.clockCommands);
+    hideClockAction->setChecked(clockHidden);
+    paceLabel->setVisible(c.paceLabel);
+    if (!c.clockCommands)
+        timeWarning->hide();
 }
 
 void TTestForm::setGradeCaption(const QString& caption)

@@ -27,6 +27,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QWidget;
+class AlertLabel;
 class ShadowLabel;
 class SettingsStore;
 class ShapeButton;
@@ -134,6 +135,16 @@ public:
     QAction* RandAct = nullptr;
     QAction* UserAct = nullptr;
     QAction* ScoreHistory1 = nullptr; // "Score &History...", open also during an exam
+    // The Time menu: usable while the clock runs.
+    QAction* pauseAction = nullptr;
+    QAction* addTimeAction = nullptr;
+    QAction* hideClockAction = nullptr;
+
+    // ---- time aids: the warnings, the pace and the pause
+    AlertLabel* timeWarning = nullptr; // "5 minutes left", beside the clock for a few seconds
+    QLabel* paceLabel = nullptr;       // "On pace", "3 min behind"
+    QWidget* pausedPanel = nullptr;    // stands in for the item while paused
+    QPushButton* resumeButton = nullptr;
 
     TKZTimeCounter* Timer1 = nullptr; // the exam clock
 
@@ -175,6 +186,10 @@ public:
     void StartClock();
     void Timer1Timer();
     void TimeExpired();
+    // The Time menu and the paused panel's button.
+    void pauseOrResume();
+    void addTenMinutes();
+    void showOrHideClock();
 
     // ---- set preparation (SetPreparation.cpp)
     // Each is false when its source has no question; the user has been told and no exam starts.
@@ -226,6 +241,10 @@ public:
     bool examFromUserSet = false; // also: a retake draws from the same table as the exam it repeats
     bool graded = false;
     bool clockDismissed = false; // the time ran out and the candidate went on without the clock
+    bool paused = false;         // the clock is stopped and the item hidden
+    bool clockHidden = false;    // the time display is hidden; the clock runs on
+    unsigned warningsGiven = 0;  // a bit per entry of WarningMinutes
+    TDateTime warningShownAt = 0; // the elapsed time at which the warning on show was given
     bool examStarted = false;    // an exam has started in this run
     bool noteOpen = false;       // the note window edits the current item's record
 
@@ -252,6 +271,7 @@ private:
     void buildHeader();
     void buildWelcomePanel();
     void buildItemArea();
+    void buildPausedPanel();
     void layoutWelcomePanel();
     void buildButtonBar();
     void buildMenus();

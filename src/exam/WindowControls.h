@@ -14,6 +14,8 @@ struct ExamWindowState {
     bool graded = false;         // the exam has been graded (set back when the next one starts)
     bool clockDismissed = false; // the time ran out and the candidate went on without the clock
     bool examStarted = false;    // an exam has started in this run
+    bool paused = false;         // the clock is stopped and the item hidden
+    bool clockHidden = false;    // the candidate hid the time display; the clock runs on
 };
 
 // What the window shows for one state.
@@ -31,6 +33,9 @@ struct WindowControls {
     bool learnEnabled = false;
     bool startsEnabled = false; // the exam starts of the menu and the welcome panel
     bool printItemEnabled = false;
+    bool clockCommands = false; // Pause, Add 10 Minutes and Hide Clock: while the clock runs
+    bool paceLabel = false;
+    bool pausedPanel = false; // in place of the item, with the item's controls disabled
     QString gradeCaption;
 };
 

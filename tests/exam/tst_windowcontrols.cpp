@@ -20,7 +20,10 @@ QStringList onControls(const WindowControls& c)
                                                   {"learnButton", c.learnButton},
                                                   {"learnEnabled", c.learnEnabled},
                                                   {"startsEnabled", c.startsEnabled},
-                                                  {"printItemEnabled", c.printItemEnabled}};
+                                                  {"printItemEnabled", c.printItemEnabled},
+                                                  {"clockCommands", c.clockCommands},
+                                                  {"paceLabel", c.paceLabel},
+                                                  {"pausedPanel", c.pausedPanel}};
     QStringList on;
     for (const auto& [name, value] : flags)
         if (value)
@@ -55,8 +58,8 @@ void TestWindowControls::byState_data()
     QTest::addColumn<QString>("gradeCaption");
 
     const QStringList welcome{"welcomePanel", "banner", "noteButton", "learnEnabled", "startsEnabled"};
-    const QStringList exam{"itemArea",  "buttonBar",  "itemHeader",   "markBox",
-                           "timeLabel", "noteButton", "learnEnabled", "printItemEnabled"};
+    const QStringList exam{"itemArea",     "buttonBar",        "itemHeader",    "markBox",  "timeLabel",
+                           "noteButton",   "learnEnabled",     "printItemEnabled", "clockCommands", "paceLabel"};
 
     QTest::newRow("window opened") << state(NoExam) << welcome << "&Grade Now";
     ExamWindowState learn = state(NoExam);
@@ -68,9 +71,23 @@ void TestWindowControls::byState_data()
     QTest::newRow("exam") << state(ExamRunning) << exam << "Grade Now";
     learn.examMode = ExamRunning;
     learn.examStarted = true;
-    QTest::newRow("exam, Learn Now on") << learn << QStringList{"itemArea",    "buttonBar",    "itemHeader",
-                                                                "markBox",     "timeLabel",    "noteButton",
-                                                                "learnButton", "learnEnabled", "printItemEnabled"}
+    QTest::newRow("exam, Learn Now on") << learn << QStringList{"itemArea",      "buttonBar",    "itemHeader",
+                                                                "markBox",       "timeLabel",    "noteButton",
+                                                                "learnButton",   "learnEnabled", "printItemEnabled",
+                                                                "clockCommands", "paceLabel"}
+                                        << "Grade Now";
+    ExamWindowState paused = state(ExamRunning);
+    paused.paused = true;
+    QTest::newRow("exam, paused") << paused
+                                  << QStringList{"buttonBar",    "itemHeader",    "markBox",    "timeLabel", "noteButton",
+                                                 "learnEnabled", "clockCommands", "pausedPanel"}
+                                  << "Grade Now";
+    ExamWindowState hidden = state(ExamRunning);
+    hidden.clockHidden = true;
+    QTest::newRow("exam, clock hidden") << hidden
+                                        << QStringList{"itemArea",     "buttonBar",        "itemHeader",    "markBox",
+                                                       "noteButton",   "learnEnabled",     "printItemEnabled",
+                                                       "clockCommands", "paceLabel"}
                                         << "Grade Now";
     ExamWindowState noTimer = state(ExamRunning);
     noTimer.timerOn = false;
@@ -82,8 +99,9 @@ void TestWindowControls::byState_data()
     QTest::newRow("exam after the time ran out, going on") << dismissed << examWithoutClock << "Grade Now";
     ExamWindowState userExam = state(ExamRunning);
     userExam.fromUserSet = true;
-    QTest::newRow("user exam") << userExam << QStringList{"itemArea",  "buttonBar",    "itemHeader",      "markBox",
-                                                          "timeLabel", "learnEnabled", "printItemEnabled"}
+    QTest::newRow("user exam") << userExam
+                               << QStringList{"itemArea",     "buttonBar",        "itemHeader",    "markBox",  "timeLabel",
+                                              "learnEnabled", "printItemEnabled", "clockCommands", "paceLabel"}
                                << "Grade Now";
 
     ExamWindowState graded = state(ExamRunning);
