@@ -4,6 +4,7 @@
 //   veldra_screenshots PROGRAM_FOLDER OUTPUT_FOLDER
 #include "exam/NameUnit.h"
 #include "exam/TestForm.h"
+#include "exam/TimeText.h"
 #include "grading/NoteUnit.h"
 #include "grading/ReviewUnit.h"
 #include "grading/ScoreUnit.h"
@@ -210,6 +211,14 @@ int main(int argc, char** argv)
     TestForm->LearnButtonClick();
     shot(TestForm, "09_learn_mode");
     TestForm->LearnButtonClick();
+
+    // Ten minutes left: the warning beside the clock, and the pace; then the pause.
+    TestForm->TimeLimit = timeFromText(TestForm->Timer1->Elapsed()) + 10.0 / (24 * 60);
+    TestForm->Timer1Timer();
+    shot(TestForm, "21_time_warning_and_pace");
+    TestForm->pauseOrResume();
+    shot(TestForm, "22_paused");
+    TestForm->pauseOrResume();
 
     modalSteps[ReviewForm] = [](QDialog* w) { return showWindow(w, "10_item_review_exam"); };
     TestForm->Button1Click();
