@@ -1,6 +1,7 @@
 #include "exam/TestForm.h"
 
 #include "exam/NameUnit.h"
+#include "exam/OfferedTime.h"
 #include "exam/WelcomeLayout.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -55,9 +56,15 @@ void TTestForm::PrepareStartDialog(bool enable)
     NameForm->setCountEnabled(enable);
 }
 
+void TTestForm::offerDefaultTime()
+{
+    QSpinBox* minutes = NameForm->SpinEdit1;
+    minutes->setValue(offeredMinutes(DefaultTime, extraTime(), minutes->minimum(), minutes->maximum()));
+}
+
 void TTestForm::StartPracticeExam()
 {
-    NameForm->SpinEdit1->setValue(DefaultTime);
+    offerDefaultTime();
     if (showModal(NameForm) != ModalResult::OK)
         return;
     beginExam([this] {
@@ -124,7 +131,7 @@ void TTestForm::StartUserExam()
 {
     NameForm->setWindowTitle(QStringLiteral("User Exam"));
     ExamTitle = QStringLiteral("User Exam");
-    NameForm->SpinEdit1->setValue(DefaultTime);
+    offerDefaultTime();
     if (showModal(NameForm) != ModalResult::OK)
         return;
     beginExam([this] { return buildUserExamSet(nullptr); });

@@ -111,6 +111,8 @@ void TTestForm::loadSettings()
     // A damaged stored value has been reported by now; what was not read keeps its default, and
     // the buttons below still follow the settings.
     runGuarded([this] { LoadOptions(); });
+    // The study section is read on its own, so that a damaged value in one loses nothing of the other.
+    runGuarded([this] { loadStudySettings(); });
     // Whether the calculator is there is asked once per run; a missing one hides the button for
     // this run only, and the stored setting is left as it was. A refused path is reported and
     // leaves the button as the form made it.

@@ -160,11 +160,18 @@ public:
     void GetWindowsDir();
     void LoadOptions();
     void Preferences1Click();
-    // Writes the twenty stored values from the window's current state.
+    // Reads the study section: the exam date and the extra time.
+    void loadStudySettings();
+    // Writes the twenty stored values from the window's current state, then the study section.
     void saveOptions(SettingsStore& store);
     StoredOptions currentOptions() const;
-    // The options dialog's OK: the switches, the default time and the calculator's path.
+    // The options dialog's OK: the switches, the default time, the calculator's path, the exam date
+    // and the extra time.
     void applyOptions(const TOptionsForm& chosen) override;
+    // The day of the real exam; null when none is set.
+    QDate examDate() const { return examDate_; }
+    // The extra time, in per cent of the default time (one of ExtraTimePercents).
+    int32_t extraTime() const { return extraTime_; }
 
     // ---- starts (ExamStarts.cpp)
     void PracticeActExecute(int exam); // Action1 .. Action7, exam 1 to 7
@@ -172,6 +179,8 @@ public:
     void RandActExecute();
     void UserActExecute();
     void PrepareStartDialog(bool enable);
+    // Puts the default time, with the extra time, into the start dialog's minutes.
+    void offerDefaultTime();
     void StartPracticeExam();
     void StartUserExam();
     // The steps every start shares once its dialog is confirmed: build the set, then run the exam.
@@ -280,6 +289,9 @@ private:
     // Sets every header, centre and button bar control from the state above; each handler that
     // changes that state ends here.
     void updateInterface();
+    QDate examDate_;
+    int32_t extraTime_ = 0;
+
     bool prepareSet(Table& source, int count, bool fromBank, const std::vector<int>* onlyThese);
     bool buildUserExamSet(const std::vector<int>* onlyThese);
 };

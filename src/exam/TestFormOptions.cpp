@@ -58,6 +58,14 @@ void TTestForm::LoadOptions()
         throw VeldraError(store.unread() + QStringLiteral("\nThe default settings are used."));
 }
 
+void TTestForm::loadStudySettings()
+{
+    const SettingsStore store(QString::fromLatin1(ProductName));
+    OptionReader reader(store, WinDir);
+    examDate_ = reader.read(reader.values.examDate);
+    extraTime_ = knownExtraTime(reader.read(reader.values.extraTime));
+}
+
 StoredOptions TTestForm::currentOptions() const
 {
     StoredOptions o;
@@ -69,6 +77,8 @@ StoredOptions TTestForm::currentOptions() const
     o.showCalcBtn = ShowCalcBtn;
     o.defaultTime = DefaultTime;
     o.calcPath = CalcPath;
+    o.examDate = examDate_;
+    o.extraTime = extraTime_;
     return o;
 }
 
@@ -83,6 +93,7 @@ void TTestForm::Preferences1Click()
     selectRadioItem(OptionsForm->LearnBtnItems, ShowLearnBtn);
     selectRadioItem(OptionsForm->TimerItems, TimerOn);
     selectRadioItem(OptionsForm->CalcBtnItems, ShowCalcBtn);
+    OptionsForm->showStudySettings(examDate_, extraTime_);
     if (showModal(OptionsForm) == ModalResult::OK)
         saveOptions(store);
 }
@@ -99,6 +110,8 @@ void TTestForm::applyOptions(const TOptionsForm& chosen)
         CalcButton->setVisible(ShowCalcBtn);
     }
     DefaultTime = chosen.DefTime;
+    examDate_ = chosen.examDate;
+    extraTime_ = chosen.extraTime;
     updateInterface();
     // A refused path is reported from here, with the controls already set; it still becomes the
     // setting, and the button keeps its program.

@@ -24,7 +24,7 @@ void TTestForm::retakeItems(const std::vector<int>& recNos)
     NameForm->SpinEdit2->setRange(std::min(1, count), count);
     NameForm->SpinEdit2->setValue(count);
     NameForm->setCountEnabled(false);
-    NameForm->SpinEdit1->setValue(DefaultTime);
+    offerDefaultTime();
     if (showModal(NameForm) != ModalResult::OK)
         return;
 

@@ -55,7 +55,7 @@ void TTestForm::sectionDrill(int section)
     NameForm->SpinEdit2->setRange(std::min(1, available), available);
     NameForm->SpinEdit2->setValue(available);
     ExamTitle = title;
-    NameForm->SpinEdit1->setValue(DefaultTime);
+    offerDefaultTime();
     if (showModal(NameForm) != ModalResult::OK)
         return;
     beginExam([this, questions] {

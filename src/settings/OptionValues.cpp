@@ -36,9 +36,17 @@ QFont loadedFont(QFont font, const StoredFont& stored)
     return font;
 }
 
+int32_t knownExtraTime(int32_t percent)
+{
+    const bool known =
+        std::find(ExtraTimePercents.begin(), ExtraTimePercents.end(), percent) != ExtraTimePercents.end();
+    return known ? percent : 0;
+}
+
 QList<StoredSetting> storedSettings(const QString& winDir)
 {
     const QString options = QString::fromLatin1(OptionsSection);
+    const QString study = QString::fromLatin1(StudySection);
     using O = StoredOptions&;
     return {
         {options, QStringLiteral("QFontName"), QString(), [](O o) -> OptionField { return &o.question.name; }},
@@ -64,6 +72,8 @@ QList<StoredSetting> storedSettings(const QString& winDir)
         {options, QStringLiteral("TimerOn"), true, [](O o) -> OptionField { return &o.timerOn; }},
         {options, QStringLiteral("ShowCalcBtn"), true, [](O o) -> OptionField { return &o.showCalcBtn; }},
         {options, QStringLiteral("CalcPath"), defaultCalcPath(winDir), [](O o) -> OptionField { return &o.calcPath; }},
+        {study, QStringLiteral("ExamDate"), QDate(), [](O o) -> OptionField { return &o.examDate; }},
+        {study, QStringLiteral("ExtraTime"), int32_t(0), [](O o) -> OptionField { return &o.extraTime; }},
     };
 }
 
@@ -77,6 +87,8 @@ QString storedText(const StoredSetting& setting, const StoredOptions& options)
                 return boolText(*value);
             else if constexpr (std::is_same_v<T, int32_t>)
                 return integerText(*value);
+            else if constexpr (std::is_same_v<T, QDate>)
+                return dateText(*value);
             else
                 return *value;
         },
@@ -118,6 +130,8 @@ void OptionReader::read(const StoredSetting& setting)
                 *value = store_.readBool(setting.section, setting.name, def);
             else if constexpr (std::is_same_v<T, int32_t>)
                 *value = store_.readInteger(setting.section, setting.name, def);
+            else if constexpr (std::is_same_v<T, QDate>)
+                *value = dateFromText(store_.readString(setting.section, setting.name, dateText(def)), def);
             else
                 *value = store_.readString(setting.section, setting.name, def);
         },

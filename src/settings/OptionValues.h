@@ -1,17 +1,26 @@
 #pragma once
 
+#include <QDate>
 #include <QFont>
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <variant>
 
 class SettingsStore;
 
-// The section that holds the options.
+// The section that holds the options, and the one beside it for what helps the candidate study; the
+// twenty values of the options stay as they have always been.
 inline constexpr char OptionsSection[] = "Options";
+inline constexpr char StudySection[] = "Study";
+
+// The extra time that may be chosen, in per cent of the default time; another stored number counts
+// as none.
+inline constexpr std::array<int32_t, 4> ExtraTimePercents{0, 25, 50, 100};
+int32_t knownExtraTime(int32_t percent);
 
 // The sizes a stored font may have, in whole points: those the font dialog offers. A size outside
 // them (2147483647 points draws nothing) gives the default.
@@ -50,11 +59,13 @@ struct StoredOptions {
     bool showCalcBtn = false;
     int32_t defaultTime = 0;
     QString calcPath;
+    QDate examDate;        // none when null
+    int32_t extraTime = 0; // per cent
 };
 
 // Where a stored value lives in StoredOptions, and the default it takes when it is missing.
-using OptionField = std::variant<QString*, int32_t*, bool*>;
-using OptionValue = std::variant<QString, int32_t, bool>;
+using OptionField = std::variant<QString*, int32_t*, bool*, QDate*>;
+using OptionValue = std::variant<QString, int32_t, bool, QDate>;
 
 struct StoredSetting {
     QString section;
@@ -64,7 +75,7 @@ struct StoredSetting {
 };
 
 // Every stored value, declared once: the twenty of the options in the order in which they are
-// written. The calculator's default lies in the Windows folder given.
+// written, then those of the study section. The calculator's default lies in the Windows folder given.
 QList<StoredSetting> storedSettings(const QString& winDir = QString());
 
 // A value's text as stored.

@@ -1,12 +1,17 @@
 #include "settings/OptionsUnit.h"
 
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FontColor.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
 #include "platform/SpinEdit.h"
 #include "platform/SpinValue.h"
+#include "settings/OptionValues.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +23,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TOptionsForm* OptionsForm = nullptr;
 
@@ -102,6 +109,17 @@ QWidget* TOptionsForm::buildLearnPage()
         radioGroup(QStringLiteral("Learn Now Button"), QStringLiteral("&Show 'Learn Now' button (not recomended)"),
                    QStringLiteral("&Do not show 'Learn Now' button"), LearnBtnItems, page);
     column->addWidget(LearnBtnGroup);
+    auto* row = new QHBoxLayout;
+    examDateBox = new QCheckBox(QStringLiteral("&Exam date:"), page);
+    examDateEdit = new QDateEdit(localNow().date(), page);
+    examDateEdit->setCalendarPopup(true);
+    examDateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    examDateEdit->setAccessibleName(QStringLiteral("Exam date"));
+    examDateEdit->setEnabled(false);
+    row->addWidget(examDateBox);
+    row->addWidget(examDateEdit);
+    row->addStretch();
+    column->addLayout(row);
     column->addStretch();
     return page;
 }
@@ -146,6 +164,17 @@ QWidget* TOptionsForm::buildTimerPage()
     row->addWidget(SpinEdit1);
     row->addStretch();
     column->addLayout(row);
+    auto* extraRow = new QHBoxLayout;
+    auto* extraLabel = new QLabel(QStringLiteral("E&xtra time:"), page);
+    extraTimeBox = new QComboBox(page);
+    for (const int32_t percent : ExtraTimePercents)
+        extraTimeBox->addItem(percent == 0 ? QStringLiteral("None") : QStringLiteral("+%1 %").arg(percent), percent);
+    extraTimeBox->setAccessibleName(QStringLiteral("Extra time"));
+    extraLabel->setBuddy(extraTimeBox);
+    extraRow->addWidget(extraLabel);
+    extraRow->addWidget(extraTimeBox);
+    extraRow->addStretch();
+    column->addLayout(extraRow);
     column->addStretch();
     return page;
 }
@@ -161,6 +190,7 @@ void TOptionsForm::connectHandlers()
         connect(item, &QRadioButton::toggled, this, guarded([this] { CalcBtnGroupClick(); }));
     for (QRadioButton* item : TimerItems)
         connect(item, &QRadioButton::toggled, this, guarded([this] { TimerGroupClick(); }));
+    connect(examDateBox, &QCheckBox::toggled, examDateEdit, &QWidget::setEnabled);
     connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
     // The dialog closes with OK even when BitBtn1Click stops with a message (a refused calculator
     // path): what it applied by then is written.
@@ -228,12 +258,21 @@ void TOptionsForm::SpeedButton1Click()
         Edit1->setText(file);
 }
 
+void TOptionsForm::showStudySettings(const QDate& date, int32_t percent)
+{
+    examDateBox->setChecked(date.isValid());
+    examDateEdit->setDate(date.isValid() ? date : localNow().date());
+    extraTimeBox->setCurrentIndex(std::max(0, extraTimeBox->findData(percent)));
+}
+
 void TOptionsForm::BitBtn1Click()
 {
     // The box holds what was typed: leaving it has brought it into its bounds, Enter has not, and
     // the default time is held to them all the same.
     DefTime = boundedSpinValue(SpinEdit1->cleanText(), SpinEdit1->minimum(), SpinEdit1->maximum());
     CalcPath = Edit1->text();
+    examDate = examDateBox->isChecked() ? examDateEdit->date() : QDate();
+    extraTime = extraTimeBox->currentData().toInt();
     if (owner)
         owner->applyOptions(*this);
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QDate>
 #include <QDialog>
 
 #include <array>
 #include <cstdint>
 
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -56,6 +60,11 @@ public:
     RadioItems TimerItems{};
     QSpinBox* SpinEdit1 = nullptr;  // default time, minutes
     QPushButton* BitBtn1 = nullptr; // "OK"
+    // Study settings, on the pages they belong with: the exam date below the learn switch (a date
+    // only while its box is ticked), the extra time below the default time.
+    QCheckBox* examDateBox = nullptr;
+    QDateEdit* examDateEdit = nullptr;
+    QComboBox* extraTimeBox = nullptr; // one item per ExtraTimePercents
 
     // Working values; the switches always equal their groups' selections.
     bool ShowLearn = false;
@@ -63,6 +72,8 @@ public:
     bool ShowCalc = true;
     int32_t DefTime = 90;
     QString CalcPath;
+    QDate examDate; // none when null
+    int32_t extraTime = 0;
     // The controls of the exam window that own the question, answer and explanation fonts.
     std::array<QWidget*, 3> Fonts{};
     OptionsOwner* owner = nullptr;
@@ -75,6 +86,8 @@ public:
     void CalcBtnGroupClick();
     void SpeedButton1Click();
     void BitBtn1Click();
+    // Shows the exam date (none when null) and the extra time in their controls.
+    void showStudySettings(const QDate& date, int32_t percent);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -30,6 +30,20 @@ bool boolFromText(const QString& text, bool def)
     return integerFromText(text, def ? 1 : 0) != 0;
 }
 
+QString dateText(const QDate& date)
+{
+    return date.isValid() ? date.toString(Qt::ISODate) : QString();
+}
+
+QDate dateFromText(const QString& text, const QDate& def)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QDate();
+    const QDate date = QDate::fromString(trimmed, Qt::ISODate);
+    return date.isValid() ? date : def;
+}
+
 QString defaultCalcPath(const QString& winDir)
 {
     return winDir + QDir::separator() + QStringLiteral("Calc.exe");

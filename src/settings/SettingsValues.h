@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <cstdint>
@@ -11,6 +12,10 @@ QString integerText(int32_t value);
 QString boolText(bool value);
 int32_t integerFromText(const QString& text, int32_t def);
 bool boolFromText(const QString& text, bool def);
+
+// A date as "yyyy-MM-dd", none as an empty text; a text that is no such date reads as the default.
+QString dateText(const QDate& date);
+QDate dateFromText(const QString& text, const QDate& def);
 
 // The calculator that the settings offer when none is stored: Calc.exe in the given folder.
 QString defaultCalcPath(const QString& winDir);

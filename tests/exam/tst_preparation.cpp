@@ -1,4 +1,5 @@
 #include "exam/NameUnit.h"
+#include "exam/OfferedTime.h"
 #include "exam/ProgressUnit.h"
 #include "exam/SetDrawing.h"
 #include "exam/TestForm.h"
@@ -62,6 +63,10 @@ private slots:
     void drawnOrdersAreUniform();
     void startDialogCancelStartsNothing();
     void startDialogMinutes();
+    void offeredMinutes_data();
+    void offeredMinutes();
+    void startDialogOffersTheExtraTime_data();
+    void startDialogOffersTheExtraTime();
     void startDialogTypedNumbers_data();
     void startDialogTypedNumbers();
     void countBoxByStart_data();
@@ -389,6 +394,72 @@ void TestPreparation::startDialogMinutes()
     QCOMPARE(shownMinutes, 30); // carried over, not the default
 }
 
+void TestPreparation::offeredMinutes_data()
+{
+    QTest::addColumn<int>("defaultTime");
+    QTest::addColumn<int>("extra");
+    QTest::addColumn<int>("offered");
+    QTest::newRow("none") << 90 << 0 << 90;
+    QTest::newRow("a quarter more, half a minute up") << 90 << 25 << 113;
+    QTest::newRow("half more") << 90 << 50 << 135;
+    QTest::newRow("double") << 90 << 100 << 180;
+    QTest::newRow("67.5 is 68") << 45 << 50 << 68;
+    QTest::newRow("2.5 is 3") << 2 << 25 << 3;
+    QTest::newRow("1.25 is 1") << 1 << 25 << 1;
+    QTest::newRow("8.75 is 9") << 7 << 25 << 9;
+    QTest::newRow("beyond the last minute offered") << 500 << 50 << 600;
+    QTest::newRow("a long default time") << 9000 << 0 << 600;
+    QTest::newRow("the largest stored time, doubled") << 2147483647 << 100 << 600;
+    QTest::newRow("no minutes") << 0 << 100 << 1;
+    QTest::newRow("negative minutes") << -5 << 50 << 1;
+    QTest::newRow("the smallest stored time, doubled") << int(-2147483647 - 1) << 100 << 1;
+}
+
+void TestPreparation::offeredMinutes()
+{
+    QFETCH(int, defaultTime);
+    QFETCH(int, extra);
+    QTEST(::offeredMinutes(defaultTime, extra, 1, 600), "offered");
+}
+
+void TestPreparation::startDialogOffersTheExtraTime_data()
+{
+    QTest::addColumn<QString>("defaultTime");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<bool>("allQuestions");
+    QTest::addColumn<int>("offered");
+    QTest::newRow("practice exam, half more") << "90"
+                                              << "50" << false << 135;
+    QTest::newRow("all questions, a quarter more") << "45"
+                                                   << "25" << true << 56;
+    QTest::newRow("bounded") << "500"
+                             << "100" << false << 600;
+    QTest::newRow("a per cent not offered counts as none") << "90"
+                                                           << "30" << false << 90;
+}
+
+void TestPreparation::startDialogOffersTheExtraTime()
+{
+    QFETCH(QString, defaultTime);
+    QFETCH(QString, extra);
+    QFETCH(bool, allQuestions);
+    TemporarySettings settings;
+    settings.setOption("DefaultTime", defaultTime);
+    settings.setOption("ExtraTime", extra, "Study");
+    ProgramUnderTest program;
+    program.showExamWindow();
+    int shownMinutes = 0;
+    program.modal = [&](QDialog* w) {
+        shownMinutes = NameForm->SpinEdit1->value();
+        return confirmStartDialog(w);
+    };
+    program.start(allQuestions ? TestForm->AllQAct : TestForm->Action[0]);
+    QTEST(shownMinutes, "offered");
+    QTEST(qRound(TestForm->TimeLimit * 1440), "offered");
+    // The default time itself stays as stored.
+    QCOMPARE(TestForm->DefaultTime, defaultTime.toInt());
+}
+
 void TestPreparation::startDialogTypedNumbers_data()
 {
     QTest::addColumn<bool>("minutes"); // else the number of questions
@@ -396,21 +467,36 @@ void TestPreparation::startDialogTypedNumbers_data()
     QTest::addColumn<QString>("confirm"); // Enter in the box, Tab then Enter, a click on OK
     QTest::addColumn<int>("expected");
     // 19 questions are eligible.
-    QTest::newRow("count 0, Enter") << false << "0" << "enter" << 1;
-    QTest::newRow("count emptied, Enter") << false << "" << "enter" << 1;
-    QTest::newRow("count 500, Enter") << false << "500" << "enter" << 19;
-    QTest::newRow("count one over, Enter") << false << "20" << "enter" << 19;
-    QTest::newRow("count 7, Enter") << false << "7" << "enter" << 7;
-    QTest::newRow("count 500, Tab") << false << "500" << "tab" << 19;
-    QTest::newRow("count 0, click") << false << "0" << "click" << 1;
-    QTest::newRow("count 12, click") << false << "12" << "click" << 12;
-    QTest::newRow("minutes 1000, Enter") << true << "1000" << "enter" << 1000;
-    QTest::newRow("minutes 45, Enter") << true << "45" << "enter" << 45;
-    QTest::newRow("minutes 0, Enter") << true << "0" << "enter" << 1;
-    QTest::newRow("minutes emptied, Enter") << true << "" << "enter" << 1;
-    QTest::newRow("minutes 1000, Tab") << true << "1000" << "tab" << 600;
-    QTest::newRow("minutes 1000, click") << true << "1000" << "click" << 600;
-    QTest::newRow("minutes emptied, click") << true << "" << "click" << 1;
+    QTest::newRow("count 0, Enter") << false << "0"
+                                    << "enter" << 1;
+    QTest::newRow("count emptied, Enter") << false << ""
+                                          << "enter" << 1;
+    QTest::newRow("count 500, Enter") << false << "500"
+                                      << "enter" << 19;
+    QTest::newRow("count one over, Enter") << false << "20"
+                                           << "enter" << 19;
+    QTest::newRow("count 7, Enter") << false << "7"
+                                    << "enter" << 7;
+    QTest::newRow("count 500, Tab") << false << "500"
+                                    << "tab" << 19;
+    QTest::newRow("count 0, click") << false << "0"
+                                    << "click" << 1;
+    QTest::newRow("count 12, click") << false << "12"
+                                     << "click" << 12;
+    QTest::newRow("minutes 1000, Enter") << true << "1000"
+                                         << "enter" << 1000;
+    QTest::newRow("minutes 45, Enter") << true << "45"
+                                       << "enter" << 45;
+    QTest::newRow("minutes 0, Enter") << true << "0"
+                                      << "enter" << 1;
+    QTest::newRow("minutes emptied, Enter") << true << ""
+                                            << "enter" << 1;
+    QTest::newRow("minutes 1000, Tab") << true << "1000"
+                                       << "tab" << 600;
+    QTest::newRow("minutes 1000, click") << true << "1000"
+                                         << "click" << 600;
+    QTest::newRow("minutes emptied, click") << true << ""
+                                            << "click" << 1;
 }
 
 void TestPreparation::startDialogTypedNumbers()
@@ -439,8 +525,8 @@ void TestPreparation::startDialogTypedNumbers()
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             } else {
                 const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
-                const auto ok = std::find_if(buttons.begin(), buttons.end(),
-                                             [](QPushButton* b) { return b->text() == "OK"; });
+                const auto ok =
+                    std::find_if(buttons.begin(), buttons.end(), [](QPushButton* b) { return b->text() == "OK"; });
                 QVERIFY(ok != buttons.end());
                 QTest::mouseClick(*ok, Qt::LeftButton);
             }

@@ -9,7 +9,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +101,7 @@ private slots:
     void calculatorMissingAtStartSwitchedOn();
     void defaultTimeAsTyped_data();
     void defaultTimeAsTyped();
+    void studySettings();
 };
 
 void TestOptionsDialog::dialogAsTheUserSeesIt()
@@ -523,6 +526,74 @@ void TestOptionsDialog::defaultTimeAsTyped()
     QCOMPARE(result, ModalResult::OK);
     QTEST(TestForm->DefaultTime, "expected");
     QCOMPARE(settings.option("DefaultTime"), QString::number(TestForm->DefaultTime));
+}
+
+void TestOptionsDialog::studySettings()
+{
+    TemporarySettings settings;
+    const QDate day(2027, 3, 15);
+    {
+        ProgramUnderTest program;
+        QVERIFY(!TestForm->examDate().isValid());
+        QCOMPARE(TestForm->extraTime(), 0);
+        const ModalResult result = openOptions(program, [&] {
+            OptionsForm->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(OptionsForm));
+            QVERIFY(!OptionsForm->examDateBox->isChecked());
+            QVERIFY(!OptionsForm->examDateEdit->isEnabled());
+            QCOMPARE(OptionsForm->examDateEdit->accessibleName(), QString("Exam date"));
+            QStringList extras;
+            for (int i = 0; i < OptionsForm->extraTimeBox->count(); ++i)
+                extras << OptionsForm->extraTimeBox->itemText(i);
+            QCOMPARE(extras, QStringList({"None", "+25 %", "+50 %", "+100 %"}));
+            QCOMPARE(OptionsForm->extraTimeBox->currentText(), QString("None"));
+            QCOMPARE(OptionsForm->extraTimeBox->accessibleName(), QString("Extra time"));
+            // By keyboard: Alt+E ticks the exam date and lets it be set; Alt+X goes to the extra time.
+            QTest::keyClick(OptionsForm, Qt::Key_E, Qt::AltModifier);
+            QTRY_VERIFY(OptionsForm->examDateBox->isChecked());
+            QVERIFY(OptionsForm->examDateEdit->isEnabled());
+            OptionsForm->examDateEdit->setDate(day);
+            OptionsForm->PageControl1->setCurrentIndex(2);
+            QTest::keyClick(OptionsForm, Qt::Key_X, Qt::AltModifier);
+            QTRY_COMPARE(QApplication::focusWidget(), OptionsForm->extraTimeBox);
+            QTest::keyClick(OptionsForm->extraTimeBox, Qt::Key_Down);
+            QTest::keyClick(OptionsForm->extraTimeBox, Qt::Key_Down);
+            QCOMPARE(OptionsForm->extraTimeBox->currentText(), QString("+50 %"));
+            QTest::mouseClick(OptionsForm->BitBtn1, Qt::LeftButton);
+        });
+        QCOMPARE(result, ModalResult::OK);
+        QCOMPARE(TestForm->examDate(), day);
+        QCOMPARE(TestForm->extraTime(), 50);
+    }
+    QCOMPARE(settings.option("ExamDate", "Study"), QString("2027-03-15"));
+    QCOMPARE(settings.option("ExtraTime", "Study"), QString("50"));
+    // The options keep their twenty values and nothing else.
+    QCOMPARE(storedNames(settings).size(), 20);
+    QVERIFY(!storedNames(settings).contains("ExamDate"));
+
+    // Read at the next start and shown when the dialog opens; unticked, the date is none again.
+    ProgramUnderTest program;
+    QCOMPARE(TestForm->examDate(), day);
+    QCOMPARE(TestForm->extraTime(), 50);
+    openOptions(program, [&] {
+        QVERIFY(OptionsForm->examDateBox->isChecked());
+        QCOMPARE(OptionsForm->examDateEdit->date(), day);
+        QCOMPARE(OptionsForm->extraTimeBox->currentText(), QString("+50 %"));
+        OptionsForm->examDateBox->click();
+        QVERIFY(!OptionsForm->examDateEdit->isEnabled());
+        OptionsForm->BitBtn1->click();
+    });
+    QVERIFY(!TestForm->examDate().isValid());
+    QCOMPARE(settings.option("ExamDate", "Study"), QString(""));
+    // The close box changes nothing here either.
+    const ModalResult closed = openOptions(program, [&] {
+        OptionsForm->examDateBox->click();
+        OptionsForm->extraTimeBox->setCurrentIndex(3);
+        OptionsForm->close();
+    });
+    QVERIFY(closed != ModalResult::OK);
+    QVERIFY(!TestForm->examDate().isValid());
+    QCOMPARE(TestForm->extraTime(), 50);
 }
 
 QTEST_MAIN(TestOptionsDialog)

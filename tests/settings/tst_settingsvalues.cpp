@@ -38,6 +38,10 @@ private slots:
     void valuePlacedOnce();
     void eachValueRoundTrips_data();
     void eachValueRoundTrips();
+    void dateTexts_data();
+    void dateTexts();
+    void extraTimes_data();
+    void extraTimes();
 };
 
 void TestSettingsValues::integerTexts_data()
@@ -386,11 +390,12 @@ QList<std::pair<QString, QString>> readBack()
 
 void TestSettingsValues::eachValueRoundTrips_data()
 {
+    QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("def");
     QTest::addColumn<QString>("stored");
     const auto row = [](const char* name, const QString& def, const QString& stored) {
-        QTest::newRow(name) << QString(name) << def << stored;
+        QTest::newRow(name) << "Options" << QString(name) << def << stored;
     };
     row("QFontName", "", "Verdana");
     row("QFontColor", "0", "255");
@@ -412,10 +417,19 @@ void TestSettingsValues::eachValueRoundTrips_data()
     row("TimerOn", "1", "0");
     row("ShowCalcBtn", "1", "0");
     row("CalcPath", defaultCalcPath(WinDir), "/usr/bin/x calc");
+    QTest::newRow("ExamDate") << "Study"
+                              << "ExamDate"
+                              << ""
+                              << "2027-03-15";
+    QTest::newRow("ExtraTime") << "Study"
+                               << "ExtraTime"
+                               << "0"
+                               << "50";
 }
 
 void TestSettingsValues::eachValueRoundTrips()
 {
+    QFETCH(QString, section);
     QFETCH(QString, name);
     QFETCH(QString, def);
     QFETCH(QString, stored);
@@ -426,31 +440,71 @@ void TestSettingsValues::eachValueRoundTrips()
     QVERIFY(defaults.contains(std::pair(name, def)));
 
     // Stored, it reads as stored, and nothing else changes.
-    file.setOption(name, stored);
+    file.setOption(name, stored, section);
     QList<std::pair<QString, QString>> expected = defaults;
     for (auto& [valueName, text] : expected)
         if (valueName == name)
             text = stored;
     QCOMPARE(readBack(), expected);
 
-    // Written as the options are written, it reads back the same, and the file lists the values in
-    // the order of the table.
+    // Written as the options are written, it reads back the same, and the file lists each section's
+    // values in the order of the table.
     const SettingsStore store("Veldra 4");
     OptionReader reader(store, WinDir);
     for (const StoredSetting& setting : settings)
         reader.read(setting);
     TemporarySettings rewritten;
     SettingsStore writer("Veldra 4");
-    QStringList order;
+    QMap<QString, QStringList> order;
     for (const StoredSetting& setting : settings) {
         writer.writeString(setting.section, setting.name, storedText(setting, reader.values));
-        order << setting.name;
+        order[setting.section] << setting.name;
     }
     QCOMPARE(readBack(), expected);
-    QStringList written;
-    for (const auto& [valueName, text] : parseIni(rewritten.contents()).value(0).values)
-        written << valueName;
-    QCOMPARE(written, order);
+    QCOMPARE(order.keys(), QStringList({"Options", "Study"}));
+    for (auto it = order.cbegin(); it != order.cend(); ++it)
+        QCOMPARE(rewritten.names(it.key()), it.value());
+}
+
+void TestSettingsValues::dateTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");
+    const QDate def(2000, 1, 1);
+    QTest::newRow("a date") << "2027-03-15" << QDate(2027, 3, 15);
+    QTest::newRow("blanks around") << " 2027-03-15 " << QDate(2027, 3, 15);
+    QTest::newRow("none") << "" << QDate();
+    QTest::newRow("another form") << "15.03.2027" << def;
+    QTest::newRow("no such day") << "2027-02-30" << def;
+    QTest::newRow("a word") << "soon" << def;
+}
+
+void TestSettingsValues::dateTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QCOMPARE(dateFromText(text, QDate(2000, 1, 1)), date);
+    if (date != QDate(2000, 1, 1))
+        QCOMPARE(dateFromText(dateText(date), QDate(2000, 1, 1)), date);
+}
+
+void TestSettingsValues::extraTimes_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("used");
+    QTest::newRow("none") << 0 << 0;
+    QTest::newRow("25") << 25 << 25;
+    QTest::newRow("50") << 50 << 50;
+    QTest::newRow("100") << 100 << 100;
+    QTest::newRow("a number not offered") << 30 << 0;
+    QTest::newRow("negative") << -25 << 0;
+    QTest::newRow("largest") << 2147483647 << 0;
+}
+
+void TestSettingsValues::extraTimes()
+{
+    QFETCH(int, stored);
+    QTEST(knownExtraTime(stored), "used");
 }
 
 QTEST_MAIN(TestSettingsValues)

@@ -100,6 +100,8 @@ private slots:
     void rewrittenInTheStoredOrder_data();
     void rewrittenInTheStoredOrder();
     void duplicateValueSavedOnce();
+    void studySectionReadOnItsOwn_data();
+    void studySectionReadOnItsOwn();
 };
 
 void TestStoredSettings::firstRunDefaults()
@@ -540,6 +542,37 @@ void TestStoredSettings::duplicateValueSavedOnce()
     ProgramUnderTest program;
     QCOMPARE(TestForm->DefaultTime, 60);
     QVERIFY(!TestForm->TimerOn);
+}
+
+void TestStoredSettings::studySectionReadOnItsOwn_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("defaultTime");
+    QTest::addColumn<QDate>("examDate");
+    QTest::addColumn<int>("extraTime");
+    QTest::newRow("both read") << QByteArray("[Study]\nExtraTime=100\nExamDate=2027-03-15\n[Options]\nDefaultTime=45\n")
+                               << QStringList() << 45 << QDate(2027, 3, 15) << 100;
+    QTest::newRow("a damaged option")
+        << QByteArray("[Options]\nShowCalcBtn=@ByteArray(1)\nDefaultTime=45\n[Study]\nExamDate=2027-03-15\n")
+        << QStringList{"Invalid data type for 'ShowCalcBtn'"} << 90 << QDate(2027, 3, 15) << 0;
+    QTest::newRow("a damaged study value")
+        << QByteArray("[Options]\nDefaultTime=45\n[Study]\nExamDate=@ByteArray(x)\nExtraTime=50\n")
+        << QStringList{"Invalid data type for 'ExamDate'"} << 45 << QDate() << 0;
+    QTest::newRow("values that mean nothing")
+        << QByteArray("[Study]\nExamDate=next spring\nExtraTime=30\n") << QStringList() << 90 << QDate() << 0;
+}
+
+void TestStoredSettings::studySectionReadOnItsOwn()
+{
+    QFETCH(QByteArray, contents);
+    TemporarySettings settings;
+    settings.writeFile(contents);
+    ProgramUnderTest program;
+    QTEST(program.messages, "messages");
+    QTEST(TestForm->DefaultTime, "defaultTime");
+    QTEST(TestForm->examDate(), "examDate");
+    QTEST(TestForm->extraTime(), "extraTime");
 }
 
 QTEST_MAIN(TestStoredSettings)
