@@ -116,7 +116,9 @@ const StoredSetting& OptionReader::setting(const OptionField& field)
 {
     const auto found = std::find_if(settings_.begin(), settings_.end(),
                                     [&](const StoredSetting& s) { return s.field(values) == field; });
-    Q_ASSERT(found != settings_.end());
+    // Every field of StoredOptions has its row; one without is a fault of the table itself.
+    if (found == settings_.end())
+        qFatal("a stored value without its row in storedSettings()");
     return *found;
 }
 
