@@ -3,6 +3,7 @@
 #include "exam/TimeText.h"
 #include "exam/PictUnit1.h"
 #include "fixtures/BankNotes.h"
+#include "fixtures/ExamClockSteps.h"
 #include "fixtures/ProgramUnderTest.h"
 #include "grading/NoteUnit.h"
 #include "grading/ReviewUnit.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QTimerEvent>
 #include <QtTest>
 
 namespace {
@@ -25,24 +25,6 @@ const QString GradeQuestion = "This will end your practice exam.\rAre you sure t
 const qint64 Start = 1'700'000'000'000; // any fixed moment
 
 constexpr double Second = 1.0 / 86400;
-
-// One tick of the exam clock, as its timer gives it once a second while it runs.
-void tick()
-{
-    QVERIFY(TestForm->Timer1->isActive());
-    QTimerEvent event(TestForm->Timer1->timerId());
-    QCoreApplication::sendEvent(TestForm->Timer1, &event);
-}
-
-// An exam of the given minutes, started with the clock at Start.
-void startExam(ProgramUnderTest& program, int minutes)
-{
-    ClockSeam::setNow(Start);
-    TestForm->DefaultTime = minutes;
-    program.showExamWindow();
-    program.start(TestForm->Action[0]);
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
-}
 
 } // namespace
 
@@ -160,24 +142,24 @@ void TestClock::resetStartsAgainFromZero()
 void TestClock::countsDownFromTheLimit()
 {
     ProgramUnderTest program;
-    startExam(program, 90);
+    startTimedExam(program, 90, Start);
     QVERIFY(!TestForm->TimeLabel->isHidden());
     QCOMPARE(TestForm->TimeLabel->text(), QString("1:30:00"));
     QVERIFY(TestForm->Timer1->isActive());
     QCOMPARE(TestForm->Timer1->interval(), 1000);
 
     ClockSeam::advance(1000);
-    tick();
+    tickExamClock();
     QCOMPARE(TestForm->TimeLabel->text(), QString("1:29:59"));
     QCOMPARE(TestForm->ElapsedTime, 1 * Second);
     // A late tick is not made up: the next one reads what has gone by.
     ClockSeam::advance(4500);
-    tick();
+    tickExamClock();
     QCOMPARE(TestForm->TimeLabel->text(), QString("1:29:55"));
     // The clock keeps going while the candidate moves between items.
     TestForm->NextButton->click();
     ClockSeam::advance(600'000);
-    tick();
+    tickExamClock();
     QCOMPARE(TestForm->TimeLabel->text(), QString("1:19:55"));
     QVERIFY(program.messages.isEmpty());
 }
@@ -195,10 +177,10 @@ void TestClock::expiresOnTheFirstTickAtOrPastTheLimit()
     QFETCH(qint64, lastBefore);
     QFETCH(qint64, expiring);
     ProgramUnderTest program;
-    startExam(program, 1);
+    startTimedExam(program, 1, Start);
     QCOMPARE(TestForm->TimeLabel->text(), QString("0:01:00"));
     ClockSeam::setNow(Start + lastBefore);
-    tick();
+    tickExamClock();
     QCOMPARE(TestForm->TimeLabel->text(), QString("0:00:01"));
     QVERIFY(program.messages.isEmpty());
 
@@ -217,7 +199,7 @@ void TestClock::expiresOnTheFirstTickAtOrPastTheLimit()
         return MsgButton::OK;
     });
     ClockSeam::setNow(Start + expiring);
-    tick();
+    tickExamClock();
     QCOMPARE(program.messages, QStringList{Expired});
     QCOMPARE(labelAtPrompt, QString("0:00:00"));
     QVERIFY(!runningAtPrompt);
@@ -250,10 +232,10 @@ void TestClock::expiryAnswers()
         scoreShown = scoreShown || window == ScoreForm;
         return confirmStartDialog(window);
     };
-    startExam(program, 1);
+    startTimedExam(program, 1, Start);
     program.answers.assign(answers.begin(), answers.end());
     ClockSeam::advance(60'000);
-    tick();
+    tickExamClock();
     QCOMPARE(program.messages, asked);
     QCOMPARE(scoreShown, graded);
     QCOMPARE(!TestForm->TimeLabel->isHidden(), labelShown);
@@ -277,12 +259,12 @@ void TestClock::expiresOverAnotherWindow()
     program.modal = [&](QDialog* window) {
         if (window == ReviewForm) {
             ClockSeam::advance(60'000);
-            tick();
+            tickExamClock();
         }
         scoreShown = scoreShown || window == ScoreForm;
         return confirmStartDialog(window);
     };
-    startExam(program, 1);
+    startTimedExam(program, 1, Start);
     program.answers = {MsgButton::No, MsgButton::OK};
     TestForm->Button1->click();
     QCOMPARE(program.messages, (QStringList{Expired, GradeQuestion}));
@@ -325,7 +307,7 @@ void TestClock::expiryClosesTheWindowsOnTheExam()
                     QTest::keyClicks(NoteForm->DBMemo1, note);
                 }
                 ClockSeam::advance(60'000);
-                tick();
+                tickExamClock();
             });
         if (w == ScoreForm) {
             openAtScore = editor->isVisible() || TestForm->noteOpen;
@@ -333,7 +315,7 @@ void TestClock::expiryClosesTheWindowsOnTheExam()
         }
         return confirmStartDialog(w);
     };
-    startExam(program, 1);
+    startTimedExam(program, 1, Start);
     TestForm->NextButton->click();
     program.answers = {MsgButton::No, MsgButton::OK};
     QPushButton* opener = window == "note" ? TestForm->NoteButton
@@ -354,9 +336,9 @@ void TestClock::expiryClosesTheWindowsOnTheExam()
 void TestClock::gradingStopsTheClock()
 {
     ProgramUnderTest program;
-    startExam(program, 1);
+    startTimedExam(program, 1, Start);
     ClockSeam::advance(10'000);
-    tick();
+    tickExamClock();
     TestForm->GradeButton->click();
     QCOMPARE(program.messages, QStringList{GradeQuestion});
     QVERIFY(!TestForm->Timer1->isActive());
@@ -367,7 +349,7 @@ void TestClock::timerOff()
 {
     ProgramUnderTest program;
     TestForm->TimerOn = false;
-    startExam(program, 1);
+    startTimedExam(program, 1, Start);
     QVERIFY(TestForm->TimeLabel->isHidden());
     QVERIFY(!TestForm->Timer1->isActive());
     // Without a clock the exam has no limit.
@@ -379,9 +361,9 @@ void TestClock::timerOff()
 void TestClock::timerSwitchedDuringAnExam()
 {
     ProgramUnderTest program;
-    startExam(program, 2);
+    startTimedExam(program, 2, Start);
     ClockSeam::advance(30'000);
-    tick();
+    tickExamClock();
     QCOMPARE(TestForm->TimeLabel->text(), QString("0:01:30"));
 
     // Off, as the options dialog sets it: the label goes and the clock stops at once.
@@ -397,7 +379,7 @@ void TestClock::timerSwitchedDuringAnExam()
     QVERIFY(!TestForm->TimeLabel->isHidden());
     QCOMPARE(TestForm->TimeLabel->text(), QString("0:02:00"));
     ClockSeam::advance(1000);
-    tick();
+    tickExamClock();
     QCOMPARE(TestForm->TimeLabel->text(), QString("0:01:59"));
 
     // Switched on outside an exam it stays off.

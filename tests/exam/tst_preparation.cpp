@@ -5,6 +5,7 @@
 #include "exam/TestForm.h"
 #include "exam/WelcomeLayout.h"
 #include "fixtures/ProgramUnderTest.h"
+#include "fixtures/TypedNumber.h"
 #include "platform/ShapeButton.h"
 #include "platform/SpinValue.h"
 #include "store/Table.h"
@@ -511,25 +512,11 @@ void TestPreparation::startDialogTypedNumbers()
         return operate(window, [&] {
             window->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(window));
-            QSpinBox* box = minutes ? NameForm->SpinEdit1 : NameForm->SpinEdit2;
-            box->setFocus();
-            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(box, Qt::Key_Backspace);
-            QTest::keyClicks(box, typed);
-            QCOMPARE(box->cleanText(), typed); // every keystroke taken
-            if (confirm == "enter") {
-                QTest::keyClick(box, Qt::Key_Return);
-            } else if (confirm == "tab") {
-                QTest::keyClick(box, Qt::Key_Tab);
-                QVERIFY(QApplication::focusWidget() != box);
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            } else {
-                const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
-                const auto ok =
-                    std::find_if(buttons.begin(), buttons.end(), [](QPushButton* b) { return b->text() == "OK"; });
-                QVERIFY(ok != buttons.end());
-                QTest::mouseClick(*ok, Qt::LeftButton);
-            }
+            const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+            const auto ok =
+                std::find_if(buttons.begin(), buttons.end(), [](QPushButton* b) { return b->text() == "OK"; });
+            QVERIFY(ok != buttons.end());
+            typeNumberAndConfirm(minutes ? NameForm->SpinEdit1 : NameForm->SpinEdit2, typed, confirm, *ok);
         });
     };
     program.start(TestForm->RandAct);

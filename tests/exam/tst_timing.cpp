@@ -1,5 +1,6 @@
 #include "exam/ExamTiming.h"
 #include "exam/TestForm.h"
+#include "fixtures/ExamClockSteps.h"
 #include "fixtures/ProgramUnderTest.h"
 #include "platform/AlertLabel.h"
 #include "platform/Clock.h"
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QTimerEvent>
 #include <QtTest>
 
 namespace {
@@ -20,27 +20,11 @@ constexpr double Minute = 1.0 / (24 * 60);
 constexpr double Second = Minute / 60;
 const qint64 Start = 1'700'000'000'000;
 
-void tick()
-{
-    QVERIFY(TestForm->Timer1->isActive());
-    QTimerEvent event(TestForm->Timer1->timerId());
-    QCoreApplication::sendEvent(TestForm->Timer1, &event);
-}
-
 // The clock moved to this many seconds after the start, and one tick.
 void tickAt(qint64 seconds)
 {
     ClockSeam::setNow(Start + seconds * 1000);
-    tick();
-}
-
-void startExam(ProgramUnderTest& program, int minutes)
-{
-    ClockSeam::setNow(Start);
-    TestForm->DefaultTime = minutes;
-    program.showExamWindow();
-    program.start(TestForm->Action[0]);
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    tickExamClock();
 }
 
 // What a screen reader is told: the alerts, by their accessible name.
@@ -158,7 +142,7 @@ void TestTiming::warningsAtEachThresholdOnce()
     QFETCH(int, examMinutes);
     QFETCH(QStringList, warnings);
     ProgramUnderTest program;
-    startExam(program, examMinutes);
+    startTimedExam(program, examMinutes, Start);
     QVERIFY(TestForm->timeWarning->isHidden());
     QStringList shown;
     // Every second to the last one, as the clock ticks.
@@ -187,7 +171,7 @@ void TestTiming::warningsAreAnnounced()
     AlertSeam::setListener(listen);
     const auto stopListening = qScopeGuard([] { AlertSeam::setListener({}); });
     ProgramUnderTest program;
-    startExam(program, 12);
+    startTimedExam(program, 12, Start);
     for (qint64 s = 1; s < 12 * 60; ++s)
         tickAt(s);
     QCOMPARE(heard, (QStringList{"10 minutes left", "5 minutes left", "1 minute left"}));
@@ -198,7 +182,7 @@ void TestTiming::warningsAreAnnounced()
 void TestTiming::pauseStopsTheClockAndHidesTheItem()
 {
     ProgramUnderTest program;
-    startExam(program, 30);
+    startTimedExam(program, 30, Start);
     tickAt(60);
     TestForm->pauseAction->trigger();
     QVERIFY(TestForm->paused);
@@ -224,7 +208,7 @@ void TestTiming::pauseStopsTheClockAndHidesTheItem()
 void TestTiming::addedTimeExtendsARunningClockOnly()
 {
     ProgramUnderTest program;
-    startExam(program, 12);
+    startTimedExam(program, 12, Start);
     tickAt(120); // ten minutes left: warned
     QCOMPARE(TestForm->timeWarning->text(), QString("10 minutes left"));
     TestForm->addTimeAction->trigger();
@@ -246,7 +230,7 @@ void TestTiming::addedTimeExtendsARunningClockOnly()
 void TestTiming::hiddenClockRunsAndStillWarns()
 {
     ProgramUnderTest program;
-    startExam(program, 12);
+    startTimedExam(program, 12, Start);
     TestForm->hideClockAction->trigger();
     QVERIFY(TestForm->TimeLabel->isHidden());
     QVERIFY(TestForm->hideClockAction->isChecked());
@@ -261,7 +245,7 @@ void TestTiming::hiddenClockRunsAndStillWarns()
 void TestTiming::timeCommandsByKeyboard()
 {
     ProgramUnderTest program;
-    startExam(program, 30);
+    startTimedExam(program, 30, Start);
     TestForm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(TestForm));
     QTest::keyClick(TestForm, Qt::Key_Pause);

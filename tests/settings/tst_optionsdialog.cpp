@@ -1,6 +1,7 @@
 #include "exam/TestForm.h"
 #include "fixtures/FileSizeLimit.h"
 #include "fixtures/ProgramUnderTest.h"
+#include "fixtures/TypedNumber.h"
 #include "platform/ClickLabel.h"
 #include "platform/FontColor.h"
 #include "platform/FontDialog.h"
@@ -507,21 +508,7 @@ void TestOptionsDialog::defaultTimeAsTyped()
         OptionsForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(OptionsForm));
         OptionsForm->PageControl1->setCurrentIndex(2);
-        QSpinBox* box = OptionsForm->SpinEdit1;
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, typed);
-        QCOMPARE(box->cleanText(), typed); // every keystroke taken
-        if (confirm == "enter") {
-            QTest::keyClick(box, Qt::Key_Return);
-        } else if (confirm == "tab") {
-            QTest::keyClick(box, Qt::Key_Tab);
-            QVERIFY(QApplication::focusWidget() != box);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        } else {
-            QTest::mouseClick(OptionsForm->BitBtn1, Qt::LeftButton);
-        }
+        typeNumberAndConfirm(OptionsForm->SpinEdit1, typed, confirm, OptionsForm->BitBtn1);
     });
     QCOMPARE(result, ModalResult::OK);
     QTEST(TestForm->DefaultTime, "expected");
