@@ -10,6 +10,8 @@ const std::array<double, 21>& w = MemoryWeights;
 const double Decay = -w[20];
 const double Factor = std::pow(0.9, 1 / Decay) - 1;
 
+constexpr qint64 MillisecondsPerDay = 24 * 60 * 60 * 1000;
+
 // FSRS keeps the state in these bounds.
 constexpr double LeastStability = 0.001;
 constexpr double MostStability = 36500;
@@ -30,10 +32,16 @@ double initialDifficulty(int grade)
     return w[4] - std::exp(w[5] * (grade - 1)) + 1;
 }
 
+// The terms that depend on the weights alone, worked out once: a history of 100,000 answers replays
+// each of them.
+const double EasyDifficulty = initialDifficulty(4);
+const double SameDayGood = std::exp(w[17] * w[18]);
+const double SameDayAgain = std::exp(w[17] * (-2 + w[18]));
+const double RecallGrowth = std::exp(w[8]);
+
 double sameDayStability(const MemoryState& m, Rating rating)
 {
-    const int grade = int(rating);
-    double growth = std::exp(w[17] * (grade - 3 + w[18])) * std::pow(m.stability, -w[19]);
+    double growth = (rating == Rating::Good ? SameDayGood : SameDayAgain) * std::pow(m.stability, -w[19]);
     if (rating == Rating::Good)
         growth = std::max(growth, 1.0);
     return m.stability * growth;
@@ -41,7 +49,7 @@ double sameDayStability(const MemoryState& m, Rating rating)
 
 double recalledStability(const MemoryState& m, double recall)
 {
-    return m.stability * (1 + std::exp(w[8]) * (11 - m.difficulty) * std::pow(m.stability, -w[9]) *
+    return m.stability * (1 + RecallGrowth * (11 - m.difficulty) * std::pow(m.stability, -w[9]) *
                                   (std::exp(w[10] * (1 - recall)) - 1));
 }
 
@@ -49,14 +57,15 @@ double forgottenStability(const MemoryState& m, double recall)
 {
     const double longTerm = w[11] * std::pow(m.difficulty, -w[12]) * (std::pow(m.stability + 1, w[13]) - 1) *
                             std::exp(w[14] * (1 - recall));
-    return std::min(longTerm, m.stability / std::exp(w[17] * w[18]));
+    // At most S / e^(w17 w18): a lapse always lowers the stability.
+    return std::min(longTerm, m.stability / SameDayGood);
 }
 
 double nextDifficulty(double difficulty, Rating rating)
 {
     const double change = -w[6] * (int(rating) - 3);
     const double damped = difficulty + change * (10 - difficulty) / 9;
-    return boundedDifficulty(w[7] * initialDifficulty(4) + (1 - w[7]) * damped);
+    return boundedDifficulty(w[7] * EasyDifficulty + (1 - w[7]) * damped);
 }
 
 } // namespace
@@ -88,23 +97,40 @@ std::vector<QuestionMemory> questionMemories(std::vector<StudyAnswer> answers)
 {
     answers.erase(std::remove_if(answers.begin(), answers.end(), [](const StudyAnswer& a) { return a.keyShown; }),
                   answers.end());
+    // Sorted on plain numbers made from the date and time as the history keeps them, on the clock
+    // of the day: converting 100,000 date-times to one time scale would cost more than the rest.
+    struct Replayed {
+        QuestionKey question;
+        qint64 moment;
+        qint64 day;
+        const StudyAnswer* answer;
+    };
+    std::vector<Replayed> order;
+    order.reserve(answers.size());
+    for (const StudyAnswer& a : answers) {
+        const qint64 day = a.gradedAt.date().toJulianDay();
+        order.push_back({a.question, day * MillisecondsPerDay + a.gradedAt.time().msecsSinceStartOfDay(), day, &a});
+    }
     // Answers graded at the same moment keep the order they were given in.
-    std::stable_sort(answers.begin(), answers.end(), [](const StudyAnswer& a, const StudyAnswer& b) {
-        return std::tie(a.question, a.gradedAt) < std::tie(b.question, b.gradedAt);
+    std::stable_sort(order.begin(), order.end(), [](const Replayed& a, const Replayed& b) {
+        return std::tie(a.question, a.moment) < std::tie(b.question, b.moment);
     });
     std::vector<QuestionMemory> memories;
-    for (const StudyAnswer& answer : answers) {
+    qint64 lastAnswered = 0;
+    for (const Replayed& r : order) {
+        const StudyAnswer& answer = *r.answer;
         const Rating rating = answer.correct ? Rating::Good : Rating::Again;
-        const QDate day = answer.gradedAt.toLocalTime().date();
         if (memories.empty() || !(memories.back().question == answer.question)) {
-            memories.push_back({answer.question, answer.section, firstMemory(rating), day, answer.correct});
-            continue;
+            memories.push_back(
+                {answer.question, answer.section, firstMemory(rating), QDate::fromJulianDay(r.day), answer.correct});
+        } else {
+            QuestionMemory& m = memories.back();
+            m.memory = nextMemory(m.memory, int(r.day - lastAnswered), rating);
+            m.section = answer.section;
+            m.lastAnswered = QDate::fromJulianDay(r.day);
+            m.lastCorrect = answer.correct;
         }
-        QuestionMemory& m = memories.back();
-        m.memory = nextMemory(m.memory, int(m.lastAnswered.daysTo(day)), rating);
-        m.section = answer.section;
-        m.lastAnswered = day;
-        m.lastCorrect = answer.correct;
+        lastAnswered = r.day;
     }
     return memories;
 }

@@ -18,13 +18,63 @@ double betaDraw(std::mt19937_64& random, double a, double b)
     return x / (x + y);
 }
 
+// A section's count right out of n items at share p, drawn by inversion: the cumulative binomial
+// distribution over the counts where it is not negligible. Built once for each draw of the shares
+// and used for all its exams, it costs less than a binomial sampler drawing each count afresh.
+class CountDraw {
+public:
+    CountDraw(int n, double p)
+    {
+        if (p <= 0 || p >= 1) {
+            first_ = p <= 0 ? 0 : n;
+            cumulative_ = {1.0};
+            return;
+        }
+        // Outward from the most likely count by the ratio of neighbouring terms, which needs no
+        // factorials and cannot underflow before the terms stop mattering.
+        constexpr double Negligible = 1e-16;
+        const int mode = std::clamp(int((n + 1) * p), 0, n);
+        std::vector<double> below;
+        double weight = 1;
+        for (int k = mode; k > 0 && weight >= Negligible; --k) {
+            weight *= k / double(n - k + 1) * (1 - p) / p;
+            below.push_back(weight);
+        }
+        first_ = mode - int(below.size());
+        cumulative_.assign(below.rbegin(), below.rend());
+        cumulative_.push_back(1);
+        weight = 1;
+        for (int k = mode; k < n && weight >= Negligible; ++k) {
+            weight *= double(n - k) / (k + 1) * p / (1 - p);
+            cumulative_.push_back(weight);
+        }
+        double sum = 0;
+        for (double& c : cumulative_)
+            c = sum += c;
+        for (double& c : cumulative_)
+            c /= sum;
+    }
+
+    int operator()(double uniform) const
+    {
+        const auto at = std::lower_bound(cumulative_.begin(), cumulative_.end(), uniform);
+        return first_ + int(std::min(at - cumulative_.begin(), std::ptrdiff_t(cumulative_.size()) - 1));
+    }
+
+private:
+    int first_ = 0;
+    std::vector<double> cumulative_;
+};
+
 // The pass chance for each draw of the shares, in draw order.
 std::vector<double> simulatedChances(const std::vector<SectionReadiness>& sections, int examItems)
 {
     std::mt19937_64 random(Seed);
+    // 53 random bits as a double in [0, 1).
+    const auto uniform = [&random] { return double(random() >> 11) * 0x1.0p-53; };
     std::vector<double> chances;
     chances.reserve(SimulatedShares);
-    std::vector<std::binomial_distribution<int>> sectionScores;
+    std::vector<CountDraw> sectionScores;
     for (int draw = 0; draw < SimulatedShares; ++draw) {
         sectionScores.clear();
         for (const SectionReadiness& s : sections)
@@ -33,8 +83,8 @@ std::vector<double> simulatedChances(const std::vector<SectionReadiness>& sectio
         int passed = 0;
         for (int exam = 0; exam < SimulatedExamsPerShares; ++exam) {
             int correct = 0;
-            for (std::binomial_distribution<int>& score : sectionScores)
-                correct += score(random);
+            for (const CountDraw& score : sectionScores)
+                correct += score(uniform());
             if (passes(examScore(correct, examItems)))
                 ++passed;
         }
