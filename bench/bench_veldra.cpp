@@ -4,6 +4,7 @@
 #include "BenchBank.h"
 #include "BenchImport.h"
 #include "BenchProgram.h"
+#include "GradingFigure.h"
 #include "Measure.h"
 
 #include "exam/TestForm.h"
@@ -252,6 +253,8 @@ int main(int argc, char** argv)
             prepareFigures(bank100k.path(), "random_1000_of_100k", 1000, cpu, wall);
         if (wanted("next_item"))
             nextItemFigure(items.path(), 250, cpu, wall);
+        if (wanted("grading_100k_answers"))
+            gradingFigure(items.path(), cpu, wall);
         if (wanted("startup"))
             childFigures(bank100k.path(), cpu, wall, memory);
     } catch (const std::exception& e) {

@@ -99,6 +99,11 @@ void TTestForm::pauseOrResume()
     // The count stops with the clock, so the time used (the history, the pace) leaves the pause out.
     paused = !paused;
     Timer1->setCounting(!paused);
+    // The item is hidden while paused: its time on screen stops too.
+    if (paused)
+        itemTraces.stop(Now());
+    else
+        itemTraces.show(dtCurrentSet.recNo(), Now());
     if (paused)
         Timer1->stop();
     else

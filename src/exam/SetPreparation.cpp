@@ -111,6 +111,7 @@ void TTestForm::InitAnswerSheet()
     // Read in one pass: a set of 100,000 items must not load every item's texts for its section.
     const std::vector<qint64> sections = dtCurrentSet.integersOf("Q_SECT");
     AnswerSheet.assign(sections.size(), AnswerRecord{});
+    itemTraces.start(int(sections.size()));
     for (size_t i = 0; i < sections.size(); ++i)
         AnswerSheet[i].Section = int32_t(sections[i]);
 }

@@ -208,6 +208,12 @@ void TTestForm::buildHeader()
     fillBackground(ReviewLabel, Qt::white);
     setTextColor(ReviewLabel, QColor(0, 0, 128));
     ReviewLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    answerRecordLabel = new QLabel(Panel1);
+    answerRecordLabel->setFont(pixelFont(QStringLiteral("Verdana"), 13));
+    answerRecordLabel->setAlignment(Qt::AlignCenter);
+    // A long line gives way to the header's other labels rather than widening the window.
+    answerRecordLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    grid->addWidget(answerRecordLabel, 1, 2);
     grid->addWidget(TimeLabel, 1, 3);
     grid->addWidget(ReviewLabel, 1, 3, Qt::AlignRight);
     timeWarning = new AlertLabel(Panel1);
@@ -219,7 +225,7 @@ void TTestForm::buildHeader()
     paceLabel->setAccessibleName(QStringLiteral("Pace"));
     grid->addWidget(paceLabel, 0, 2, Qt::AlignRight);
     grid->setColumnStretch(2, 1);
-    for (QLabel* label : {Label1, Label2, Label3, CorrectLabel, TimeLabel, ReviewLabel, paceLabel})
+    for (QLabel* label : {Label1, Label2, Label3, CorrectLabel, TimeLabel, ReviewLabel, paceLabel, answerRecordLabel})
         label->setTextFormat(Qt::PlainText);
 }
 
@@ -452,6 +458,7 @@ void TTestForm::updateInterface()
     TimeLabel->setVisible(c.timeLabel);
     CorrectLabel->setVisible(c.reviewHeader);
     ReviewLabel->setVisible(c.reviewHeader);
+    answerRecordLabel->setVisible(c.reviewHeader);
     NoteButton->setVisible(c.noteButton);
     LearnButton->setVisible(c.learnButton);
     LearnButton->setEnabled(c.learnEnabled);
@@ -541,6 +548,11 @@ void TTestForm::dsCurrentSetDataChange(const QString&)
     if (!dtCurrentSet.active() || dtCurrentSet.isEmpty())
         return;
     const int recNo = dtCurrentSet.recNo();
+    if (ExamMode == ExamRunning)
+        itemTraces.show(recNo, Now());
+    answerRecordLabel->setText(ExamMode == Reviewing && recNo <= int(answerRecordTexts.size())
+                                   ? answerRecordTexts[recNo - 1]
+                                   : QString());
     PrevButton->setEnabled(recNo != FirstRecNo);
     NextButton->setEnabled(recNo != ItemCount);
     Label1->setText(QStringLiteral("Item %1 of %2").arg(recNo).arg(ItemCount));

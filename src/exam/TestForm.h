@@ -2,6 +2,7 @@
 
 #include "exam/ExamState.h"
 #include "exam/ItemReportPage.h"
+#include "exam/ItemTraces.h"
 #include "exam/KZTCount.h"
 #include "exam/RunBtn.h"
 #include "settings/OptionsUnit.h"
@@ -85,6 +86,7 @@ public:
     QLabel* TimeLabel = nullptr;
     QLabel* CorrectLabel = nullptr;
     QLabel* ReviewLabel = nullptr;
+    QLabel* answerRecordLabel = nullptr; // in review: how the item's question fared in earlier exams
 
     // ---- centre
     QWidget* Panel3 = nullptr;
@@ -241,10 +243,18 @@ public:
     // ---- study aids: score history, section drill (history/TestFormHistory.cpp), retake
     // (grading/TestFormRetake.cpp)
     void recordScoreHistory();
+    // Each item's line for answerRecordLabel, from the history as it stands.
+    void fillAnswerRecords();
     void ScoreHistory1Click();
     void sectionDrill(int section);
+    // An exam of these bank questions (by Q_ID), through the start dialog as for a random exam.
+    void practiseMissed(const std::vector<qint64>& ids);
+    void drillQuestions(const QString& title, const std::vector<int>& questions);
     void retakeItems(const std::vector<int>& recNos);
     QDateTime examStartedAt; // for the minutes a graded exam used
+    ItemTraces itemTraces;   // what the history keeps of each item beyond the answer sheet
+    qint64 gradedRecordId = 0; // the graded exam's record in the history, 0 when it was not recorded
+    std::vector<QString> answerRecordTexts; // in item order, for the review
 
     // ---- what the controls show besides ExamMode and the settings (updateInterface)
     bool examFromUserSet = false; // also: a retake draws from the same table as the exam it repeats

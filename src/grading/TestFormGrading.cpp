@@ -7,6 +7,7 @@
 #include "grading/NoteUnit.h"
 #include "grading/ReviewUnit.h"
 #include "grading/ScoreUnit.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Handlers.h"
 #include "store/Fields.h"
@@ -43,6 +44,7 @@ void TTestForm::GradeExam()
         closeExamEditors();
         FillTotalScore();
         FillSectionScores();
+        itemTraces.stop(Now());
         recordScoreHistory();
         graded = true;
         Timer1->stop(); // no time-out question after a grading

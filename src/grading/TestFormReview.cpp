@@ -33,6 +33,8 @@ void addItemRows(bool graded)
 
 void TTestForm::LearnButtonClick()
 {
+    if (ExamMode == ExamRunning)
+        itemTraces.keyShown(currentAnswer().Chosen);
     showKey(*this);
 }
 
@@ -45,6 +47,7 @@ void TTestForm::ReviewControls()
 
 void TTestForm::viewAnswers()
 {
+    fillAnswerRecords();
     ExamMode = Reviewing;
     ReviewControls();
     dtCurrentSet.first();

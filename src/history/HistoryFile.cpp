@@ -3,7 +3,11 @@
 #include "platform/Folders.h"
 #include "store/Error.h"
 #include "store/Fields.h"
+#include "store/LinkedTable.h"
+#include "store/Sqlite.h"
 #include "store/Table.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <functional>
@@ -97,6 +101,36 @@ bool sameResult(const ExamResult& a, const ExamResult& b)
            a.minutesUsed == b.minutesUsed && sameSections(a.sections, b.sections);
 }
 
+std::vector<QVariant> answerRow(qint64 examId, const GradedAnswer& a)
+{
+    return {examId,           a.item,           a.fromUserSet, a.question,      a.section,
+            a.chosen,         a.correct,        a.marked,      a.keyShown,      a.seconds};
+}
+
+// Whether a stored answer holds only values that can be right.
+bool soundAnswer(const GradedAnswer& a)
+{
+    const bool lettersOnly = std::all_of(a.chosen.begin(), a.chosen.end(), [](QChar c) { return c >= 'a' && c <= 'f'; });
+    return a.item >= 1 && a.question >= 1 && a.section >= 1 && a.section <= SectionCount && a.seconds >= 0 &&
+           a.chosen.size() <= 6 && lettersOnly;
+}
+
+GradedAnswer storedAnswer(const SqliteStatement& row)
+{
+    GradedAnswer a;
+    a.examId = row.columnInt(0);
+    a.item = int(row.columnInt(1));
+    a.fromUserSet = row.columnInt(2) != 0;
+    a.question = row.columnInt(3);
+    a.section = int(row.columnInt(4));
+    a.chosen = row.column(5).toString();
+    a.correct = row.columnInt(6) != 0;
+    a.marked = row.columnInt(7) != 0;
+    a.keyShown = row.columnInt(8) != 0;
+    a.seconds = int(row.columnInt(9));
+    return a;
+}
+
 } // namespace
 
 std::vector<ExamResult> HistoryFile::read(QStringList* refused) const
@@ -123,9 +157,11 @@ std::vector<ExamResult> HistoryFile::read(QStringList* refused) const
     return results;
 }
 
-void HistoryFile::add(const ExamResult& r) const
+qint64 HistoryFile::add(const ExamResult& r, const std::vector<GradedAnswer>& answers) const
 {
+    qint64 examId = 0;
     withHistory(session_, [&](Table& t) {
+        Transaction tx(t);
         t.append();
         t.fieldByName("H_DATE").setAsString(r.gradedAt.toString(DateFormat));
         t.fieldByName("H_NAME").setAsString(r.candidateName);
@@ -142,7 +178,49 @@ void HistoryFile::add(const ExamResult& r) const
             t.fieldByName(sectionField(s, "PCT")).setAsInteger(e.percentage);
         }
         t.post();
+        examId = t.keyValues()[t.recNo() - 1];
+        if (!answers.empty()) {
+            LinkedTable linked(t, gradedAnswersTableDef());
+            linked.make(QStringLiteral("R_EXAM"));
+            // A number SQLite gives again may still have answers left by a copy of the program that
+            // deleted the exam without them: they are not this exam's.
+            linked.removeWhere(QStringLiteral("R_EXAM"), examId);
+            std::vector<std::vector<QVariant>> rows;
+            rows.reserve(answers.size());
+            for (const GradedAnswer& a : answers)
+                rows.push_back(answerRow(examId, a));
+            linked.append(rows);
+        }
+        tx.commit();
     });
+    return examId;
+}
+
+std::vector<GradedAnswer> HistoryFile::answers() const
+{
+    QHash<qint64, QDateTime> examDates;
+    for (const ExamResult& r : read())
+        examDates.insert(r.recordId, r.gradedAt);
+    std::vector<GradedAnswer> answers;
+    withHistory(session_, [&](Table& t) {
+        const LinkedTable linked(t, gradedAnswersTableDef());
+        if (!linked.exists())
+            return;
+        linked.forEach([&](const SqliteStatement& row) {
+            GradedAnswer a = storedAnswer(row);
+            const auto date = examDates.constFind(a.examId);
+            if (date == examDates.cend() || !soundAnswer(a))
+                return;
+            a.gradedAt = *date;
+            answers.push_back(std::move(a));
+        });
+    });
+    std::stable_sort(answers.begin(), answers.end(), [](const GradedAnswer& a, const GradedAnswer& b) {
+        if (a.gradedAt != b.gradedAt)
+            return a.gradedAt < b.gradedAt;
+        return a.examId != b.examId ? a.examId < b.examId : a.item < b.item;
+    });
+    return answers;
 }
 
 int HistoryFile::remove(const std::vector<ExamResult>& records) const
@@ -150,6 +228,7 @@ int HistoryFile::remove(const std::vector<ExamResult>& records) const
     int missing = 0;
     withHistory(session_, [&](Table& t) {
         Transaction tx(t);
+        LinkedTable answers(t, gradedAnswersTableDef());
         for (const ExamResult& r : records) {
             // A number SQLite gave again after its record was removed must not take another exam along.
             if (r.recordId == 0 || !t.findKey(r.recordId) || !sameResult(currentResult(t), r)) {
@@ -157,6 +236,8 @@ int HistoryFile::remove(const std::vector<ExamResult>& records) const
                 continue;
             }
             t.deleteRecord();
+            if (answers.exists())
+                answers.removeWhere(QStringLiteral("R_EXAM"), r.recordId);
         }
         tx.commit();
     });

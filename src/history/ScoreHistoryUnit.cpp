@@ -9,10 +9,12 @@
 #include "store/Error.h"
 #include "store/Fields.h"
 #include "store/SafeSave.h"
+#include "store/Table.h"
 
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -38,6 +40,9 @@ QLabel* newBuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent)
     label->setBuddy(buddy);
     return label;
 }
+
+// Most missed questions listed, and practised by "Practice &these".
+constexpr int MostMissedShown = 20;
 
 // Dates under the score chart: as many as fit beside each other at the window's least width.
 constexpr int ChartDates = 4;
@@ -89,23 +94,40 @@ TScoreHistoryForm::TScoreHistoryForm(QWidget* parent) : QDialog(parent)
     // Room for all six sections without scrolling.
     weakList->setFixedHeight(6 * weakList->fontMetrics().height() + 4 * weakList->frameWidth() + 8);
 
+    missedList = new QTreeWidget(this);
+    missedList->setAccessibleName(QStringLiteral("Most missed questions"));
+    missedList->setHeaderLabels({"Question", "Answered", "Right", "Section", "Text"});
+    missedList->setRootIsDecorated(false);
+    missedList->setUniformRowHeights(true);
+    missedList->setSelectionMode(QAbstractItemView::NoSelection);
+    missedList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    missedList->setFixedHeight(weakList->height());
+
     exportButton = new QPushButton(QStringLiteral("&Export..."), this);
     deleteButton = new QPushButton(QStringLiteral("&Delete"), this);
     drillButton = new QPushButton(QStringLiteral("&Practice weakest section"), this);
+    practiseButton = new QPushButton(QStringLiteral("Practice &these"), this);
     closeButton = new QPushButton(QStringLiteral("&Close"), this);
-    for (QPushButton* b : {exportButton, deleteButton, drillButton, closeButton})
+    for (QPushButton* b : {exportButton, deleteButton, drillButton, practiseButton, closeButton})
         b->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(newBuddyLabel(QStringLiteral("&Graded exams"), historyList, this));
     layout->addWidget(historyList, 2);
     layout->addWidget(scoreChart, 3);
-    layout->addWidget(newBuddyLabel(QStringLiteral("&Weakest sections"), weakList, this));
-    layout->addWidget(weakList);
+    auto* studyLists = new QGridLayout;
+    studyLists->addWidget(newBuddyLabel(QStringLiteral("&Weakest sections"), weakList, this), 0, 0);
+    studyLists->addWidget(weakList, 1, 0);
+    studyLists->addWidget(newBuddyLabel(QStringLiteral("Most &missed questions"), missedList, this), 0, 1);
+    studyLists->addWidget(missedList, 1, 1);
+    studyLists->setColumnStretch(0, 2);
+    studyLists->setColumnStretch(1, 3);
+    layout->addLayout(studyLists);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(exportButton);
     buttons->addWidget(deleteButton);
     buttons->addWidget(drillButton);
+    buttons->addWidget(practiseButton);
     buttons->addStretch();
     buttons->addWidget(closeButton);
     layout->addLayout(buttons);
@@ -114,6 +136,7 @@ TScoreHistoryForm::TScoreHistoryForm(QWidget* parent) : QDialog(parent)
     connect(exportButton, &QPushButton::clicked, this, guarded([this] { exportButtonClick(); }));
     connect(deleteButton, &QPushButton::clicked, this, guarded([this] { deleteButtonClick(); }));
     connect(drillButton, &QPushButton::clicked, this, guarded([this] { drillButtonClick(); }));
+    connect(practiseButton, &QPushButton::clicked, this, guarded([this] { practiseButtonClick(); }));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -123,11 +146,16 @@ void TScoreHistoryForm::load(bool drillAllowed)
 {
     drillAllowed_ = drillAllowed;
     drillSection_.reset();
+    practiseQuestions_.clear();
     QStringList refused;
-    results_ = HistoryFile(TestForm->DBISAMSession1).read(&refused);
+    const HistoryFile history(TestForm->DBISAMSession1);
+    results_ = history.read(&refused);
+    const QString missedProblem = readMissed(history);
     fill();
     if (!refused.isEmpty())
         messageBox(MsgKind::Warning, refusedRecordsText(refused), MsgButtons::OK, this);
+    if (!missedProblem.isEmpty())
+        messageBox(MsgKind::Warning, missedProblem, MsgButtons::OK, this);
 }
 
 void TScoreHistoryForm::fill()
@@ -135,6 +163,7 @@ void TScoreHistoryForm::fill()
     fillList();
     fillChart();
     fillStandings();
+    fillMissed();
     enableButtons();
 }
 
@@ -235,6 +264,7 @@ void TScoreHistoryForm::enableButtons()
     exportButton->setEnabled(!results_.empty());
     deleteButton->setEnabled(!historyList->selectedItems().isEmpty());
     drillButton->setEnabled(drillAllowed_ && weakestSection(results_).has_value());
+    practiseButton->setEnabled(drillAllowed_ && !missed_.empty());
 }
 
 void TScoreHistoryForm::exportButtonClick()
@@ -268,7 +298,10 @@ void TScoreHistoryForm::deleteButtonClick()
     const HistoryFile history(TestForm->DBISAMSession1);
     const int missing = history.remove(chosen);
     results_ = history.read();
+    const QString missedProblem = readMissed(history);
     fill();
+    if (!missedProblem.isEmpty())
+        messageBox(MsgKind::Warning, missedProblem, MsgButtons::OK, this);
     if (missing == 0)
         return;
     QString gone;
@@ -293,4 +326,66 @@ void TScoreHistoryForm::drillButtonClick()
     drillSection_ = weakestSection(results_);
     if (drillSection_)
         accept();
+}
+
+void TScoreHistoryForm::practiseButtonClick()
+{
+    for (const MissedQuestion& m : missed_)
+        practiseQuestions_.push_back(m.record.key.number);
+    if (!practiseQuestions_.empty())
+        accept();
+}
+
+void TScoreHistoryForm::fillMissed()
+{
+    missedList->clear();
+    if (missed_.empty()) {
+        auto* row = new QTreeWidgetItem(missedList, {QStringLiteral("No question answered twice has been missed yet")});
+        row->setFirstColumnSpanned(true);
+        return;
+    }
+    for (const MissedQuestion& m : missed_) {
+        const QuestionRecord& r = m.record;
+        auto* row = new QTreeWidgetItem(missedList);
+        const QStringList texts{QString::number(r.key.number), QString::number(r.answered), QString::number(r.right),
+                                SectionNames()[r.section - 1], m.textStart};
+        for (int c = 0; c < texts.size(); ++c)
+            row->setText(c, texts[c]);
+        for (int c = 0; c < 3; ++c)
+            row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    for (int c = 0; c < missedList->columnCount() - 1; ++c)
+        missedList->resizeColumnToContents(c);
+}
+
+QString TScoreHistoryForm::readMissed(const HistoryFile& history)
+{
+    missed_.clear();
+    // The exams are listed even when their answers or the bank cannot be read.
+    try {
+        readMissedFrom(history.answers());
+    } catch (const VeldraError& e) {
+        missed_.clear();
+        return e.message() + QStringLiteral("\rThe most missed questions cannot be shown.");
+    }
+    return QString();
+}
+
+void TScoreHistoryForm::readMissedFrom(const std::vector<GradedAnswer>& answers)
+{
+    const std::vector<QuestionRecord> missed = mostMissed(questionRecords(answers, 0));
+    if (missed.empty())
+        return;
+    // Only what the bank still holds can be shown and practised.
+    Table bank;
+    bank.setSession(&TestForm->DBISAMSession1);
+    bank.setOutsideSource(true);
+    bank.setTableName(tableFile(bankTableDef().fileName));
+    bank.open();
+    for (const QuestionRecord& r : missed) {
+        if (int(missed_.size()) == MostMissedShown)
+            break;
+        if (bank.findKey(r.key.number))
+            missed_.push_back({r, textStart(bank.fieldByName(QStringLiteral("Q_TEXT")).asString())});
+    }
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "history/ExamHistory.h"
+#include "history/QuestionRecords.h"
 
 #include <QDialog>
 
 #include <optional>
 #include <vector>
 
+class HistoryFile;
 class QChartView;
 class QListWidget;
 class QPushButton;
@@ -24,30 +26,45 @@ public:
     QTreeWidget* historyList = nullptr;
     QChartView* scoreChart = nullptr;
     QListWidget* weakList = nullptr;
+    QTreeWidget* missedList = nullptr;    // "Most &missed questions"
     QPushButton* exportButton = nullptr; // "&Export..."
     QPushButton* deleteButton = nullptr; // "&Delete"
     QPushButton* drillButton = nullptr;  // "&Practice weakest section"
+    QPushButton* practiseButton = nullptr; // "Practice &these"
     QPushButton* closeButton = nullptr;  // "&Close"
 
     // Reads the history afresh; a drill can be asked for only while no exam is on.
     void load(bool drillAllowed);
     // The section the user asked to drill when the window closed by "&Practice weakest section".
     std::optional<int> drillSection() const { return drillSection_; }
+    // The bank questions listed as most missed when the window closed by "Practice &these".
+    const std::vector<qint64>& practiseQuestions() const { return practiseQuestions_; }
 
     void exportButtonClick();
     void deleteButtonClick();
     void drillButtonClick();
+    void practiseButtonClick();
 
 private:
     void fill();
     void fillList();
     void fillChart();
     void fillStandings();
+    void fillMissed();
+    // Gives what kept the list from being read, empty when nothing did.
+    QString readMissed(const HistoryFile& history);
+    void readMissedFrom(const std::vector<GradedAnswer>& answers);
     void enableButtons();
 
     std::vector<ExamResult> results_; // newest first, as listed
     bool drillAllowed_ = false;
     std::optional<int> drillSection_;
+    struct MissedQuestion {
+        QuestionRecord record;
+        QString textStart;
+    };
+    std::vector<MissedQuestion> missed_; // as listed
+    std::vector<qint64> practiseQuestions_;
 };
 
 extern TScoreHistoryForm* ScoreHistoryForm;

@@ -4,6 +4,7 @@
 #include "exam/NameUnit.h"
 #include "history/ExamHistory.h"
 #include "history/HistoryFile.h"
+#include "history/QuestionRecords.h"
 #include "history/ScoreHistoryUnit.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -20,19 +21,44 @@ void TTestForm::recordScoreHistory()
     const ExamResult result =
         examResult(AnswerSheet, CandidateName, ExamTitle, minutesBetween(examStartedAt, now), now);
     // A history that cannot be written must not cost the candidate the score window: say so and go on.
+    gradedRecordId = 0;
     try {
-        HistoryFile(DBISAMSession1).add(result);
+        const std::vector<GradedAnswer> answers = gradedAnswers(
+            AnswerSheet, dtCurrentSet.integersOf(QStringLiteral("Q_OR_NUMBER")), itemTraces.items(), examFromUserSet);
+        gradedRecordId = HistoryFile(DBISAMSession1).add(result, answers);
     } catch (const VeldraError& e) {
         messageBox(MsgKind::Warning, e.message() + QStringLiteral("\rThis exam was not added to the score history."),
                    MsgButtons::OK, this);
     }
 }
 
+void TTestForm::fillAnswerRecords()
+{
+    answerRecordTexts.clear();
+    std::vector<GradedAnswer> answers;
+    // Grading has already said when the history cannot be used; the review goes on without the lines.
+    try {
+        answers = HistoryFile(DBISAMSession1).answers();
+    } catch (const VeldraError&) {
+        return;
+    }
+    const std::map<QuestionKey, QuestionRecord> records = questionRecords(answers, gradedRecordId);
+    for (const qint64 question : dtCurrentSet.integersOf(QStringLiteral("Q_OR_NUMBER"))) {
+        const auto found =
+            records.find({examFromUserSet ? QuestionSource::UserSet : QuestionSource::Bank, question});
+        answerRecordTexts.push_back(found == records.end() ? QString() : answerRecordText(found->second));
+    }
+}
+
 void TTestForm::ScoreHistory1Click()
 {
     ScoreHistoryForm->load(ExamMode == NoExam);
-    if (showModal(ScoreHistoryForm) == ModalResult::OK && ScoreHistoryForm->drillSection())
+    if (showModal(ScoreHistoryForm) != ModalResult::OK)
+        return;
+    if (ScoreHistoryForm->drillSection())
         sectionDrill(*ScoreHistoryForm->drillSection());
+    else if (!ScoreHistoryForm->practiseQuestions().empty())
+        practiseMissed(ScoreHistoryForm->practiseQuestions());
 }
 
 void TTestForm::sectionDrill(int section)
@@ -47,8 +73,17 @@ void TTestForm::sectionDrill(int section)
         if (exam.asInteger() != 0)
             questions.push_back(dtQSet.recNo());
     dtQSet.close();
+    drillQuestions(QStringLiteral("Section Drill"), questions);
+}
 
-    const QString title = QStringLiteral("Section Drill");
+void TTestForm::practiseMissed(const std::vector<qint64>& ids)
+{
+    // A bank question's record number is its Q_ID.
+    drillQuestions(QStringLiteral("Missed Questions"), std::vector<int>(ids.begin(), ids.end()));
+}
+
+void TTestForm::drillQuestions(const QString& title, const std::vector<int>& questions)
+{
     NameForm->setWindowTitle(title);
     PrepareStartDialog(true);
     const int available = int(questions.size());
@@ -59,6 +94,7 @@ void TTestForm::sectionDrill(int section)
     if (showModal(NameForm) != ModalResult::OK)
         return;
     beginExam([this, questions] {
+        dtQSet.setFilter(QString());
         dtQSet.setFiltered(true);
         dtQSet.open();
         return PrepareRandomSet(NameForm->SpinEdit2->value(), &questions);

@@ -75,6 +75,24 @@ const TableDef& scoreHistoryTableDef()
     return def;
 }
 
+const TableDef& gradedAnswersTableDef()
+{
+    static const TableDef def{"history.DAT",
+                              "answers",
+                              false,
+                              {{"R_EXAM", FieldType::Integer},
+                               {"R_ITEM", FieldType::Integer},
+                               {"R_USER", FieldType::Boolean},
+                               {"Q_OR_NUMBER", FieldType::Integer},
+                               {"Q_SECT", FieldType::Integer},
+                               {"R_CHOSEN", FieldType::Text},
+                               {"R_CORRECT", FieldType::Boolean},
+                               {"R_MARKED", FieldType::Boolean},
+                               {"R_KEY_SHOWN", FieldType::Boolean},
+                               {"R_SECONDS", FieldType::Integer}}};
+    return def;
+}
+
 std::optional<TableDef> tableDefForFile(const QString& fileName)
 {
     const QString name = QFileInfo(fileName).fileName();

@@ -27,6 +27,9 @@ const TableDef& currentSetTableDef();
 const TableDef& userSetTableDef();
 // One record per graded exam, in the order graded; sections S1 to S6 each with items, correct, per cent.
 const TableDef& scoreHistoryTableDef();
+// Kept in the score history's file: one record per item of each graded exam, R_EXAM being the rowid
+// of the exam's record there.
+const TableDef& gradedAnswersTableDef();
 
 // The definition of a known table file ("veldra.DAT", "ces.DAT", "veldrusr.DAT", "history.DAT"), matched without
 // regard to case; none for any other file.

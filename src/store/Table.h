@@ -162,6 +162,7 @@ signals:
 
 private:
     friend class Field;
+    friend class LinkedTable;
 
     void requireActive() const;
     void requireClosed(const char* what) const;

@@ -1,0 +1,45 @@
+#include "exam/ItemTraces.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool answeredWithKey(const ItemTrace& trace, const std::array<bool, 6>& graded)
+{
+    const bool answeredBefore = std::find(trace.chosenAtKey.begin(), trace.chosenAtKey.end(), true) !=
+                                trace.chosenAtKey.end();
+    return trace.keyShown && (!answeredBefore || trace.chosenAtKey != graded);
+}
+
+void ItemTraces::start(int items)
+{
+    items_.assign(std::max(0, items), ItemTrace{});
+    current_ = 0;
+}
+
+void ItemTraces::show(int recNo, TDateTime now)
+{
+    if (recNo == current_)
+        return;
+    stop(now);
+    current_ = recNo;
+    since_ = now;
+}
+
+void ItemTraces::keyShown(const std::array<bool, 6>& chosen)
+{
+    if (current_ < 1 || current_ > int(items_.size()))
+        return;
+    ItemTrace& t = items_[current_ - 1];
+    // What was answered before the key was first seen is the candidate's own.
+    if (!t.keyShown)
+        t.chosenAtKey = chosen;
+    t.keyShown = true;
+}
+
+void ItemTraces::stop(TDateTime now)
+{
+    // A clock set back while the item was up adds nothing rather than taking time away.
+    if (current_ >= 1 && current_ <= int(items_.size()))
+        items_[current_ - 1].msecsOnScreen += std::max<qint64>(0, std::llround((now - since_) * 86400000.0));
+    current_ = 0;
+}

@@ -1,0 +1,408 @@
+#include "exam/ItemTraces.h"
+#include "exam/NameUnit.h"
+#include "exam/TestForm.h"
+#include "fixtures/Fixtures.h"
+#include "fixtures/ProgramUnderTest.h"
+#include "grading/ScoreUnit.h"
+#include "history/GradedAnswers.h"
+#include "history/HistoryFile.h"
+#include "history/ScoreHistoryUnit.h"
+#include "platform/Clock.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+using Choice = std::array<bool, 6>;
+constexpr double MsecsPerDay = 86400000.0;
+
+// The sample bank: practice exam A holds three questions, keyed b.
+struct Exams {
+    Exams()
+    {
+        ClockSeam::setNow(QDateTime(QDate(2026, 5, 4), QTime(9, 0)).toMSecsSinceEpoch());
+        program.showExamWindow();
+    }
+    ~Exams() { ClockSeam::reset(); }
+
+    void startExamA(const QString& name = QStringLiteral("Ann"))
+    {
+        program.modal = [name](QDialog* window) {
+            if (window == NameForm)
+                NameForm->NameEdit->setText(name);
+            return confirmStartDialog(window);
+        };
+        program.start(TestForm->Action[0]);
+    }
+
+    // Gives the items of practice exam A these answers (radio button 0 to 5, -1 for none), moving
+    // on after each item's seconds on screen, then grades it.
+    void takeExamA(const std::vector<int>& choices, const std::vector<int>& seconds = {},
+                   const QString& name = QStringLiteral("Ann"))
+    {
+        startExamA(name);
+        for (int i = 0; i < TestForm->ItemCount; ++i) {
+            if (choices[i] >= 0)
+                TestForm->RadioButton[choices[i]]->click();
+            ClockSeam::advance(i < int(seconds.size()) ? seconds[i] * 1000 : 1000);
+            TestForm->NextButton->click();
+        }
+        grade();
+    }
+
+    void grade()
+    {
+        program.modal = [](QDialog* window) {
+            if (window == ScoreForm)
+                ScoreForm->BitBtn1->click();
+            return ModalResult::OK;
+        };
+        TestForm->GradeButton->click();
+    }
+
+    // Each item's Q_OR_NUMBER in exam order.
+    std::vector<qint64> questions() const { return TestForm->dtCurrentSet.integersOf("Q_OR_NUMBER"); }
+
+    HistoryFile history() const { return HistoryFile(TestForm->DBISAMSession1); }
+
+    ProgramUnderTest program;
+};
+
+} // namespace
+
+class TestGradedAnswers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void answeredWithTheKey_data();
+    void answeredWithTheKey();
+    void timeOnScreen();
+    void answersFromTheSheet();
+    void everyItemIsRecordedOnceAtGrading();
+    void cancelledGradingRecordsNoAnswers();
+    void pausedTimeIsNotOnScreen();
+    void learnNowIsFlagged();
+    void deletingAnExamDeletesItsAnswers();
+    void historyWithoutAnswersGainsThemKeepingItsRecords();
+    void answersLeftByAnotherCopyAreNotTakenForANewExam();
+    void failedAnswersLeaveNoRecordEither();
+    void answersCannotBeRightAreLeftOut();
+    void answersComeInTimeOrder();
+};
+
+void TestGradedAnswers::answeredWithTheKey_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<Choice>("atKey");
+    QTest::addColumn<Choice>("graded");
+    QTest::addColumn<bool>("withKey");
+    const Choice none{}, a{true}, b{false, true};
+    QTest::newRow("key never shown") << false << none << b << false;
+    QTest::newRow("shown before any answer") << true << none << b << true;
+    QTest::newRow("shown and left unanswered") << true << none << none << true;
+    QTest::newRow("shown after the answer, kept") << true << a << a << false;
+    QTest::newRow("shown after the answer, changed") << true << a << b << true;
+    QTest::newRow("shown after the answer, taken back") << true << a << none << true;
+}
+
+void TestGradedAnswers::answeredWithTheKey()
+{
+    QFETCH(bool, shown);
+    QFETCH(Choice, atKey);
+    QFETCH(Choice, graded);
+    QFETCH(bool, withKey);
+    ItemTraces traces;
+    traces.start(1);
+    traces.show(1, 0);
+    if (shown)
+        traces.keyShown(atKey);
+    // A second look at the key later does not make the first answer the key's.
+    if (shown)
+        traces.keyShown(graded);
+    QCOMPARE(answeredWithKey(traces.items().front(), graded), withKey);
+}
+
+void TestGradedAnswers::timeOnScreen()
+{
+    ItemTraces traces;
+    traces.start(3);
+    const double s = 1000 / MsecsPerDay;
+    const double t0 = 20000;
+    traces.show(1, t0);
+    traces.show(2, t0 + 5 * s);
+    traces.show(2, t0 + 6 * s); // still the same item: it goes on counting
+    traces.show(1, t0 + 8 * s);
+    traces.show(3, t0 + 10 * s);
+    traces.show(1, t0 + 4 * s); // the clock set back: no time taken away
+    traces.stop(t0 + 7 * s);
+    QCOMPARE(traces.items()[0].msecsOnScreen, qint64(10000));
+    QCOMPARE(traces.items()[1].msecsOnScreen, qint64(3000));
+    QCOMPARE(traces.items()[2].msecsOnScreen, qint64(0));
+    // After the exam ends nothing counts.
+    traces.stop(t0 + 100 * s);
+    QCOMPARE(traces.items()[0].msecsOnScreen, qint64(10000));
+}
+
+void TestGradedAnswers::answersFromTheSheet()
+{
+    AnswerSheetArray sheet(3);
+    sheet[0] = {{false, true, false, true}, true, true, 4};
+    sheet[1] = {{}, false, false, 6};
+    sheet[2] = {{true}, false, false, 1};
+    std::vector<ItemTrace> traces(3);
+    traces[0].msecsOnScreen = 1499;
+    traces[1].msecsOnScreen = 1500;
+    traces[2].keyShown = true;
+    const std::vector<GradedAnswer> a = gradedAnswers(sheet, {17, 3, 250}, traces, true);
+    QCOMPARE(int(a.size()), 3);
+    QCOMPARE(a[0].item, 1);
+    QCOMPARE(a[0].question, qint64(17));
+    QCOMPARE(a[0].section, 4);
+    QCOMPARE(a[0].chosen, QStringLiteral("bd"));
+    QVERIFY(a[0].correct && a[0].marked && !a[0].keyShown && a[0].fromUserSet);
+    QCOMPARE(a[0].seconds, 1);
+    QCOMPARE(a[1].chosen, QString());
+    QCOMPARE(a[1].seconds, 2);
+    QCOMPARE(a[2].item, 3);
+    QCOMPARE(a[2].question, qint64(250));
+    QVERIFY(a[2].keyShown && !a[2].correct);
+}
+
+void TestGradedAnswers::everyItemIsRecordedOnceAtGrading()
+{
+    Exams exams;
+    exams.startExamA();
+    TestForm->RadioButton[1]->click();
+    TestForm->MarkBox->click();
+    ClockSeam::advance(4000);
+    TestForm->NextButton->click();
+    ClockSeam::advance(7000);
+    TestForm->NextButton->click();
+    TestForm->RadioButton[0]->click();
+    ClockSeam::advance(2000);
+    TestForm->PrevButton->click(); // back to item 2 for another three seconds
+    ClockSeam::advance(3000);
+    const std::vector<qint64> questions = exams.questions();
+    exams.grade();
+
+    const std::vector<ExamResult> results = exams.history().read();
+    QCOMPARE(int(results.size()), 1);
+    const std::vector<GradedAnswer> answers = exams.history().answers();
+    QCOMPARE(int(answers.size()), 3);
+    const std::vector<int> seconds{4, 10, 2};
+    const QStringList chosen{"b", "", "a"};
+    for (int i = 0; i < 3; ++i) {
+        const GradedAnswer& a = answers[i];
+        QCOMPARE(a.examId, results.front().recordId);
+        QCOMPARE(a.gradedAt, results.front().gradedAt);
+        QCOMPARE(a.item, i + 1);
+        QVERIFY(!a.fromUserSet);
+        QCOMPARE(a.question, questions[i]);
+        QCOMPARE(a.section, int(AnswerSheet[i].Section));
+        QCOMPARE(a.chosen, chosen[i]);
+        QCOMPARE(a.correct, i == 0);
+        QCOMPARE(a.marked, i == 0);
+        QVERIFY(!a.keyShown);
+        QCOMPARE(a.seconds, seconds[i]);
+    }
+    // The figures agree with the score window's.
+    QCOMPARE(results.front().correct, 1);
+    QVERIFY(ScoreForm->TotalLabel->text().contains(QStringLiteral("Your Score: 333")));
+
+    // Showing the score again in review, and the time spent there, record nothing more.
+    QCOMPARE(TestForm->ExamMode, int(Reviewing));
+    ClockSeam::advance(60000);
+    TestForm->NextButton->click();
+    TestForm->GradeButton->click();
+    QCOMPARE(int(exams.history().answers().size()), 3);
+}
+
+void TestGradedAnswers::cancelledGradingRecordsNoAnswers()
+{
+    Exams exams;
+    exams.program.answers = {MsgButton::Cancel};
+    exams.takeExamA({1, 1, 1});
+    QCOMPARE(TestForm->ExamMode, int(ExamRunning));
+    QVERIFY(exams.history().answers().empty());
+    // Graded later, the exam is recorded once, with its time up to then.
+    ClockSeam::advance(5000);
+    exams.grade();
+    const std::vector<GradedAnswer> answers = exams.history().answers();
+    QCOMPARE(int(answers.size()), 3);
+    QCOMPARE(answers[2].seconds, 6);
+}
+
+void TestGradedAnswers::pausedTimeIsNotOnScreen()
+{
+    Exams exams;
+    exams.startExamA();
+    ClockSeam::advance(3000);
+    TestForm->pauseAction->trigger();
+    ClockSeam::advance(600000);
+    TestForm->resumeButton->click();
+    ClockSeam::advance(2000);
+    exams.grade();
+    const std::vector<GradedAnswer> answers = exams.history().answers();
+    QCOMPARE(int(answers.size()), 3);
+    QCOMPARE(answers[0].seconds, 5);
+    QCOMPARE(answers[1].seconds, 0);
+}
+
+void TestGradedAnswers::learnNowIsFlagged()
+{
+    Exams exams;
+    exams.startExamA();
+    TestForm->LearnButton->click(); // item 1: the key before any answer
+    TestForm->RadioButton[1]->click();
+    TestForm->NextButton->click();
+    TestForm->RadioButton[1]->click(); // item 2: answered, then the key: still the candidate's own
+    TestForm->LearnButton->click();
+    TestForm->NextButton->click();
+    TestForm->RadioButton[0]->click(); // item 3: answered, the key, then changed to it
+    TestForm->LearnButton->click();
+    TestForm->RadioButton[1]->click();
+    TestForm->PrevButton->click();
+    TestForm->NextButton->click(); // the answer shown again is no new answer
+    exams.grade();
+    const std::vector<GradedAnswer> answers = exams.history().answers();
+    QCOMPARE(int(answers.size()), 3);
+    QCOMPARE(answers[0].keyShown, true);
+    QCOMPARE(answers[1].keyShown, false);
+    QCOMPARE(answers[2].keyShown, true);
+    for (const GradedAnswer& a : answers)
+        QVERIFY(a.correct);
+}
+
+void TestGradedAnswers::deletingAnExamDeletesItsAnswers()
+{
+    Exams exams;
+    for (const char* name : {"One", "Two", "Three"}) {
+        exams.takeExamA({1, 0, 1}, {}, name);
+        TestForm->Button3->click();
+    }
+    const std::vector<ExamResult> results = exams.history().read();
+    QCOMPARE(int(exams.history().answers().size()), 9);
+    exams.program.answers = {MsgButton::Yes};
+    exams.program.modal = [](QDialog* window) {
+        return operate(window, [] {
+            // Newest first: "Three" at the top, "One" at the bottom.
+            ScoreHistoryForm->historyList->topLevelItem(1)->setSelected(true);
+            ScoreHistoryForm->deleteButton->click();
+        });
+    };
+    TestForm->ScoreHistory1->trigger();
+    const std::vector<GradedAnswer> left = exams.history().answers();
+    QCOMPARE(int(left.size()), 6);
+    QSet<qint64> exams_;
+    for (const GradedAnswer& a : left)
+        exams_.insert(a.examId);
+    QCOMPARE(exams_, (QSet<qint64>{results[0].recordId, results[2].recordId}));
+    QCOMPARE(int(exams.history().read().size()), 2);
+}
+
+void TestGradedAnswers::historyWithoutAnswersGainsThemKeepingItsRecords()
+{
+    Exams exams;
+    // A history from before answers were kept: records only.
+    ExamResult earlier;
+    earlier.gradedAt = QDateTime(QDate(2026, 3, 1), QTime(10, 0));
+    earlier.candidateName = QStringLiteral("Earlier");
+    earlier.examTitle = QStringLiteral("Practice Exam B");
+    earlier.items = 4;
+    earlier.correct = 3;
+    earlier.score = 750;
+    earlier.sections[0] = {4, 3, 75};
+    exams.history().add(earlier);
+    exams.history().add(earlier);
+    QVERIFY(exams.history().answers().empty());
+
+    exams.takeExamA({1, 1, 0});
+    const std::vector<ExamResult> results = exams.history().read();
+    QCOMPARE(int(results.size()), 3);
+    QCOMPARE(results[1].candidateName, QStringLiteral("Earlier"));
+    QCOMPARE(results[2].candidateName, QStringLiteral("Earlier"));
+    QCOMPARE(results[1].correct, 3);
+    const std::vector<GradedAnswer> answers = exams.history().answers();
+    QCOMPARE(int(answers.size()), 3);
+    for (const GradedAnswer& a : answers)
+        QCOMPARE(a.examId, results[0].recordId);
+}
+
+void TestGradedAnswers::answersLeftByAnotherCopyAreNotTakenForANewExam()
+{
+    Exams exams;
+    exams.takeExamA({1, 1, 1});
+    TestForm->Button3->click();
+    const qint64 first = exams.history().read().front().recordId;
+    // A copy of the program that knows no answers deletes the exam and leaves its answers.
+    runSql(exams.program.folder.file("history.DAT"), QStringLiteral("DELETE FROM history"));
+    QVERIFY(exams.history().answers().empty());
+    exams.takeExamA({0, 0, 0});
+    const std::vector<ExamResult> results = exams.history().read();
+    QCOMPARE(int(results.size()), 1);
+    QCOMPARE(results.front().recordId, first); // SQLite gave the number again
+    const std::vector<GradedAnswer> answers = exams.history().answers();
+    QCOMPARE(int(answers.size()), 3);
+    for (const GradedAnswer& a : answers)
+        QCOMPARE(a.chosen, QStringLiteral("a"));
+}
+
+void TestGradedAnswers::failedAnswersLeaveNoRecordEither()
+{
+    Exams exams;
+    exams.takeExamA({1, 1, 1});
+    TestForm->Button3->click();
+    // The answers cannot be written (a full disk would do the same half-way through the items).
+    runSql(exams.program.folder.file("history.DAT"),
+           QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON answers WHEN NEW.R_ITEM = 2 "
+                          "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    exams.program.messages.clear();
+    exams.takeExamA({1, 0, 1});
+    const QString told = exams.program.messages.join('\n');
+    QVERIFY2(told.contains(QStringLiteral("This exam was not added to the score history.")), qPrintable(told));
+    QVERIFY(ScoreForm->TotalLabel->text().contains(QStringLiteral("Your Score: 667")));
+    QCOMPARE(int(exams.history().read().size()), 1);
+    QCOMPARE(int(exams.history().answers().size()), 3);
+}
+
+void TestGradedAnswers::answersCannotBeRightAreLeftOut()
+{
+    Exams exams;
+    exams.takeExamA({1, 1, 1});
+    const QString file = exams.program.folder.file("history.DAT");
+    runSql(file, QStringLiteral("UPDATE answers SET R_CHOSEN='bx' WHERE R_ITEM=1"));
+    runSql(file, QStringLiteral("UPDATE answers SET Q_SECT=9 WHERE R_ITEM=2"));
+    const std::vector<GradedAnswer> answers = exams.history().answers();
+    QCOMPARE(int(answers.size()), 1);
+    QCOMPARE(answers.front().item, 3);
+    // An exam record that cannot be right takes its answers out of use with it.
+    runSql(file, QStringLiteral("UPDATE history SET H_SCORE=2000"));
+    QVERIFY(exams.history().answers().empty());
+}
+
+void TestGradedAnswers::answersComeInTimeOrder()
+{
+    Exams exams;
+    exams.takeExamA({1, 1, 1}, {}, QStringLiteral("Later"));
+    TestForm->Button3->click();
+    exams.takeExamA({0, 0, 0}, {}, QStringLiteral("Earlier"));
+    // The clock was set back: graded second, dated first.
+    runSql(exams.program.folder.file("history.DAT"),
+           QStringLiteral("UPDATE history SET H_DATE='2020-01-01T10:00:00' WHERE H_NAME='Earlier'"));
+    const std::vector<GradedAnswer> answers = exams.history().answers();
+    QCOMPARE(int(answers.size()), 6);
+    QStringList order;
+    for (const GradedAnswer& a : answers)
+        order << a.chosen + QString::number(a.item);
+    QCOMPARE(order, (QStringList{"a1", "a2", "a3", "b1", "b2", "b3"}));
+}
+
+QTEST_MAIN(TestGradedAnswers)
+#include "tst_gradedanswers.moc"
