@@ -230,6 +230,8 @@ public:
     // ---- notes and item printing (grading/TestFormNotes.cpp, grading/TestFormPrint.cpp)
     void NoteButtonClick();
     void Print1Click();
+    // The graded exam's missed and marked items, printed through the print dialog.
+    void printStudySheet(QWidget* parent);
     ItemReportPage ItemReport;
 
     // ---- learn mode and review (grading/TestFormReview.cpp)

@@ -48,14 +48,17 @@ TReviewForm::TReviewForm(QWidget* parent)
     auto* filterRow = new QHBoxLayout;
     showBox = new QComboBox(this);
     showBox->setAccessibleName(QStringLiteral("Show"));
-    auto* showLabel = new QLabel(QStringLiteral("&Show:"), this);
+    auto* showLabel = new QLabel(QStringLiteral("S&how:"), this);
     showLabel->setBuddy(showBox);
     retakeButton = new QPushButton(QStringLiteral("Re&take these items"), this);
     retakeButton->hide();
+    studySheetButton = new QPushButton(QStringLiteral("Print Study &Sheet..."), this);
+    studySheetButton->hide();
     filterRow->addWidget(showLabel);
     filterRow->addWidget(showBox);
     filterRow->addStretch();
     filterRow->addWidget(retakeButton);
+    filterRow->addWidget(studySheetButton);
     layout->addLayout(filterRow);
 
     ListView1 = new QListWidget(this);
@@ -97,6 +100,7 @@ TReviewForm::TReviewForm(QWidget* parent)
     connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
     connect(showBox, QOverload<int>::of(&QComboBox::activated), this, guarded([this] { showBoxChange(); }));
     connect(retakeButton, &QPushButton::clicked, this, guarded([this] { retakeButtonClick(); }));
+    connect(studySheetButton, &QPushButton::clicked, this, guarded([this] { studySheetButtonClick(); }));
 }
 
 TReviewForm::~TReviewForm() = default;
@@ -153,6 +157,7 @@ void TReviewForm::resetFilter(bool graded)
     showBox->addItem(QStringLiteral("Marked"), int(ItemFilter::Marked));
     showBox->setCurrentIndex(0);
     retakeButton->setVisible(graded);
+    studySheetButton->setVisible(graded);
     retakeItems_.clear();
 }
 
@@ -261,4 +266,9 @@ void TReviewForm::done(int result)
 {
     FormClose();
     QDialog::done(result);
+}
+
+void TReviewForm::studySheetButtonClick()
+{
+    TestForm->printStudySheet(this);
 }

@@ -31,6 +31,7 @@ public:
     QPushButton* BitBtn1 = nullptr; // "&Return"
     QComboBox* showBox = nullptr;         // "Show:" which items the list holds
     QPushButton* retakeButton = nullptr;  // "Re&take these items", after grading
+    QPushButton* studySheetButton = nullptr; // "Print Study &Sheet...", after grading
 
     // Offers the filters of the exam's mode, "All items" chosen, and the retake after grading.
     void resetFilter(bool graded);
@@ -45,6 +46,7 @@ public:
     const std::vector<int>& retakeItems() const { return retakeItems_; }
     void showBoxChange();
     void retakeButtonClick();
+    void studySheetButtonClick();
 
     void ListView1SelectItem();
     void BitBtn2Click();

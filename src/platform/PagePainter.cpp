@@ -80,6 +80,7 @@ TextBlock::TextBlock(const Page& page, const QStringList& entries, const QFont& 
                 row.setLineWidth(width);
                 row.setPosition(QPointF(0, height_));
                 height_ += row.height();
+                lines_.emplace_back(int(paragraphs_.size()), row.lineNumber());
             }
             layout->endLayout();
             paragraphs_.push_back(std::move(layout));
@@ -92,6 +93,25 @@ TextBlock::~TextBlock() = default;
 double TextBlock::heightMm() const
 {
     return page_.toMm(height_);
+}
+
+double TextBlock::lineHeightMm(int line) const
+{
+    const auto [paragraph, row] = lines_[line];
+    return page_.toMm(paragraphs_[paragraph]->lineAt(row).height());
+}
+
+void TextBlock::drawLines(QPainter& p, double x, double y, int first, int last) const
+{
+    if (first >= last)
+        return;
+    const auto [firstParagraph, firstRow] = lines_[first];
+    const QPointF origin(page_.length(x), page_.length(y) - paragraphs_[firstParagraph]->lineAt(firstRow).y());
+    p.setPen(Qt::black);
+    for (int i = first; i < last; ++i) {
+        const auto [paragraph, row] = lines_[i];
+        paragraphs_[paragraph]->lineAt(row).draw(&p, origin);
+    }
 }
 
 void TextBlock::draw(QPainter& p, double x, double y, double bottomMm) const

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -69,8 +70,16 @@ public:
     // Draws the lines that end above bottomMm, whole lines only, with the block's top left at x, y.
     void draw(QPainter& p, double x, double y, double bottomMm) const;
 
+    // The block line by line, for a report that carries it over onto the next page: lines are
+    // counted over all its paragraphs.
+    int lineCount() const { return int(lines_.size()); }
+    double lineHeightMm(int line) const;
+    // Draws lines first to last - 1, the first one's top at x, y.
+    void drawLines(QPainter& p, double x, double y, int first, int last) const;
+
 private:
     const Page& page_;
     std::vector<std::unique_ptr<QTextLayout>> paragraphs_;
-    double height_ = 0; // device pixels
+    std::vector<std::pair<int, int>> lines_; // paragraph and line in it
+    double height_ = 0;                       // device pixels
 };

@@ -104,6 +104,8 @@ public:
     // One field of every record as an integer, indexed by record number - 1, whatever the filter:
     // read in one pass, without moving the cursor.
     std::vector<qint64> integersOf(const QString& fieldName) const;
+    // The same for a text field; a null reads as empty text.
+    std::vector<QString> stringsOf(const QString& fieldName) const;
 
     // Look-up by rowid (the Q_ID of a table keyed on it) among the records the filter lets through;
     // false when there is none.

@@ -43,6 +43,17 @@ std::vector<qint64> Table::integersOf(const QString& fieldName) const
     return values;
 }
 
+std::vector<QString> Table::stringsOf(const QString& fieldName) const
+{
+    requireActive();
+    std::vector<QString> values(cursor_.allCount());
+    SqliteStatement column(
+        db_, QString("SELECT %1 FROM %2 ORDER BY rowid").arg(quoted(columnOf(fieldName)), quotedTable()), fileName_);
+    for (size_t i = 0; i < values.size() && column.step(); ++i)
+        values[i] = column.column(0).toString();
+    return values;
+}
+
 void Table::appendCopies(Table& source, const std::vector<qint64>& keys, const std::vector<FieldMapping>& fields,
                          const std::function<void(int done)>& progress)
 {

@@ -1,0 +1,158 @@
+#include "grading/StudySheet.h"
+
+#include "platform/PagePainter.h"
+#include "grading/Grading.h"
+#include "store/Error.h"
+#include "store/Fields.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr double LeftMm = 12.700;
+constexpr double BlockWidthMm = 168.275;
+constexpr double BodyTopMm = 30.0;
+constexpr double FooterBandMm = 12.0;
+constexpr double HeadingGapMm = 1.5;
+constexpr double ItemGapMm = 6.0;
+// A heading is not left alone at a page's foot: it goes over with this many lines of its item.
+constexpr int LinesKeptWithHeading = 2;
+
+// A run of a text block's lines placed on a page.
+struct Placed {
+    const TextBlock* block;
+    int first;
+    int last;
+    double y;
+};
+
+} // namespace
+
+QString studyItemHeading(const StudyItem& item)
+{
+    const QString section = item.section >= 1 && item.section <= SectionCount ? SectionNames()[item.section - 1]
+                                                                             : QString();
+    const bool answered = std::find(item.chosen.begin(), item.chosen.end(), true) != item.chosen.end();
+    QString state = !answered       ? QStringLiteral("not answered")
+                    : item.correct ? QStringLiteral("answered correctly")
+                                   : QStringLiteral("answered incorrectly");
+    if (item.marked)
+        state += QStringLiteral(", marked");
+    return QStringLiteral("Item %1%2: %3")
+        .arg(item.item)
+        .arg(section.isEmpty() ? QString() : QStringLiteral(", ") + section, state);
+}
+
+QStringList studyItemText(const StudyItem& item)
+{
+    QStringList lines{item.question, QString()};
+    for (int n = 0; n < 6; ++n) {
+        if (n >= 2 && item.answers[n].isEmpty())
+            continue;
+        QStringList marks;
+        if (item.key[n])
+            marks << QStringLiteral("correct answer");
+        if (item.chosen[n])
+            marks << QStringLiteral("your answer");
+        QString line = QStringLiteral("%1.  %2").arg(QChar('a' + n)).arg(item.answers[n]);
+        if (!marks.isEmpty())
+            line += QStringLiteral("   [") + marks.join(QStringLiteral(", ")) + QLatin1Char(']');
+        lines << line;
+    }
+    if (!item.explanation.isEmpty())
+        lines << QString() << QStringLiteral("Explanation: ") + item.explanation;
+    if (!item.note.isEmpty())
+        lines << QString() << QStringLiteral("Note: ") + item.note;
+    return lines;
+}
+
+QString pageNumberText(int page, int pages)
+{
+    return QStringLiteral("Page %1 of %2").arg(page).arg(pages);
+}
+
+void StudySheet::preparePrinter(QPrinter& printer)
+{
+    prepareReportPage(printer, QStringLiteral("Study Sheet"));
+}
+
+int StudySheet::render(QPrinter& printer) const
+{
+    QPainter p;
+    if (!p.begin(&printer))
+        throw VeldraError(QStringLiteral("The study sheet could not be printed."));
+    const Page page(printer);
+    const QFont text = pointFont(QStringLiteral("Arial"), 10);
+    const QFont bold = pointFont(QStringLiteral("Arial"), 10, true);
+    const double bottom = page.heightMm() - FooterBandMm;
+
+    // Laid out whole first, so that every footer can give the number of pages.
+    std::vector<std::unique_ptr<TextBlock>> blocks;
+    std::vector<std::vector<Placed>> pages(1);
+    double y = BodyTopMm;
+    const auto newPage = [&] {
+        pages.emplace_back();
+        y = BodyTopMm;
+    };
+    const auto place = [&](const TextBlock& block) {
+        int first = 0;
+        while (first < block.lineCount()) {
+            int last = first;
+            double height = 0;
+            while (last < block.lineCount() && y + height + block.lineHeightMm(last) <= bottom)
+                height += block.lineHeightMm(last++);
+            if (last == first) {
+                // Not one more line fits here; a line taller than a whole page is drawn anyway.
+                if (y > BodyTopMm) {
+                    newPage();
+                    continue;
+                }
+                height = block.lineHeightMm(last++);
+            }
+            pages.back().push_back({&block, first, last, y});
+            y += height;
+            first = last;
+            if (first < block.lineCount())
+                newPage();
+        }
+    };
+    for (const StudyItem& item : items) {
+        blocks.push_back(std::make_unique<TextBlock>(page, QStringList{studyItemHeading(item)}, bold, BlockWidthMm));
+        const TextBlock& heading = *blocks.back();
+        blocks.push_back(std::make_unique<TextBlock>(page, studyItemText(item), text, BlockWidthMm));
+        const TextBlock& body = *blocks.back();
+        double kept = heading.heightMm() + HeadingGapMm;
+        for (int i = 0; i < std::min(LinesKeptWithHeading, body.lineCount()); ++i)
+            kept += body.lineHeightMm(i);
+        if (y > BodyTopMm && y + kept > bottom)
+            newPage();
+        place(heading);
+        y += HeadingGapMm;
+        place(body);
+        y += ItemGapMm;
+    }
+
+    const int count = int(pages.size());
+    for (int n = 0; n < count; ++n) {
+        if (n > 0 && !printer.newPage())
+            throw VeldraError(QStringLiteral("The study sheet could not be printed."));
+        drawText(p, page.rect(LeftMm, 8.0, 60.0, 7.0), pointFont(QStringLiteral("Arial"), 16, true, true),
+                 Qt::AlignLeft, QStringLiteral("Study Sheet"), QColor(0, 0, 128));
+        drawText(p, page.rect(LeftMm, 8.0, BlockWidthMm, 5.0), pointFont(QStringLiteral("Arial"), 12, true),
+                 Qt::AlignRight, examLine);
+        drawText(p, page.rect(LeftMm, 14.5, BlockWidthMm, 4.5), text, Qt::AlignRight, candidateLine);
+        drawRule(p, page, LeftMm, 21.0, BlockWidthMm);
+        for (const Placed& run : pages[n])
+            run.block->drawLines(p, LeftMm, run.y, run.first, run.last);
+        drawRule(p, page, LeftMm, bottom + 2.0, BlockWidthMm);
+        drawText(p, page.rect(LeftMm, bottom + 3.0, 80.0, 4.233), text, Qt::AlignLeft, productName());
+        drawText(p, page.rect(LeftMm, bottom + 3.0, BlockWidthMm, 4.233), text, Qt::AlignRight,
+                 pageNumberText(n + 1, count));
+    }
+    p.end();
+    return count;
+}

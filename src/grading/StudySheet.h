@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+class QPrinter;
+
+// An item of the graded exam that goes on the study sheet: one missed or marked.
+struct StudyItem {
+    int item = 0; // its place in the exam, from 1
+    int section = 0;
+    bool correct = false;
+    bool marked = false;
+    QString question;
+    std::array<QString, 6> answers;
+    std::array<bool, 6> key{};
+    std::array<bool, 6> chosen{};
+    QString explanation;
+    QString note;
+};
+
+// "Item 4, Planning: answered incorrectly, marked"
+QString studyItemHeading(const StudyItem& item);
+// The question, the answers (a and b always, c to f when not empty) with the key and the
+// candidate's choice named in words, the explanation and the note, as the sheet's paragraphs.
+QStringList studyItemText(const StudyItem& item);
+// "Page 1 of 3"
+QString pageNumberText(int page, int pages);
+
+// The study sheet of a graded exam: every missed and every marked item, on as many A4 pages as they
+// need, each page with the exam's title band and a footer that numbers it.
+class StudySheet {
+public:
+    QString examLine;      // product and exam title
+    QString candidateLine; // name and date graded
+    std::vector<StudyItem> items;
+
+    // The report's own page settings: A4, 6.35 mm margins, document name "Study Sheet".
+    static void preparePrinter(QPrinter& printer);
+    // Draws every page on a printer already prepared; gives how many there are.
+    int render(QPrinter& printer) const;
+};

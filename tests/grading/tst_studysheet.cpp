@@ -1,0 +1,248 @@
+#include "exam/TestForm.h"
+#include "fixtures/AltLetters.h"
+#include "fixtures/Pdf.h"
+#include "fixtures/ProgramUnderTest.h"
+#include "grading/ReviewUnit.h"
+#include "grading/ScoreUnit.h"
+#include "grading/StudySheet.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Practice exam A: questions 1, 8 and 15, keyed b; question 8 carries a note.
+std::vector<TestQuestion> sheetBank()
+{
+    std::vector<TestQuestion> bank = sampleQuestions(21);
+    for (TestQuestion& q : bank) {
+        q.text = QStringLiteral("What does question %1 & <b>ask</b>?").arg(q.id);
+        q.answers = QStringList{"first", "second", "", "fourth"};
+        q.explanation = QStringLiteral("Because of reason %1.").arg(q.id);
+    }
+    bank[7].memo = QStringLiteral("Remember the <i>eighth</i>.");
+    return bank;
+}
+
+struct SheetExam {
+    explicit SheetExam(std::vector<TestQuestion> bank = sheetBank()) : program(std::move(bank))
+    {
+        program.showExamWindow();
+        DialogSeam::setPrintAnswerer([this](QPrinter* printer) {
+            ++dialogs;
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            docName = printer->docName();
+            return true;
+        });
+    }
+
+    // Answers each item as answer(question) says (radio button 0 to 5, -1 none), marks those
+    // marked(question) picks, grades and views the answers.
+    void take(QAction* start, const std::function<int(qint64)>& answer,
+              const std::function<bool(qint64)>& marked = [](qint64) { return false; })
+    {
+        program.start(start);
+        for (int i = 0; i < TestForm->ItemCount; ++i) {
+            const qint64 question = TestForm->dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger();
+            if (answer(question) >= 0)
+                TestForm->RadioButton[answer(question)]->click();
+            if (marked(question))
+                TestForm->MarkBox->click();
+            TestForm->NextButton->click();
+        }
+        program.modal = [](QDialog* window) {
+            if (window == ScoreForm)
+                ScoreForm->BitBtn1->click();
+            return ModalResult::OK;
+        };
+        TestForm->GradeButton->click();
+    }
+
+    // Opens "Items &Review" and presses "Print Study &Sheet..." there.
+    void printSheet()
+    {
+        program.modal = [this](QDialog* window) {
+            return operate(window, [this] {
+                twice = lettersHeldTwice(ReviewForm);
+                buttonShown = ReviewForm->studySheetButton->isVisible();
+                // No caption of the row is cut short.
+                const QList<QWidget*> row{ReviewForm->studySheetButton, ReviewForm->retakeButton, ReviewForm->showBox};
+                for (QWidget* w : row)
+                    if (w->isVisible() && w->width() < w->sizeHint().width())
+                        cutShort << (w->property("text").isValid() ? w->property("text").toString() : w->accessibleName());
+                if (buttonShown)
+                    ReviewForm->studySheetButton->click();
+            });
+        };
+        TestForm->Button1->click();
+    }
+
+    QTemporaryDir dir;
+    QString pdf = dir.filePath("sheet.pdf");
+    int dialogs = 0;
+    QString docName;
+    QStringList twice;
+    QStringList cutShort;
+    bool buttonShown = false;
+    ProgramUnderTest program;
+};
+
+int pages(const QString& pdf)
+{
+    const QString info = pdfInfo(pdf);
+    const qsizetype at = info.indexOf("Pages:");
+    return at < 0 ? 0 : info.mid(at + 6).section('\n', 0, 0).trimmed().toInt();
+}
+
+QString oneLine(QString text)
+{
+    return text.replace('\f', ' ').simplified();
+}
+
+} // namespace
+
+class TestStudySheet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void headings_data();
+    void headings();
+    void answersNameKeyAndChoice();
+    void missedAndMarkedItemsPrinted();
+    void sheetRunsOverAsManyPagesAsItNeeds();
+    void nothingMissedNothingPrinted();
+    void notDuringTheExam();
+};
+
+void TestStudySheet::headings_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<bool>("correct");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("missed") << true << false << false << "Item 4, Connectivity: answered incorrectly";
+    QTest::newRow("unanswered, marked") << false << false << true << "Item 4, Connectivity: not answered, marked";
+    QTest::newRow("right, marked") << true << true << true << "Item 4, Connectivity: answered correctly, marked";
+}
+
+void TestStudySheet::headings()
+{
+    QFETCH(bool, answered);
+    QFETCH(bool, correct);
+    QFETCH(bool, marked);
+    QFETCH(QString, heading);
+    StudyItem item;
+    item.item = 4;
+    item.section = 4;
+    item.chosen[2] = answered;
+    item.correct = correct;
+    item.marked = marked;
+    QCOMPARE(studyItemHeading(item), heading);
+}
+
+void TestStudySheet::answersNameKeyAndChoice()
+{
+    StudyItem item;
+    item.question = QStringLiteral("Which?");
+    item.answers = {"one", "two", "", "four", "", ""};
+    item.key = {false, true, false, true, false, false};
+    item.chosen = {true, true, false, false, false, false};
+    item.explanation = QStringLiteral("So.");
+    QCOMPARE(studyItemText(item), (QStringList{"Which?", "", "a.  one   [your answer]",
+                                               "b.  two   [correct answer, your answer]", "d.  four   [correct answer]",
+                                               "", "Explanation: So."}));
+    item.note = QStringLiteral("Mine.");
+    QCOMPARE(studyItemText(item).last(), QStringLiteral("Note: Mine."));
+}
+
+void TestStudySheet::missedAndMarkedItemsPrinted()
+{
+    SheetExam exam;
+    // 1 missed, 8 right and marked, 15 right.
+    exam.take(TestForm->Action[0], [](qint64 q) { return q == 1 ? 0 : 1; }, [](qint64 q) { return q == 8; });
+    exam.printSheet();
+    QVERIFY(exam.buttonShown);
+    QVERIFY2(exam.twice.isEmpty(), qPrintable(exam.twice.join(", ")));
+    QVERIFY2(exam.cutShort.isEmpty(), qPrintable(exam.cutShort.join(", ")));
+    QCOMPARE(exam.dialogs, 1);
+    QCOMPARE(exam.docName, QStringLiteral("Study Sheet"));
+    QCOMPARE(pages(exam.pdf), 1);
+    const QString text = oneLine(pdfText(exam.pdf));
+    QVERIFY2(text.contains(QStringLiteral("What does question 1 & <b>ask</b>?")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("a. first [your answer]")));
+    QVERIFY(text.contains(QStringLiteral("b. second [correct answer]")));
+    QVERIFY(text.contains(QStringLiteral("Explanation: Because of reason 1.")));
+    QVERIFY(text.contains(QStringLiteral("What does question 8 & <b>ask</b>?")));
+    QVERIFY(text.contains(QStringLiteral("answered correctly, marked")));
+    QVERIFY(text.contains(QStringLiteral("b. second [correct answer, your answer]")));
+    QVERIFY(text.contains(QStringLiteral("Note: Remember the <i>eighth</i>.")));
+    QVERIFY(!text.contains(QStringLiteral("question 15")));
+    QVERIFY(text.contains(QStringLiteral("Page 1 of 1")));
+    // The item on screen stays where it was.
+    QCOMPARE(TestForm->dtCurrentSet.recNo(), 1);
+}
+
+void TestStudySheet::sheetRunsOverAsManyPagesAsItNeeds()
+{
+    // Every question of "All Questions" missed; one of them longer than a page.
+    std::vector<TestQuestion> bank = sampleQuestions(30);
+    for (TestQuestion& q : bank) {
+        QStringList words;
+        for (int w = 0; w < 120; ++w)
+            words << QStringLiteral("word%1").arg(w);
+        q.text = QStringLiteral("Start%1 ").arg(q.id) + words.join(' ') + QStringLiteral(" End%1").arg(q.id);
+        q.explanation = QStringLiteral("Explained %1.").arg(q.id);
+    }
+    QStringList many;
+    for (int w = 0; w < 1500; ++w)
+        many << QStringLiteral("long%1").arg(w);
+    bank[4].text = QStringLiteral("Start5 ") + many.join(' ') + QStringLiteral(" End5");
+    SheetExam exam(bank);
+    exam.take(TestForm->AllQAct, [](qint64) { return 0; });
+    exam.printSheet();
+    const int count = pages(exam.pdf);
+    QVERIFY2(count >= 10, qPrintable(QString::number(count)));
+    const QStringList pageTexts = pdfText(exam.pdf).split('\f', Qt::SkipEmptyParts);
+    QCOMPARE(pageTexts.size(), count);
+    for (int n = 0; n < count; ++n)
+        QVERIFY2(pageTexts[n].contains(QStringLiteral("Page %1 of %2").arg(n + 1).arg(count)), qPrintable(pageTexts[n]));
+    // Nothing is lost at a page's foot: every question from its first word to its last, every explanation.
+    const QString text = oneLine(pdfText(exam.pdf));
+    for (int id = 1; id <= 30; ++id) {
+        QVERIFY2(text.contains(QStringLiteral("Start%1 ").arg(id)), qPrintable(QString::number(id)));
+        QVERIFY2(text.contains(QStringLiteral(" End%1").arg(id)), qPrintable(QString::number(id)));
+        QVERIFY2(text.contains(QStringLiteral("Explained %1.").arg(id)), qPrintable(QString::number(id)));
+    }
+    for (int w = 0; w < 1500; w += 50)
+        QVERIFY2(text.contains(QStringLiteral(" long%1 ").arg(w)), qPrintable(QString::number(w)));
+}
+
+void TestStudySheet::nothingMissedNothingPrinted()
+{
+    SheetExam exam;
+    exam.take(TestForm->Action[0], [](qint64) { return 1; });
+    exam.printSheet();
+    QCOMPARE(exam.dialogs, 0);
+    QVERIFY(!QFile::exists(exam.pdf));
+    QVERIFY2(exam.program.messages.last().contains(QStringLiteral("the study sheet would be empty")),
+             qPrintable(exam.program.messages.join('\n')));
+}
+
+void TestStudySheet::notDuringTheExam()
+{
+    SheetExam exam;
+    exam.program.start(TestForm->Action[0]);
+    exam.printSheet();
+    QVERIFY(!exam.buttonShown);
+    QVERIFY2(exam.twice.isEmpty(), qPrintable(exam.twice.join(", ")));
+}
+
+QTEST_MAIN(TestStudySheet)
+#include "tst_studysheet.moc"
