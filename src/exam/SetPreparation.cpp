@@ -65,7 +65,13 @@ bool TTestForm::PrepareUserSet(const std::vector<int>* onlyThese)
     return prepareSet(dtUserSet, -1, false, onlyThese);
 }
 
-bool TTestForm::prepareSet(Table& source, int count, bool fromBank, const std::vector<int>* onlyThese)
+bool TTestForm::prepareListedSet(int count, const std::vector<int>& questions)
+{
+    return prepareSet(dtQSet, count, true, &questions, true);
+}
+
+bool TTestForm::prepareSet(Table& source, int count, bool fromBank, const std::vector<int>* onlyThese,
+                           bool inListedOrder)
 {
     ProgressShown progress;
 
@@ -75,10 +81,18 @@ bool TTestForm::prepareSet(Table& source, int count, bool fromBank, const std::v
     candidates.reserve(source.recordCount());
     for (source.first(); !source.eof(); source.next())
         candidates.push_back(fromBank ? source.recNo() : int(source.fieldByName("Q_ID").asInteger()));
-    if (onlyThese)
-        candidates = keptCandidates(candidates, *onlyThese);
-    std::mt19937 random = clockSeededGenerator();
-    const std::vector<int> order = drawOrder(candidates, count < 0 ? int(candidates.size()) : count, random);
+    std::vector<int> order;
+    if (onlyThese && inListedOrder) {
+        // The wanted questions the source still holds, in the order they were wanted.
+        order = keptCandidates(*onlyThese, candidates);
+        if (count >= 0 && size_t(count) < order.size())
+            order.resize(size_t(count));
+    } else {
+        if (onlyThese)
+            candidates = keptCandidates(candidates, *onlyThese);
+        std::mt19937 random = clockSeededGenerator();
+        order = drawOrder(candidates, count < 0 ? int(candidates.size()) : count, random);
+    }
     if (order.empty()) {
         messageBox(MsgKind::Information,
                    QStringLiteral("There are no questions for the %1 in the question set.").arg(ExamTitle),

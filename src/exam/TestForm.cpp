@@ -143,6 +143,8 @@ void TTestForm::buildMenus()
     AllQAct = ExamsMenu->addAction(QStringLiteral("&Take All &Questions"));
     RandAct = ExamsMenu->addAction(QStringLiteral("&Random Exam"));
     UserAct = ExamsMenu->addAction(QStringLiteral("&User Exam"));
+    // "&D" is Practice Exam D's.
+    dueAct = ExamsMenu->addAction(QStringLiteral("Due for Re&view"));
     ExamsMenu->addSeparator();
     ScoreHistory1 = ExamsMenu->addAction(QStringLiteral("Score &History..."));
 
@@ -398,6 +400,7 @@ void TTestForm::connectHandlers()
     connect(AllQAct, &QAction::triggered, this, guarded([this] { AllQActExecute(); }));
     connect(RandAct, &QAction::triggered, this, guarded([this] { RandActExecute(); }));
     connect(UserAct, &QAction::triggered, this, guarded([this] { UserActExecute(); }));
+    connect(dueAct, &QAction::triggered, this, guarded([this] { dueForReview(); }));
     connect(ScoreHistory1, &QAction::triggered, this, guarded([this] { ScoreHistory1Click(); }));
     connect(AllQButton, &QPushButton::clicked, AllQAct, &QAction::trigger);
     connect(RandButton, &QPushButton::clicked, RandAct, &QAction::trigger);
@@ -466,7 +469,7 @@ void TTestForm::updateInterface()
     // The menu itself stays open for the score history, which may be looked at during an exam.
     for (QAction* start : Action)
         start->setEnabled(c.startsEnabled);
-    for (QAction* start : {AllQAct, RandAct, UserAct})
+    for (QAction* start : {AllQAct, RandAct, UserAct, dueAct})
         start->setEnabled(c.startsEnabled);
     PrintItem1->setEnabled(c.printItemEnabled);
     // While paused only the clock's own commands work: nothing of the item can be read or done.

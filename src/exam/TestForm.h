@@ -136,6 +136,7 @@ public:
     QAction* AllQAct = nullptr;
     QAction* RandAct = nullptr;
     QAction* UserAct = nullptr;
+    QAction* dueAct = nullptr; // "Due for Re&view"
     QAction* ScoreHistory1 = nullptr; // "Score &History...", open also during an exam
     // The Time menu: usable while the clock runs.
     QAction* pauseAction = nullptr;
@@ -208,6 +209,8 @@ public:
     bool PrepareShuffledSet(const std::vector<int>* onlyThese = nullptr);
     bool PrepareRandomSet(int count, const std::vector<int>* onlyThese = nullptr);
     bool PrepareUserSet(const std::vector<int>* onlyThese = nullptr);
+    // The first count of these bank questions that the bank holds, in this order.
+    bool prepareListedSet(int count, const std::vector<int>& questions);
     void InitAnswerSheet();
 
     // ---- answering (Answering.cpp)
@@ -251,7 +254,10 @@ public:
     void sectionDrill(int section);
     // An exam of these bank questions (by Q_ID), through the start dialog as for a random exam.
     void practiseMissed(const std::vector<qint64>& ids);
-    void drillQuestions(const QString& title, const std::vector<int>& questions);
+    // inListedOrder: the first questions of the list in its order, rather than a random draw of them.
+    void drillQuestions(const QString& title, const std::vector<int>& questions, bool inListedOrder = false);
+    // An exam of the bank questions due for review today, the least likely recalled first.
+    void dueForReview();
     void retakeItems(const std::vector<int>& recNos);
     QDateTime examStartedAt; // for the minutes a graded exam used
     ItemTraces itemTraces;   // what the history keeps of each item beyond the answer sheet
@@ -304,7 +310,8 @@ private:
     QDate examDate_;
     int32_t extraTime_ = 0;
 
-    bool prepareSet(Table& source, int count, bool fromBank, const std::vector<int>* onlyThese);
+    bool prepareSet(Table& source, int count, bool fromBank, const std::vector<int>* onlyThese,
+                    bool inListedOrder = false);
     bool buildUserExamSet(const std::vector<int>* onlyThese);
 };
 

@@ -3,6 +3,8 @@
 #include "exam/TestForm.h"
 #include "history/HistoryFile.h"
 #include "history/ScoreChartData.h"
+#include "history/StudyData.h"
+#include "history/StudyTexts.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Handlers.h"
@@ -107,14 +109,33 @@ TScoreHistoryForm::TScoreHistoryForm(QWidget* parent) : QDialog(parent)
     deleteButton = new QPushButton(QStringLiteral("&Delete"), this);
     drillButton = new QPushButton(QStringLiteral("&Practice weakest section"), this);
     practiseButton = new QPushButton(QStringLiteral("Practice &these"), this);
+    dueButton = new QPushButton(QStringLiteral("Due for Re&view"), this);
     closeButton = new QPushButton(QStringLiteral("&Close"), this);
-    for (QPushButton* b : {exportButton, deleteButton, drillButton, practiseButton, closeButton})
+    for (QPushButton* b : {exportButton, deleteButton, drillButton, practiseButton, dueButton, closeButton})
         b->setAutoDefault(false);
+
+    readinessList = new QListWidget(this);
+    readinessList->setAccessibleName(QStringLiteral("Readiness"));
+    readinessNote = new QLabel(this);
+    readinessNote->setWordWrap(true);
+    readinessNote->setTextFormat(Qt::PlainText);
+    dueLabel = new QLabel(this);
+    dueLabel->setWordWrap(true);
+    dueLabel->setTextFormat(Qt::PlainText);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(newBuddyLabel(QStringLiteral("&Graded exams"), historyList, this));
     layout->addWidget(historyList, 2);
-    layout->addWidget(scoreChart, 3);
+    // The readiness beside the chart, where the window has width to spare.
+    auto* chartRow = new QHBoxLayout;
+    chartRow->addWidget(scoreChart, 3);
+    auto* readiness = new QVBoxLayout;
+    readiness->addWidget(newBuddyLabel(QStringLiteral("Readi&ness"), readinessList, this));
+    readiness->addWidget(readinessList, 1);
+    readiness->addWidget(readinessNote);
+    readiness->addWidget(dueLabel);
+    chartRow->addLayout(readiness, 2);
+    layout->addLayout(chartRow, 3);
     auto* studyLists = new QGridLayout;
     studyLists->addWidget(newBuddyLabel(QStringLiteral("&Weakest sections"), weakList, this), 0, 0);
     studyLists->addWidget(weakList, 1, 0);
@@ -128,6 +149,7 @@ TScoreHistoryForm::TScoreHistoryForm(QWidget* parent) : QDialog(parent)
     buttons->addWidget(deleteButton);
     buttons->addWidget(drillButton);
     buttons->addWidget(practiseButton);
+    buttons->addWidget(dueButton);
     buttons->addStretch();
     buttons->addWidget(closeButton);
     layout->addLayout(buttons);
@@ -137,6 +159,7 @@ TScoreHistoryForm::TScoreHistoryForm(QWidget* parent) : QDialog(parent)
     connect(deleteButton, &QPushButton::clicked, this, guarded([this] { deleteButtonClick(); }));
     connect(drillButton, &QPushButton::clicked, this, guarded([this] { drillButtonClick(); }));
     connect(practiseButton, &QPushButton::clicked, this, guarded([this] { practiseButtonClick(); }));
+    connect(dueButton, &QPushButton::clicked, this, guarded([this] { dueButtonClick(); }));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -147,15 +170,16 @@ void TScoreHistoryForm::load(bool drillAllowed)
     drillAllowed_ = drillAllowed;
     drillSection_.reset();
     practiseQuestions_.clear();
+    dueChosen_ = false;
     QStringList refused;
     const HistoryFile history(TestForm->DBISAMSession1);
     results_ = history.read(&refused);
-    const QString missedProblem = readMissed(history);
+    const QString answersProblem = readAnswers(history);
     fill();
     if (!refused.isEmpty())
         messageBox(MsgKind::Warning, refusedRecordsText(refused), MsgButtons::OK, this);
-    if (!missedProblem.isEmpty())
-        messageBox(MsgKind::Warning, missedProblem, MsgButtons::OK, this);
+    if (!answersProblem.isEmpty())
+        messageBox(MsgKind::Warning, answersProblem, MsgButtons::OK, this);
 }
 
 void TScoreHistoryForm::fill()
@@ -164,6 +188,7 @@ void TScoreHistoryForm::fill()
     fillChart();
     fillStandings();
     fillMissed();
+    fillStudy();
     enableButtons();
 }
 
@@ -172,9 +197,9 @@ void TScoreHistoryForm::fillList()
     historyList->clear();
     for (const ExamResult& r : results_) {
         auto* row = new QTreeWidgetItem(historyList);
-        const QStringList texts{historyDateText(r.gradedAt),   r.candidateName,           r.examTitle,
-                                QString::number(r.items),      QString::number(r.correct), QString::number(r.score),
-                                gradeWord(r.passed),           QString::number(r.minutesUsed)};
+        const QStringList texts{
+            historyDateText(r.gradedAt), r.candidateName,          r.examTitle,         QString::number(r.items),
+            QString::number(r.correct),  QString::number(r.score), gradeWord(r.passed), QString::number(r.minutesUsed)};
         for (int c = 0; c < texts.size(); ++c)
             row->setText(c, texts[c]);
         for (int c = 3; c < texts.size(); ++c)
@@ -232,13 +257,13 @@ void TScoreHistoryForm::fillChart()
     QChart* old = scoreChart->chart();
     scoreChart->setChart(chart);
     delete old;
-    scoreChart->setAccessibleDescription(
-        results_.empty() ? QString::fromUtf8(NoExamsYet)
-                         : QStringLiteral("%1 graded exams; latest score %2 of %3, required %4")
-                               .arg(results_.size())
-                               .arg(results_.front().score)
-                               .arg(ScoreScale)
-                               .arg(RequiredScore));
+    scoreChart->setAccessibleDescription(results_.empty()
+                                             ? QString::fromUtf8(NoExamsYet)
+                                             : QStringLiteral("%1 graded exams; latest score %2 of %3, required %4")
+                                                   .arg(results_.size())
+                                                   .arg(results_.front().score)
+                                                   .arg(ScoreScale)
+                                                   .arg(RequiredScore));
 }
 
 void TScoreHistoryForm::fillStandings()
@@ -265,20 +290,19 @@ void TScoreHistoryForm::enableButtons()
     deleteButton->setEnabled(!historyList->selectedItems().isEmpty());
     drillButton->setEnabled(drillAllowed_ && weakestSection(results_).has_value());
     practiseButton->setEnabled(drillAllowed_ && !missed_.empty());
+    dueButton->setEnabled(drillAllowed_ && plan_ && !plan_->due.empty());
 }
 
 void TScoreHistoryForm::exportButtonClick()
 {
-    const QString path =
-        saveFileDialog(QStringLiteral("CSV file|*.csv"), QStringLiteral("score-history.csv"), this);
+    const QString path = saveFileDialog(QStringLiteral("CSV file|*.csv"), QStringLiteral("score-history.csv"), this);
     if (path.isEmpty())
         return;
     // Written whole or not at all: an earlier export under the same name survives a failure.
     try {
         saveFile(path, historyCsv(results_).toUtf8());
     } catch (const SaveError& e) {
-        throw VeldraError(
-            QStringLiteral("The score history could not be written to \"%1\": %2.").arg(path, e.cause()));
+        throw VeldraError(QStringLiteral("The score history could not be written to \"%1\": %2.").arg(path, e.cause()));
     }
 }
 
@@ -289,19 +313,18 @@ void TScoreHistoryForm::deleteButtonClick()
         chosen.push_back(results_[size_t(historyList->indexOfTopLevelItem(row))]);
     if (chosen.empty())
         return;
-    const QString question = chosen.size() == 1
-                                 ? QStringLiteral("Delete the selected exam from the score history?")
-                                 : QStringLiteral("Delete the %1 selected exams from the score history?")
-                                       .arg(chosen.size());
+    const QString question =
+        chosen.size() == 1 ? QStringLiteral("Delete the selected exam from the score history?")
+                           : QStringLiteral("Delete the %1 selected exams from the score history?").arg(chosen.size());
     if (messageBox(MsgKind::Confirmation, question, MsgButtons::YesNo, this) != MsgButton::Yes)
         return;
     const HistoryFile history(TestForm->DBISAMSession1);
     const int missing = history.remove(chosen);
     results_ = history.read();
-    const QString missedProblem = readMissed(history);
+    const QString answersProblem = readAnswers(history);
     fill();
-    if (!missedProblem.isEmpty())
-        messageBox(MsgKind::Warning, missedProblem, MsgButtons::OK, this);
+    if (!answersProblem.isEmpty())
+        messageBox(MsgKind::Warning, answersProblem, MsgButtons::OK, this);
     if (missing == 0)
         return;
     QString gone;
@@ -358,17 +381,64 @@ void TScoreHistoryForm::fillMissed()
         missedList->resizeColumnToContents(c);
 }
 
-QString TScoreHistoryForm::readMissed(const HistoryFile& history)
+QString TScoreHistoryForm::readAnswers(const HistoryFile& history)
 {
     missed_.clear();
+    plan_.reset();
+    readiness_.reset();
     // The exams are listed even when their answers or the bank cannot be read.
     try {
-        readMissedFrom(history.answers());
+        const std::vector<GradedAnswer> answers = history.answers();
+        readMissedFrom(answers);
+        readStudyFrom(answers);
     } catch (const VeldraError& e) {
         missed_.clear();
-        return e.message() + QStringLiteral("\rThe most missed questions cannot be shown.");
+        plan_.reset();
+        readiness_.reset();
+        return e.message() + QStringLiteral("\rThe most missed questions cannot be shown.\rNor can the questions "
+                                            "due for review and the chance to pass.");
     }
     return QString();
+}
+
+void TScoreHistoryForm::readStudyFrom(const std::vector<GradedAnswer>& answers)
+{
+    const ExamQuestions questions = examQuestions(TestForm->DBISAMSession1);
+    const std::vector<QuestionMemory> memories = historyMemories(answers);
+    plan_ = todaysReviewPlan(memories, questions);
+    readiness_ = readiness(memories, questions.perSection);
+}
+
+void TScoreHistoryForm::fillStudy()
+{
+    readinessList->clear();
+    readinessNote->clear();
+    dueLabel->clear();
+    if (!readiness_ || !plan_) {
+        readinessList->addItem(QStringLiteral("The answers of the score history cannot be read."));
+        return;
+    }
+    const Readiness& r = *readiness_;
+    if (r.examItems == 0) {
+        readinessList->addItem(QStringLiteral("The question bank holds no exam questions."));
+    } else if (!r.forecast()) {
+        readinessList->addItem(evidenceNeededText(r));
+    } else {
+        readinessList->addItem(chanceText(r));
+        for (const SectionReadiness& s : r.sections)
+            readinessList->addItem(sectionReadinessText(s));
+        readinessNote->setText(readinessExplanation(r));
+    }
+    readinessList->setAccessibleDescription(readinessNote->text());
+    dueLabel->setText(dueText(*plan_) + QLatin1Char(' ') + neverAnsweredText(plan_->neverAnswered));
+    dueButton->setAccessibleDescription(dueLabel->text());
+}
+
+void TScoreHistoryForm::dueButtonClick()
+{
+    dueChosen_ = plan_ && !plan_->due.empty();
+    if (dueChosen_)
+        accept();
 }
 
 void TScoreHistoryForm::readMissedFrom(const std::vector<GradedAnswer>& answers)

@@ -2,6 +2,8 @@
 
 #include "history/ExamHistory.h"
 #include "history/QuestionRecords.h"
+#include "study/Readiness.h"
+#include "study/ReviewPlan.h"
 
 #include <QDialog>
 
@@ -10,6 +12,7 @@
 
 class HistoryFile;
 class QChartView;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
@@ -26,12 +29,16 @@ public:
     QTreeWidget* historyList = nullptr;
     QChartView* scoreChart = nullptr;
     QListWidget* weakList = nullptr;
-    QTreeWidget* missedList = nullptr;    // "Most &missed questions"
-    QPushButton* exportButton = nullptr; // "&Export..."
-    QPushButton* deleteButton = nullptr; // "&Delete"
-    QPushButton* drillButton = nullptr;  // "&Practice weakest section"
+    QTreeWidget* missedList = nullptr;     // "Most &missed questions"
+    QPushButton* exportButton = nullptr;   // "&Export..."
+    QPushButton* deleteButton = nullptr;   // "&Delete"
+    QPushButton* drillButton = nullptr;    // "&Practice weakest section"
     QPushButton* practiseButton = nullptr; // "Practice &these"
-    QPushButton* closeButton = nullptr;  // "&Close"
+    QListWidget* readinessList = nullptr;  // "Readi&ness": the chance to pass, then each section's share
+    QLabel* readinessNote = nullptr;       // how the chance was reached
+    QLabel* dueLabel = nullptr;            // what is due for review and what was never answered
+    QPushButton* dueButton = nullptr;      // "Due for Re&view"
+    QPushButton* closeButton = nullptr;    // "&Close"
 
     // Reads the history afresh; a drill can be asked for only while no exam is on.
     void load(bool drillAllowed);
@@ -39,11 +46,14 @@ public:
     std::optional<int> drillSection() const { return drillSection_; }
     // The bank questions listed as most missed when the window closed by "Practice &these".
     const std::vector<qint64>& practiseQuestions() const { return practiseQuestions_; }
+    // Whether the window closed by "Due for Re&view".
+    bool dueChosen() const { return dueChosen_; }
 
     void exportButtonClick();
     void deleteButtonClick();
     void drillButtonClick();
     void practiseButtonClick();
+    void dueButtonClick();
 
 private:
     void fill();
@@ -51,9 +61,12 @@ private:
     void fillChart();
     void fillStandings();
     void fillMissed();
-    // Gives what kept the list from being read, empty when nothing did.
-    QString readMissed(const HistoryFile& history);
+    void fillStudy();
+    // Reads the answers for the missed questions, the review plan and the readiness; gives what kept
+    // them from being read, empty when nothing did.
+    QString readAnswers(const HistoryFile& history);
     void readMissedFrom(const std::vector<GradedAnswer>& answers);
+    void readStudyFrom(const std::vector<GradedAnswer>& answers);
     void enableButtons();
 
     std::vector<ExamResult> results_; // newest first, as listed
@@ -65,6 +78,9 @@ private:
     };
     std::vector<MissedQuestion> missed_; // as listed
     std::vector<qint64> practiseQuestions_;
+    std::optional<ReviewPlan> plan_; // none when the answers could not be read
+    std::optional<Readiness> readiness_;
+    bool dueChosen_ = false;
 };
 
 extern TScoreHistoryForm* ScoreHistoryForm;

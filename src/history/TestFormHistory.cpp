@@ -6,6 +6,8 @@
 #include "history/HistoryFile.h"
 #include "history/QuestionRecords.h"
 #include "history/ScoreHistoryUnit.h"
+#include "history/StudyData.h"
+#include "history/StudyTexts.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "store/Error.h"
@@ -44,8 +46,7 @@ void TTestForm::fillAnswerRecords()
     }
     const std::map<QuestionKey, QuestionRecord> records = questionRecords(answers, gradedRecordId);
     for (const qint64 question : dtCurrentSet.integersOf(QStringLiteral("Q_OR_NUMBER"))) {
-        const auto found =
-            records.find({examFromUserSet ? QuestionSource::UserSet : QuestionSource::Bank, question});
+        const auto found = records.find({examFromUserSet ? QuestionSource::UserSet : QuestionSource::Bank, question});
         answerRecordTexts.push_back(found == records.end() ? QString() : answerRecordText(found->second));
     }
 }
@@ -59,6 +60,8 @@ void TTestForm::ScoreHistory1Click()
         sectionDrill(*ScoreHistoryForm->drillSection());
     else if (!ScoreHistoryForm->practiseQuestions().empty())
         practiseMissed(ScoreHistoryForm->practiseQuestions());
+    else if (ScoreHistoryForm->dueChosen())
+        dueForReview();
 }
 
 void TTestForm::sectionDrill(int section)
@@ -82,7 +85,7 @@ void TTestForm::practiseMissed(const std::vector<qint64>& ids)
     drillQuestions(QStringLiteral("Missed Questions"), std::vector<int>(ids.begin(), ids.end()));
 }
 
-void TTestForm::drillQuestions(const QString& title, const std::vector<int>& questions)
+void TTestForm::drillQuestions(const QString& title, const std::vector<int>& questions, bool inListedOrder)
 {
     NameForm->setWindowTitle(title);
     PrepareStartDialog(true);
@@ -93,10 +96,27 @@ void TTestForm::drillQuestions(const QString& title, const std::vector<int>& que
     offerDefaultTime();
     if (showModal(NameForm) != ModalResult::OK)
         return;
-    beginExam([this, questions] {
+    beginExam([this, questions, inListedOrder] {
         dtQSet.setFilter(QString());
         dtQSet.setFiltered(true);
         dtQSet.open();
-        return PrepareRandomSet(NameForm->SpinEdit2->value(), &questions);
+        const int count = NameForm->SpinEdit2->value();
+        return inListedOrder ? prepareListedSet(count, questions) : PrepareRandomSet(count, &questions);
     });
+}
+
+void TTestForm::dueForReview()
+{
+    const ReviewPlan plan =
+        todaysReviewPlan(historyMemories(HistoryFile(DBISAMSession1).answers()), examQuestions(DBISAMSession1));
+    if (plan.due.empty()) {
+        messageBox(MsgKind::Information, dueText(plan) + QLatin1Char('\r') + neverAnsweredText(plan.neverAnswered),
+                   MsgButtons::OK, this);
+        return;
+    }
+    // A bank question's record number is its Q_ID.
+    std::vector<int> due;
+    for (const DueQuestion& d : plan.due)
+        due.push_back(int(d.question.number));
+    drillQuestions(QStringLiteral("Due for Review"), due, true);
 }

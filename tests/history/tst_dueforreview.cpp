@@ -1,0 +1,234 @@
+#include "exam/NameUnit.h"
+#include "exam/TestForm.h"
+#include "fixtures/AltLetters.h"
+#include "fixtures/Fixtures.h"
+#include "fixtures/ProgramUnderTest.h"
+#include "grading/ScoreUnit.h"
+#include "history/ScoreHistoryUnit.h"
+#include "platform/Clock.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QMap>
+#include <QtTest>
+
+namespace {
+
+const QDate FirstDay(2026, 3, 2);
+
+void setDay(int day)
+{
+    ClockSeam::setNow(QDateTime(FirstDay.addDays(day), QTime(10, 0)).toMSecsSinceEpoch());
+}
+
+// The sample bank of 21 questions keyed b; practice exam A holds questions 1, 8 and 15.
+struct Candidate {
+    Candidate() { program.showExamWindow(); }
+
+    // Takes the exam of this action, answering right the questions that right() picks, grades it
+    // and ends the review.
+    void take(QAction* exam, const std::function<bool(qint64 question)>& right)
+    {
+        program.modal = confirmStartDialog;
+        program.start(exam);
+        for (int i = 0; i < TestForm->ItemCount; ++i) {
+            const qint64 question = TestForm->dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger();
+            TestForm->RadioButton[right(question) ? 1 : 0]->click();
+            TestForm->NextButton->click();
+        }
+        program.modal = [](QDialog* window) {
+            if (window == ScoreForm)
+                ScoreForm->BitBtn1->click();
+            return ModalResult::OK;
+        };
+        TestForm->GradeButton->click();
+        TestForm->Button3->click();
+    }
+
+    // Answers the start dialog that follows with this count, keeping what it offered.
+    void answerStartDialog(int count)
+    {
+        program.modal = [this, count](QDialog* window) {
+            if (window != NameForm)
+                return ModalResult::Cancel;
+            startTitle = NameForm->windowTitle();
+            offered = NameForm->SpinEdit2->maximum();
+            NameForm->SpinEdit2->setValue(count);
+            return confirmStartDialog(window);
+        };
+    }
+
+    // Opens the score history and does what the test wants while it is up.
+    void openHistory(const std::function<void()>& whileShown, int count = 0)
+    {
+        answerStartDialog(count);
+        const auto startDialog = program.modal;
+        program.modal = [startDialog, whileShown](QDialog* window) {
+            if (window != ScoreHistoryForm)
+                return startDialog(window);
+            window->show();
+            whileShown();
+            window->hide();
+            return window->result() == QDialog::Accepted ? ModalResult::OK : ModalResult::Cancel;
+        };
+        TestForm->ScoreHistory1->trigger();
+    }
+
+    std::vector<qint64> examQuestions() const { return TestForm->dtCurrentSet.integersOf("Q_OR_NUMBER"); }
+
+    ProgramUnderTest program;
+    QString startTitle;
+    int offered = 0;
+};
+
+QStringList listTexts(QListWidget* list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i)
+        rows << list->item(i)->text();
+    return rows;
+}
+
+} // namespace
+
+class TestDueForReview : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { setDay(0); }
+    void cleanup() { ClockSeam::reset(); }
+    void nothingAnswered();
+    void nothingDueSaysWhenNext();
+    void dueQuestionsLowestRecallFirst();
+    void scoreHistoryShowsDueAndReadiness();
+    void examsMenuLettersHeldOnce();
+};
+
+void TestDueForReview::nothingAnswered()
+{
+    Candidate candidate;
+    TestForm->dueAct->trigger();
+    QCOMPARE(candidate.program.messages,
+             QStringList{"No question is due for review: none has been answered yet.\r21 questions have never been "
+                         "answered without the key, so none of them is due."});
+    QCOMPARE(TestForm->ExamMode, int(NoExam));
+}
+
+void TestDueForReview::nothingDueSaysWhenNext()
+{
+    Candidate candidate;
+    candidate.take(TestForm->Action[0], [](qint64) { return true; });
+    // Right once: stability 2.3065 days, so recall is below 90 % from the third day on.
+    setDay(2);
+    candidate.program.messages.clear();
+    TestForm->dueAct->trigger();
+    QCOMPARE(candidate.program.messages,
+             QStringList{"No question is due for review; the next falls due on 2026-03-05.\r18 questions have never "
+                         "been answered without the key, so none of them is due."});
+    QCOMPARE(TestForm->ExamMode, int(NoExam));
+}
+
+void TestDueForReview::dueQuestionsLowestRecallFirst()
+{
+    Candidate candidate;
+    // Question 1 wrong (stability 0.212 days), 8 and 15 right (2.3065 days).
+    candidate.take(TestForm->Action[0], [](qint64 q) { return q != 1; });
+
+    setDay(1);
+    candidate.answerStartDialog(1);
+    TestForm->dueAct->trigger();
+    QCOMPARE(candidate.startTitle, QStringLiteral("Due for Review"));
+    QCOMPARE(candidate.offered, 1);
+    QCOMPARE(TestForm->ExamMode, int(ExamRunning));
+    QCOMPARE(TestForm->ExamTitle, QStringLiteral("Due for Review"));
+    QCOMPARE(candidate.examQuestions(), std::vector<qint64>{1});
+    // While an exam runs no other starts.
+    QVERIFY(!TestForm->dueAct->isEnabled());
+    candidate.program.answers = {MsgButton::Yes};
+    TestForm->Button3->click();
+    QCOMPARE(TestForm->ExamMode, int(NoExam));
+    QVERIFY(TestForm->dueAct->isEnabled());
+
+    // On the third day all three are due; 1 has the lowest recall. Two are asked for: 1, then 8.
+    setDay(3);
+    candidate.answerStartDialog(2);
+    TestForm->dueAct->trigger();
+    QCOMPARE(candidate.offered, 3);
+    QCOMPARE(candidate.examQuestions(), (std::vector<qint64>{1, 8}));
+}
+
+void TestDueForReview::scoreHistoryShowsDueAndReadiness()
+{
+    Candidate candidate;
+    candidate.take(TestForm->Action[0], [](qint64 q) { return q != 1; });
+    QStringList readiness;
+    QString due;
+    candidate.openHistory([&] {
+        readiness = listTexts(ScoreHistoryForm->readinessList);
+        due = ScoreHistoryForm->dueLabel->text();
+        QVERIFY(!ScoreHistoryForm->dueButton->isEnabled());
+    });
+    // All Questions holds 4 questions of sections 1 to 3 and 3 of sections 4 to 6; one of each of
+    // sections 1 to 3 is answered.
+    QCOMPARE(readiness, QStringList{"The chance to pass needs 18 questions more answered without the key: 3 in "
+                                    "Planning, 3 in Installation and Configuration, 3 in Managing Resources, 3 in "
+                                    "Connectivity, 3 in Monitoring and Optimization, 3 in Troubleshooting."});
+    QCOMPARE(due, QStringLiteral("No question is due for review; the next falls due on 2026-03-03. 18 questions have "
+                                 "never been answered without the key, so none of them is due."));
+
+    candidate.take(TestForm->AllQAct, [](qint64) { return true; });
+    QString note;
+    QString twice;
+    candidate.openHistory([&] {
+        readiness = listTexts(ScoreHistoryForm->readinessList);
+        note = ScoreHistoryForm->readinessNote->text();
+        twice = lettersHeldTwice(ScoreHistoryForm).join(", ");
+    });
+    QCOMPARE(readiness.size(), 7);
+    QVERIFY2(readiness[0].startsWith("Chance to pass: ") && readiness[0].contains(" (likely between "),
+             qPrintable(readiness[0]));
+    QVERIFY2(readiness[1].startsWith("Planning: ") && readiness[1].endsWith(", from 4 answered questions"),
+             qPrintable(readiness[1]));
+    QVERIFY(note.contains("21 items of All Questions"));
+    QVERIFY2(twice.isEmpty(), qPrintable(twice));
+
+    // Everything was answered today: nothing is due until tomorrow, when question 1 (wrong first,
+    // then right the same day) comes due. Its button starts the exam of the due questions.
+    setDay(1);
+    candidate.openHistory(
+        [&] {
+            due = ScoreHistoryForm->dueLabel->text();
+            QVERIFY(ScoreHistoryForm->dueButton->isEnabled());
+            twice = lettersHeldTwice(ScoreHistoryForm).join(", ");
+            ScoreHistoryForm->dueButton->click();
+        },
+        1);
+    QVERIFY2(twice.isEmpty(), qPrintable(twice));
+    QVERIFY2(due.startsWith("1 question is due for review. 0 questions have never"), qPrintable(due));
+    QCOMPARE(candidate.startTitle, QStringLiteral("Due for Review"));
+    QCOMPARE(TestForm->ExamTitle, QStringLiteral("Due for Review"));
+    QCOMPARE(candidate.examQuestions(), std::vector<qint64>{1});
+}
+
+void TestDueForReview::examsMenuLettersHeldOnce()
+{
+    Candidate candidate;
+    QMap<QChar, QString> held;
+    for (QAction* action : TestForm->ExamsMenu->actions()) {
+        const QKeySequence letter = QKeySequence::mnemonic(action->text());
+        if (letter.isEmpty())
+            continue;
+        const QChar key = QChar(letter[0].key() & 0xffff);
+        QVERIFY2(!held.contains(key), qPrintable(held.value(key) + " and " + action->text()));
+        held.insert(key, action->text());
+    }
+    QVERIFY(held.contains('V'));
+}
+
+QTEST_MAIN(TestDueForReview)
+#include "tst_dueforreview.moc"
