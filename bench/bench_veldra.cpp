@@ -6,6 +6,7 @@
 #include "BenchProgram.h"
 #include "GradingFigure.h"
 #include "Measure.h"
+#include "StudyFigure.h"
 
 #include "exam/TestForm.h"
 #include "platform/ClickLabel.h"
@@ -255,6 +256,8 @@ int main(int argc, char** argv)
             nextItemFigure(items.path(), 250, cpu, wall);
         if (wanted("grading_100k_answers"))
             gradingFigure(items.path(), cpu, wall);
+        if (wanted("score_history_100k_answers") || wanted("due_list_100k_answers"))
+            studyFigures(items.path(), cpu, wall);
         if (wanted("startup"))
             childFigures(bank100k.path(), cpu, wall, memory);
     } catch (const std::exception& e) {

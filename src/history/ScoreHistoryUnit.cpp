@@ -389,8 +389,9 @@ QString TScoreHistoryForm::readAnswers(const HistoryFile& history)
     // The exams are listed even when their answers or the bank cannot be read.
     try {
         const std::vector<GradedAnswer> answers = history.answers();
-        readMissedFrom(answers);
+        // The study figures read the whole bank: one that cannot be read is found here first.
         readStudyFrom(answers);
+        readMissedFrom(answers);
     } catch (const VeldraError& e) {
         missed_.clear();
         plan_.reset();

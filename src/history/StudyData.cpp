@@ -11,6 +11,8 @@ ExamQuestions examQuestions(Session& session)
     Table bank;
     bank.setSession(&session);
     bank.setTableName(tableFile(bankTableDef().fileName));
+    // A missing bank is said to be missing, never made empty.
+    bank.setOutsideSource(true);
     bank.open();
     // Read a column at a time: a bank of 100,000 questions must not load every text for this.
     const std::vector<qint64> ids = bank.integersOf(QStringLiteral("Q_ID"));

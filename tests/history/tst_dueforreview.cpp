@@ -106,6 +106,7 @@ private slots:
     void nothingDueSaysWhenNext();
     void dueQuestionsLowestRecallFirst();
     void scoreHistoryShowsDueAndReadiness();
+    void missingBankIsNamed();
     void examsMenuLettersHeldOnce();
 };
 
@@ -213,6 +214,21 @@ void TestDueForReview::scoreHistoryShowsDueAndReadiness()
     QCOMPARE(candidate.startTitle, QStringLiteral("Due for Review"));
     QCOMPARE(TestForm->ExamTitle, QStringLiteral("Due for Review"));
     QCOMPARE(candidate.examQuestions(), std::vector<qint64>{1});
+}
+
+void TestDueForReview::missingBankIsNamed()
+{
+    Candidate candidate;
+    candidate.take(TestForm->Action[0], [](qint64) { return false; });
+    setDay(1);
+    const QString bank = candidate.program.folder.file("veldra.DAT");
+    QVERIFY(QFile::remove(bank));
+    candidate.program.messages.clear();
+    TestForm->dueAct->trigger();
+    QCOMPARE(candidate.program.messages.size(), 1);
+    QVERIFY2(candidate.program.messages[0].contains("veldra.DAT"), qPrintable(candidate.program.messages[0]));
+    QVERIFY(!QFile::exists(bank));
+    QCOMPARE(TestForm->ExamMode, int(NoExam));
 }
 
 void TestDueForReview::examsMenuLettersHeldOnce()
