@@ -116,6 +116,8 @@ TScoreHistoryForm::TScoreHistoryForm(QWidget* parent) : QDialog(parent)
 
     readinessList = new QListWidget(this);
     readinessList->setAccessibleName(QStringLiteral("Readiness"));
+    // The figures' lines are longer than the column is wide.
+    readinessList->setWordWrap(true);
     readinessNote = new QLabel(this);
     readinessNote->setWordWrap(true);
     readinessNote->setTextFormat(Qt::PlainText);
@@ -128,13 +130,13 @@ TScoreHistoryForm::TScoreHistoryForm(QWidget* parent) : QDialog(parent)
     layout->addWidget(historyList, 2);
     // The readiness beside the chart, where the window has width to spare.
     auto* chartRow = new QHBoxLayout;
-    chartRow->addWidget(scoreChart, 3);
+    chartRow->addWidget(scoreChart, 1);
     auto* readiness = new QVBoxLayout;
     readiness->addWidget(newBuddyLabel(QStringLiteral("Readi&ness"), readinessList, this));
     readiness->addWidget(readinessList, 1);
     readiness->addWidget(readinessNote);
     readiness->addWidget(dueLabel);
-    chartRow->addLayout(readiness, 2);
+    chartRow->addLayout(readiness, 1);
     layout->addLayout(chartRow, 3);
     auto* studyLists = new QGridLayout;
     studyLists->addWidget(newBuddyLabel(QStringLiteral("&Weakest sections"), weakList, this), 0, 0);
@@ -389,9 +391,8 @@ QString TScoreHistoryForm::readAnswers(const HistoryFile& history)
     // The exams are listed even when their answers or the bank cannot be read.
     try {
         const std::vector<GradedAnswer> answers = history.answers();
-        // The study figures read the whole bank: one that cannot be read is found here first.
-        readStudyFrom(answers);
         readMissedFrom(answers);
+        readStudyFrom(answers);
     } catch (const VeldraError& e) {
         missed_.clear();
         plan_.reset();
@@ -431,7 +432,7 @@ void TScoreHistoryForm::fillStudy()
         readinessNote->setText(readinessExplanation(r));
     }
     readinessList->setAccessibleDescription(readinessNote->text());
-    dueLabel->setText(dueText(*plan_) + QLatin1Char(' ') + neverAnsweredText(plan_->neverAnswered));
+    dueLabel->setText(studyDueText(*plan_, QStringLiteral(" ")));
     dueButton->setAccessibleDescription(dueLabel->text());
 }
 

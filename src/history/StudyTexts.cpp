@@ -78,3 +78,10 @@ QString neverAnsweredText(int count)
         return QStringLiteral("1 question has never been answered without the key, so it is not due.");
     return QStringLiteral("%1 questions have never been answered without the key, so none of them is due.").arg(count);
 }
+
+QString studyDueText(const ReviewPlan& plan, const QString& separator)
+{
+    if (plan.neverAnswered == 0)
+        return dueText(plan);
+    return dueText(plan) + separator + neverAnsweredText(plan.neverAnswered);
+}

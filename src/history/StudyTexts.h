@@ -23,3 +23,5 @@ QString evidenceNeededText(const Readiness& readiness);
 QString dueText(const ReviewPlan& plan);
 // "30 questions have never been answered without the key, so none of them is due."
 QString neverAnsweredText(int count);
+// The due text and, when there are any, the never answered, joined by the separator.
+QString studyDueText(const ReviewPlan& plan, const QString& separator);

@@ -110,8 +110,7 @@ void TTestForm::dueForReview()
     const ReviewPlan plan =
         todaysReviewPlan(historyMemories(HistoryFile(DBISAMSession1).answers()), examQuestions(DBISAMSession1));
     if (plan.due.empty()) {
-        messageBox(MsgKind::Information, dueText(plan) + QLatin1Char('\r') + neverAnsweredText(plan.neverAnswered),
-                   MsgButtons::OK, this);
+        messageBox(MsgKind::Information, studyDueText(plan, QStringLiteral("\r")), MsgButtons::OK, this);
         return;
     }
     // A bank question's record number is its Q_ID.

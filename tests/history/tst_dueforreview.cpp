@@ -210,7 +210,7 @@ void TestDueForReview::scoreHistoryShowsDueAndReadiness()
         },
         1);
     QVERIFY2(twice.isEmpty(), qPrintable(twice));
-    QVERIFY2(due.startsWith("1 question is due for review. 0 questions have never"), qPrintable(due));
+    QCOMPARE(due, QStringLiteral("1 question is due for review."));
     QCOMPARE(candidate.startTitle, QStringLiteral("Due for Review"));
     QCOMPARE(TestForm->ExamTitle, QStringLiteral("Due for Review"));
     QCOMPARE(candidate.examQuestions(), std::vector<qint64>{1});

@@ -95,6 +95,10 @@ void TestStudyTexts::dueTexts()
              QStringLiteral("1 question has never been answered without the key, so it is not due."));
     QCOMPARE(neverAnsweredText(30),
              QStringLiteral("30 questions have never been answered without the key, so none of them is due."));
+    QCOMPARE(studyDueText(plan, "\r"), text);
+    plan.neverAnswered = 2;
+    QCOMPARE(studyDueText(plan, "\r"),
+             text + "\r2 questions have never been answered without the key, so none of them is due.");
 }
 
 QTEST_APPLESS_MAIN(TestStudyTexts)
