@@ -109,7 +109,9 @@ void studyFigures(const QString& folder, std::vector<Figure>& cpu, std::vector<F
         ScoreHistoryForm->hide();
         const Timing list = measure([&] {
             Session& session = TestForm->DBISAMSession1;
-            due = todaysReviewPlan(historyMemories(HistoryFile(session).answers()), examQuestions(session)).due.size();
+            due = todaysReviewPlan(historyMemories(HistoryFile(session).answers()), examQuestions(session),
+                                   TestForm->examDate())
+                      .due.size();
         });
         const Timing floor = measure([&] { aggregateAnswers(history); });
         openCpu.push_back(open.cpuMs);

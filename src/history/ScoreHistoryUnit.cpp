@@ -407,7 +407,7 @@ void TScoreHistoryForm::readStudyFrom(const std::vector<GradedAnswer>& answers)
 {
     const ExamQuestions questions = examQuestions(TestForm->DBISAMSession1);
     const std::vector<QuestionMemory> memories = historyMemories(answers);
-    plan_ = todaysReviewPlan(memories, questions);
+    plan_ = todaysReviewPlan(memories, questions, TestForm->examDate());
     readiness_ = readiness(memories, questions.perSection);
 }
 

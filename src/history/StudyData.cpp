@@ -38,7 +38,9 @@ std::vector<QuestionMemory> historyMemories(const std::vector<GradedAnswer>& ans
     return questionMemories(std::move(study));
 }
 
-ReviewPlan todaysReviewPlan(const std::vector<QuestionMemory>& memories, const ExamQuestions& questions)
+ReviewPlan todaysReviewPlan(const std::vector<QuestionMemory>& memories, const ExamQuestions& questions,
+                            const QDate& examDate)
 {
-    return reviewPlan(memories, questions.keys, localNow().date(), std::nullopt);
+    return reviewPlan(memories, questions.keys, localNow().date(),
+                      examDate.isNull() ? std::nullopt : std::optional<QDate>(examDate));
 }

@@ -21,5 +21,6 @@ ExamQuestions examQuestions(Session& session);
 // Each question's memory from the answers the history keeps.
 std::vector<QuestionMemory> historyMemories(const std::vector<GradedAnswer>& answers);
 
-// The plan for today over these questions.
-ReviewPlan todaysReviewPlan(const std::vector<QuestionMemory>& memories, const ExamQuestions& questions);
+// The plan for today over these questions, before the exam date when one is set (not null).
+ReviewPlan todaysReviewPlan(const std::vector<QuestionMemory>& memories, const ExamQuestions& questions,
+                            const QDate& examDate);

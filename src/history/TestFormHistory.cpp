@@ -107,8 +107,8 @@ void TTestForm::drillQuestions(const QString& title, const std::vector<int>& que
 
 void TTestForm::dueForReview()
 {
-    const ReviewPlan plan =
-        todaysReviewPlan(historyMemories(HistoryFile(DBISAMSession1).answers()), examQuestions(DBISAMSession1));
+    const ReviewPlan plan = todaysReviewPlan(historyMemories(HistoryFile(DBISAMSession1).answers()),
+                                             examQuestions(DBISAMSession1), examDate());
     if (plan.due.empty()) {
         messageBox(MsgKind::Information, studyDueText(plan, QStringLiteral("\r")), MsgButtons::OK, this);
         return;

@@ -3,6 +3,7 @@
 #include "fixtures/AltLetters.h"
 #include "fixtures/Fixtures.h"
 #include "fixtures/ProgramUnderTest.h"
+#include "fixtures/TemporarySettings.h"
 #include "grading/ScoreUnit.h"
 #include "history/ScoreHistoryUnit.h"
 #include "platform/Clock.h"
@@ -106,6 +107,7 @@ private slots:
     void nothingDueSaysWhenNext();
     void dueQuestionsLowestRecallFirst();
     void scoreHistoryShowsDueAndReadiness();
+    void examDateBringsReviewsForward();
     void missingBankIsNamed();
     void examsMenuLettersHeldOnce();
 };
@@ -214,6 +216,22 @@ void TestDueForReview::scoreHistoryShowsDueAndReadiness()
     QCOMPARE(candidate.startTitle, QStringLiteral("Due for Review"));
     QCOMPARE(TestForm->ExamTitle, QStringLiteral("Due for Review"));
     QCOMPARE(candidate.examQuestions(), std::vector<qint64>{1});
+}
+
+void TestDueForReview::examDateBringsReviewsForward()
+{
+    // Right once on 2026-03-02: due on 2026-03-05 without an exam date. With the exam on 2026-03-04
+    // they are due the day before it.
+    TemporarySettings settings;
+    settings.setOption("ExamDate", "2026-03-04", "Study");
+    Candidate candidate;
+    QCOMPARE(TestForm->examDate(), QDate(2026, 3, 4));
+    candidate.take(TestForm->Action[0], [](qint64) { return true; });
+    setDay(1);
+    candidate.answerStartDialog(3);
+    TestForm->dueAct->trigger();
+    QCOMPARE(candidate.offered, 3);
+    QCOMPARE(TestForm->ExamTitle, QStringLiteral("Due for Review"));
 }
 
 void TestDueForReview::missingBankIsNamed()
