@@ -1,4 +1,5 @@
 #include "exam/TestForm.h"
+#include "fixtures/AltLetters.h"
 #include "fixtures/FileSizeLimit.h"
 #include "fixtures/ProgramUnderTest.h"
 #include "fixtures/TypedNumber.h"
@@ -58,27 +59,6 @@ QStringList storedNames(const TemporarySettings& settings)
     QSettings file(settings.path(), QSettings::IniFormat);
     file.beginGroup("Options");
     return file.childKeys();
-}
-
-// The Alt letters of the dialog's visible, enabled controls, each with what holds it.
-std::multimap<QChar, QString> altLetters(QWidget* window)
-{
-    std::multimap<QChar, QString> letters;
-    const auto add = [&](const QString& text) {
-        const int at = text.indexOf('&');
-        if (at >= 0 && at + 1 < text.size())
-            letters.emplace(text[at + 1].toLower(), text);
-    };
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-        if (b->isVisible() && b->isEnabled())
-            add(b->text());
-    for (QLabel* l : window->findChildren<QLabel*>())
-        if (l->isVisible() && l->buddy())
-            add(l->text());
-    for (QTabWidget* t : window->findChildren<QTabWidget*>())
-        for (int i = 0; i < t->count(); ++i)
-            add(t->tabText(i));
-    return letters;
 }
 
 } // namespace
