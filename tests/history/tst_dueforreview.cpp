@@ -2,6 +2,7 @@
 #include "exam/TestForm.h"
 #include "fixtures/AltLetters.h"
 #include "fixtures/Fixtures.h"
+#include "fixtures/GradedExam.h"
 #include "fixtures/ProgramUnderTest.h"
 #include "fixtures/TemporarySettings.h"
 #include "grading/ScoreUnit.h"
@@ -35,19 +36,7 @@ struct Candidate {
     // and ends the review.
     void take(QAction* exam, const std::function<bool(qint64 question)>& right)
     {
-        program.modal = confirmStartDialog;
-        program.start(exam);
-        for (int i = 0; i < TestForm->ItemCount; ++i) {
-            const qint64 question = TestForm->dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger();
-            TestForm->RadioButton[right(question) ? 1 : 0]->click();
-            TestForm->NextButton->click();
-        }
-        program.modal = [](QDialog* window) {
-            if (window == ScoreForm)
-                ScoreForm->BitBtn1->click();
-            return ModalResult::OK;
-        };
-        TestForm->GradeButton->click();
+        takeAndGrade(program, exam, right);
         TestForm->Button3->click();
     }
 

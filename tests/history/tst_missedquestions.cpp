@@ -2,6 +2,7 @@
 #include "exam/TestForm.h"
 #include "fixtures/AltLetters.h"
 #include "fixtures/Fixtures.h"
+#include "fixtures/GradedExam.h"
 #include "fixtures/ProgramUnderTest.h"
 #include "grading/ScoreUnit.h"
 #include "history/QuestionRecords.h"
@@ -48,19 +49,7 @@ struct Exams {
     // the answers.
     void takeExamA(const std::function<bool(qint64 question)>& right)
     {
-        program.modal = confirmStartDialog;
-        program.start(TestForm->Action[0]);
-        for (int i = 0; i < TestForm->ItemCount; ++i) {
-            const qint64 question = TestForm->dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger();
-            TestForm->RadioButton[right(question) ? 1 : 0]->click();
-            TestForm->NextButton->click();
-        }
-        program.modal = [](QDialog* window) {
-            if (window == ScoreForm)
-                ScoreForm->BitBtn1->click();
-            return ModalResult::OK;
-        };
-        TestForm->GradeButton->click();
+        takeAndGrade(program, TestForm->Action[0], right);
     }
 
     // The review header's line for each question of the exam in review.
