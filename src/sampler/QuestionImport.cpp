@@ -12,7 +12,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -53,32 +52,6 @@ QByteArray sourceBytes(const QString& path)
     return file.readAll();
 }
 
-// Tells a file changed since it was read, eight bytes a step: a change found is what matters here, not
-// a hash that resists being forged.
-quint64 contentHash(const QByteArray& bytes)
-{
-    constexpr quint64 Prime = 0x100000001B3ULL;
-    quint64 hash = 0xCBF29CE484222325ULL;
-    const char* data = bytes.constData();
-    const qsizetype words = bytes.size() / 8;
-    for (qsizetype i = 0; i < words; ++i) {
-        quint64 word;
-        std::memcpy(&word, data + i * 8, 8);
-        hash = (hash ^ word) * Prime;
-        hash ^= hash >> 29;
-    }
-    for (qsizetype i = words * 8; i < bytes.size(); ++i)
-        hash = (hash ^ uchar(data[i])) * Prime;
-    return hash;
-}
-
-VeldraError changedSinceRead(const QString& path)
-{
-    return VeldraError(QString("The file \"%1\" or a picture it names changed since it was read: nothing was "
-                               "imported. Import it again to take what it holds now.")
-                           .arg(path));
-}
-
 // Often enough for a progress bar to move smoothly, rarely enough that painting it costs nothing.
 constexpr int ProgressSteps = 32;
 
@@ -102,11 +75,15 @@ ImportSource readImportFile(const QString& path)
     const std::optional<QuestionFormat> format = detectFormat(bytes, &why);
     if (!format)
         throw VeldraError(QString("The file \"%1\" is not a question file this program reads: it is %2.").arg(name, why));
-    ImportSource source{path, *format, bytes.size(), contentHash(bytes), {}};
-    // Only counted here: the questions are read again, one by one, when the import is confirmed.
+    ImportSource source{path, *format, {}, {}};
     try {
         source.result = readQuestions(bytes, *format, SourcePictures(QFileInfo(path).absolutePath()),
-                                      [](ImportedQuestion&& q) { return unreadablePicture(q); });
+                                      [&source](ImportedQuestion&& q) {
+                                          const QString problem = unreadablePicture(q);
+                                          if (problem.isEmpty())
+                                              source.taken.add(q);
+                                          return problem;
+                                      });
     } catch (const VeldraError& e) {
         throw VeldraError(QString("The file \"%1\" cannot be imported. %2").arg(name, e.message()));
     }
@@ -125,13 +102,14 @@ std::optional<int> storeImported(Table& userSet, const ImportSource& source, con
                                  const QString& pictureFolder,
                                  const std::function<bool(int done, int total)>& progress)
 {
-    for (const CategoryCount& c : source.result.categories)
-        if (sectionOf(c.category, choice.sections, 0) == 0)
-            throw VeldraError(QString("No section was chosen for the category \"%1\".").arg(c.name));
-    const QByteArray bytes = sourceBytes(source.path);
-    if (bytes.size() != source.size || contentHash(bytes) != source.hash)
-        throw changedSinceRead(source.path);
-    const int total = source.result.taken();
+    const TakenQuestions& taken = source.taken;
+    std::vector<qint64> sections;
+    for (const QStringList& category : taken.categories()) {
+        sections.push_back(sectionOf(category, choice.sections, 0));
+        if (sections.back() == 0)
+            throw VeldraError(QString("No section was chosen for the category \"%1\".").arg(categoryName(category)));
+    }
+    const int total = int(taken.size());
     const bool withPictures = source.result.withPictures;
     const QString folderName = QFileInfo(pictureFolder).fileName();
     PictureFolder pictures(pictureFolder);
@@ -146,31 +124,21 @@ std::optional<int> storeImported(Table& userSet, const ImportSource& source, con
             userSet.emptyTable();
         const qint64 firstId = highestId(userSet) + 1;
         RecordAppender appender(userSet, importedFields(withPictures));
+        appender.setText(5 + 2 * MaxAnswers, QByteArrayView()); // U_MEMO: no note yet
         const int every = std::max(1, total / ProgressSteps);
-        int stored = 0;
-        QStringList category;
-        int section = 0;
-        const auto store = [&](ImportedQuestion&& q) -> QString {
-            if (const QString problem = unreadablePicture(q); !problem.isEmpty())
-                return problem;
-            if (stored == total || (!q.pictures.empty() && !withPictures))
-                throw changedSinceRead(source.path);
+        for (int stored = 0; stored < total; ++stored) {
             if (progress && stored % every == 0 && !progress(stored, total))
                 throw ImportCancelled();
-            if (stored == 0 || q.category != category) {
-                category = q.category;
-                section = sectionOf(category, choice.sections, 0);
-            }
+            const TakenQuestions::Question q = taken.at(size_t(stored));
             appender.set(0, firstId + stored);
-            appender.set(1, qint64(section));
-            appender.set(2, q.text);
-            appender.set(3, q.explanation);
+            appender.set(1, sections[size_t(q.category)]);
+            appender.setText(2, q.texts[0]);
+            appender.setText(3, q.texts[1]);
             appender.set(4, qint64(q.multiple));
             for (int n = 0; n < MaxAnswers; ++n) {
-                appender.set(5 + n, n < q.answers.size() ? q.answers[n] : QString());
-                appender.set(5 + MaxAnswers + n, qint64(q.keys[n]));
+                appender.setText(5 + n, q.texts[size_t(2 + n)]);
+                appender.set(5 + MaxAnswers + n, qint64(q.keys[size_t(n)]));
             }
-            appender.set(5 + 2 * MaxAnswers, QString());
             if (withPictures)
                 for (size_t p = 0; p < 2; ++p) {
                     QString exhibit;
@@ -185,12 +153,7 @@ std::optional<int> storeImported(Table& userSet, const ImportSource& source, con
                     appender.set(6 + 2 * MaxAnswers + int(p), exhibit);
                 }
             appender.append();
-            ++stored;
-            return QString();
-        };
-        readQuestions(bytes, source.format, SourcePictures(QFileInfo(source.path).absolutePath()), store);
-        if (stored != total)
-            throw changedSinceRead(source.path);
+        }
         appender.finish();
         transaction.commit();
     } catch (const ImportCancelled&) {

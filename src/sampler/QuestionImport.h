@@ -2,6 +2,7 @@
 
 #include "formats/ImportReport.h"
 #include "formats/QuestionFormat.h"
+#include "sampler/TakenQuestions.h"
 
 #include <QHash>
 #include <QString>
@@ -16,14 +17,13 @@ class Table;
 // of them, and any file (the format is recognised from the content, whatever the name).
 QString importFileFilter();
 
-// A question file read for the import dialog: what it holds, counted rather than kept, and what tells
-// the file read again for the import from one changed since.
+// A question file read for the import dialog: what it holds, and the questions taken from it, kept
+// until the import is confirmed, so that what is stored is what the dialog showed.
 struct ImportSource {
     QString path;
     QuestionFormat format = QuestionFormat::Gift;
-    qint64 size = 0;
-    quint64 hash = 0;
-    ImportResult result; // its questions counted per category, none of them kept
+    ImportResult result; // counts, skipped records and remarks; its questions are in taken
+    TakenQuestions taken;
 };
 
 // Reads the file and recognises its format from the content; the questions whose pictures are no
@@ -45,13 +45,12 @@ struct ImportChoice {
     bool replace = false;         // the user's questions are replaced, else added to
 };
 
-// Reads the source's file again and stores its questions into the open user set as they are read:
-// one transaction, all or nothing; new ids follow the highest id there is (or start at 1 when
-// replacing). Pictures go into pictureFolder (made when missing) under names no file there has, the
-// records naming them relative to the table's folder as "<folder name>/<file>". progress(done, total)
-// is asked along the way; when it answers false the import stops, the set stays as it was and no
-// picture of it stays behind, and the result is none. Throws VeldraError (the set as it was) when
-// something cannot be written, or when the file is no longer what the source read.
+// Stores the source's questions into the open user set: one transaction, all or nothing; new ids
+// follow the highest id there is (or start at 1 when replacing). Pictures go into pictureFolder (made
+// when missing) under names no file there has, the records naming them relative to the table's folder
+// as "<folder name>/<file>". progress(done, total) is asked along the way; when it answers false the
+// import stops, the set stays as it was and no picture of it stays behind, and the result is none.
+// Throws VeldraError (the set as it was) when something cannot be written.
 std::optional<int> storeImported(Table& userSet, const ImportSource& source, const ImportChoice& choice,
                                  const QString& pictureFolder,
                                  const std::function<bool(int done, int total)>& progress);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -15,6 +16,7 @@ public:
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     void bind(int index, const QVariant& value); // 1-based, as SQLite counts
+    void bindText(int index, QByteArrayView utf8);
     bool step(); // true while a row is there
     void run();  // step to the end, then reset
     void reset();

@@ -3,6 +3,7 @@
 #include "store/Filter.h"
 #include "store/RecordCursor.h"
 
+#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -263,6 +264,7 @@ public:
 
     // fields[field] of the next record; a value stays set for the records after until set again.
     void set(int field, const QVariant& value);
+    void setText(int field, QByteArrayView utf8);
     void append();
     // Done: the table stands on the last record appended.
     void finish();

@@ -153,6 +153,11 @@ void RecordAppender::set(int field, const QVariant& value)
     insert_->bind(field + 1, value);
 }
 
+void RecordAppender::setText(int field, QByteArrayView utf8)
+{
+    insert_->bindText(field + 1, utf8);
+}
+
 void RecordAppender::append()
 {
     insert_->run();

@@ -1,5 +1,6 @@
 #include "exam/PictUnit1.h"
 #include "exam/TestForm.h"
+#include "fixtures/Fixtures.h"
 #include "fixtures/PermissionBits.h"
 #include "fixtures/ProgramUnderTest.h"
 #include "formats/QuestionFormat.h"
@@ -242,8 +243,9 @@ private slots:
     void lateFailureLeavesTheSetAndNoPicture();
     void importStoppedLateLeavesTheSet_data();
     void importStoppedLateLeavesTheSet();
-    void fileChangedSinceReadIsRefused_data();
-    void fileChangedSinceReadIsRefused();
+    void whatTheDialogShowedIsStored_data();
+    void whatTheDialogShowedIsStored();
+    void storedRecordHoldsTheQuestionAsRead();
     void fileThatCannotBeImported_data();
     void fileThatCannotBeImported();
     void importIntoAnEmptySetEnablesItsCommands();
@@ -453,8 +455,6 @@ void TestImport::importStoppedLateLeavesTheSet_data()
     QTest::addColumn<QString>("says");   // the error's text; empty when the import is cancelled
     QTest::newRow("cancelled") << "cancel" << QString();
     QTest::newRow("disk full") << "fail" << "the disk is full";
-    QTest::newRow("its picture gone") << "remove picture" << "or a picture it names changed since it was read";
-    QTest::newRow("its picture no picture") << "spoil picture" << "or a picture it names changed since it was read";
 }
 
 void TestImport::importStoppedLateLeavesTheSet()
@@ -485,11 +485,6 @@ void TestImport::importStoppedLateLeavesTheSet()
         written = int(QDir(folder.file("pictures")).entryList(QDir::Files).size());
         if (atThird == "fail")
             throw VeldraError("the disk is full");
-        // The last question's picture is read after this.
-        if (atThird == "remove picture")
-            QFile::remove(folder.file("p4.png"));
-        if (atThird == "spoil picture")
-            writeFile(folder.file("p4.png"), "no picture");
         return atThird != "cancel";
     };
     try {
@@ -507,29 +502,59 @@ void TestImport::importStoppedLateLeavesTheSet()
     QCOMPARE(QDir(folder.file("pictures")).entryList(QDir::Files), QStringList{});
 }
 
-void TestImport::fileChangedSinceReadIsRefused_data()
+void TestImport::whatTheDialogShowedIsStored_data()
 {
-    QTest::addColumn<QByteArray>("now");
-    QTest::newRow("the same size") << QByteArray("$CATEGORY: Connectivity\n\nWhich port is SSH? {=23 ~22}\n");
-    QTest::newRow("a question more")
-        << QByteArray("$CATEGORY: Connectivity\n\nWhich port is SSH? {=22 ~23}\n\nAnd HTTP? {=80 ~22}\n");
-    QTest::newRow("emptied") << QByteArray();
+    QTest::addColumn<QString>("change"); // what happens to the files while the dialog is open
+    QTest::newRow("the same size") << "rewrite";
+    QTest::newRow("a question more") << "add";
+    QTest::newRow("emptied") << "empty";
+    QTest::newRow("its picture gone") << "remove picture";
+    QTest::newRow("its picture no picture") << "spoil picture";
 }
 
-void TestImport::fileChangedSinceReadIsRefused()
+void TestImport::whatTheDialogShowedIsStored()
 {
-    QFETCH(QByteArray, now);
+    QFETCH(QString, change);
     ImportUnderTest t;
+    const QByteArray picture = pngBytes({20, 10});
+    writeFile(t.program.folder.file("port.png"), picture);
     t.inDialog = [&](ImportDialog* d) {
-        writeFile(t.answerFile, now);
+        if (change == "rewrite")
+            writeFile(t.answerFile, "$CATEGORY: Connectivity\n\n[html]<img src=\"port.png\"> Which port is SSH? {=23 ~22}\n");
+        if (change == "add")
+            writeFile(t.answerFile, "$CATEGORY: Connectivity\n\nWhich port is SSH? {=22 ~23}\n\nAnd HTTP? {=80 ~22}\n");
+        if (change == "empty")
+            writeFile(t.answerFile, QByteArray());
+        if (change == "remove picture")
+            QFile::remove(t.program.folder.file("port.png"));
+        if (change == "spoil picture")
+            writeFile(t.program.folder.file("port.png"), "no picture");
         d->importButton->click();
     };
-    t.importFile("questions.gift", "$CATEGORY: Connectivity\n\nWhich port is SSH? {=22 ~23}\n");
-    QCOMPARE(t.program.messages.size(), 1);
-    QVERIFY(t.program.messages.last().contains("changed since it was read"));
-    QVERIFY(t.program.messages.last().contains(t.answerFile));
-    QCOMPARE(storedIds(), (QList<qint64>{3, 7, 12}));
-    QCOMPARE(DM->dtUserSet.recordCount(), 3);
+    t.importFile("questions.gift", "$CATEGORY: Connectivity\n\n[html]<img src=\"port.png\"> Which port is SSH? {=22 ~23}\n");
+    QCOMPARE(t.program.messages, QStringList{"1 questions were imported."});
+    const QList<Row> rows = storedRows();
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[3].text, QString("Which port is SSH?"));
+    QCOMPARE(queryRows(t.program.folder.file("veldrusr.DAT"), "SELECT Q1, A1 FROM veldrusr WHERE Q_ID = 13"),
+             QStringList{"22|1"});
+    QFile stored(t.program.folder.file(rows[3].pict1));
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll(), picture);
+}
+
+void TestImport::storedRecordHoldsTheQuestionAsRead()
+{
+    ImportUnderTest t;
+    const QString text = QString::fromUtf8("Which \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d & \xf0\x9f\x98\x80 hold?");
+    t.importFile("mine.gift", "$CATEGORY: Connectivity\n\n" + text.toUtf8() +
+                                  " {~%50%one ~%50%two ~%-100%three ####Both \\n halves.}\n");
+    QCOMPARE(t.program.messages, QStringList{"1 questions were imported."});
+    // Absent answers and the note are empty texts, as the sampler writes them, not nulls.
+    QCOMPARE(queryRows(t.program.folder.file("veldrusr.DAT"),
+                       "SELECT Q_SECT, Q_TEXT, Q_EXPL, Q_TYPE, Q1, Q2, Q3, typeof(Q4), Q4, typeof(Q6), A1, A2, A3, "
+                       "A4, A5, A6, typeof(U_MEMO), U_MEMO FROM veldrusr WHERE Q_ID = 13"),
+             QStringList{"4|" + text + "|Both \n halves.|1|one|two|three|text||text|1|1|0|0|0|0|text|"});
 }
 
 void TestImport::fileThatCannotBeImported_data()

@@ -1,0 +1,77 @@
+#include "sampler/TakenQuestions.h"
+
+#include <QStringEncoder>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qsizetype ChunkBytes = 4 << 20;
+
+} // namespace
+
+void TakenQuestions::add(const ImportedQuestion& question)
+{
+    std::array<QStringView, TextCount> texts{question.text, question.explanation};
+    for (int n = 0; n < MaxAnswers && n < question.answers.size(); ++n)
+        texts[2 + n] = question.answers[n];
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    qsizetype room = 0;
+    for (QStringView text : texts)
+        room += utf8.requiredSpace(text.size());
+    if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < room) {
+        chunks_.emplace_back();
+        chunks_.back().reserve(std::max(room, ChunkBytes));
+    }
+    QByteArray& chunk = chunks_.back();
+    Entry entry;
+    entry.chunk = quint32(chunks_.size() - 1);
+    entry.start = quint32(chunk.size());
+    chunk.resize(chunk.size() + room);
+    char* const begin = chunk.data() + entry.start;
+    char* end = begin;
+    for (int n = 0; n < TextCount; ++n) {
+        char* const from = end;
+        end = utf8.appendToBuffer(end, texts[n]);
+        entry.lengths[n] = quint32(end - from);
+    }
+    chunk.resize(entry.start + (end - begin));
+    entry.keys = question.keys;
+    entry.multiple = question.multiple;
+    entry.category = categoryIndex(question.category);
+    entry.line = question.line;
+    entry.firstPicture = quint32(pictures_.size());
+    entry.pictureCount = quint8(question.pictures.size());
+    pictures_.insert(pictures_.end(), question.pictures.begin(), question.pictures.end());
+    entries_.push_back(entry);
+}
+
+TakenQuestions::Question TakenQuestions::at(size_t index) const
+{
+    const Entry& entry = entries_.at(index);
+    Question q;
+    const char* text = chunks_[entry.chunk].constData() + entry.start;
+    for (int n = 0; n < TextCount; ++n) {
+        q.texts[n] = QByteArrayView(text, entry.lengths[n]);
+        text += entry.lengths[n];
+    }
+    q.keys = entry.keys;
+    q.multiple = entry.multiple;
+    q.category = entry.category;
+    q.line = entry.line;
+    const auto first = pictures_.begin() + entry.firstPicture;
+    q.pictures.assign(first, first + entry.pictureCount);
+    return q;
+}
+
+int TakenQuestions::categoryIndex(const QStringList& category)
+{
+    // Questions come category by category as a rule: the last one met is looked at first.
+    if (!categories_.empty() && categories_.back() == category)
+        return int(categories_.size() - 1);
+    const auto found = std::find(categories_.begin(), categories_.end(), category);
+    if (found != categories_.end())
+        return int(found - categories_.begin());
+    categories_.push_back(category);
+    return int(categories_.size() - 1);
+}

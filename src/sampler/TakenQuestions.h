@@ -1,0 +1,57 @@
+#pragma once
+
+#include "formats/ImportedQuestion.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+// The questions an import took, kept from reading the file until they are stored: their texts as the
+// store writes them (UTF-8), so that they take about the room they took in the file, and the file is
+// read only once. Pictures are kept as read.
+class TakenQuestions {
+public:
+    // A question's texts in the order of a record: the question, the explanation, answers 1 to 6
+    // (empty where it has fewer).
+    static constexpr int TextCount = 2 + MaxAnswers;
+
+    struct Question {
+        std::array<QByteArrayView, TextCount> texts; // UTF-8; valid while the questions are
+        std::array<bool, MaxAnswers> keys{};
+        bool multiple = false;
+        int category = 0; // in categories()
+        int line = 0;
+        std::vector<ImportedPicture> pictures;
+    };
+
+    void add(const ImportedQuestion& question);
+    size_t size() const { return entries_.size(); }
+    Question at(size_t index) const;
+    // Every category of the questions, in the order first met.
+    const std::vector<QStringList>& categories() const { return categories_; }
+
+private:
+    struct Entry {
+        quint32 chunk = 0;
+        quint32 start = 0;
+        std::array<quint32, TextCount> lengths{};
+        std::array<bool, MaxAnswers> keys{};
+        bool multiple = false;
+        quint8 pictureCount = 0;
+        int category = 0;
+        int line = 0;
+        quint32 firstPicture = 0;
+    };
+
+    int categoryIndex(const QStringList& category);
+
+    // Texts go into chunks of a few MB rather than one growing block: a block grown to the size of a
+    // large file would be copied each time it grows, and held twice while it is.
+    std::vector<QByteArray> chunks_;
+    std::vector<Entry> entries_;
+    std::vector<ImportedPicture> pictures_;
+    std::vector<QStringList> categories_;
+};
