@@ -3,6 +3,10 @@
 #include <QHash>
 #include <QSet>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const QSet<QString>& blockElements()
@@ -157,12 +161,28 @@ private:
 // Text without markup, entities or white space to fold comes out as it went in, and most does.
 bool isPlainAlready(const QString& html)
 {
-    const QChar* text = html.constData();
+    const char16_t* const text = reinterpret_cast<const char16_t*>(html.utf16());
     const qsizetype size = html.size();
     if (size > 0 && (text[0] == ' ' || text[size - 1] == ' '))
         return false;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text[i].unicode();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Eight characters at a time, each beside the one after it (the last one's is the terminating null).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i space = _mm_set1_epi16(' ');
+    for (; size - i >= 8; i += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
+        const __m128i control = _mm_cmpeq_epi16(_mm_subs_epu16(chars, _mm_set1_epi16(0x1f)), zero);
+        const __m128i markup = _mm_or_si128(_mm_cmpeq_epi16(chars, _mm_set1_epi16('<')),
+                                            _mm_cmpeq_epi16(chars, _mm_set1_epi16('&')));
+        const __m128i spaces = _mm_and_si128(_mm_cmpeq_epi16(chars, space), _mm_cmpeq_epi16(next, space));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, markup), spaces)) != 0)
+            return false;
+    }
+#endif
+    for (; i < size; ++i) {
+        const char16_t c = text[i];
         // Every character that matters here sorts at or before '<'.
         if (c > '<')
             continue;

@@ -2,6 +2,7 @@
 
 #include "store/ExhibitNames.h"
 #include "store/Sqlite.h"
+#include "store/TextScan.h"
 
 #include <algorithm>
 
@@ -32,17 +33,21 @@ QString blankCharactersSql()
 
 QString controlCharacterProblem(const QString& text)
 {
-    const auto at = std::find_if(text.begin(), text.end(), [](QChar c) { return isControlCharacter(c.unicode()); });
-    if (at == text.end())
+    // Tabs and line breaks are found too, and passed over.
+    qsizetype at = findLowCharacter(text, 0x1f, 0x7f);
+    while (at < text.size() && !isControlCharacter(text[at].unicode()))
+        at = findLowCharacter(text, 0x1f, 0x7f, at + 1);
+    if (at == text.size())
         return QString();
     return QString("holds the control character U+%1 at character %2")
-        .arg(QString::number(at->unicode(), 16).toUpper().rightJustified(4, '0'))
-        .arg(at - text.begin() + 1);
+        .arg(QString::number(text[at].unicode(), 16).toUpper().rightJustified(4, '0'))
+        .arg(at + 1);
 }
 
 bool isBlankAnswer(const QString& text)
 {
-    return text.trimmed().isEmpty();
+    // What trimmed() would leave nothing of, without making the trimmed copy.
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
 QString answerCountProblem(const QStringList& answers)

@@ -61,6 +61,19 @@ void TestHtmlText::toPlain_data()
                                  << "a b\nc";
     QTest::newRow("emoji and right-to-left") << "<p>\u05E9\u05DC\u05D5\u05DD &#128512;</p>"
                                              << "\u05E9\u05DC\u05D5\u05DD \U0001F600";
+    // Texts are looked at eight characters at a time: what matters is found wherever it falls.
+    QTest::newRow("two spaces across eight") << "abcdefg  hijklmnop"
+                                             << "abcdefg hijklmnop";
+    QTest::newRow("markup past the first eight") << "abcdefghijk<b>lm</b>nop"
+                                                 << "abcdefghijklmnop";
+    QTest::newRow("an entity at the eighth") << "abcdefg&amp;hijklmnop"
+                                             << "abcdefg&hijklmnop";
+    QTest::newRow("a tab after the last eight") << "abcdefghijklmnopq\tr"
+                                                << "abcdefghijklmnopq r";
+    QTest::newRow("a space ending the last eight") << "abcdefghijklmno "
+                                                   << "abcdefghijklmno";
+    QTest::newRow("characters above U+8000 are text") << "\uFF1C\uFF06\u8000\uFFFD abc\u3000def ghijk"
+                                                      << "\uFF1C\uFF06\u8000\uFFFD abc\u3000def ghijk";
 }
 
 void TestHtmlText::toPlain()

@@ -1,0 +1,29 @@
+#include "store/TextScan.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+qsizetype findLowCharacter(QStringView text, char16_t limit, char16_t also, qsizetype from)
+{
+    const char16_t* const data = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = from;
+#ifdef __SSE2__
+    const __m128i limits = _mm_set1_epi16(short(limit));
+    const __m128i alsos = _mm_set1_epi16(short(also));
+    const __m128i zero = _mm_setzero_si128();
+    for (; size - i >= 8; i += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        // At or below the limit: nothing is left once the limit is taken off, unsigned.
+        const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(chars, limits), zero);
+        const int hits = _mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi16(chars, alsos)));
+        if (hits != 0)
+            return i + __builtin_ctz(unsigned(hits)) / 2;
+    }
+#endif
+    for (; i < size; ++i)
+        if (data[i] <= limit || data[i] == also)
+            return i;
+    return size;
+}

@@ -1,0 +1,89 @@
+#include "store/QuestionRules.h"
+#include "store/TextScan.h"
+
+#include <QtTest>
+
+class TestTextScan : public QObject {
+    Q_OBJECT
+
+private slots:
+    void findsTheFirstLowCharacter_data();
+    void findsTheFirstLowCharacter();
+    void controlCharacters_data();
+    void controlCharacters();
+    void blankAnswers_data();
+    void blankAnswers();
+};
+
+void TestTextScan::findsTheFirstLowCharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("found"); // for the limit '<' and the character '~'
+
+    QTest::newRow("none") << "abcdefghijklmnopqrstuvwxyz" << 0 << 26;
+    QTest::newRow("empty") << "" << 0 << 0;
+    QTest::newRow("first") << "<bcdefghijklmnop" << 0 << 0;
+    QTest::newRow("last of the first eight") << "abcdefg<ijklmnop" << 0 << 7;
+    QTest::newRow("first of the second eight") << "abcdefgh ijklmnop" << 0 << 8;
+    QTest::newRow("after the last eight") << "abcdefghijklmnopqr;" << 0 << 18;
+    QTest::newRow("the other character") << "abcdefghij~lmnop" << 0 << 10;
+    QTest::newRow("only above the start") << "ab<defghijklm<opqr" << 3 << 13;
+    QTest::newRow("the start past the end of it") << "abc" << 3 << 3;
+    // Compared without sign: U+8000 and above are high.
+    QTest::newRow("high characters") << QString::fromUtf16(u"\u8000\uFFFF\uFF1C\U0001F600abcdefgh\u0001") << 0 << 13;
+}
+
+void TestTextScan::findsTheFirstLowCharacter()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, found);
+    QCOMPARE(findLowCharacter(text, '<', '~', from), qsizetype(found));
+}
+
+void TestTextScan::controlCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("none") << "Which port?" << QString();
+    QTest::newRow("tabs and line breaks are text") << "one\ttwo\nthree\r\nfour five six seven\t" << QString();
+    QTest::newRow("escape after line breaks")
+        << QString("a\nb\nc\nd\ne\nf\ng\nh\ni") + QChar(0x1b) << "holds the control character U+001B at character 18";
+    QTest::newRow("delete in the first eight") << QString("ab") + QChar(0x7f) + "cdefghijk"
+                                               << "holds the control character U+007F at character 3";
+    QTest::newRow("NUL last") << QString("abcdefghijklmnopq") + QChar(0) << "holds the control character U+0000 at character 18";
+    QTest::newRow("U+0080 and above are no control") << QString::fromUtf16(u"\u0080\u009f\u8000 abcdefgh") << QString();
+}
+
+void TestTextScan::controlCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    QCOMPARE(controlCharacterProblem(text), problem);
+}
+
+void TestTextScan::blankAnswers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("blank");
+
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("spaces, tabs and line breaks") << " \t\r\n " << true;
+    QTest::newRow("no-break and ideographic spaces") << QString::fromUtf16(u"\u00a0\u3000") << true;
+    QTest::newRow("a letter among spaces") << "  x  " << false;
+    QTest::newRow("a zero-width space is no space") << QString::fromUtf16(u"\u200b") << false;
+}
+
+void TestTextScan::blankAnswers()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, blank);
+    QCOMPARE(isBlankAnswer(text), blank);
+    // As trimmed() would leave it, which the stored rules mirror in SQL.
+    QCOMPARE(isBlankAnswer(text), text.trimmed().isEmpty());
+}
+
+QTEST_APPLESS_MAIN(TestTextScan)
+#include "tst_textscan.moc"
