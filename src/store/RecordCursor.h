@@ -19,6 +19,7 @@ public:
 
     // The records moving can reach: those passing the filter while one is on, else all.
     const std::vector<qint64>& reachable() const { return passing_ ? *passing_ : all_; }
+    const std::vector<qint64>& all() const { return all_; }
     int recordCount() const { return int(reachable().size()); }
     bool filtered() const { return passing_.has_value(); }
     bool eof() const { return eof_; }

@@ -84,6 +84,13 @@ void SqliteStatement::run()
     reset();
 }
 
+void SqliteStatement::runKeepingValues()
+{
+    while (step()) {
+    }
+    sqlite3_reset(stmt_);
+}
+
 void SqliteStatement::reset()
 {
     sqlite3_reset(stmt_);

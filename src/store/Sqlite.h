@@ -18,7 +18,8 @@ public:
     void bind(int index, const QVariant& value); // 1-based, as SQLite counts
     void bindText(int index, QByteArrayView utf8);
     bool step(); // true while a row is there
-    void run();  // step to the end, then reset
+    void run();  // step to the end, then reset, the values bound cleared
+    void runKeepingValues(); // the same, the values bound kept for the next run
     void reset();
     QVariant column(int index) const; // 0-based
     qint64 columnInt(int index) const;

@@ -325,7 +325,13 @@ std::vector<qint64> Table::readRowids()
 
 void Table::reread()
 {
-    cursor_.reset(readRowids(), passingRows(filtered_, activeFilter_, filterColumn_));
+    resetRecords(readRowids());
+}
+
+void Table::resetRecords(std::vector<qint64> rowids)
+{
+    loadedRowid_ = 0;
+    cursor_.reset(std::move(rowids), passingRows(filtered_, activeFilter_, filterColumn_));
 }
 
 void Table::close()

@@ -173,6 +173,8 @@ private:
     std::vector<qint64> readRowids();
     // Reads the records afresh after a change the cursor did not follow; the cursor on the first.
     void reread();
+    // The records are these rowids now, in order; the cursor on the first.
+    void resetRecords(std::vector<qint64> rowids);
     int filterColumnOf(const std::optional<Filter>& filter, const QString& text) const;
     // The records that pass the filter while filtering is on and a filter is set; none otherwise.
     std::optional<std::vector<qint64>> passingRows(bool filtered, const std::optional<Filter>& filter,
@@ -273,4 +275,5 @@ private:
     Table& table_;
     std::unique_ptr<SqliteStatement> insert_;
     std::optional<Transaction> own_;
+    std::vector<qint64> appended_; // rowids
 };

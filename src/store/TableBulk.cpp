@@ -160,7 +160,8 @@ void RecordAppender::setText(int field, QByteArrayView utf8)
 
 void RecordAppender::append()
 {
-    insert_->run();
+    insert_->runKeepingValues();
+    appended_.push_back(sqlite3_last_insert_rowid(table_.db_));
 }
 
 void RecordAppender::finish()
@@ -169,7 +170,13 @@ void RecordAppender::finish()
         own_->commit();
         own_.reset();
     }
-    table_.reread();
+    // The records there were and those appended are every record: reading all their rowids back
+    // would cost a pass over the whole file.
+    std::vector<qint64> rowids = table_.cursor_.all();
+    rowids.insert(rowids.end(), appended_.begin(), appended_.end());
+    if (!std::is_sorted(rowids.begin(), rowids.end()))
+        std::sort(rowids.begin(), rowids.end());
+    table_.resetRecords(std::move(rowids));
     table_.cursor_.goTo(table_.cursor_.recordCount() - 1);
     emit table_.dataChanged(QString());
 }

@@ -548,13 +548,16 @@ void TestImport::storedRecordHoldsTheQuestionAsRead()
     ImportUnderTest t;
     const QString text = QString::fromUtf8("Which \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d & \xf0\x9f\x98\x80 hold?");
     t.importFile("mine.gift", "$CATEGORY: Connectivity\n\n" + text.toUtf8() +
-                                  " {~%50%one ~%50%two ~%-100%three ####Both \\n halves.}\n");
-    QCOMPARE(t.program.messages, QStringList{"1 questions were imported."});
-    // Absent answers and the note are empty texts, as the sampler writes them, not nulls.
+                                  " {~%50%one ~%50%two ~%-100%three ####Both \\n halves.}\n\n"
+                                  "$CATEGORY: Planning\n\nAnd then? {~a ~b ~c ~d ~e =f}\n");
+    QCOMPARE(t.program.messages, QStringList{"2 questions were imported."});
+    // Absent answers and the note are empty texts, as the sampler writes them, not nulls; nothing of
+    // one record is left in the next.
     QCOMPARE(queryRows(t.program.folder.file("veldrusr.DAT"),
-                       "SELECT Q_SECT, Q_TEXT, Q_EXPL, Q_TYPE, Q1, Q2, Q3, typeof(Q4), Q4, typeof(Q6), A1, A2, A3, "
-                       "A4, A5, A6, typeof(U_MEMO), U_MEMO FROM veldrusr WHERE Q_ID = 13"),
-             QStringList{"4|" + text + "|Both \n halves.|1|one|two|three|text||text|1|1|0|0|0|0|text|"});
+                       "SELECT Q_ID, Q_SECT, Q_TEXT, Q_EXPL, Q_TYPE, Q1, Q2, Q3, typeof(Q4), Q4, typeof(Q6), Q6, A1, "
+                       "A2, A3, A4, A5, A6, typeof(U_MEMO), U_MEMO FROM veldrusr WHERE Q_ID > 12 ORDER BY Q_ID"),
+             (QStringList{"13|4|" + text + "|Both \n halves.|1|one|two|three|text||text||1|1|0|0|0|0|text|",
+                          "14|1|And then?||0|a|b|c|text|d|text|f|0|0|0|0|0|1|text|"}));
 }
 
 void TestImport::fileThatCannotBeImported_data()

@@ -57,6 +57,8 @@ private slots:
     void integersByRecordNumber();
     void appendedRecords_data();
     void appendedRecords();
+    void appendedRecordsAsReadAgain_data();
+    void appendedRecordsAsReadAgain();
     void addedFieldsKeepTheRecords();
 };
 
@@ -264,6 +266,51 @@ void TestTableBulk::appendedRecords()
     set->open();
     QCOMPARE(set->recordCount(), finished ? 12 : 2);
     QCOMPARE(set->keyValues().back(), finished ? 19 : 2);
+}
+
+void TestTableBulk::appendedRecordsAsReadAgain_data()
+{
+    QTest::addColumn<QString>("filter"); // empty: none
+    QTest::newRow("no filter") << QString();
+    QTest::newRow("a filter some pass") << "Q_SECT=2";
+}
+
+void TestTableBulk::appendedRecordsAsReadAgain()
+{
+    QFETCH(QString, filter);
+    ProgramFolder folder;
+    folder.writeUserSet(questionsWithTexts(3));
+    auto set = openTable("veldrusr.DAT");
+    set->setFilter(filter);
+    set->setFiltered(!filter.isEmpty());
+    {
+        RecordAppender appender(*set, {"Q_ID", "Q_SECT", "Q_TEXT"});
+        // Set once, it holds for every record after.
+        appender.set(2, QString("same text"));
+        for (int record = 0; record < 5; ++record) {
+            appender.set(0, qint64(20 + record));
+            appender.set(1, qint64(record % 3 + 1));
+            appender.append();
+        }
+        appender.finish();
+    }
+    // What the table holds in memory is what reading it again gives, filter and all.
+    const std::vector<qint64> keys = set->keyValues();
+    const int count = set->recordCount();
+    QCOMPARE(set->fieldByName("Q_ID").asInteger(), keys.back());
+    QStringList texts;
+    for (set->first(); !set->eof(); set->next())
+        texts << set->fieldByName("Q_TEXT").asString();
+    set->close();
+    set->open();
+    QCOMPARE(set->keyValues(), keys);
+    QCOMPARE(set->recordCount(), count);
+    QCOMPARE(count, filter.isEmpty() ? 8 : 3);
+    QStringList again;
+    for (set->first(); !set->eof(); set->next())
+        again << set->fieldByName("Q_TEXT").asString();
+    QCOMPARE(texts, again);
+    QCOMPARE(texts.count("same text"), filter.isEmpty() ? 5 : 2);
 }
 
 void TestTableBulk::addedFieldsKeepTheRecords()
