@@ -1,6 +1,7 @@
 #include "history/HistoryFile.h"
 
 #include "platform/Folders.h"
+#include "platform/VectorState.h"
 #include "store/Error.h"
 #include "store/FieldRules.h"
 #include "store/Fields.h"
@@ -300,6 +301,8 @@ std::vector<GradedAnswer> HistoryFile::answers(const std::vector<ExamResult>& ne
         const LinkedTable linked(t, gradedAnswersTableDef());
         if (!linked.exists())
             return;
+        // Opening the table may have left them in use; 100,000 answers are read after.
+        clearUpperVectorState();
         linked.forEach([&](const SqliteStatement& row) {
             GradedAnswer a = storedAnswer(row);
             const auto exam = place.constFind(a.examId);

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <unordered_set>
 
 TScoreHistoryForm* ScoreHistoryForm = nullptr;
 
@@ -68,6 +69,26 @@ QString refusedRecordsText(const QStringList& refused)
     if (refused.size() > Named)
         text += QStringLiteral("\rand %1 more.").arg(refused.size() - Named);
     return text;
+}
+
+// Each column as wide as the list's own measure would make it, each distinct text measured once:
+// the list's measure takes every row again, a tenth of the opening with 1,000 exams. Rows alike
+// but for their texts measure alike.
+void fitColumnsToTexts(QTreeWidget* list)
+{
+    const QAbstractItemModel* model = list->model();
+    for (int c = 0; c < list->columnCount(); ++c) {
+        int width = list->header()->isHidden() ? 0 : list->header()->sectionSizeHint(c);
+        std::unordered_set<QString> measured;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (list->isFirstColumnSpanned(row, QModelIndex()))
+                continue;
+            const QModelIndex index = model->index(row, c);
+            if (measured.insert(index.data().toString()).second)
+                width = std::max(width, list->sizeHintForIndex(index).width());
+        }
+        list->header()->resizeSection(c, width);
+    }
 }
 
 } // namespace
@@ -225,8 +246,7 @@ void TScoreHistoryForm::fillList()
     }
     // Taken in by the list at once rather than one exam at a time.
     historyList->addTopLevelItems(rows);
-    for (int c = 0; c < historyList->columnCount(); ++c)
-        historyList->resizeColumnToContents(c);
+    fitColumnsToTexts(historyList);
     if (historyList->topLevelItemCount() > 0)
         historyList->setCurrentItem(historyList->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
 }

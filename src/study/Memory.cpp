@@ -1,5 +1,7 @@
 #include "study/Memory.h"
 
+#include "platform/VectorState.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -95,6 +97,8 @@ MemoryState nextMemory(const MemoryState& memory, int days, Rating rating)
 
 std::vector<QuestionMemory> questionMemories(const std::vector<StudyAnswer>& answers)
 {
+    // Arithmetic all through, over every answer.
+    clearUpperVectorState();
     // Sorted on plain numbers made from the date and time as the history keeps them, on the clock
     // of the day: converting 100,000 date-times to one time scale would cost more than the rest.
     // Each answer is carried whole, so that the replay reads them one after the other.

@@ -1,6 +1,7 @@
 #include "study/Readiness.h"
 
 #include "grading/Grading.h"
+#include "platform/VectorState.h"
 #include "study/ShareInterval.h"
 
 #include <algorithm>
@@ -69,6 +70,8 @@ private:
 // The pass chance for each draw of the shares, in draw order.
 std::vector<double> simulatedChances(const std::vector<SectionReadiness>& sections, int examItems)
 {
+    // Arithmetic all through, over 40,000 simulated exams.
+    clearUpperVectorState();
     std::mt19937_64 random(Seed);
     // 53 random bits as a double in [0, 1).
     const auto uniform = [&random] { return double(random() >> 11) * 0x1.0p-53; };

@@ -183,6 +183,7 @@ private slots:
     void recordsThatCannotBeRightAreLeftOut_data();
     void recordsThatCannotBeRightAreLeftOut();
     void listIsInDateOrder();
+    void columnsFitTheirTexts();
     void storedDatesReadAsTheParserReadsThem_data();
     void storedDatesReadAsTheParserReadsThem();
     void drillTakesTheWeakestSection();
@@ -629,6 +630,32 @@ void TestHistory::listIsInDateOrder()
     QStringList listed;
     exams.openHistory([&] { listed = namesListed(); });
     QCOMPARE(listed, (QStringList{"Eleven again", "Eleven", "Ten", "Nine"}));
+}
+
+void TestHistory::columnsFitTheirTexts()
+{
+    GradedExams exams;
+    const HistoryFile history(TestForm->DBISAMSession1);
+    // The names most letters long are not the widest; texts come more than once.
+    int hour = 8;
+    for (const char* name : {"Ann", "iiiiiiiiiiii", "WWWWWWW", "Ann", "iiiiiiiiiiii"}) {
+        ExamResult r = recordAt(QString::fromLatin1(name), hour++);
+        r.minutesUsed = hour * 7;
+        if (hour % 2 == 0)
+            r.examTitle = QStringLiteral("Section drill: Contracts & Torts");
+        history.add(r);
+    }
+    QList<int> fitted, measured;
+    exams.openHistory([&] {
+        QTreeWidget* list = ScoreHistoryForm->historyList;
+        for (int c = 0; c < list->columnCount(); ++c) {
+            fitted << list->columnWidth(c);
+            // The list's own measure over every row.
+            list->resizeColumnToContents(c);
+            measured << list->columnWidth(c);
+        }
+    });
+    QCOMPARE(fitted, measured);
 }
 
 void TestHistory::storedDatesReadAsTheParserReadsThem_data()
