@@ -97,8 +97,8 @@ bool QuestionReader::choices(const Node& question, int line, ImportedQuestion& q
         result_.skip(line, QString("has %1 answers; at most %2 are taken").arg(answers.size()).arg(MaxAnswers));
         return false;
     }
-    const QByteArray single = question.textAt("single").trimmed().toByteArray().toLower();
-    q.multiple = single == "false" || single == "0";
+    const QByteArrayView single = question.textAt("single").trimmed();
+    q.multiple = single.compare("false", Qt::CaseInsensitive) == 0 || single == "0";
     std::array<double, MaxAnswers> fractions{};
     for (size_t i = 0; i < answers.size(); ++i)
         fractions[i] = fractionOf(answers[i]);

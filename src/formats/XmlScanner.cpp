@@ -527,7 +527,10 @@ std::optional<QByteArray> xmlAsUtf8(const QByteArray& bytes, QString* problem)
 
 std::optional<QString> utf8String(QByteArrayView utf8)
 {
-    if (!utf8.isValidUtf8())
+    // Checked while decoded, in one pass.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(utf8);
+    if (decoder.hasError())
         return std::nullopt;
-    return QString::fromUtf8(utf8);
+    return text;
 }

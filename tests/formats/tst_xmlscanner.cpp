@@ -232,6 +232,12 @@ void TestXmlScanner::utf8Strings()
     QCOMPARE(utf8String(""), std::optional<QString>(""));
     QCOMPARE(utf8String("caf\xE9"), std::nullopt);
     QCOMPARE(utf8String("cut \xE2\x82"), std::nullopt);
+    QCOMPARE(utf8String("overlong \xC0\xAF"), std::nullopt);
+    QCOMPARE(utf8String("a surrogate \xED\xA0\x80"), std::nullopt);
+    QCOMPARE(utf8String("past U+10FFFF \xF4\x90\x80\x80"), std::nullopt);
+    QCOMPARE(utf8String("\xF0\x9F\x98\x80"), std::optional<QString>(QString::fromUtf16(u"\U0001F600")));
+    // A byte order mark opening a text is no character of it.
+    QCOMPARE(utf8String("\xEF\xBB\xBF" "a"), std::optional<QString>("a"));
 }
 
 QTEST_GUILESS_MAIN(TestXmlScanner)
