@@ -79,7 +79,7 @@ bool XmlElement::read(XmlScanner& scanner)
 int XmlElement::addNode(const XmlScanner& scanner, int parent)
 {
     const int index = int(nodes_.size());
-    Node node;
+    Node& node = nodes_.emplace_back();
     node.element_ = this;
     node.name_ = scanner.name();
     node.attributesFrom_ = int(attributes_.size());
@@ -92,7 +92,6 @@ int XmlElement::addNode(const XmlScanner& scanner, int parent)
         }
     }
     node.attributesTo_ = int(attributes_.size());
-    nodes_.push_back(node);
     if (parent >= 0) {
         Node& p = nodes_[size_t(parent)];
         if (p.lastChild_ < 0)
