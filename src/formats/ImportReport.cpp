@@ -58,8 +58,10 @@ void ImportResult::count(const QStringList& category, bool pictures)
 {
     withPictures = withPictures || pictures;
     // Questions come category by category as a rule: the last one met is looked at first.
-    if (!categories.empty() && categories.back().category == category) {
-        ++categories.back().questions;
+    const auto same = std::find_if(categories.rbegin(), categories.rend(),
+                                   [&](const CategoryCount& c) { return sameCategory(c.category, category); });
+    if (same != categories.rend()) {
+        ++same->questions;
         return;
     }
     const QString name = categoryName(category);
@@ -68,6 +70,11 @@ void ImportResult::count(const QStringList& category, bool pictures)
         categories.push_back({category, name, 1});
     else
         ++it->questions;
+}
+
+bool sameCategory(const QStringList& a, const QStringList& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
 void sortByLine(std::vector<SourceRemark>& remarks)

@@ -57,6 +57,9 @@ void sortByLine(std::vector<SourceRemark>& remarks);
 // The name a category goes by in the report and in a section choice: its parts joined by "/".
 // A question without one is in "(no category)".
 QString categoryName(const QStringList& category);
+// Whether two category paths are the same; readers hand on copies of one list, and those are told
+// apart without comparing their texts.
+bool sameCategory(const QStringList& a, const QStringList& b);
 
 // The report as lines of text: the format, how many were taken per category, and every skipped
 // record and remark with its line.

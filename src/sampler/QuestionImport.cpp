@@ -123,8 +123,9 @@ std::optional<int> storeImported(Table& userSet, const ImportSource& source, con
         if (choice.replace)
             userSet.emptyTable();
         const qint64 firstId = highestId(userSet) + 1;
+        // The taken questions outlive the appender, so their texts are bound where they are.
         RecordAppender appender(userSet, importedFields(withPictures));
-        appender.setText(5 + 2 * MaxAnswers, QByteArrayView()); // U_MEMO: no note yet
+        appender.setTextInPlace(5 + 2 * MaxAnswers, QByteArrayView()); // U_MEMO: no note yet
         const int every = std::max(1, total / ProgressSteps);
         for (int stored = 0; stored < total; ++stored) {
             if (progress && stored % every == 0 && !progress(stored, total))
@@ -132,11 +133,11 @@ std::optional<int> storeImported(Table& userSet, const ImportSource& source, con
             const TakenQuestions::Question q = taken.at(size_t(stored));
             appender.set(0, firstId + stored);
             appender.set(1, sections[size_t(q.category)]);
-            appender.setText(2, q.texts[0]);
-            appender.setText(3, q.texts[1]);
+            appender.setTextInPlace(2, q.texts[0]);
+            appender.setTextInPlace(3, q.texts[1]);
             appender.set(4, qint64(q.multiple));
             for (int n = 0; n < MaxAnswers; ++n) {
-                appender.setText(5 + n, q.texts[size_t(2 + n)]);
+                appender.setTextInPlace(5 + n, q.texts[size_t(2 + n)]);
                 appender.set(5 + MaxAnswers + n, qint64(q.keys[size_t(n)]));
             }
             if (withPictures)

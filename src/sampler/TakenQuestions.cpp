@@ -1,5 +1,7 @@
 #include "sampler/TakenQuestions.h"
 
+#include "formats/ImportReport.h"
+
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -67,11 +69,10 @@ TakenQuestions::Question TakenQuestions::at(size_t index) const
 int TakenQuestions::categoryIndex(const QStringList& category)
 {
     // Questions come category by category as a rule: the last one met is looked at first.
-    if (!categories_.empty() && categories_.back() == category)
-        return int(categories_.size() - 1);
-    const auto found = std::find(categories_.begin(), categories_.end(), category);
-    if (found != categories_.end())
-        return int(found - categories_.begin());
+    const auto found = std::find_if(categories_.rbegin(), categories_.rend(),
+                                    [&](const QStringList& c) { return sameCategory(c, category); });
+    if (found != categories_.rend())
+        return int(categories_.rend() - found - 1);
     categories_.push_back(category);
     return int(categories_.size() - 1);
 }

@@ -57,11 +57,11 @@ void SqliteStatement::bind(int index, const QVariant& value)
         throwSqliteError(db_, rc, fileName_);
 }
 
-void SqliteStatement::bindText(int index, QByteArrayView utf8)
+void SqliteStatement::bindTextInPlace(int index, QByteArrayView utf8)
 {
     // An empty text is a text, not a null (SQLite binds a null pointer as NULL).
     const char* text = utf8.empty() ? "" : utf8.data();
-    const int rc = sqlite3_bind_text(stmt_, index, text, int(utf8.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_bind_text(stmt_, index, text, int(utf8.size()), SQLITE_STATIC);
     if (rc != SQLITE_OK)
         throwSqliteError(db_, rc, fileName_);
 }

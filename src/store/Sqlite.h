@@ -16,7 +16,9 @@ public:
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     void bind(int index, const QVariant& value); // 1-based, as SQLite counts
-    void bindText(int index, QByteArrayView utf8);
+    // The bytes are bound where they are, not copied: they must stay as they are until the statement
+    // is finished with or the value bound again.
+    void bindTextInPlace(int index, QByteArrayView utf8);
     bool step(); // true while a row is there
     void run();  // step to the end, then reset, the values bound cleared
     void runKeepingValues(); // the same, the values bound kept for the next run

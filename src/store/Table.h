@@ -266,7 +266,9 @@ public:
 
     // fields[field] of the next record; a value stays set for the records after until set again.
     void set(int field, const QVariant& value);
-    void setText(int field, QByteArrayView utf8);
+    // A text as UTF-8, not copied: the bytes must stay as they are until the appender is finished
+    // or the field set again.
+    void setTextInPlace(int field, QByteArrayView utf8);
     void append();
     // Done: the table stands on the last record appended.
     void finish();

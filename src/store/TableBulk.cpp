@@ -153,9 +153,9 @@ void RecordAppender::set(int field, const QVariant& value)
     insert_->bind(field + 1, value);
 }
 
-void RecordAppender::setText(int field, QByteArrayView utf8)
+void RecordAppender::setTextInPlace(int field, QByteArrayView utf8)
 {
-    insert_->bindText(field + 1, utf8);
+    insert_->bindTextInPlace(field + 1, utf8);
 }
 
 void RecordAppender::append()
