@@ -295,8 +295,10 @@ std::vector<GradedAnswer> HistoryFile::answers(const std::vector<ExamResult>& ne
     place.reserve(qsizetype(newestFirst.size()));
     for (size_t i = 0; i < newestFirst.size(); ++i)
         place.insert(newestFirst[i].recordId, newestFirst.size() - 1 - i);
-    std::vector<GradedAnswer> read;
+    std::vector<GradedAnswer> answers;
     std::vector<size_t> examOf;
+    // Exams written in the order of their dates leave nothing to place: the answers stay as read.
+    bool placed = true;
     withHistory(session_, [&](Table& t) {
         const LinkedTable linked(t, gradedAnswersTableDef());
         if (!linked.exists())
@@ -308,7 +310,8 @@ std::vector<GradedAnswer> HistoryFile::answers(const std::vector<ExamResult>& ne
             const auto exam = place.constFind(a.examId);
             if (exam == place.cend() || !soundAnswer(a))
                 return;
-            read.push_back(std::move(a));
+            placed = placed && (examOf.empty() || examOf.back() <= *exam);
+            answers.push_back(std::move(a));
             examOf.push_back(*exam);
         });
     });
@@ -317,10 +320,13 @@ std::vector<GradedAnswer> HistoryFile::answers(const std::vector<ExamResult>& ne
         ++start[exam + 1];
     for (size_t e = 0; e < newestFirst.size(); ++e)
         start[e + 1] += start[e];
-    std::vector<GradedAnswer> answers(read.size());
-    std::vector<size_t> next(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < read.size(); ++i)
-        answers[next[examOf[i]]++] = std::move(read[i]);
+    if (!placed) {
+        std::vector<GradedAnswer> read = std::move(answers);
+        answers = std::vector<GradedAnswer>(read.size());
+        std::vector<size_t> next(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < read.size(); ++i)
+            answers[next[examOf[i]]++] = std::move(read[i]);
+    }
     for (size_t e = 0; e < newestFirst.size(); ++e) {
         const auto first = answers.begin() + qsizetype(start[e]), last = answers.begin() + qsizetype(start[e + 1]);
         // Written in item order, as a rule; an item there twice keeps the order written.

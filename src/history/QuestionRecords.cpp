@@ -1,6 +1,7 @@
 #include "history/QuestionRecords.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 QuestionKey questionOf(const GradedAnswer& a)
 {
@@ -10,7 +11,8 @@ QuestionKey questionOf(const GradedAnswer& a)
 std::map<QuestionKey, QuestionRecord> questionRecords(const std::vector<GradedAnswer>& oldestFirst,
                                                       qint64 reviewedExam)
 {
-    std::map<QuestionKey, QuestionRecord> records;
+    // Counted in a hash table, then put in order once: a few hundred questions over 100,000 answers.
+    std::unordered_map<QuestionKey, QuestionRecord, QuestionKeyHash> records;
     for (const GradedAnswer& a : oldestFirst) {
         const QuestionKey key = questionOf(a);
         QuestionRecord& r = records[key];
@@ -22,7 +24,7 @@ std::map<QuestionKey, QuestionRecord> questionRecords(const std::vector<GradedAn
         if (a.examId != reviewedExam)
             r.lastRight = a.correct;
     }
-    return records;
+    return {records.begin(), records.end()};
 }
 
 QString answerRecordText(const QuestionRecord& r)

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <unordered_map>
 
 namespace {
 
@@ -70,6 +72,65 @@ double nextDifficulty(double difficulty, Rating rating)
     return boundedDifficulty(w[7] * EasyDifficulty + (1 - w[7]) * damped);
 }
 
+// An answer as the replay takes it, carried whole so that the replay reads them one after the
+// other. Its moment is a plain number made from the date and time as the history keeps them, on
+// the clock of the day: converting 100,000 date-times to one time scale would cost more than the rest.
+struct Replayed {
+    QuestionKey question;
+    qint64 moment;
+    qint64 day;
+    int section;
+    bool correct;
+};
+
+// The answers to replay (not those given after the key was shown) in question order, each
+// question's by moment, answers graded at the same moment in the order given: the order of a
+// stable sort of them all, at less cost. Each question's answers are placed together by a counting
+// sort, and sorted by moment only where they were not given in that order.
+std::vector<Replayed> replayOrder(const std::vector<StudyAnswer>& answers)
+{
+    std::vector<Replayed> given;
+    given.reserve(answers.size());
+    // Each question numbered as it first comes, and each answer's question by that number.
+    std::unordered_map<QuestionKey, size_t, QuestionKeyHash> numbers;
+    std::vector<QuestionKey> questions;
+    std::vector<size_t> numberOf;
+    numberOf.reserve(answers.size());
+    for (const StudyAnswer& a : answers) {
+        if (a.keyShown)
+            continue;
+        const qint64 day = a.gradedAt.date().toJulianDay();
+        given.push_back({a.question, day * MillisecondsPerDay + a.gradedAt.time().msecsSinceStartOfDay(), day,
+                         a.section, a.correct});
+        const auto [number, added] = numbers.try_emplace(a.question, questions.size());
+        if (added)
+            questions.push_back(a.question);
+        numberOf.push_back(number->second);
+    }
+    std::vector<size_t> byQuestion(questions.size());
+    std::iota(byQuestion.begin(), byQuestion.end(), size_t(0));
+    std::sort(byQuestion.begin(), byQuestion.end(), [&](size_t a, size_t b) { return questions[a] < questions[b]; });
+    std::vector<size_t> placeOf(questions.size());
+    for (size_t place = 0; place < byQuestion.size(); ++place)
+        placeOf[byQuestion[place]] = place;
+    std::vector<size_t> start(questions.size() + 1, 0);
+    for (const size_t number : numberOf)
+        ++start[placeOf[number] + 1];
+    for (size_t place = 0; place < questions.size(); ++place)
+        start[place + 1] += start[place];
+    std::vector<Replayed> order(given.size());
+    std::vector<size_t> next(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < given.size(); ++i)
+        order[next[placeOf[numberOf[i]]]++] = given[i];
+    const auto earlier = [](const Replayed& a, const Replayed& b) { return a.moment < b.moment; };
+    for (size_t place = 0; place < questions.size(); ++place) {
+        const auto first = order.begin() + qsizetype(start[place]), last = order.begin() + qsizetype(start[place + 1]);
+        if (!std::is_sorted(first, last, earlier))
+            std::stable_sort(first, last, earlier);
+    }
+    return order;
+}
+
 } // namespace
 
 double retrievability(double days, double stability)
@@ -99,29 +160,7 @@ std::vector<QuestionMemory> questionMemories(const std::vector<StudyAnswer>& ans
 {
     // Arithmetic all through, over every answer.
     clearUpperVectorState();
-    // Sorted on plain numbers made from the date and time as the history keeps them, on the clock
-    // of the day: converting 100,000 date-times to one time scale would cost more than the rest.
-    // Each answer is carried whole, so that the replay reads them one after the other.
-    struct Replayed {
-        QuestionKey question;
-        qint64 moment;
-        qint64 day;
-        int section;
-        bool correct;
-    };
-    std::vector<Replayed> order;
-    order.reserve(answers.size());
-    for (const StudyAnswer& a : answers) {
-        if (a.keyShown)
-            continue;
-        const qint64 day = a.gradedAt.date().toJulianDay();
-        order.push_back({a.question, day * MillisecondsPerDay + a.gradedAt.time().msecsSinceStartOfDay(), day,
-                         a.section, a.correct});
-    }
-    // Answers graded at the same moment keep the order they were given in.
-    std::stable_sort(order.begin(), order.end(), [](const Replayed& a, const Replayed& b) {
-        return std::tie(a.question, a.moment) < std::tie(b.question, b.moment);
-    });
+    const std::vector<Replayed> order = replayOrder(answers);
     std::vector<QuestionMemory> memories;
     qint64 lastAnswered = 0;
     for (const Replayed& r : order) {

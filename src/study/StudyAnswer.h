@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <functional>
 #include <tuple>
 
 // Where a question comes from: the bank or the user's own set, each numbering its questions itself.
@@ -15,6 +16,14 @@ struct QuestionKey {
     bool operator<(const QuestionKey& other) const
     {
         return std::tie(source, number) < std::tie(other.source, other.number);
+    }
+};
+
+// For hash tables keyed by question.
+struct QuestionKeyHash {
+    size_t operator()(const QuestionKey& key) const noexcept
+    {
+        return std::hash<qint64>()(key.number) ^ (key.source == QuestionSource::UserSet ? ~size_t(0) : 0);
     }
 };
 

@@ -2,7 +2,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 // Hand computations use the published FSRS-6 formulas with the default weights
 //   w0..w20 = 0.212 1.2931 2.3065 8.2956 6.4133 0.8334 3.0194 0.001 1.8722 0.1666 0.796 1.4835
@@ -47,6 +49,7 @@ private slots:
     void answers_data();
     void answers();
     void replayFollowsGradingOrder();
+    void replayOrderIsAStableSortByQuestionAndTime();
     void keyShownAnswersDoNotCount();
     void daysAreCalendarDays();
 };
@@ -166,6 +169,58 @@ void TestMemory::replayFollowsGradingOrder()
     StudyAnswer own = answer(1, at(0), false);
     own.question.source = QuestionSource::UserSet;
     QCOMPARE(questionMemories({answer(1, at(0), true), own}).size(), size_t(2));
+}
+
+void TestMemory::replayOrderIsAStableSortByQuestionAndTime()
+{
+    // Many answers to a few questions of both sources, given out of time order, several at one
+    // moment with different results (the order given decides), some after the key was shown.
+    std::vector<StudyAnswer> given;
+    unsigned next = 12345;
+    const auto draw = [&next](unsigned n) {
+        next = next * 1103515245 + 12345;
+        return int((next >> 16) % n);
+    };
+    for (int i = 0; i < 600; ++i) {
+        StudyAnswer a = answer(1 + draw(9), at(draw(30), 8 + draw(3) * 4), draw(3) != 0, draw(10) == 0, 1 + draw(6));
+        if (draw(4) == 0)
+            a.question.source = QuestionSource::UserSet;
+        given.push_back(a);
+    }
+    // Replayed by hand, each question's answers in the order of one stable sort of them all.
+    std::vector<StudyAnswer> sorted;
+    std::copy_if(given.begin(), given.end(), std::back_inserter(sorted), [](const StudyAnswer& a) { return !a.keyShown; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const StudyAnswer& a, const StudyAnswer& b) {
+        return std::tie(a.question, a.gradedAt) < std::tie(b.question, b.gradedAt);
+    });
+    std::vector<QuestionMemory> expected;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const StudyAnswer& a = sorted[i];
+        const Rating rating = a.correct ? Rating::Good : Rating::Again;
+        if (i == 0 || !(sorted[i - 1].question == a.question)) {
+            expected.push_back({a.question, a.section, firstMemory(rating), a.gradedAt.date(), a.correct});
+            continue;
+        }
+        QuestionMemory& m = expected.back();
+        m.memory = nextMemory(m.memory, int(m.lastAnswered.daysTo(a.gradedAt.date())), rating);
+        m.section = a.section;
+        m.lastAnswered = a.gradedAt.date();
+        m.lastCorrect = a.correct;
+    }
+
+    const std::vector<QuestionMemory> memories = questionMemories(given);
+    QCOMPARE(memories.size(), expected.size());
+    QVERIFY(expected.size() > 9);
+    for (size_t q = 0; q < expected.size(); ++q) {
+        const QuestionMemory& m = memories[q];
+        const QuestionMemory& e = expected[q];
+        QVERIFY(m.question == e.question);
+        QCOMPARE(m.section, e.section);
+        QCOMPARE(m.memory.stability, e.memory.stability);
+        QCOMPARE(m.memory.difficulty, e.memory.difficulty);
+        QCOMPARE(m.lastAnswered, e.lastAnswered);
+        QCOMPARE(m.lastCorrect, e.lastCorrect);
+    }
 }
 
 void TestMemory::keyShownAnswersDoNotCount()
