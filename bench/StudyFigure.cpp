@@ -22,7 +22,7 @@ constexpr int Exams = 1000;
 constexpr int Repeats = 5;
 
 // Copies of the one graded exam, five a day back from its date, each asking questions spread over
-// the bank, until the history holds `Exams`.
+// the bank, until the history holds `Exams`; each exam's answers written together, as grading does.
 void fillHistory(const QString& history, int bankSize)
 {
     runSqlScript(history,
@@ -34,7 +34,7 @@ void fillHistory(const QString& history, int bankSize)
                                 "INSERT INTO answers SELECT h.rowid, a.R_ITEM, a.R_USER, "
                                 "(a.Q_OR_NUMBER - 1 + h.rowid * 37) % %3 + 1, a.Q_SECT, a.R_CHOSEN, "
                                 "(a.R_ITEM + h.rowid) % 4 <> 0, a.R_MARKED, a.R_KEY_SHOWN, a.R_SECONDS "
-                                "FROM history h, answers a WHERE h.rowid > 1 AND a.R_EXAM = 1; COMMIT;")
+                                "FROM history h, answers a WHERE h.rowid > 1 AND a.R_EXAM = 1 ORDER BY h.rowid, a.R_ITEM; COMMIT;")
                      .arg(Exams - 1)
                      .arg(Exams)
                      .arg(bankSize),

@@ -305,14 +305,20 @@ std::vector<GradedAnswer> HistoryFile::answers(const std::vector<ExamResult>& ne
             return;
         // Opening the table may have left them in use; 100,000 answers are read after.
         clearUpperVectorState();
+        // An exam's answers are written together: its place is looked up once for them.
+        qint64 lastExam = 0;
+        auto lastPlace = place.cend();
         linked.forEach([&](const SqliteStatement& row) {
             GradedAnswer a = storedAnswer(row);
-            const auto exam = place.constFind(a.examId);
-            if (exam == place.cend() || !soundAnswer(a))
+            if (a.examId != lastExam || lastPlace == place.cend()) {
+                lastExam = a.examId;
+                lastPlace = place.constFind(a.examId);
+            }
+            if (lastPlace == place.cend() || !soundAnswer(a))
                 return;
-            placed = placed && (examOf.empty() || examOf.back() <= *exam);
+            placed = placed && (examOf.empty() || examOf.back() <= *lastPlace);
             answers.push_back(std::move(a));
-            examOf.push_back(*exam);
+            examOf.push_back(*lastPlace);
         });
     });
     std::vector<size_t> start(newestFirst.size() + 1, 0);

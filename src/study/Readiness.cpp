@@ -29,6 +29,7 @@ public:
         if (p <= 0 || p >= 1) {
             first_ = p <= 0 ? 0 : n;
             cumulative_ = {1.0};
+            guide_ = {0};
             return;
         }
         // Outward from the most likely count by the ratio of neighbouring terms, which needs no
@@ -54,17 +55,34 @@ public:
             c = sum += c;
         for (double& c : cumulative_)
             c /= sum;
+        // Where the search starts for a number in each of as many equal slices of [0, 1).
+        guide_.resize(cumulative_.size());
+        size_t at = 0;
+        for (size_t slice = 0; slice < guide_.size(); ++slice) {
+            const double from = double(slice) / double(guide_.size());
+            while (at + 1 < cumulative_.size() && cumulative_[at] < from)
+                ++at;
+            guide_[slice] = at;
+        }
     }
 
+    // The first count whose cumulative share reaches `uniform` (the last where rounding left them
+    // all short of it): the binary search's answer, found from the guide in a step or two. Stepping
+    // back first keeps it exact where rounding put `uniform` in the slice after its own.
     int operator()(double uniform) const
     {
-        const auto at = std::lower_bound(cumulative_.begin(), cumulative_.end(), uniform);
-        return first_ + int(std::min(at - cumulative_.begin(), std::ptrdiff_t(cumulative_.size()) - 1));
+        size_t at = guide_[std::min(size_t(uniform * double(guide_.size())), guide_.size() - 1)];
+        while (at > 0 && cumulative_[at - 1] >= uniform)
+            --at;
+        while (at + 1 < cumulative_.size() && cumulative_[at] < uniform)
+            ++at;
+        return first_ + int(at);
     }
 
 private:
     int first_ = 0;
     std::vector<double> cumulative_;
+    std::vector<size_t> guide_;
 };
 
 // The pass chance for each draw of the shares, in draw order.

@@ -50,6 +50,8 @@ private slots:
     void sectionShares();
     void evidenceNeeded();
     void sameAnswersSameForecast();
+    void forecastStaysAsItWas_data();
+    void forecastStaysAsItWas();
     void allRightIsNearlyCertain();
     void calibration();
 };
@@ -149,6 +151,44 @@ void TestReadiness::sameAnswersSameForecast()
     QCOMPARE(first.high, second.high);
     QVERIFY(first.low <= first.chance && first.chance <= first.high);
     QVERIFY(first.low < first.high);
+}
+
+void TestReadiness::forecastStaysAsItWas_data()
+{
+    QTest::addColumn<QList<int>>("exam");
+    QTest::addColumn<QList<int>>("answered");
+    QTest::addColumn<QList<int>>("right");
+    // The chance in 40,000ths (200 exams for each of 200 draws), its interval in 200ths.
+    QTest::addColumn<int>("chance");
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+
+    const QList<int> sample(Exam.begin(), Exam.end());
+    QTest::newRow("sample bank, most right") << sample << sample << QList<int>{12, 11, 11, 13, 10, 11} << 26483 << 50 << 192;
+    QTest::newRow("sample bank, about the pass mark")
+        << sample << QList<int>{10, 10, 10, 10, 10, 10} << QList<int>{8, 9, 8, 8, 9, 8} << 14984 << 7 << 159;
+    QTest::newRow("300 items, part answered") << QList<int>{50, 45, 55, 40, 60, 50} << QList<int>{30, 20, 40, 10, 50, 25}
+                                              << QList<int>{26, 17, 35, 9, 43, 22} << 31308 << 83 << 200;
+}
+
+void TestReadiness::forecastStaysAsItWas()
+{
+    const auto six = [](const QList<int>& list) {
+        std::array<int, 6> counts{};
+        std::copy(list.begin(), list.end(), counts.begin());
+        return counts;
+    };
+    QFETCH(QList<int>, exam);
+    QFETCH(QList<int>, answered);
+    QFETCH(QList<int>, right);
+    QFETCH(int, chance);
+    QFETCH(int, low);
+    QFETCH(int, high);
+    const Readiness r = readiness(candidate(six(answered), six(right)), six(exam));
+    QVERIFY(r.forecast());
+    QCOMPARE(qRound(r.chance * 40000), chance);
+    QCOMPARE(qRound(r.low * 200), low);
+    QCOMPARE(qRound(r.high * 200), high);
 }
 
 void TestReadiness::allRightIsNearlyCertain()
