@@ -131,14 +131,14 @@ std::optional<int> storeImported(Table& userSet, const ImportSource& source, con
             if (progress && stored % every == 0 && !progress(stored, total))
                 throw ImportCancelled();
             const TakenQuestions::Question q = taken.at(size_t(stored));
-            appender.set(0, firstId + stored);
-            appender.set(1, sections[size_t(q.category)]);
+            appender.setInteger(0, firstId + stored);
+            appender.setInteger(1, sections[size_t(q.category)]);
             appender.setTextInPlace(2, q.texts[0]);
             appender.setTextInPlace(3, q.texts[1]);
-            appender.set(4, qint64(q.multiple));
+            appender.setInteger(4, q.multiple);
             for (int n = 0; n < MaxAnswers; ++n) {
                 appender.setTextInPlace(5 + n, q.texts[size_t(2 + n)]);
-                appender.set(5 + MaxAnswers + n, qint64(q.keys[size_t(n)]));
+                appender.setInteger(5 + MaxAnswers + n, q.keys[size_t(n)]);
             }
             if (withPictures)
                 for (size_t p = 0; p < 2; ++p) {

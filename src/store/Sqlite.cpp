@@ -57,6 +57,13 @@ void SqliteStatement::bind(int index, const QVariant& value)
         throwSqliteError(db_, rc, fileName_);
 }
 
+void SqliteStatement::bindInteger(int index, qint64 value)
+{
+    const int rc = sqlite3_bind_int64(stmt_, index, value);
+    if (rc != SQLITE_OK)
+        throwSqliteError(db_, rc, fileName_);
+}
+
 void SqliteStatement::bindTextInPlace(int index, QByteArrayView utf8)
 {
     // An empty text is a text, not a null (SQLite binds a null pointer as NULL).

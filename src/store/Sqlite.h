@@ -16,6 +16,7 @@ public:
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     void bind(int index, const QVariant& value); // 1-based, as SQLite counts
+    void bindInteger(int index, qint64 value);
     // The bytes are bound where they are, not copied: they must stay as they are until the statement
     // is finished with or the value bound again.
     void bindTextInPlace(int index, QByteArrayView utf8);

@@ -266,6 +266,7 @@ public:
 
     // fields[field] of the next record; a value stays set for the records after until set again.
     void set(int field, const QVariant& value);
+    void setInteger(int field, qint64 value);
     // A text as UTF-8, not copied: the bytes must stay as they are until the appender is finished
     // or the field set again.
     void setTextInPlace(int field, QByteArrayView utf8);

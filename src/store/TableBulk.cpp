@@ -153,6 +153,11 @@ void RecordAppender::set(int field, const QVariant& value)
     insert_->bind(field + 1, value);
 }
 
+void RecordAppender::setInteger(int field, qint64 value)
+{
+    insert_->bindInteger(field + 1, value);
+}
+
 void RecordAppender::setTextInPlace(int field, QByteArrayView utf8)
 {
     insert_->bindTextInPlace(field + 1, utf8);
