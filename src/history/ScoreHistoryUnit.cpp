@@ -76,6 +76,8 @@ QString refusedRecordsText(const QStringList& refused)
 // but for their texts measure alike.
 void fitColumnsToTexts(QTreeWidget* list)
 {
+    // As the list's own measure does: the style may still change the font.
+    list->ensurePolished();
     const QAbstractItemModel* model = list->model();
     for (int c = 0; c < list->columnCount(); ++c) {
         int width = list->header()->isHidden() ? 0 : list->header()->sectionSizeHint(c);
