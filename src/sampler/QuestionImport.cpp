@@ -116,10 +116,11 @@ std::optional<int> storeImported(Table& userSet, const ImportSource& source, con
     try {
         if (withPictures && !QDir().mkpath(pictureFolder))
             throw VeldraError(QString("The folder \"%1\" for the questions' pictures cannot be made.").arg(pictureFolder));
+        // The picture fields come in the same transaction, so that an import that does not complete
+        // leaves no trace of them.
+        Transaction transaction(userSet);
         if (withPictures)
             userSet.addTextFields({"PICT1", "PICT2"});
-
-        Transaction transaction(userSet);
         if (choice.replace)
             userSet.emptyTable();
         const qint64 firstId = highestId(userSet) + 1;

@@ -758,7 +758,8 @@ void Table::rollback()
     try {
         if (!sqlite3_get_autocommit(db_))
             exec("ROLLBACK");
-        // What the cursor knew of the rolled-back records is gone with them.
+        // What the cursor knew of the rolled-back records and fields is gone with them.
+        readColumns();
         reread();
     } catch (...) {
         if (wasEditing)

@@ -419,6 +419,11 @@ void TestImport::cancelledImportLeavesTheSet()
     QCOMPARE(QDir(t.program.folder.file("pictures")).entryList(QDir::Files), QStringList{});
     QCOMPARE(t.program.messages.last(), QString("The import was cancelled: your questions are as they were."));
     QCOMPARE(DM->dtUserSet.recordCount(), 3);
+    // Nor did the set gain the fields for pictures.
+    QVERIFY(!DM->dtUserSet.findField("PICT1"));
+    QCOMPARE(queryRows(t.program.folder.file("veldrusr.DAT"),
+                       "SELECT count(*) FROM pragma_table_info('veldrusr') WHERE name LIKE 'PICT%'"),
+             QStringList{"0"});
     QVERIFY(SamplerForm->EditAct->isEnabled());
 }
 
@@ -444,6 +449,7 @@ void TestImport::lateFailureLeavesTheSetAndNoPicture()
     };
     QVERIFY_THROWS_EXCEPTION(VeldraError, storeImported(set, source, choice, folder.file("pictures"), failLate));
     QCOMPARE(set.recordCount(), 3);
+    QVERIFY(!set.findField("PICT1"));
     set.close();
     QCOMPARE(storedIds(), (QList<qint64>{3, 7, 12}));
     QCOMPARE(QDir(folder.file("pictures")).entryList(QDir::Files), QStringList{});
