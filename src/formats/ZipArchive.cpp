@@ -22,7 +22,6 @@ constexpr qint64 Zip64EndSize = 56;
 constexpr quint32 Unknown32 = 0xFFFFFFFF; // a Zip64 archive puts the real value elsewhere
 constexpr quint16 Unknown16 = 0xFFFF;
 constexpr qint64 MaxInflated = qint64(1) << 30;
-constexpr qint64 MaxRatio = 100;
 
 quint32 littleEndian(const QByteArray& bytes, qint64 at, int width)
 {
@@ -324,10 +323,10 @@ void ZipArchive::readDirectory()
                    .arg(megabytes(MaxInflated)));
         return;
     }
-    if (declared > MaxRatio * size) {
+    if (declared > ZipArchive::MaxRatio * size) {
         refuse(QString("its entries would inflate to %1 times its own size, past the %2 times an archive may")
                    .arg(declared / size)
-                   .arg(MaxRatio));
+                   .arg(ZipArchive::MaxRatio));
         return;
     }
 }

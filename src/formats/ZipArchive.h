@@ -29,6 +29,9 @@ bool looksLikeZip(const QByteArray& bytes);
 // Entries are inflated only when read, never past their declared size, and checked against their CRC.
 class ZipArchive {
 public:
+    // The most an archive's entries may declare, as a multiple of the archive's own size.
+    static constexpr qint64 MaxRatio = 100;
+
     explicit ZipArchive(const QByteArray& bytes);
 
     const QString& problem() const { return problem_; }

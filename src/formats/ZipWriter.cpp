@@ -1,5 +1,7 @@
 #include "formats/ZipWriter.h"
 
+#include "formats/ZipArchive.h"
+
 #include <QDateTime>
 
 #include <zlib.h>
@@ -60,7 +62,10 @@ QByteArray zipArchive(const std::vector<CompanionFile>& files)
     for (const CompanionFile& f : files) {
         const QByteArray name = f.path.toUtf8();
         const QByteArray packed = deflated(f.bytes);
-        const bool deflate = packed.size() < f.bytes.size();
+        // Stored where deflating gains nothing, and where it gains so much that the package would read
+        // as a zip bomb (a picture of one colour): every entry then keeps within half the reader's limit.
+        const bool deflate =
+            packed.size() < f.bytes.size() && packed.size() * (ZipArchive::MaxRatio / 2) >= f.bytes.size();
         const QByteArray& data = deflate ? packed : f.bytes;
         const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(f.bytes.constData()), uInt(f.bytes.size())));
         QByteArray common;

@@ -417,13 +417,13 @@ void TestZipArchive::writtenArchivesReadBack()
                                            {"pictures/Übersicht.png", noise(5000)},
                                            {"empty.txt", QByteArray()}};
     const QByteArray zip = zipArchive(files);
+    QString problem;
     QVERIFY(zip.startsWith("PK\x03\x04"));
     const ZipArchive archive(zip);
     QCOMPARE(archive.problem(), QString());
     QCOMPARE(archive.entries().size(), files.size());
     for (size_t i = 0; i < files.size(); ++i) {
         QCOMPARE(archive.entries()[i].name, files[i].path);
-        QString problem;
         const std::optional<QByteArray> bytes = archive.read(files[i].path, &problem);
         QVERIFY2(bytes, qPrintable(problem));
         QCOMPARE(*bytes, files[i].bytes);
@@ -433,6 +433,13 @@ void TestZipArchive::writtenArchivesReadBack()
     QCOMPARE(archive.entries()[0].method, 8);
     QCOMPARE(archive.entries()[1].method, 0);
 
+    // A picture of one colour deflates a thousandfold, past what a reader takes from an archive: it is
+    // stored rather than written into a package that reads as a bomb.
+    const QByteArray plain(4 << 20, '\x7f');
+    const ZipArchive flat(zipArchive({{"pictures/blank.bmp", plain}}));
+    QCOMPARE(flat.problem(), QString());
+    QCOMPARE(flat.read("pictures/blank.bmp", &problem), std::optional<QByteArray>(plain));
+
     // More files than the plain end record can count: a package of 70,000 questions has that many.
     std::vector<CompanionFile> many;
     for (int i = 0; i < 70000; ++i)
@@ -440,7 +447,6 @@ void TestZipArchive::writtenArchivesReadBack()
     const ZipArchive large(zipArchive(many));
     QCOMPARE(large.problem(), QString());
     QCOMPARE(large.entries().size(), many.size());
-    QString problem;
     QCOMPARE(large.read("items/item69999.xml", &problem), std::optional<QByteArray>("69999"));
 }
 
