@@ -75,7 +75,7 @@ ImportSource readImportFile(const QString& path)
     const std::optional<QuestionFormat> format = detectFormat(bytes, &why);
     if (!format)
         throw VeldraError(QString("The file \"%1\" is not a question file this program reads: it is %2.").arg(name, why));
-    ImportSource source{path, *format, {}, {}};
+    ImportSource source{path, {}, {}};
     try {
         source.result = readQuestions(bytes, *format, SourcePictures(QFileInfo(path).absolutePath()),
                                       [&source](ImportedQuestion&& q) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "formats/ImportReport.h"
-#include "formats/QuestionFormat.h"
 #include "sampler/TakenQuestions.h"
 
 #include <QHash>
@@ -21,7 +20,6 @@ QString importFileFilter();
 // until the import is confirmed, so that what is stored is what the dialog showed.
 struct ImportSource {
     QString path;
-    QuestionFormat format = QuestionFormat::Gift;
     ImportResult result; // counts, skipped records and remarks; its questions are in taken
     TakenQuestions taken;
 };
