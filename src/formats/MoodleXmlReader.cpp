@@ -87,7 +87,16 @@ void QuestionReader::read(const XmlElement& element, const QStringList& category
 
 double fractionOf(const Node* answer)
 {
-    return answer->attribute("fraction").toDouble();
+    // Mostly a whole number ("100", "0", "-50"), read here without the general parser.
+    const QByteArrayView text = answer->attribute("fraction");
+    const QByteArrayView digits = text.startsWith('-') ? text.sliced(1) : text;
+    if (digits.isEmpty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return text.toDouble();
+    int value = 0;
+    for (const char c : digits)
+        value = value * 10 + (c - '0');
+    return text.startsWith('-') ? -value : value;
 }
 
 bool QuestionReader::choices(const Node& question, int line, ImportedQuestion& q, QStringList& images)

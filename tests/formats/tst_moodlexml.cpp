@@ -70,6 +70,15 @@ void TestMoodleXml::grammar_data()
                                                               "<answer fraction=\"0\"><text>c</text></answer>"),
                                                       "<single>false</single>")
                                        << QStringList{"Q? | a;b;c | keys AB | multiple |  | "};
+    QTest::newRow("fractions written otherwise")
+        << multichoice("Q?",
+                       QString("<answer fraction=\"+50\"><text>a</text></answer>"
+                               "<answer fraction=\" 050 \"><text>b</text></answer>"
+                               "<answer fraction=\"-0\"><text>c</text></answer>"
+                               "<answer fraction=\"1e2\"><text>d</text></answer>"
+                               "<answer fraction=\"-1000000000\"><text>e</text></answer>"),
+                       "<single>false</single>")
+        << QStringList{"Q? | a;b;c;d;e | keys ABD | multiple |  | "};
     QTest::newRow("general feedback is the explanation")
         << multichoice("Q?", TwoAnswers,
                        "<generalfeedback format=\"html\"><text>&lt;p&gt;Because.&lt;/p&gt;</text>"
