@@ -1,6 +1,8 @@
 #include "Measure.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +14,8 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr const char* PeakFileVariable = "VELDRA_BENCH_PEAK_FILE";
 
 double cpuNowMs()
 {
@@ -56,6 +60,13 @@ ChildRun runChild(const QStringList& arguments)
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    // The child writes its own peak here: the kernel's count for a child starts from what its parent
+    // held when it was started, and this process may be large by then.
+    QTemporaryFile peakFile;
+    if (!peakFile.open())
+        throw std::runtime_error("no file for a child's peak");
+    qputenv(PeakFileVariable, QFile::encodeName(peakFile.fileName()));
+
     std::fflush(nullptr);
     QElapsedTimer wall;
     wall.start();
@@ -69,7 +80,22 @@ ChildRun runChild(const QStringList& arguments)
     wait4(pid, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("a child run failed: " + arguments.join(' ').toStdString());
-    return {ms(usage.ru_utime) + ms(usage.ru_stime), wall.nsecsElapsed() / 1e6, double(usage.ru_maxrss)};
+    bool read = false;
+    const double peakKb = peakFile.readAll().trimmed().toDouble(&read);
+    if (!read)
+        throw std::runtime_error("a child run told no peak: " + arguments.join(' ').toStdString());
+    return {ms(usage.ru_utime) + ms(usage.ru_stime), wall.nsecsElapsed() / 1e6, peakKb};
+}
+
+void reportPeak()
+{
+    QFile status("/proc/self/status");
+    QFile out(QFile::decodeName(qgetenv(PeakFileVariable)));
+    if (!status.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            out.write(line.mid(6).trimmed().split(' ').value(0));
 }
 
 double median(std::vector<double> values)

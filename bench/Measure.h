@@ -37,6 +37,9 @@ struct ChildRun {
 };
 
 ChildRun runChild(const QStringList& arguments);
+// Called by a child run as it ends: tells runChild its peak (the high-water mark of this process's
+// own memory since it started).
+void reportPeak();
 
 double median(std::vector<double> values);
 

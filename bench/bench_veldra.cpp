@@ -26,7 +26,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -140,44 +139,29 @@ void childFigures(const QString& bank100k, std::vector<Figure>& cpu, std::vector
 // import_<format>_100k: a generated file of 100,000 questions imported into an empty user set, beside
 // reading its bytes and inserting the same rows from memory; and the import's memory peak above the
 // peak of a process that imports one question, against the file's size.
-struct QuestionFile {
-    QString format;
-    std::unique_ptr<QTemporaryDir> folder;
-    QString path;
-    QString name; // the figure's
-};
-
-QuestionFile questionFile(const QString& format)
+void importFigures(const QString& format, std::vector<Figure>& cpu, std::vector<Figure>& wall,
+                   std::vector<Figure>& memory)
 {
-    QuestionFile file{format, std::make_unique<QTemporaryDir>(), QString(), QString("import_%1_100k").arg(format)};
-    file.path = file.folder->filePath(format == "gift" ? "questions.gift" : "questions.xml");
-    runChild({"questions", format, file.path});
-    return file;
-}
+    QTemporaryDir folder;
+    const QString file = folder.filePath(format == "gift" ? "questions.gift" : "questions.xml");
+    runChild({"questions", format, file});
+    const ChildRun run = runChild({"import", folder.path(), file});
+    const ChildRun idle = runChild({"import-idle", folder.path()});
+    const double sizeMb = QFileInfo(file).size() / (1024.0 * 1024.0);
+    const QString name = QString("import_%1_100k").arg(format);
+    memory.push_back({name + "_peak", (run.peakKb - idle.peakKb) / 1024, "MB", sizeMb});
 
-// Measured in child processes before this process holds anything large: a child's peak counts what
-// its parent held when it was started.
-void importPeak(const QuestionFile& file, std::vector<Figure>& memory)
-{
-    const ChildRun run = runChild({"import", file.folder->path(), file.path});
-    const ChildRun idle = runChild({"import-idle", file.folder->path()});
-    const double sizeMb = QFileInfo(file.path).size() / (1024.0 * 1024.0);
-    memory.push_back({file.name + "_peak", (run.peakKb - idle.peakKb) / 1024, "MB", sizeMb});
-}
-
-void importTimes(const QuestionFile& file, std::vector<Figure>& cpu, std::vector<Figure>& wall)
-{
-    const std::vector<ImportedQuestion> rows = questionsOf(file.path);
+    const std::vector<ImportedQuestion> rows = questionsOf(file);
     FigureRuns runs;
     for (int r = 0; r < Repeats; ++r) {
         int stored = 0;
-        const Timing t = measure([&] { stored = importIntoUserSet(file.folder->path(), file.path); });
+        const Timing t = measure([&] { stored = importIntoUserSet(folder.path(), file); });
         if (stored != int(rows.size()))
             throw std::runtime_error("the import stored " + std::to_string(stored) + " questions");
-        const Timing f = measure([&] { importFloor(file.folder->path(), file.path, rows); });
+        const Timing f = measure([&] { importFloor(folder.path(), file, rows); });
         runs.add(t, f);
     }
-    runs.report(file.name, cpu, wall);
+    runs.report(name, cpu, wall);
 }
 
 // What a child run does; it ends the process as soon as its work is on screen.
@@ -203,6 +187,7 @@ int childMain(int argc, char** argv)
             program.startAllQuestions();
         else
             sqliteCopy(argv[3]);
+        reportPeak();
         std::fflush(nullptr);
         std::_Exit(0);
     } else if (mode == "questions" && argc >= 5) {
@@ -220,6 +205,7 @@ int childMain(int argc, char** argv)
     } else {
         return 2;
     }
+    reportPeak();
     std::fflush(nullptr);
     std::_Exit(0);
 }
@@ -238,15 +224,9 @@ int main(int argc, char** argv)
     const auto wanted = [&](const QString& name) { return only.isEmpty() || only.contains(name); };
     std::vector<Figure> cpu, wall, memory;
     try {
-        // First, while this process is small (see importPeak).
-        std::vector<QuestionFile> questionFiles;
         for (const char* format : {"gift", "moodlexml"})
             if (wanted(QString("import_%1_100k").arg(format)))
-                questionFiles.push_back(questionFile(format));
-        for (const QuestionFile& file : questionFiles)
-            importPeak(file, memory);
-        for (const QuestionFile& file : questionFiles)
-            importTimes(file, cpu, wall);
+                importFigures(format, cpu, wall, memory);
         QTemporaryDir bank100k, bank10k, items;
         std::printf("Making the banks...\n");
         std::fflush(stdout);
