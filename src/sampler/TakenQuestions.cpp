@@ -17,7 +17,8 @@ void TakenQuestions::add(const ImportedQuestion& question)
     std::array<QStringView, TextCount> texts{question.text, question.explanation};
     for (int n = 0; n < MaxAnswers && n < question.answers.size(); ++n)
         texts[2 + n] = question.answers[n];
-    QStringEncoder utf8(QStringEncoder::Utf8);
+    // Stateless: a text that ends in half a surrogate pair must not hand it on to the next text.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     qsizetype room = 0;
     for (QStringView text : texts)
         room += utf8.requiredSpace(text.size());

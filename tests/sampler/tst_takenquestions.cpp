@@ -67,6 +67,12 @@ void TestTakenQuestions::givesBackWhatItTook()
     QVERIFY(b.pictures.empty());
     QCOMPARE(taken.at(2).category, 0);
     QCOMPARE(texts(taken.at(2))[0], QString("Third"));
+
+    // Half a surrogate pair ending one text stays in it, whatever becomes of it there.
+    taken.add(question(QString("Broken ") + QChar(0xD83D), {QString("next"), "b"}, {"Net"}));
+    const QStringList broken = texts(taken.at(3));
+    QVERIFY(broken[0].startsWith("Broken "));
+    QCOMPARE(broken[2], QString("next"));
 }
 
 void TestTakenQuestions::textsPastOneChunk()
