@@ -114,10 +114,8 @@ struct Row {
 // What the user set holds, read through a table of its own.
 QList<Row> storedRows()
 {
-    Table t;
-    t.setSession(&testSession());
-    t.setTableName("veldrusr.DAT");
-    t.open();
+    const std::unique_ptr<Table> opened = openTable("veldrusr.DAT");
+    Table& t = *opened;
     QList<Row> rows;
     const auto text = [&](const char* field) {
         const std::optional<Field> f = t.findField(field);
@@ -434,10 +432,8 @@ void TestImport::lateFailureLeavesTheSetAndNoPicture()
     writeFile(folder.file("pictures.xml"), moodleWithPictures());
     const ImportSource source = readImportFile(folder.file("pictures.xml"));
     QCOMPARE(source.result.taken(), 2);
-    Table set;
-    set.setSession(&testSession());
-    set.setTableName(folder.file("veldrusr.DAT"));
-    set.open();
+    const std::unique_ptr<Table> openSet = openTable(folder.file("veldrusr.DAT"));
+    Table& set = *openSet;
     ImportChoice choice;
     choice.sections.insert("Planning", 1);
     choice.replace = true;
@@ -478,10 +474,8 @@ void TestImport::importStoppedLateLeavesTheSet()
     const ImportSource source = readImportFile(folder.file("questions.gift"));
     QCOMPARE(source.result.taken(), 4);
     QVERIFY(source.result.questions.empty());
-    Table set;
-    set.setSession(&testSession());
-    set.setTableName(folder.file("veldrusr.DAT"));
-    set.open();
+    const std::unique_ptr<Table> openSet = openTable(folder.file("veldrusr.DAT"));
+    Table& set = *openSet;
     ImportChoice choice;
     choice.sections.insert("Planning", 1);
     int written = 0;

@@ -6,19 +6,10 @@
 
 namespace {
 
-std::unique_ptr<Table> openBank()
-{
-    auto t = std::make_unique<Table>();
-    t->setSession(&testSession());
-    t->setTableName("veldra.DAT");
-    t->open();
-    return t;
-}
-
 // A second connection to the file, so that what is read is what is on disk.
 QString memoOnDisk(int id)
 {
-    auto t = openBank();
+    auto t = openTable("veldra.DAT");
     t->setRecNo(id);
     return t->fieldByName("U_MEMO").asString();
 }
@@ -62,7 +53,7 @@ void TestEditing::recordNumberReachesRecordsTheFilterHides()
     std::vector<TestQuestion> bank = sampleQuestions(20);
     bank[3].exam = 0; // question 4 is in no exam
     folder.writeBank(bank);
-    auto t = openBank();
+    auto t = openTable("veldra.DAT");
     t->setFilter(filter);
     t->setFiltered(true);
     const int count = t->recordCount();
@@ -88,7 +79,7 @@ void TestEditing::hiddenRecordIsEditedAndStaysCurrent()
 {
     ProgramFolder folder;
     folder.writeBank(sampleQuestions(20));
-    auto t = openBank();
+    auto t = openTable("veldra.DAT");
     t->setFilter("Q_EXAM_N=2");
     t->setFiltered(true);
     t->setRecNo(10);
@@ -109,7 +100,7 @@ void TestEditing::cancelledEditOfHiddenRecordStaysOnIt()
     std::vector<TestQuestion> bank = sampleQuestions(20);
     bank[9].memo = "old";
     folder.writeBank(bank);
-    auto t = openBank();
+    auto t = openTable("veldra.DAT");
     t->setFilter("Q_EXAM_N=2");
     t->setFiltered(true);
     t->setRecNo(10);
@@ -135,7 +126,7 @@ void TestEditing::pendingChangeIsWrittenFirst()
     QFETCH(QString, action);
     ProgramFolder folder;
     folder.writeBank(sampleQuestions(5));
-    auto t = openBank();
+    auto t = openTable("veldra.DAT");
     DataSource ds;
     ds.setDataSet(t.get());
     int asked = 0;

@@ -19,15 +19,6 @@
 
 namespace {
 
-std::unique_ptr<Table> openTable(const QString& file)
-{
-    auto t = std::make_unique<Table>();
-    t->setSession(&testSession());
-    t->setTableName(file);
-    t->open();
-    return t;
-}
-
 QString errorOf(const std::function<void()>& action)
 {
     try {

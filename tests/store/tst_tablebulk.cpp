@@ -9,15 +9,6 @@
 
 namespace {
 
-std::unique_ptr<Table> openTable(const QString& file)
-{
-    auto t = std::make_unique<Table>();
-    t->setSession(&testSession());
-    t->setTableName(file);
-    t->open();
-    return t;
-}
-
 std::vector<FieldMapping> textAndOrigin()
 {
     return {{"Q_SECT", "Q_SECT"}, {"Q_TEXT", "Q_TEXT"}, {"Q_ID", "Q_OR_NUMBER"}, {"U_MEMO", "U_MEMO"}};
