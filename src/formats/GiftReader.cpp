@@ -386,7 +386,7 @@ ImportResult readGift(const QByteArray& bytes, const SourcePictures& pictures, c
         text = text.sliced(3);
         result.encoding = "UTF-8";
     } else {
-        result.encoding = isUtf8(bytes) ? "UTF-8" : "Windows-1252";
+        result.encoding = bytes.isValidUtf8() ? "UTF-8" : "Windows-1252";
     }
     GiftLines lines(text, result.encoding != "Windows-1252");
 

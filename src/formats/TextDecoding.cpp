@@ -2,8 +2,6 @@
 
 #include <QStringDecoder>
 
-#include <cstring>
-
 namespace {
 
 // Windows-1252 differs from Latin-1 only in 0x80 to 0x9F; the five holes there read as themselves.
@@ -22,56 +20,6 @@ QString fromWindows1252(QByteArrayView bytes)
         *d++ = (u >= 0x80 && u < 0xA0) ? QChar(Cp1252High[u - 0x80]) : QChar(u);
     }
     return text;
-}
-
-bool isUtf8(QByteArrayView bytes)
-{
-    const auto* s = reinterpret_cast<const uchar*>(bytes.data());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
-        // Eight ASCII bytes at a time: most of any text.
-        if (i + 8 <= n) {
-            quint64 word;
-            std::memcpy(&word, s + i, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const uchar c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        // The sequence's length, and the range its second byte must be in (no overlong forms, no
-        // surrogates, nothing past U+10FFFF).
-        int length;
-        uchar low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0;
-            else if (c == 0xED)
-                high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90;
-            else if (c == 0xF4)
-                high = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + length > n || s[i + 1] < low || s[i + 1] > high)
-            return false;
-        for (int k = 2; k < length; ++k)
-            if ((s[i + k] & 0xC0) != 0x80)
-                return false;
-        i += length;
-    }
-    return true;
 }
 
 QString normalisedLineEnds(QString text)
@@ -93,7 +41,7 @@ DecodedText decodeText(const QByteArray& bytes)
         const QString text = decoder.decode(bytes.mid(2));
         return {text, little ? "UTF-16 LE" : "UTF-16 BE"};
     }
-    if (isUtf8(bytes))
+    if (bytes.isValidUtf8())
         return {QString::fromUtf8(bytes), "UTF-8"};
     return {fromWindows1252(bytes), "Windows-1252"};
 }

@@ -14,9 +14,6 @@ struct DecodedText {
 // UTF-8 (a spreadsheet saved on Windows). The mark is dropped; line ends are left as they are.
 DecodedText decodeText(const QByteArray& bytes);
 
-// Whether the bytes are UTF-8 throughout, as decodeText tells.
-bool isUtf8(QByteArrayView bytes);
-
 QString fromWindows1252(QByteArrayView bytes);
 
 // CRLF and CR alone as "\n".
