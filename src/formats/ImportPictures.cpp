@@ -1,5 +1,7 @@
 #include "formats/ImportPictures.h"
 
+#include "store/SafeSave.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -42,13 +44,19 @@ QString PictureFolder::uniqueName(const QString& name)
 
 bool PictureFolder::write(const QString& name, const QByteArray& bytes, QString* problem)
 {
-    QFile file(dir_.filePath(name));
-    if (!file.open(QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        *problem = QString("cannot write the picture %1: %2").arg(file.fileName(), file.errorString());
-        file.remove();
+    const QString path = dir_.filePath(name);
+    if (QFileInfo::exists(path)) {
+        *problem = QString("cannot write the picture %1: a file of that name is there already").arg(path);
         return false;
     }
-    written_ << file.fileName();
+    // Through the one safe save: a picture is there whole or not at all, whatever stops the import.
+    try {
+        saveFile(path, bytes);
+    } catch (const SaveError& e) {
+        *problem = QString("cannot write the picture %1: %2").arg(path, e.cause());
+        return false;
+    }
+    written_ << path;
     return true;
 }
 

@@ -239,6 +239,7 @@ private slots:
     void replaceAsksFirst();
     void cancelledImportLeavesTheSet();
     void lateFailureLeavesTheSetAndNoPicture();
+    void pictureThatCannotBeWrittenLeavesTheSet();
     void importStoppedLateLeavesTheSet_data();
     void importStoppedLateLeavesTheSet();
     void whatTheDialogShowedIsStored_data();
@@ -449,6 +450,35 @@ void TestImport::lateFailureLeavesTheSetAndNoPicture()
     set.close();
     QCOMPARE(storedIds(), (QList<qint64>{3, 7, 12}));
     QCOMPARE(QDir(folder.file("pictures")).entryList(QDir::Files), QStringList{});
+}
+
+void TestImport::pictureThatCannotBeWrittenLeavesTheSet()
+{
+    ProgramFolder folder;
+    folder.writeUserSet(threeItems());
+    writeFile(folder.file("pictures.xml"), moodleWithPictures());
+    const ImportSource source = readImportFile(folder.file("pictures.xml"));
+    const std::unique_ptr<Table> openSet = openTable(folder.file("veldrusr.DAT"));
+    ImportChoice choice;
+    choice.sections.insert("Planning", 1);
+    const QString pictures = folder.file("pictures");
+    QVERIFY(QDir().mkpath(pictures));
+    QCOMPARE(chmod(QFile::encodeName(pictures).constData(), 0555), 0);
+    QString message;
+    {
+        const PermissionBitsApply bits;
+        QVERIFY(bits.changed());
+        try {
+            storeImported(*openSet, source, choice, pictures, nullptr);
+        } catch (const VeldraError& e) {
+            message = e.message();
+        }
+    }
+    chmod(QFile::encodeName(pictures).constData(), 0755);
+    QVERIFY2(message.contains("cannot write the picture"), qPrintable(message));
+    QCOMPARE(openSet->recordCount(), 3);
+    QVERIFY(!openSet->findField("PICT1"));
+    QCOMPARE(QDir(pictures).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 void TestImport::importStoppedLateLeavesTheSet_data()
