@@ -63,10 +63,9 @@ void gradingFigure(const QString& folder, std::vector<Figure>& cpu, std::vector<
         const Timing f = measure([] {
             TestForm->FillTotalScore();
             TestForm->FillSectionScores();
-            const QDateTime now = localNow();
             HistoryFile(TestForm->DBISAMSession1)
                 .add(examResult(AnswerSheet, TestForm->CandidateName, TestForm->ExamTitle,
-                                minutesBetween(TestForm->examStartedAt, now), now));
+                                minutesUsed(TestForm->itemTraces.msecsRunning()), localNow()));
             TestForm->Timer1->stop();
             showModal(ScoreForm);
             QApplication::processEvents();

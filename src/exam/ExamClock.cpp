@@ -101,9 +101,9 @@ void TTestForm::pauseOrResume()
     Timer1->setCounting(!paused);
     // The item is hidden while paused: its time on screen stops too.
     if (paused)
-        itemTraces.stop(Now());
+        itemTraces.stop(steadyNow());
     else
-        itemTraces.show(dtCurrentSet.recNo(), Now());
+        itemTraces.show(dtCurrentSet.recNo(), steadyNow());
     if (paused)
         Timer1->stop();
     else

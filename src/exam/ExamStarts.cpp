@@ -3,7 +3,6 @@
 #include "exam/NameUnit.h"
 #include "exam/OfferedTime.h"
 #include "exam/WelcomeLayout.h"
-#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ProductName.h"
 #include "platform/ShapeButton.h"
@@ -92,7 +91,6 @@ void TTestForm::beginExam(const std::function<bool()>& buildSet)
         return;
     }
     InitAnswerSheet();
-    examStartedAt = localNow();
     ExamMode = ExamRunning;
     ExamControls();
     dtCurrentSet.first();

@@ -25,6 +25,14 @@ void ItemTraces::show(int recNo, TDateTime now)
     since_ = now;
 }
 
+qint64 ItemTraces::msecsRunning() const
+{
+    qint64 total = 0;
+    for (const ItemTrace& t : items_)
+        total += t.msecsOnScreen;
+    return total;
+}
+
 void ItemTraces::keyShown(const std::array<bool, 6>& chosen)
 {
     if (current_ < 1 || current_ > int(items_.size()))
@@ -38,7 +46,7 @@ void ItemTraces::keyShown(const std::array<bool, 6>& chosen)
 
 void ItemTraces::stop(TDateTime now)
 {
-    // A clock set back while the item was up adds nothing rather than taking time away.
+    // Measured on the steady clock; should it ever read less, nothing is taken away.
     if (current_ >= 1 && current_ <= int(items_.size()))
         items_[current_ - 1].msecsOnScreen += std::max<qint64>(0, std::llround((now - since_) * 86400000.0));
     current_ = 0;

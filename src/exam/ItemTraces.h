@@ -32,6 +32,8 @@ public:
     void stop(TDateTime now);
 
     const std::vector<ItemTrace>& items() const { return items_; }
+    // The time every item was on screen: how long the exam ran, its pauses left out.
+    qint64 msecsRunning() const;
 
 private:
     std::vector<ItemTrace> items_;

@@ -7,7 +7,7 @@ TKZTimeCounter::TKZTimeCounter(QObject* owner) : QTimer(owner)
     // As any timer of the program: enabled, once a second, until its owner says otherwise.
     setInterval(1000);
     start();
-    StartTime = Now();
+    StartTime = steadyNow();
     StoppedElapsed = 0;
     counting_ = true;
 }
@@ -19,17 +19,17 @@ void TKZTimeCounter::setCounting(bool counting)
     if (!counting)
         StoppedElapsed = timeFromText(Elapsed());
     else
-        StartTime = Now() - StoppedElapsed;
+        StartTime = steadyNow() - StoppedElapsed;
     counting_ = counting;
 }
 
 QString TKZTimeCounter::Elapsed() const
 {
-    return timeText(counting_ ? Now() - StartTime : StoppedElapsed);
+    return timeText(counting_ ? steadyNow() - StartTime : StoppedElapsed);
 }
 
 void TKZTimeCounter::Reset()
 {
-    StartTime = Now();
+    StartTime = steadyNow();
     StoppedElapsed = 0;
 }

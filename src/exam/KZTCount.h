@@ -5,9 +5,9 @@
 #include <QString>
 #include <QTimer>
 
-// A timer that also measures the time elapsed on the wall clock since it was last reset; the count
-// can be stopped and resumed without losing what was counted. It ticks as any timer does, once a
-// second unless told otherwise.
+// A timer that also measures the time elapsed on the steady clock since it was last reset (the wall
+// clock set forward or back moves nothing); the count can be stopped and resumed without losing what
+// was counted. It ticks as any timer does, once a second unless told otherwise.
 class TKZTimeCounter : public QTimer {
     Q_OBJECT
     Q_PROPERTY(bool Counting READ Counting WRITE setCounting)

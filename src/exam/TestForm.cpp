@@ -558,8 +558,9 @@ void TTestForm::dsCurrentSetDataChange(const QString&)
     if (!dtCurrentSet.active() || dtCurrentSet.isEmpty())
         return;
     const int recNo = dtCurrentSet.recNo();
-    if (ExamMode == ExamRunning)
-        itemTraces.show(recNo, Now());
+    // A paused exam hides its item: it is on screen again at the resume.
+    if (ExamMode == ExamRunning && !paused)
+        itemTraces.show(recNo, steadyNow());
     answerRecordLabel->setText(
         ExamMode == Reviewing && recNo <= int(answerRecordTexts.size()) ? answerRecordTexts[recNo - 1] : QString());
     itemTimeLabel->setText(

@@ -11,7 +11,7 @@
 #include "store/Session.h"
 #include "store/Table.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QDialog>
 
 #include <array>
@@ -260,7 +260,6 @@ public:
     // An exam of the bank questions due for review today, the least likely recalled first.
     void dueForReview();
     void retakeItems(const std::vector<int>& recNos);
-    QDateTime examStartedAt; // for the minutes a graded exam used
     ItemTraces itemTraces;   // what the history keeps of each item beyond the answer sheet
     qint64 gradedRecordId = 0; // the graded exam's record in the history, 0 when it was not recorded
     std::vector<QString> answerRecordTexts; // in item order, for the review

@@ -44,7 +44,7 @@ void TTestForm::GradeExam()
         closeExamEditors();
         FillTotalScore();
         FillSectionScores();
-        itemTraces.stop(Now());
+        itemTraces.stop(steadyNow());
         recordScoreHistory();
         graded = true;
         Timer1->stop(); // no time-out question after a grading

@@ -23,9 +23,9 @@ ExamResult examResult(const AnswerSheetArray& sheet, const QString& candidateNam
     return r;
 }
 
-int minutesBetween(const QDateTime& started, const QDateTime& graded)
+int minutesUsed(qint64 msecsRunning)
 {
-    const qint64 seconds = std::max<qint64>(0, started.secsTo(graded));
+    const qint64 seconds = (std::max<qint64>(0, msecsRunning) + 500) / 1000;
     return int((seconds + 59) / 60);
 }
 

@@ -27,8 +27,9 @@ struct ExamResult {
 ExamResult examResult(const AnswerSheetArray& sheet, const QString& candidateName, const QString& examTitle,
                       int minutesUsed, const QDateTime& gradedAt);
 
-// Whole minutes from start to grading; a minute begun counts.
-int minutesBetween(const QDateTime& started, const QDateTime& graded);
+// The whole minutes of an exam that ran this long (to the second, as its items' times); a minute
+// begun counts.
+int minutesUsed(qint64 msecsRunning);
 
 // How a section stands over the latest exams that had items in it.
 struct SectionStanding {

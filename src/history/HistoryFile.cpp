@@ -1,5 +1,6 @@
 #include "history/HistoryFile.h"
 
+#include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/VectorState.h"
 #include "store/Error.h"
@@ -76,9 +77,9 @@ public:
     // The record the table stands on.
     ExamResult result() const { return result(storedDate(date_.asString())); }
 
-    // Reads the record the table stands on into r; gives what makes it unfit to be shown, empty
-    // when nothing does.
-    QString readChecked(ExamResult& r) const
+    // Reads the record the table stands on into r; gives what makes it unfit to be shown (a date
+    // later than latest among it), empty when nothing does.
+    QString readChecked(ExamResult& r, const QDateTime& latest) const
     {
         for (const CheckedField& f : checked_) {
             const QString problem = f.rule.problem(f.field.value());
@@ -90,6 +91,10 @@ public:
         if (!gradedAt.isValid())
             return QStringLiteral("field H_DATE must be a date and time written %1, not %2")
                 .arg(DateFormat, quotedText(date));
+        // An exam dated in the future would be due never or in the year 10000.
+        if (gradedAt > latest)
+            return QStringLiteral("field H_DATE must not be later than %1, not %2")
+                .arg(latest.toString(DateFormat), quotedText(date));
         r = result(gradedAt);
         if (r.score > ScoreScale)
             return QStringLiteral("field H_SCORE must be 0 to %1, not %2").arg(ScoreScale).arg(r.score);
@@ -213,12 +218,14 @@ std::vector<ExamResult> HistoryFile::read(QStringList* refused) const
     withHistory(session_, [&](Table& t) {
         const std::vector<qint64>& ids = t.keyValues();
         std::optional<RecordReader> reader;
+        // A day's leeway, for a record written where the clock's time zone was another.
+        const QDateTime latest = localNow().addDays(1);
         for (t.first(); !t.eof(); t.next()) {
             if (!reader)
                 reader.emplace(t);
             const qint64 id = ids[t.recNo() - 1];
             ExamResult r;
-            const QString problem = reader->readChecked(r);
+            const QString problem = reader->readChecked(r, latest);
             if (!problem.isEmpty()) {
                 if (refused)
                     *refused << QStringLiteral("record %1: %2").arg(id).arg(problem);

@@ -19,9 +19,10 @@
 
 void TTestForm::recordScoreHistory()
 {
-    const QDateTime now = localNow();
-    const ExamResult result =
-        examResult(AnswerSheet, CandidateName, ExamTitle, minutesBetween(examStartedAt, now), now);
+    // The minutes are those the items were on screen while the exam ran: pauses left out, and the
+    // wall clock (set forward or back meanwhile) only dates the exam.
+    const ExamResult result = examResult(AnswerSheet, CandidateName, ExamTitle,
+                                         minutesUsed(itemTraces.msecsRunning()), localNow());
     // A history that cannot be written must not cost the candidate the score window: say so and go on.
     gradedRecordId = 0;
     try {

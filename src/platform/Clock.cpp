@@ -1,49 +1,66 @@
 #include "platform/Clock.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 
 #include <optional>
 
 namespace {
 
-std::optional<qint64>& setMoment()
+struct SetMoments {
+    std::optional<qint64> wall;
+    std::optional<qint64> steady;
+};
+
+SetMoments& setMoments()
 {
-    static std::optional<qint64> moment;
-    return moment;
+    static SetMoments moments;
+    return moments;
 }
 
 constexpr double MSecsPerDay = 86400000.0;
 
-qint64 nowMSecs()
+qint64 wallMSecs()
 {
-    return setMoment() ? *setMoment() : QDateTime::currentMSecsSinceEpoch();
+    return setMoments().wall ? *setMoments().wall : QDateTime::currentMSecsSinceEpoch();
+}
+
+qint64 steadyMSecs()
+{
+    static const QElapsedTimer sinceFirstUse = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return setMoments().steady ? *setMoments().steady : sinceFirstUse.elapsed();
 }
 
 } // namespace
 
-TDateTime Now()
+TDateTime steadyNow()
 {
-    // Counted in UTC: only differences of Now() are used, and a change to or from summer time must
-    // not add or take an hour from a running exam.
-    return nowMSecs() / MSecsPerDay;
+    return steadyMSecs() / MSecsPerDay;
 }
 
 QDateTime localNow()
 {
-    return QDateTime::fromMSecsSinceEpoch(nowMSecs());
+    return QDateTime::fromMSecsSinceEpoch(wallMSecs());
 }
 
 void ClockSeam::setNow(qint64 msecsSinceEpoch)
 {
-    setMoment() = msecsSinceEpoch;
+    // A test that sets the wall clock counts the steady one itself from here on.
+    setMoments().steady = steadyMSecs();
+    setMoments().wall = msecsSinceEpoch;
 }
 
 void ClockSeam::advance(qint64 msecs)
 {
-    setMoment() = nowMSecs() + msecs;
+    setMoments().steady = steadyMSecs() + msecs;
+    setMoments().wall = wallMSecs() + msecs;
 }
 
 void ClockSeam::reset()
 {
-    setMoment().reset();
+    setMoments() = SetMoments{};
 }

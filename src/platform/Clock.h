@@ -6,17 +6,20 @@
 // A date-time value: a number of days, one second being 1/86400.
 using TDateTime = double;
 
-// The current date and time of the system clock, to the millisecond. Every reading of "now" goes
-// through here, so tests move the clock instead of waiting for it.
-TDateTime Now();
-// The same moment as a local date and time, for what is shown, stored or named after it.
+// The time on a steady clock, counted from an arbitrary start, to the millisecond: what every
+// duration is measured with. The wall clock set forward or back (a correction, a laptop waking with
+// a corrected clock) neither takes time from a running exam nor gives it.
+TDateTime steadyNow();
+// The current local date and time of the wall clock: only for dating things, never for measuring.
 QDateTime localNow();
 
+// Every reading of the time goes through here, so tests move the clocks instead of waiting for them.
 namespace ClockSeam {
-// From here on Now() reads this moment (milliseconds since 1970) until moved or reset.
+// From here on the wall clock reads this moment (milliseconds since 1970) until moved or reset, as
+// when the system clock is set; the steady clock stands where it is until advanced.
 void setNow(qint64 msecsSinceEpoch);
-// Moves the set moment on; sets it first from the system clock when none was set.
+// Time passes: moves both clocks on; each is set first from the system's clocks when it was not.
 void advance(qint64 msecs);
-// Back to the system clock.
+// Back to the system's clocks.
 void reset();
 } // namespace ClockSeam

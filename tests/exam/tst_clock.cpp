@@ -44,6 +44,7 @@ private slots:
     void resetStartsAgainFromZero();
 
     void countsDownFromTheLimit();
+    void wallClockMovedLeavesTheCountAlone();
     void expiresOnTheFirstTickAtOrPastTheLimit_data();
     void expiresOnTheFirstTickAtOrPastTheLimit();
     void expiryAnswers_data();
@@ -186,6 +187,26 @@ void TestClock::countsDownFromTheLimit()
     QVERIFY(program.messages.isEmpty());
 }
 
+void TestClock::wallClockMovedLeavesTheCountAlone()
+{
+    ProgramUnderTest program;
+    startTimedExam(program, 90, Start);
+    ClockSeam::advance(1000);
+    tickExamClock();
+    QCOMPARE(TestForm->TimeLabel->text(), QString("1:29:59"));
+    // A day ahead (a correction, a laptop waking up): no time is taken, nothing expires.
+    ClockSeam::setNow(Start + 86'400'000);
+    tickExamClock();
+    QCOMPARE(TestForm->TimeLabel->text(), QString("1:29:59"));
+    QVERIFY(program.messages.isEmpty());
+    // An hour back: the clock goes on counting, no time is given.
+    ClockSeam::setNow(Start - 3'600'000);
+    ClockSeam::advance(2000);
+    tickExamClock();
+    QCOMPARE(TestForm->TimeLabel->text(), QString("1:29:57"));
+    QVERIFY(program.messages.isEmpty());
+}
+
 void TestClock::expiresOnTheFirstTickAtOrPastTheLimit_data()
 {
     QTest::addColumn<qint64>("lastBefore"); // ms after the start of the last tick before the limit
@@ -201,7 +222,7 @@ void TestClock::expiresOnTheFirstTickAtOrPastTheLimit()
     ProgramUnderTest program;
     startTimedExam(program, 1, Start);
     QCOMPARE(TestForm->TimeLabel->text(), QString("0:01:00"));
-    ClockSeam::setNow(Start + lastBefore);
+    passTo(Start + lastBefore);
     tickExamClock();
     QCOMPARE(TestForm->TimeLabel->text(), QString("0:00:01"));
     QVERIFY(program.messages.isEmpty());
@@ -220,7 +241,7 @@ void TestClock::expiresOnTheFirstTickAtOrPastTheLimit()
         }
         return MsgButton::OK;
     });
-    ClockSeam::setNow(Start + expiring);
+    passTo(Start + expiring);
     tickExamClock();
     QCOMPARE(program.messages, QStringList{Expired});
     QCOMPARE(labelAtPrompt, QString("0:00:00"));

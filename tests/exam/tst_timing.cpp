@@ -23,7 +23,7 @@ const qint64 Start = 1'700'000'000'000;
 // The clock moved to this many seconds after the start, and one tick.
 void tickAt(qint64 seconds)
 {
-    ClockSeam::setNow(Start + seconds * 1000);
+    passTo(Start + seconds * 1000);
     tickExamClock();
 }
 
@@ -193,7 +193,7 @@ void TestTiming::pauseStopsTheClockAndHidesTheItem()
     QVERIFY(!TestForm->PrintItem1->isEnabled());
 
     // Ten minutes away; resumed, the clock goes on from where it stopped.
-    ClockSeam::setNow(Start + 660'000);
+    passTo(Start + 660'000);
     TestForm->resumeButton->click();
     QVERIFY(!TestForm->paused);
     QVERIFY(!TestForm->ScrollBox1->isHidden());

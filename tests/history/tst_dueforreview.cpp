@@ -97,6 +97,7 @@ private slots:
     void dueQuestionsLowestRecallFirst();
     void scoreHistoryShowsDueAndReadiness();
     void examDateBringsReviewsForward();
+    void examDatedInTheFutureIsLeftOut();
     void missingBankIsNamed();
     void examsMenuLettersHeldOnce();
 };
@@ -221,6 +222,23 @@ void TestDueForReview::examDateBringsReviewsForward()
     TestForm->dueAct->trigger();
     QCOMPARE(candidate.offered, 3);
     QCOMPARE(TestForm->ExamTitle, QStringLiteral("Due for Review"));
+}
+
+void TestDueForReview::examDatedInTheFutureIsLeftOut()
+{
+    Candidate candidate;
+    candidate.take(TestForm->Action[0], [](qint64) { return true; });
+    runSql(candidate.program.folder.file("history.DAT"), "UPDATE history SET H_DATE='9999-12-31T00:00:00'");
+    setDay(2);
+    candidate.program.messages.clear();
+    QString due;
+    candidate.openHistory([&] { due = ScoreHistoryForm->dueLabel->text(); });
+    QCOMPARE(due, QStringLiteral("No question is due for review: none has been answered yet. 21 questions have never "
+                                 "been answered without the key, so none of them is due."));
+    QCOMPARE(candidate.program.messages.size(), 1);
+    QVERIFY2(candidate.program.messages[0].endsWith(
+                 "record 1: field H_DATE must not be later than 2026-03-05T10:00:00, not \"9999-12-31T00:00:00\""),
+             qPrintable(candidate.program.messages[0]));
 }
 
 void TestDueForReview::missingBankIsNamed()

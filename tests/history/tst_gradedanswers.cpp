@@ -107,6 +107,7 @@ private slots:
     void everyItemIsRecordedOnceAtGrading();
     void cancelledGradingRecordsNoAnswers();
     void pausedTimeIsNotOnScreen();
+    void wallClockMovedLeavesTheTimesAlone();
     void learnNowIsFlagged();
     void deletingAnExamDeletesItsAnswers();
     void historyWithoutAnswersGainsThemKeepingItsRecords();
@@ -277,6 +278,30 @@ void TestGradedAnswers::pausedTimeIsNotOnScreen()
     QCOMPARE(int(answers.size()), 3);
     QCOMPARE(answers[0].seconds, 5);
     QCOMPARE(answers[1].seconds, 0);
+    // Five seconds of work: the ten minutes' pause is not in the exam's minutes either.
+    QCOMPARE(exams.history().read().front().minutesUsed, 1);
+}
+
+void TestGradedAnswers::wallClockMovedLeavesTheTimesAlone()
+{
+    Exams exams;
+    exams.startExamA();
+    const QDateTime started = localNow();
+    ClockSeam::advance(3000);
+    ClockSeam::setNow(started.addDays(1).toMSecsSinceEpoch());
+    ClockSeam::advance(2000);
+    TestForm->NextButton->click();
+    ClockSeam::setNow(started.addSecs(-7200).toMSecsSinceEpoch());
+    ClockSeam::advance(62'000);
+    exams.grade();
+    const std::vector<GradedAnswer> answers = exams.history().answers();
+    QCOMPARE(int(answers.size()), 3);
+    QCOMPARE(answers[0].seconds, 5);
+    QCOMPARE(answers[1].seconds, 62);
+    const ExamResult graded = exams.history().read().front();
+    QCOMPARE(graded.minutesUsed, 2);
+    // The wall clock only dates the exam.
+    QCOMPARE(graded.gradedAt, started.addSecs(-7200 + 62));
 }
 
 void TestGradedAnswers::learnNowIsFlagged()

@@ -8,6 +8,7 @@
 #include "history/HistoryFile.h"
 #include "history/ScoreChartData.h"
 #include "history/ScoreHistoryUnit.h"
+#include "platform/Clock.h"
 #include "store/Fields.h"
 
 #include <QAction>
@@ -248,8 +249,7 @@ void TestHistory::minutesUsed()
 {
     QFETCH(int, seconds);
     QFETCH(int, minutes);
-    const QDateTime start(QDate(2026, 3, 1), QTime(9, 0));
-    QCOMPARE(minutesBetween(start, start.addSecs(seconds)), minutes);
+    QCOMPARE(::minutesUsed(seconds * 1000), minutes);
 }
 
 void TestHistory::csvReadsBack()
@@ -590,6 +590,14 @@ void TestHistory::recordsThatCannotBeRightAreLeftOut_data()
                              << "field H_DATE must be a date and time written yyyy-MM-ddTHH:mm:ss, not \"yesterday\"";
     QTest::newRow("no date at all") << "H_DATE=NULL"
                                     << "field H_DATE must be a date and time written yyyy-MM-ddTHH:mm:ss, not \"\"";
+    // The clock reads 2026-03-01 12:00; a day's leeway is given for another time zone.
+    QTest::newRow("dated far ahead") << "H_DATE='9999-12-31T00:00:00'"
+                                     << "field H_DATE must not be later than 2026-03-02T12:00:00, not "
+                                        "\"9999-12-31T00:00:00\"";
+    QTest::newRow("dated just past the leeway") << "H_DATE='2026-03-02T12:00:01'"
+                                                << "field H_DATE must not be later than 2026-03-02T12:00:00, not "
+                                                   "\"2026-03-02T12:00:01\"";
+    QTest::newRow("dated within the leeway") << "H_DATE='2026-03-02T12:00:00'" << "";
 }
 
 void TestHistory::recordsThatCannotBeRightAreLeftOut()
@@ -597,6 +605,7 @@ void TestHistory::recordsThatCannotBeRightAreLeftOut()
     QFETCH(QString, set);
     QFETCH(QString, problem);
     GradedExams exams;
+    ClockSeam::setNow(QDateTime(QDate(2026, 3, 1), QTime(12, 0)).toMSecsSinceEpoch());
     const HistoryFile history(TestForm->DBISAMSession1);
     history.add(recordAt("One", 9));
     history.add(recordAt("Two", 10));
@@ -604,6 +613,11 @@ void TestHistory::recordsThatCannotBeRightAreLeftOut()
     runSql(exams.program.folder.file("history.DAT"), "UPDATE history SET " + set + " WHERE H_NAME='Two'");
 
     QStringList refused;
+    if (problem.isEmpty()) {
+        QCOMPARE(namesIn(history.read(&refused)), (QStringList{"Two", "Three", "One"}));
+        QVERIFY(refused.isEmpty());
+        return;
+    }
     QCOMPARE(namesIn(history.read(&refused)), (QStringList{"Three", "One"}));
     QCOMPARE(refused, QStringList{"record 2: " + problem});
 
