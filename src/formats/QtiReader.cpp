@@ -1,8 +1,8 @@
 #include "formats/QtiReader.h"
 
 #include "formats/HtmlText.h"
+#include "formats/XmlElement.h"
 #include "formats/XmlMarkup.h"
-#include "formats/XmlTree.h"
 #include "formats/ZipArchive.h"
 #include "store/Error.h"
 
@@ -13,6 +13,8 @@
 #include <algorithm>
 
 namespace {
+
+using Node = XmlElement::Node;
 
 struct Choice {
     QString identifier;
@@ -33,72 +35,109 @@ struct Item21 {
     QHash<QString, QStringList> correct; // response identifier -> values
 };
 
-bool takeInBody(QXmlStreamReader& reader, Item21& item)
+bool takeInBody(XmlScanner& scanner, Item21& item)
 {
-    const QString name = reader.name().toString();
+    const QByteArrayView name = localName(scanner.name());
     if (name == "choiceInteraction") {
         ++item.choiceInteractions;
-        item.responseIdentifier = reader.attributes().value("responseIdentifier").toString();
-        item.maxChoices =
-            reader.attributes().hasAttribute("maxChoices") ? reader.attributes().value("maxChoices").toInt() : 1;
-        while (reader.readNextStartElement()) {
-            if (reader.name() == QLatin1String("prompt")) {
-                item.promptHtml += readMarkup(reader);
-            } else if (reader.name() == QLatin1String("simpleChoice")) {
-                const QString id = reader.attributes().value("identifier").toString();
+        item.responseIdentifier = xmlAttribute(scanner, "responseIdentifier");
+        const QString maxChoices = xmlAttribute(scanner, "maxChoices");
+        item.maxChoices = maxChoices.isEmpty() ? 1 : maxChoices.toInt();
+        while (nextChildElement(scanner)) {
+            const QByteArrayView child = localName(scanner.name());
+            if (child == "prompt") {
+                item.promptHtml += readMarkup(scanner);
+            } else if (child == "simpleChoice") {
+                const QString id = xmlAttribute(scanner, "identifier");
                 // Feedback inside a choice is not part of its text.
-                item.choices.push_back({id, readMarkup(reader, [](QXmlStreamReader& r) {
-                                            if (!r.name().startsWith(QLatin1String("feedback")))
+                item.choices.push_back({id, readMarkup(scanner, [](XmlScanner& s) {
+                                            if (!localName(s.name()).startsWith("feedback"))
                                                 return false;
-                                            r.skipCurrentElement();
+                                            skipElement(s);
                                             return true;
                                         })});
             } else {
-                reader.skipCurrentElement();
+                skipElement(scanner);
             }
         }
         return true;
     }
     if (name.endsWith("Interaction")) {
-        item.otherInteractions << name;
-        reader.skipCurrentElement();
+        item.otherInteractions << xmlText(name);
+        skipElement(scanner);
         return true;
     }
-    if (name == "object" && reader.attributes().value("type").startsWith(QLatin1String("image"))) {
-        item.objectSources << reader.attributes().value("data").toString();
-        reader.skipCurrentElement();
+    if (name == "object" && xmlAttribute(scanner, "type").startsWith(QLatin1String("image"))) {
+        item.objectSources << xmlAttribute(scanner, "data");
+        skipElement(scanner);
         return true;
     }
     if (name == "feedbackInline" || name == "feedbackBlock" || name == "rubricBlock") {
-        reader.skipCurrentElement();
+        skipElement(scanner);
         return true;
     }
     return false;
 }
 
-Item21 readItem21(QXmlStreamReader& reader)
+// The correct values of the responseDeclaration the scanner stands on, by its identifier.
+void readResponse(XmlScanner& scanner, Item21& item)
+{
+    const QString identifier = xmlAttribute(scanner, "identifier");
+    QStringList values;
+    while (nextChildElement(scanner)) {
+        if (localName(scanner.name()) != "correctResponse") {
+            skipElement(scanner);
+            continue;
+        }
+        while (nextChildElement(scanner)) {
+            if (localName(scanner.name()) == "value") {
+                QString value;
+                for (XmlScanner::Token t = scanner.next(); t != XmlScanner::EndElement; t = scanner.next()) {
+                    if (t == XmlScanner::Characters)
+                        value += xmlText(scanner.text());
+                    else if (t == XmlScanner::StartElement)
+                        skipElement(scanner);
+                    else
+                        break;
+                }
+                values << value.trimmed();
+            } else {
+                skipElement(scanner);
+            }
+        }
+    }
+    item.correct.insert(identifier, values);
+}
+
+Item21 readItem21(XmlScanner& scanner)
 {
     Item21 item;
-    while (reader.readNextStartElement()) {
-        const QStringView name = reader.name();
-        if (name == QLatin1String("responseDeclaration")) {
-            const XmlNode node = readXmlNode(reader);
-            QStringList values;
-            if (const XmlNode* correct = node.child("correctResponse"))
-                for (const XmlNode* v : correct->childrenNamed("value"))
-                    values << v->text.trimmed();
-            item.correct.insert(node.attribute("identifier"), values);
-        } else if (name == QLatin1String("itemBody")) {
-            item.bodyHtml = readMarkup(reader, [&](QXmlStreamReader& r) { return takeInBody(r, item); });
-        } else if (name == QLatin1String("modalFeedback")) {
-            const QString html = readMarkup(reader);
+    while (nextChildElement(scanner)) {
+        const QByteArrayView name = localName(scanner.name());
+        if (name == "responseDeclaration") {
+            readResponse(scanner, item);
+        } else if (name == "itemBody") {
+            item.bodyHtml = readMarkup(scanner, [&](XmlScanner& s) { return takeInBody(s, item); });
+        } else if (name == "modalFeedback") {
+            const QString html = readMarkup(scanner);
             if (item.feedbackHtml.isEmpty())
                 item.feedbackHtml = html;
         } else {
-            reader.skipCurrentElement();
+            skipElement(scanner);
         }
     }
     return item;
+}
+
+// The scanner of a document's bytes stands on its first element; false, with the document skipped,
+// when there is none.
+bool atFirstElement(XmlScanner& scanner, ImportResult& result, const QString& where)
+{
+    if (scanner.next() == XmlScanner::StartElement)
+        return true;
+    const QString reason = QString("not XML: %1").arg(scanner.errorString());
+    result.skip(scanner.lineNumber(), where.isEmpty() ? reason : where + ": " + reason);
+    return false;
 }
 
 // Pictures named by path, relative to the item; a problem skips the question.
@@ -115,20 +154,19 @@ bool addPictures(const QStringList& sources, const SourcePictures& files, Import
     return true;
 }
 
-void takeItem21(const QByteArray& bytes, const SourcePictures& files, const QStringList& category, const QString& where,
+// The assessmentItem the scanner stands on.
+void takeItem21(XmlScanner& scanner, const SourcePictures& files, const QStringList& category, const QString& where,
                 ImportResult& result)
 {
-    QXmlStreamReader reader(bytes);
-    reader.readNextStartElement();
-    const int line = int(reader.lineNumber());
+    const int line = scanner.lineNumber();
     auto skip = [&](const QString& reason) { result.skip(line, where.isEmpty() ? reason : where + ": " + reason); };
-    if (reader.name() != QLatin1String("assessmentItem")) {
-        skip(QString("holds <%1>, not a QTI assessmentItem").arg(reader.name()));
+    if (localName(scanner.name()) != "assessmentItem") {
+        skip(QString("holds <%1>, not a QTI assessmentItem").arg(xmlText(scanner.name())));
         return;
     }
-    const Item21 item = readItem21(reader);
-    if (reader.hasError()) {
-        skip(QString("the XML is broken at line %1: %2").arg(reader.lineNumber()).arg(reader.errorString()));
+    const Item21 item = readItem21(scanner);
+    if (scanner.failed()) {
+        skip(QString("the XML is broken at line %1: %2").arg(scanner.lineNumber()).arg(scanner.errorString()));
         return;
     }
     if (!item.otherInteractions.isEmpty()) {
@@ -171,20 +209,43 @@ void takeItem21(const QByteArray& bytes, const SourcePictures& files, const QStr
         result.skipped.back().text = where + ": " + result.skipped.back().text;
 }
 
-// An item's href in the manifest -> the section path the test gives it.
-QHash<QString, QStringList> testSections(const QByteArray& bytes, const QString& testFolder)
+// An item of a package, from its own file.
+void takeItemFile(const QByteArray& bytes, const SourcePictures& files, const QStringList& category,
+                  const QString& where, ImportResult& result)
+{
+    QString problem;
+    const std::optional<QByteArray> utf8 = xmlDocument(bytes, &problem);
+    if (!utf8) {
+        result.skip(1, where + ": not XML this program reads: " + problem);
+        return;
+    }
+    XmlScanner scanner(*utf8);
+    if (atFirstElement(scanner, result, where))
+        takeItem21(scanner, files, category, where, result);
+}
+
+// An item's href in the manifest -> the section path the test gives it; what is read before a fault
+// in the test, the fault then in *problem.
+QHash<QString, QStringList> testSections(const QByteArray& bytes, const QString& testFolder, QString* problem)
 {
     QHash<QString, QStringList> sections;
-    QXmlStreamReader reader(bytes);
+    const std::optional<QByteArray> utf8 = xmlDocument(bytes, problem);
+    if (!utf8)
+        return sections;
+    XmlScanner scanner(*utf8);
     QStringList path;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement && reader.name() == QLatin1String("assessmentSection")) {
-            path << reader.attributes().value("title").toString().trimmed();
-        } else if (token == QXmlStreamReader::EndElement && reader.name() == QLatin1String("assessmentSection")) {
+    for (XmlScanner::Token t = scanner.next(); t != XmlScanner::EndOfDocument; t = scanner.next()) {
+        if (t == XmlScanner::Invalid) {
+            *problem = QString("the test's XML is broken at line %1: %2").arg(scanner.lineNumber()).arg(scanner.errorString());
+            break;
+        }
+        const QByteArrayView name = t == XmlScanner::Characters ? QByteArrayView() : localName(scanner.name());
+        if (t == XmlScanner::StartElement && name == "assessmentSection") {
+            path << xmlAttribute(scanner, "title").trimmed();
+        } else if (t == XmlScanner::EndElement && name == "assessmentSection") {
             path.removeLast();
-        } else if (token == QXmlStreamReader::StartElement && reader.name() == QLatin1String("assessmentItemRef")) {
-            const QString href = reader.attributes().value("href").toString();
+        } else if (t == XmlScanner::StartElement && name == "assessmentItemRef") {
+            const QString href = xmlAttribute(scanner, "href");
             QStringList named = path;
             named.removeAll(QString());
             sections.insert(QDir::cleanPath(testFolder.isEmpty() ? href : testFolder + '/' + href), named);
@@ -193,40 +254,55 @@ QHash<QString, QStringList> testSections(const QByteArray& bytes, const QString&
     return sections;
 }
 
-void readManifest(const QByteArray& bytes, const SourcePictures& files, ImportResult& result)
+// The manifest the scanner stands on.
+void readManifest(XmlScanner& scanner, const SourcePictures& files, ImportResult& result)
 {
-    const XmlNode manifest = [&] {
-        QXmlStreamReader reader(bytes);
-        reader.readNextStartElement();
-        return readXmlNode(reader);
-    }();
-    std::vector<std::pair<QString, int>> items;
-    QHash<QString, QStringList> sections;
-    std::vector<const XmlNode*> resources;
-    if (const XmlNode* list = manifest.child("resources"))
-        resources = list->childrenNamed("resource");
-    for (const XmlNode* resource : resources) {
-        const QString type = resource->attribute("type");
-        const QString href = QDir::cleanPath(resource->attribute("href"));
-        if (type.startsWith("imsqti_item_xmlv2p")) {
-            items.emplace_back(href, resource->line);
-        } else if (type.startsWith("imsqti_test_xmlv2p")) {
-            QString problem;
-            if (const std::optional<QByteArray> test = files.readFile(href, "test", &problem))
-                sections.insert(
-                    testSections(*test, QFileInfo(href).path() == "." ? QString() : QFileInfo(href).path()));
-            else
-                result.remark(resource->line, problem + "; its sections are not read");
+    struct Resource {
+        QString type;
+        QString href;
+        int line = 0;
+    };
+    const int manifestLine = scanner.lineNumber();
+    std::vector<Resource> resources;
+    while (nextChildElement(scanner)) {
+        if (localName(scanner.name()) != "resources") {
+            skipElement(scanner);
+            continue;
+        }
+        while (nextChildElement(scanner)) {
+            if (localName(scanner.name()) == "resource")
+                resources.push_back({xmlAttribute(scanner, "type"), QDir::cleanPath(xmlAttribute(scanner, "href")),
+                                     scanner.lineNumber()});
+            skipElement(scanner);
         }
     }
-    const auto qti3 = std::find_if(resources.begin(), resources.end(), [](const XmlNode* r) {
-        return r->attribute("type").startsWith("imsqti_item_xmlv3");
-    });
+    if (scanner.failed()) {
+        result.skip(scanner.lineNumber(),
+                    QString("the manifest's XML is broken here (%1); nothing is read").arg(scanner.errorString()));
+        return;
+    }
+    std::vector<std::pair<QString, int>> items;
+    QHash<QString, QStringList> sections;
+    for (const Resource& resource : resources) {
+        if (resource.type.startsWith("imsqti_item_xmlv2p")) {
+            items.emplace_back(resource.href, resource.line);
+        } else if (resource.type.startsWith("imsqti_test_xmlv2p")) {
+            QString problem;
+            if (const std::optional<QByteArray> test = files.readFile(resource.href, "test", &problem)) {
+                const QString folder = QFileInfo(resource.href).path();
+                sections.insert(testSections(*test, folder == "." ? QString() : folder, &problem));
+            }
+            if (!problem.isEmpty())
+                result.remark(resource.line, problem + "; its sections are not read");
+        }
+    }
+    const auto qti3 = std::find_if(resources.begin(), resources.end(),
+                                   [](const Resource& r) { return r.type.startsWith("imsqti_item_xmlv3"); });
     if (items.empty() && qti3 != resources.end())
-        result.skip((*qti3)->line, QString("this is a QTI 3.0 package (%1 resources); QTI 2.1 and 1.2 are read")
-                                       .arg((*qti3)->attribute("type")));
+        result.skip(qti3->line,
+                    QString("this is a QTI 3.0 package (%1 resources); QTI 2.1 and 1.2 are read").arg(qti3->type));
     else if (items.empty())
-        result.skip(manifest.line, "the manifest lists no QTI 2 items");
+        result.skip(manifestLine, "the manifest lists no QTI 2 items");
     for (const auto& [href, line] : items) {
         QString problem;
         const std::optional<QByteArray> item = files.readFile(href, "item", &problem);
@@ -235,7 +311,7 @@ void readManifest(const QByteArray& bytes, const SourcePictures& files, ImportRe
             continue;
         }
         const QString folder = QFileInfo(href).path();
-        takeItem21(*item, files.below(folder == "." ? QString() : folder), sections.value(href), href, result);
+        takeItemFile(*item, files.below(folder == "." ? QString() : folder), sections.value(href), href, result);
     }
 }
 
@@ -251,22 +327,27 @@ ImportResult readPackage(const QByteArray& bytes)
     if (!manifest)
         throw VeldraError(QString("The zip archive is no QTI content package: %1.").arg(problem));
     ImportResult result;
-    readManifest(*manifest, files, result);
+    const std::optional<QByteArray> utf8 = xmlDocument(*manifest, &problem);
+    if (!utf8)
+        throw VeldraError(QString("The package's manifest is not XML this program reads: %1.").arg(problem));
+    XmlScanner scanner(*utf8);
+    if (atFirstElement(scanner, result, ManifestName))
+        readManifest(scanner, files, result);
     return result;
 }
 
 // --- QTI 1.2 ---
 
-QString plainOfMaterial(const XmlNode& material, QStringList& images)
+QString plainOfMaterial(const Node& material, QStringList& images)
 {
     QString html;
-    for (const XmlNode& c : material.children) {
-        if (c.name == "mattext") {
-            const QString type = c.attribute("texttype");
-            html += type.contains("html") ? c.text : plainToHtml(c.text);
-        } else if (c.name == "matimage") {
-            images << c.attribute("uri");
-        } else if (c.name == "matbreak") {
+    for (const Node* c = material.firstChild(); c; c = c->nextSibling()) {
+        if (c->name() == "mattext") {
+            const QString type = xmlText(c->attribute("texttype"));
+            html += type.contains("html") ? xmlText(c->text()) : plainToHtml(xmlText(c->text()));
+        } else if (c->name() == "matimage") {
+            images << xmlText(c->attribute("uri"));
+        } else if (c->name() == "matbreak") {
             html += "<br>";
         }
     }
@@ -276,59 +357,62 @@ QString plainOfMaterial(const XmlNode& material, QStringList& images)
 }
 
 // The materials under node, in order, passing over the response elements.
-void collectMaterial(const XmlNode& node, QStringList& texts, QStringList& images)
+void collectMaterial(const Node& node, QStringList& texts, QStringList& images)
 {
-    for (const XmlNode& c : node.children) {
-        if (c.name == "material")
-            texts << plainOfMaterial(c, images);
-        else if (!c.name.startsWith("response_"))
-            collectMaterial(c, texts, images);
+    for (const Node* c = node.firstChild(); c; c = c->nextSibling()) {
+        if (c->name() == "material")
+            texts << plainOfMaterial(*c, images);
+        else if (!c->name().startsWith("response_"))
+            collectMaterial(*c, texts, images);
     }
 }
 
-void collectLabels(const XmlNode& node, std::vector<const XmlNode*>& labels)
+void collectLabels(const Node& node, std::vector<const Node*>& labels)
 {
-    for (const XmlNode& c : node.children) {
-        if (c.name == "response_label")
-            labels.push_back(&c);
+    for (const Node* c = node.firstChild(); c; c = c->nextSibling()) {
+        if (c->name() == "response_label")
+            labels.push_back(c);
         else
-            collectLabels(c, labels);
+            collectLabels(*c, labels);
     }
 }
 
-const XmlNode* findFirst(const XmlNode& node, const QString& name)
+const Node* findFirst(const Node& node, QByteArrayView name)
 {
-    for (const XmlNode& c : node.children) {
-        if (c.name == name)
-            return &c;
-        if (const XmlNode* found = findFirst(c, name))
+    for (const Node* c = node.firstChild(); c; c = c->nextSibling()) {
+        if (c->name() == name)
+            return c;
+        if (const Node* found = findFirst(*c, name))
             return found;
     }
     return nullptr;
 }
 
 // The answers a condition asks for, those under <not> left out.
-void wantedAnswers(const XmlNode& node, bool negated, QStringList& wanted)
+void wantedAnswers(const Node& node, bool negated, QStringList& wanted)
 {
-    for (const XmlNode& c : node.children) {
-        if (c.name == "varequal" && !negated)
-            wanted << c.text.trimmed();
-        else if (c.name != "varequal")
-            wantedAnswers(c, negated != (c.name == "not"), wanted);
+    for (const Node* c = node.firstChild(); c; c = c->nextSibling()) {
+        if (c->name() == "varequal" && !negated)
+            wanted << xmlText(c->text()).trimmed();
+        else if (c->name() != "varequal")
+            wantedAnswers(*c, negated != (c->name() == "not"), wanted);
     }
 }
 
-QString metadata(const XmlNode& item, const QString& label)
+QString metadata(const Node& item, const QString& label)
 {
-    if (const XmlNode* meta = findFirst(item, "qtimetadata"))
-        for (const XmlNode* field : meta->childrenNamed("qtimetadatafield"))
-            if (field->textAt("fieldlabel").trimmed() == label)
-                return field->textAt("fieldentry").trimmed();
+    if (const Node* meta = findFirst(item, "qtimetadata"))
+        for (const Node* field : meta->childrenNamed("qtimetadatafield"))
+            if (xmlText(field->textAt("fieldlabel")).trimmed() == label)
+                return xmlText(field->textAt("fieldentry")).trimmed();
     return QString();
 }
 
-void takeItem12(const XmlNode& item, const QStringList& category, const SourcePictures& files, ImportResult& result)
+void takeItem12(const XmlElement& element, const QStringList& category, const SourcePictures& files,
+                ImportResult& result)
 {
+    const Node& item = element.root();
+    const int line = element.line();
     const QString canvasType = metadata(item, "question_type");
     const QString blackboardType = metadata(item, "bbmd_questiontype");
     static const QStringList choiceTypes{"multiple_choice_question",
@@ -340,35 +424,35 @@ void takeItem12(const XmlNode& item, const QStringList& category, const SourcePi
                                          "Either/Or"};
     const QString type = canvasType.isEmpty() ? blackboardType : canvasType;
     if (!type.isEmpty() && !choiceTypes.contains(type)) {
-        result.skip(item.line, QString("is a %1 question: only choice questions are taken").arg(type));
+        result.skip(line, QString("is a %1 question: only choice questions are taken").arg(type));
         return;
     }
-    const XmlNode* presentation = item.child("presentation");
-    const XmlNode* lid = presentation ? findFirst(*presentation, "response_lid") : nullptr;
+    const Node* presentation = item.child("presentation");
+    const Node* lid = presentation ? findFirst(*presentation, "response_lid") : nullptr;
     if (!presentation || !lid) {
-        result.skip(item.line, "has no choices (response_lid): only choice questions are taken");
+        result.skip(line, "has no choices (response_lid): only choice questions are taken");
         return;
     }
     ImportedQuestion q;
-    q.line = item.line;
+    q.line = line;
     q.category = category;
     QStringList images;
     QStringList texts;
     collectMaterial(*presentation, texts, images);
     texts.removeAll(QString());
     q.text = texts.join('\n');
-    std::vector<const XmlNode*> labels;
+    std::vector<const Node*> labels;
     collectLabels(*lid, labels);
     if (int(labels.size()) > MaxAnswers) {
-        result.skip(item.line, QString("has %1 answers; at most %2 are taken").arg(labels.size()).arg(MaxAnswers));
+        result.skip(line, QString("has %1 answers; at most %2 are taken").arg(labels.size()).arg(MaxAnswers));
         return;
     }
     QStringList wanted;
-    if (const XmlNode* processing = item.child("resprocessing"))
-        for (const XmlNode* condition : processing->childrenNamed("respcondition")) {
-            bool scores = condition->attribute("title").compare("correct", Qt::CaseInsensitive) == 0;
-            for (const XmlNode* set : condition->childrenNamed("setvar"))
-                scores = scores || set->text.trimmed().toDouble() > 0;
+    if (const Node* processing = item.child("resprocessing"))
+        for (const Node* condition : processing->childrenNamed("respcondition")) {
+            bool scores = xmlText(condition->attribute("title")).compare("correct", Qt::CaseInsensitive) == 0;
+            for (const Node* set : condition->childrenNamed("setvar"))
+                scores = scores || xmlText(set->text()).trimmed().toDouble() > 0;
             if (scores && condition->child("conditionvar"))
                 wantedAnswers(*condition->child("conditionvar"), false, wanted);
         }
@@ -376,11 +460,11 @@ void takeItem12(const XmlNode& item, const QStringList& category, const SourcePi
         QStringList answerTexts;
         collectMaterial(*labels[i], answerTexts, images);
         q.answers << answerTexts.join('\n');
-        q.keys[i] = wanted.contains(labels[i]->attribute("ident"));
+        q.keys[i] = wanted.contains(xmlText(labels[i]->attribute("ident")));
     }
-    q.multiple = lid->attribute("rcardinality").compare("Multiple", Qt::CaseInsensitive) == 0 ||
+    q.multiple = xmlText(lid->attribute("rcardinality")).compare("Multiple", Qt::CaseInsensitive) == 0 ||
                  type == "multiple_answers_question" || type == "Multiple Answer";
-    for (const XmlNode* feedback : item.childrenNamed("itemfeedback"))
+    for (const Node* feedback : item.childrenNamed("itemfeedback"))
         if (feedback->attribute("ident") == "general_fb") {
             QStringList explanation;
             collectMaterial(*feedback, explanation, images);
@@ -388,24 +472,32 @@ void takeItem12(const XmlNode& item, const QStringList& category, const SourcePi
         }
     QString problem;
     if (!addPictures(images, files, q, &problem)) {
-        result.skip(item.line, problem);
+        result.skip(line, problem);
         return;
     }
     result.take(q);
 }
 
-void readItems12(const XmlNode& node, QStringList category, const SourcePictures& files, ImportResult& result)
+// The items inside the element the scanner stands on (the document's, an assessment, a section or an
+// object bank), read one at a time.
+void readItems12(XmlScanner& scanner, const QStringList& category, const SourcePictures& files, XmlElement& item,
+                 ImportResult& result)
 {
-    if (node.name == "assessment" || node.name == "section") {
-        const QString title = node.attribute("title").trimmed();
-        if (!title.isEmpty())
-            category << title;
-    }
-    for (const XmlNode& c : node.children) {
-        if (c.name == "item")
-            takeItem12(c, category, files, result);
-        else if (c.name == "assessment" || c.name == "section" || c.name == "objectbank")
-            readItems12(c, category, files, result);
+    while (nextChildElement(scanner)) {
+        const QByteArrayView name = localName(scanner.name());
+        if (name == "item") {
+            if (!item.read(scanner))
+                return;
+            takeItem12(item, category, files, result);
+        } else if (name == "assessment" || name == "section" || name == "objectbank") {
+            QStringList inner = category;
+            const QString title = name == "objectbank" ? QString() : xmlAttribute(scanner, "title").trimmed();
+            if (!title.isEmpty())
+                inner << title;
+            readItems12(scanner, inner, files, item, result);
+        } else {
+            skipElement(scanner);
+        }
     }
 }
 
@@ -416,28 +508,36 @@ ImportResult readQti(const QByteArray& bytes, const SourcePictures& files)
     if (looksLikeZip(bytes))
         return readPackage(bytes);
     ImportResult result;
-    QXmlStreamReader reader(bytes);
-    if (!reader.readNextStartElement()) {
-        result.skip(int(reader.lineNumber()), QString("not XML: %1").arg(reader.errorString()));
+    QString problem;
+    const std::optional<QByteArray> utf8 = xmlDocument(bytes, &problem);
+    if (!utf8) {
+        result.skip(1, QString("not XML this program reads: %1").arg(problem));
         return result;
     }
-    const QString root = reader.name().toString();
-    const QString ns = reader.namespaceUri().toString();
-    const int line = int(reader.lineNumber());
-    if (root.startsWith("qti-") || ns.contains("v3p")) {
-        result.skip(line, QString("this is QTI 3.0 (<%1>); QTI 2.1 and 1.2 are read").arg(root));
+    XmlScanner scanner(*utf8);
+    if (!atFirstElement(scanner, result, QString()))
+        return result;
+    const QByteArrayView root = localName(scanner.name());
+    const QByteArrayView prefix = scanner.name().first(scanner.name().size() - root.size());
+    const QByteArray namespaceAttribute = prefix.isEmpty() ? QByteArray("xmlns") : "xmlns:" + prefix.chopped(1).toByteArray();
+    const auto ns = std::find_if(scanner.attributes().begin(), scanner.attributes().end(),
+                                 [&](const XmlScanner::Attribute& a) { return a.name == namespaceAttribute; });
+    const bool qti3 = root.startsWith("qti-") || (ns != scanner.attributes().end() && ns->value.contains("v3p"));
+    const int line = scanner.lineNumber();
+    if (qti3) {
+        result.skip(line, QString("this is QTI 3.0 (<%1>); QTI 2.1 and 1.2 are read").arg(xmlText(root)));
     } else if (root == "assessmentItem") {
-        takeItem21(bytes, files, QStringList(), QString(), result);
+        takeItem21(scanner, files, QStringList(), QString(), result);
     } else if (root == "manifest") {
-        readManifest(bytes, files, result);
+        readManifest(scanner, files, result);
     } else if (root == "questestinterop") {
-        const XmlNode node = readXmlNode(reader);
-        if (reader.hasError())
-            result.skip(int(reader.lineNumber()), QString("the XML is broken here (%1)").arg(reader.errorString()));
-        else
-            readItems12(node, QStringList(), files, result);
+        XmlElement item;
+        readItems12(scanner, QStringList(), files, item, result);
+        if (scanner.failed())
+            result.skip(scanner.lineNumber(),
+                        QString("the XML is broken here (%1); nothing after it is read").arg(scanner.errorString()));
     } else {
-        result.skip(line, QString("holds <%1>, which is no QTI this program reads").arg(root));
+        result.skip(line, QString("holds <%1>, which is no QTI this program reads").arg(xmlText(root)));
     }
     return result;
 }

@@ -7,10 +7,10 @@
 #include "formats/MoodleXmlReader.h"
 #include "formats/QtiReader.h"
 #include "formats/TextDecoding.h"
+#include "formats/XmlMarkup.h"
 #include "formats/ZipArchive.h"
 
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -48,6 +48,28 @@ ImportResult handedOn(ImportResult read, const QuestionReceiver& receiver)
         result.take(std::move(q));
     sortByLine(result.skipped);
     return result;
+}
+
+// The name of the document's first element, read through the scanner every XML reader uses, so that
+// what it refuses (a DOCTYPE above all) is refused here with the same words. Only as much of the file
+// is read as holds that element.
+std::optional<QByteArray> firstElementName(const QByteArray& bytes, QString* why)
+{
+    for (qsizetype length = qsizetype(1) << 16;; length *= 4) {
+        const bool whole = length >= bytes.size();
+        QString problem;
+        const std::optional<QByteArray> utf8 = xmlAsUtf8(whole ? bytes : bytes.left(length), &problem);
+        if (utf8) {
+            XmlScanner scanner(*utf8);
+            if (scanner.next() == XmlScanner::StartElement)
+                return scanner.name().toByteArray();
+            problem = scanner.errorString();
+        }
+        if (whole) {
+            *why = "XML that cannot be read: " + problem;
+            return std::nullopt;
+        }
+    }
 }
 
 } // namespace
@@ -100,27 +122,16 @@ std::optional<QuestionFormat> detectFormat(const QByteArray& bytes, QString* why
     const QString text = normalisedLineEnds(decodeText(bytes.left(1 << 20)).text);
     const QString start = text.trimmed();
     if (start.startsWith('<')) {
-        // Fed as far as the first element: given the whole file, the reader would hold all of it as text.
-        constexpr qsizetype Chunk = 1 << 16;
-        QXmlStreamReader reader;
-        qsizetype fed = 0;
-        bool found = false;
-        do {
-            reader.addData(bytes.mid(fed, Chunk));
-            fed += Chunk;
-            found = reader.readNextStartElement();
-        } while (!found && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && fed < bytes.size());
-        if (!found) {
-            *why = "XML that cannot be read: " + reader.errorString();
+        const std::optional<QByteArray> root = firstElementName(bytes, why);
+        if (!root)
             return std::nullopt;
-        }
-        if (reader.name() == QLatin1String("quiz"))
+        if (*root == "quiz")
             return QuestionFormat::MoodleXml;
         // QTI 1.2, a 2.x item or package manifest, and 3.0 (which the reader refuses by its version).
-        static const QStringList qtiRoots{"questestinterop", "assessmentItem", "manifest"};
-        if (qtiRoots.contains(reader.name().toString()) || reader.name().startsWith(QLatin1String("qti-")))
+        const QByteArrayView name = localName(*root);
+        if (name == "questestinterop" || name == "assessmentItem" || name == "manifest" || name.startsWith("qti-"))
             return QuestionFormat::Qti;
-        *why = QString("XML holding <%1>, which is no question format this program reads").arg(reader.name());
+        *why = QString("XML holding <%1>, which is no question format this program reads").arg(xmlText(*root));
         return std::nullopt;
     }
     if (hasCsvHeader(start))

@@ -40,6 +40,8 @@ public:
     int lineNumber();
     // Invalid: what is wrong, in a few words.
     QString errorString() const { return error_; }
+    // Whether a fault was met: every token from it on is Invalid.
+    bool failed() const { return token_ == Invalid; }
 
 private:
     Token fail(const char* at, const QString& why);

@@ -23,6 +23,17 @@ QString item21(const QString& body, const QString& correct, const QString& extra
            body + "</itemBody>\n" + extra + "</assessmentItem>\n";
 }
 
+// A DOCTYPE that declares one long entity, and a text that uses it many times: what would take
+// memory by the gigabyte were it expanded.
+QString withEntity(const QString& root, const QString& xml)
+{
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE " + root + " [<!ENTITY e \"" + QString(400, 'x') + "\">]>\n" +
+           QString(xml).replace("TEXT", QString("&e;").repeated(1000));
+}
+
+const QString DoctypeRefused =
+    "a DOCTYPE, which this program does not read (the entities it may declare are not expanded)";
+
 QString choices(const QString& maxChoices, const QStringList& answers)
 {
     QString xml =
@@ -78,6 +89,9 @@ private slots:
     void items12();
     void refusals_data();
     void refusals();
+    void doctypeRefusedAlike_data();
+    void doctypeRefusedAlike();
+    void doctypeInAPackage();
     void packageFolder();
     void packageZip();
     void zipRefusals_data();
@@ -220,6 +234,15 @@ void TestQti::refusals_data()
     QTest::newRow("item outside the package")
         << "<manifest><resources><resource type=\"imsqti_item_xmlv2p1\" href=\"../other.xml\"/></resources></manifest>"
         << "line 1: the item \"../other.xml\" is a path that climbs out of the picture folder with \"..\"";
+    QTest::newRow("a DOCTYPE in an item")
+        << withEntity("assessmentItem", item21("<p>TEXT</p>" + choices("1", {"<simpleChoice identifier=\"A\">a"
+                                                                             "</simpleChoice>"}),
+                                               "<value>A</value>"))
+        << "line 2: not XML: " + DoctypeRefused;
+    QTest::newRow("a DOCTYPE in QTI 1.2") << withEntity("questestinterop", qti12("TEXT"))
+                                          << "line 2: not XML: " + DoctypeRefused;
+    QTest::newRow("a DOCTYPE in a manifest") << withEntity("manifest", "<manifest>TEXT</manifest>")
+                                             << "line 2: not XML: " + DoctypeRefused;
 }
 
 void TestQti::refusals()
@@ -229,6 +252,49 @@ void TestQti::refusals()
     const ImportResult r = readQti(xml.toUtf8(), SourcePictures(QDir::tempPath()));
     QCOMPARE(r.questions.size(), size_t(0));
     QCOMPARE(skippedLines(r), QStringList{reason});
+}
+
+void TestQti::doctypeRefusedAlike_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::newRow("Moodle XML") << withEntity("quiz", "<quiz><question type=\"category\"><category><text>TEXT</text>"
+                                                      "</category></question></quiz>");
+    QTest::newRow("QTI 2.1") << withEntity("assessmentItem", item21("<p>TEXT</p>", "<value>A</value>"));
+    QTest::newRow("QTI 1.2") << withEntity("questestinterop", qti12("TEXT"));
+    QTest::newRow("a content package") << withEntity("manifest", "<manifest>TEXT</manifest>");
+}
+
+// Recognising a file says the same of a DOCTYPE whatever XML format it holds.
+void TestQti::doctypeRefusedAlike()
+{
+    QFETCH(QString, xml);
+    QString why;
+    QCOMPARE(detectFormat(xml.toUtf8(), &why), std::nullopt);
+    QCOMPARE(why, "XML that cannot be read: " + DoctypeRefused);
+}
+
+void TestQti::doctypeInAPackage()
+{
+    const QString answers = choices(
+        "1", {"<simpleChoice identifier=\"A\">a</simpleChoice>", "<simpleChoice identifier=\"B\">b</simpleChoice>"});
+    const QByteArray zip = zipArchive(
+        {{"imsmanifest.xml", "<manifest><resources>"
+                             "<resource type=\"imsqti_test_xmlv2p1\" href=\"test.xml\"/>\n"
+                             "<resource type=\"imsqti_item_xmlv2p1\" href=\"good.xml\"/>"
+                             "<resource type=\"imsqti_item_xmlv2p1\" href=\"items/bad.xml\"/>"
+                             "</resources></manifest>"},
+         {"test.xml", withEntity("assessmentTest", "<assessmentTest><assessmentSection title=\"TEXT\">"
+                                                   "<assessmentItemRef href=\"good.xml\"/></assessmentSection>"
+                                                   "</assessmentTest>")
+                          .toUtf8()},
+         {"good.xml", item21("<p>Good</p>" + answers, "<value>A</value>").toUtf8()},
+         {"items/bad.xml", withEntity("assessmentItem", item21("<p>TEXT</p>" + answers, "<value>A</value>")).toUtf8()}});
+    const ImportResult r = readQuestions(zip, QuestionFormat::Qti, SourcePictures());
+    QCOMPARE(summaries(r), QStringList{"Good | a;b | keys A | single |  | "});
+    QCOMPARE(skippedLines(r), QStringList{"line 2: items/bad.xml: not XML: " + DoctypeRefused});
+    QCOMPARE(r.remarks.size(), size_t(1));
+    QCOMPARE(r.remarks.front().text,
+             "the test's XML is broken at line 2: " + DoctypeRefused + "; its sections are not read");
 }
 
 void TestQti::packageFolder()
