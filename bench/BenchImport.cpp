@@ -83,11 +83,11 @@ int importIntoUserSet(const QString& folder, const QString& path)
     set.setSession(&benchSession());
     set.setTableName(freshUserSet(folder));
     set.open();
-    const ImportSource source = readImportFile(path);
+    const std::optional<ImportSource> source = readImportFile(path);
     ImportChoice choice;
-    for (const CategoryChoice& c : categoryChoices(source.result))
+    for (const CategoryChoice& c : categoryChoices(source->result))
         choice.sections.insert(c.name, c.section);
-    const std::optional<int> stored = storeImported(set, source, choice, QDir(folder).filePath("pictures"), nullptr);
+    const std::optional<int> stored = storeImported(set, *source, choice, QDir(folder).filePath("pictures"), nullptr);
     return stored.value_or(0);
 }
 

@@ -88,10 +88,16 @@ BankImportOutcome importBank(const BankImportOptions& options, const Session& se
 
     PictureFolder pictures(options.pictureDir);
     std::vector<ImportedQuestion> placed = result.questions;
+    // A picture that questions share keeps one name, and is written once.
+    QHash<const char*, QString> names;
     for (size_t i = 0; i < placed.size(); ++i) {
         placed[i].category = bankCategory(exams[i], assignment.sections[i]);
-        for (ImportedPicture& p : placed[i].pictures)
-            p.name = pictures.uniqueName(p.name);
+        for (ImportedPicture& p : placed[i].pictures) {
+            QString& name = names[p.bytes.constData()];
+            if (name.isEmpty())
+                name = pictures.uniqueName(p.name);
+            p.name = name;
+        }
     }
     const ExportResult json = writeBankJson(placed);
     for (const CompanionFile& picture : json.companions) {

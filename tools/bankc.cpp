@@ -126,7 +126,9 @@ int main(int argc, char** argv)
             err << Usage;
             return 2;
         }
-        const TableExportOutcome outcome = exportTable(args[2].toLower(), args[3], args[4], session);
+        // Nothing of the user's beside the output is replaced: the problem names it.
+        const TableExportOutcome outcome = exportTable(args[2].toLower(), args[3], args[4], session, std::nullopt,
+                                                       [](const QString&) { return false; });
         for (const QString& line : outcome.report)
             out << line << '\n';
         for (const QString& problem : outcome.problems)

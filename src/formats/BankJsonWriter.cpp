@@ -37,8 +37,10 @@ ExportResult writeBankJson(const std::vector<ImportedQuestion>& questions)
         for (size_t p = 0; p < 2; ++p) {
             QString exhibit;
             if (p < q.pictures.size()) {
-                const QString path = names.take(q.pictures[p].name);
-                result.companions.push_back({path, q.pictures[p].bytes});
+                bool isNew = false;
+                const QString path = names.take(q.pictures[p], &isNew);
+                if (isNew)
+                    result.companions.push_back({path, q.pictures[p].bytes});
                 exhibit = QFileInfo(path).fileName();
             }
             o.insert(QString("exhibit%1").arg(p + 1), exhibit);

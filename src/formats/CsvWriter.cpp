@@ -33,8 +33,10 @@ ExportResult writeCsv(const std::vector<ImportedQuestion>& questions)
                 cells << QString();
                 continue;
             }
-            const QString path = names.take(q.pictures[p].name);
-            result.companions.push_back({path, q.pictures[p].bytes});
+            bool isNew = false;
+            const QString path = names.take(q.pictures[p], &isNew);
+            if (isNew)
+                result.companions.push_back({path, q.pictures[p].bytes});
             cells << path;
         }
         out += row(cells);

@@ -2,9 +2,13 @@
 
 #include <QFileInfo>
 
-QString PictureNames::take(const QString& name)
+QString PictureNames::take(const ImportedPicture& picture, bool* isNew)
 {
-    const QFileInfo info(name);
+    const QString known = given_.value(picture.bytes.constData());
+    *isNew = known.isEmpty();
+    if (!*isNew)
+        return known;
+    const QFileInfo info(picture.name);
     QString base = info.completeBaseName();
     // A name that would climb out or hide does not survive as written.
     base.replace('/', '_').replace('\\', '_');
@@ -15,7 +19,9 @@ QString PictureNames::take(const QString& name)
     for (int n = 2; taken_.contains(candidate, Qt::CaseInsensitive); ++n)
         candidate = QString("%1-%2%3").arg(base).arg(n).arg(suffix);
     taken_ << candidate;
-    return folder_.isEmpty() ? candidate : folder_ + "/" + candidate;
+    const QString path = folder_.isEmpty() ? candidate : folder_ + "/" + candidate;
+    given_.insert(picture.bytes.constData(), path);
+    return path;
 }
 
 void NotCarried::add(const QString& what, int question)

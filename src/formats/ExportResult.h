@@ -1,8 +1,10 @@
 #pragma once
 
 #include "formats/ImportReport.h"
+#include "formats/ImportedQuestion.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -25,16 +27,19 @@ struct ExportResult {
 // The folder beside the written file that the text formats put pictures into.
 inline const QString PictureFolderName = QStringLiteral("pictures");
 
-// Relative paths for the pictures of the questions, in the folder, each name unique among them.
+// Relative paths for the pictures of the questions, in the folder, each name unique among them; a
+// picture that several questions share (the same bytes) has one path.
 class PictureNames {
 public:
     explicit PictureNames(const QString& folder) : folder_(folder) {}
-    // A path for the picture that no earlier picture took ("map.png", "map-2.png", ...).
-    QString take(const QString& name);
+    // A path for the picture that no other picture took ("map.png", "map-2.png", ...), or the one it
+    // was given before; *isNew tells whether the picture is new here and its file is to be written.
+    QString take(const ImportedPicture& picture, bool* isNew);
 
 private:
     QString folder_;
     QStringList taken_;
+    QHash<const char*, QString> given_;
 };
 
 // Collects what a format could not carry, one remark per kind naming the questions it concerns.

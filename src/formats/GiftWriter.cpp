@@ -53,8 +53,10 @@ ExportResult writeGift(const std::vector<ImportedQuestion>& questions)
         auto text = [&](const QString& plain) { return escaped(html ? plainToHtml(plain) : plain); };
         QString questionText = text(q.text);
         for (const ImportedPicture& p : q.pictures) {
-            const QString path = names.take(p.name);
-            result.companions.push_back({path, p.bytes});
+            bool isNew = false;
+            const QString path = names.take(p, &isNew);
+            if (isNew)
+                result.companions.push_back({path, p.bytes});
             questionText += escaped("<br><img src=\"" + path.toHtmlEscaped() + "\">");
         }
         if (html)

@@ -8,19 +8,26 @@
 
 #include <algorithm>
 
-QString unreadablePicture(const ImportedQuestion& question)
+QString PictureCheck::problem(const ImportedQuestion& question)
 {
-    const auto bad = std::find_if(question.pictures.begin(), question.pictures.end(),
-                                  [](const ImportedPicture& p) { return QImage::fromData(p.bytes).isNull(); });
-    return bad == question.pictures.end() ? QString()
-                                          : QString("the picture \"%1\" cannot be read as a picture").arg(bad->name);
+    for (const ImportedPicture& p : question.pictures) {
+        auto known = readable_.constFind(p.bytes.constData());
+        if (known == readable_.constEnd()) {
+            held_.push_back(p.bytes);
+            known = readable_.insert(p.bytes.constData(), !QImage::fromData(p.bytes).isNull());
+        }
+        if (!*known)
+            return QString("the picture \"%1\" cannot be read as a picture").arg(p.name);
+    }
+    return QString();
 }
 
 void skipUnreadablePictures(ImportResult& result)
 {
+    PictureCheck check;
     std::vector<ImportedQuestion> kept;
     for (ImportedQuestion& q : result.questions) {
-        const QString problem = unreadablePicture(q);
+        const QString problem = check.problem(q);
         if (problem.isEmpty())
             kept.push_back(std::move(q));
         else
@@ -35,9 +42,13 @@ QString PictureFolder::uniqueName(const QString& name)
 {
     const QFileInfo info(name);
     const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
-    QString candidate = info.fileName();
-    for (int n = 2; taken_.contains(candidate.toLower()) || dir_.exists(candidate); ++n)
-        candidate = QString("%1-%2%3").arg(info.completeBaseName()).arg(n).arg(suffix);
+    QString base = info.completeBaseName();
+    // A name that would hide the picture (".x.png") or name a folder ("..") is no name to keep.
+    if (info.fileName().startsWith('.'))
+        base = "picture";
+    QString candidate = base + suffix;
+    for (int n = 2; taken_.contains(candidate.toLower()) || somethingAt(dir_.filePath(candidate)); ++n)
+        candidate = QString("%1-%2%3").arg(base).arg(n).arg(suffix);
     taken_.insert(candidate.toLower());
     return candidate;
 }
@@ -45,7 +56,7 @@ QString PictureFolder::uniqueName(const QString& name)
 bool PictureFolder::write(const QString& name, const QByteArray& bytes, QString* problem)
 {
     const QString path = dir_.filePath(name);
-    if (QFileInfo::exists(path)) {
+    if (somethingAt(path)) {
         *problem = QString("cannot write the picture %1: a file of that name is there already").arg(path);
         return false;
     }
@@ -58,6 +69,12 @@ bool PictureFolder::write(const QString& name, const QByteArray& bytes, QString*
     }
     written_ << path;
     return true;
+}
+
+bool somethingAt(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
 }
 
 void PictureFolder::removeWritten()

@@ -3,20 +3,37 @@
 #include "formats/ImportReport.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
-// Why the question cannot be taken when one of its pictures is no picture, else an empty text: an
-// exhibit that cannot be shown is refused by the bank, and would only fail later in the exam.
-QString unreadablePicture(const ImportedQuestion& question);
+#include <vector>
+
+// Whether pictures can be shown, each decoded once however many questions name it: a picture named
+// again comes as the same bytes (SourcePictures reads each file once), and decoding a large one
+// takes long. An exhibit that cannot be shown is refused by the bank, and would only fail later in
+// the exam.
+class PictureCheck {
+public:
+    // Why the question cannot be taken when one of its pictures is no picture, else an empty text.
+    QString problem(const ImportedQuestion& question);
+    // How many pictures were decoded.
+    int decoded() const { return int(held_.size()); }
+
+private:
+    QHash<const char*, bool> readable_;
+    // The bytes checked, held so that no other picture comes to their address.
+    std::vector<QByteArray> held_;
+};
 
 // Skips the questions kept in the result that have a picture that is no picture. The skipped list
 // stays in line order.
 void skipUnreadablePictures(ImportResult& result);
 
-// The pictures an import writes into a folder, under names that no file there has yet, so that nothing
-// there is overwritten; removeWritten takes back what this import wrote when it does not complete.
+// The pictures an import writes into a folder, under names that nothing there has yet (a link that
+// leads nowhere included), so that nothing there is overwritten or written through;
+// removeWritten takes back what this import wrote when it does not complete.
 class PictureFolder {
 public:
     explicit PictureFolder(const QString& folder) : dir_(folder) {}
@@ -31,3 +48,6 @@ private:
     QSet<QString> taken_;
     QStringList written_;
 };
+
+// Whether anything is at the path: a file, a folder, or a link, whether or not it leads anywhere.
+bool somethingAt(const QString& path);

@@ -57,9 +57,11 @@ ExportResult writeMoodleXml(const std::vector<ImportedQuestion>& questions)
         QString html = plainToHtml(q.text);
         std::vector<std::pair<QString, QByteArray>> files;
         for (const ImportedPicture& p : q.pictures) {
-            const QString name = names.take(p.name);
+            bool isNew = false;
+            const QString name = names.take(p, &isNew);
             html += "<br><img src=\"@@PLUGINFILE@@/" + QString::fromUtf8(QUrl::toPercentEncoding(name)) + "\">";
-            files.emplace_back(name, p.bytes);
+            if (isNew)
+                files.emplace_back(name, p.bytes);
         }
         xml.writeStartElement("questiontext");
         xml.writeAttribute("format", "html");

@@ -147,8 +147,10 @@ ExportResult writeQti(const std::vector<ImportedQuestion>& questions)
         const QString id = QString("item%1").arg(n + 1, 5, 10, QChar('0'));
         QStringList pictures;
         for (const ImportedPicture& p : q.pictures) {
-            const QString path = names.take(p.name);
-            entries.push_back({path, p.bytes});
+            bool isNew = false;
+            const QString path = names.take(p, &isNew);
+            if (isNew)
+                entries.push_back({path, p.bytes});
             pictures << path;
         }
         const QString href = id + ".xml";

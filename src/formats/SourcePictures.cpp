@@ -25,7 +25,8 @@ SourcePictures SourcePictures::below(const QString& subfolder) const
     return inner;
 }
 
-std::optional<QByteArray> SourcePictures::readFile(const QString& name, const QString& what, QString* problem) const
+std::optional<QString> SourcePictures::relativePath(const QString& name, const QString& what,
+                                                   QString* problem) const
 {
     if (name.isEmpty()) {
         *problem = QString("the %1 has no name").arg(what);
@@ -37,11 +38,24 @@ std::optional<QByteArray> SourcePictures::readFile(const QString& name, const QS
     QString refused = exhibitNameProblem(QString(slashed).replace("..", "_"));
     if (refused.isEmpty())
         refused = exhibitNameProblem(relative);
-    if (refused.isEmpty() && package_)
-        return readEntry(name, relative, what, problem);
-    if (refused.isEmpty() && folder_.isEmpty())
+    if (!refused.isEmpty()) {
+        *problem = QString("the %1 %2").arg(what, refused);
+        return std::nullopt;
+    }
+    return relative;
+}
+
+std::optional<QByteArray> SourcePictures::readFile(const QString& name, const QString& what, QString* problem) const
+{
+    const std::optional<QString> path = relativePath(name, what, problem);
+    if (!path)
+        return std::nullopt;
+    if (package_)
+        return readEntry(name, *path, what, problem);
+    QString refused;
+    if (folder_.isEmpty())
         refused = QString("\"%1\" is named by path, and the source has no folder").arg(name);
-    const ExhibitFile located = refused.isEmpty() ? locateExhibit(folder_, relative) : ExhibitFile();
+    const ExhibitFile located = refused.isEmpty() ? locateExhibit(folder_, *path) : ExhibitFile();
     if (refused.isEmpty())
         refused = located.problem;
     if (!refused.isEmpty()) {
@@ -81,8 +95,16 @@ std::optional<QByteArray> SourcePictures::readEntry(const QString& name, const Q
 
 std::optional<ImportedPicture> SourcePictures::read(const QString& name, QString* problem) const
 {
-    const std::optional<QByteArray> bytes = readFile(name, "picture", problem);
-    if (!bytes)
+    const std::optional<QString> relative = relativePath(name, "picture", problem);
+    if (!relative)
         return std::nullopt;
-    return ImportedPicture{QFileInfo(name).fileName(), *bytes};
+    // A picture named by many questions is read, kept and stored once: the questions share its bytes.
+    auto known = pictures_->constFind(*relative);
+    if (known == pictures_->constEnd()) {
+        const std::optional<QByteArray> bytes = readFile(name, "picture", problem);
+        if (!bytes)
+            return std::nullopt;
+        known = pictures_->insert(*relative, *bytes);
+    }
+    return ImportedPicture{QFileInfo(name).fileName(), *known};
 }

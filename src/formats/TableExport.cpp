@@ -3,6 +3,7 @@
 #include "formats/QuestionFormat.h"
 #include "formats/QuestionWriters.h"
 #include "formats/SectionMapping.h"
+#include "formats/ImportPictures.h"
 #include "formats/SourcePictures.h"
 #include "store/Error.h"
 #include "store/SafeSave.h"
@@ -123,7 +124,8 @@ QString exportFileName(const QString& option)
 }
 
 TableExportOutcome exportTable(const QString& format, const QString& tablePath, const QString& output,
-                               Session& session, std::optional<qint64> onlyId)
+                               Session& session, std::optional<qint64> onlyId,
+                               const std::function<bool(const QString& path)>& mayReplace)
 {
     TableExportOutcome outcome;
     if (format != "json" && !formatForOption(format)) {
@@ -140,6 +142,27 @@ TableExportOutcome exportTable(const QString& format, const QString& tablePath, 
     }
     const ExportResult result = writeIn(format, questions);
     const QDir folder = QFileInfo(output).absoluteDir();
+    // Asked before anything is written: the user's own files beside the output are theirs, and a link
+    // there would have a picture written wherever it leads.
+    for (const CompanionFile& f : result.companions) {
+        const QString path = folder.filePath(f.path);
+        const QString into = QFileInfo(path).path();
+        if (QFileInfo(into).isSymLink()) {
+            outcome.problems << QString("the folder %1 is a link: no picture is written through it").arg(into);
+            return outcome;
+        }
+        if (!somethingAt(path))
+            continue;
+        if (QFileInfo(path).isSymLink()) {
+            outcome.problems << QString("%1 is a link: no picture is written through it").arg(path);
+            return outcome;
+        }
+        if (!QFileInfo(path).isFile() || !mayReplace(path)) {
+            outcome.problems << QString("%1 is there already, and this export did not write it: it is not replaced")
+                                    .arg(path);
+            return outcome;
+        }
+    }
     // The pictures first: a file written beside pictures it names, never the other way round. Each is
     // replaced in one step, so a failed write keeps the file that was there.
     try {

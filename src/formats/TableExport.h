@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class Session;
@@ -26,6 +27,10 @@ QString exportFileName(const QString& option);
 // Writes the questions of a bank or a user set (a table file), or only the one with the id, in a format
 // of exportFormatOptions() ("qti": the output is a zip package holding the items and their pictures),
 // with their pictures where the format puts them. The pictures first, then the file, each replaced in
-// one step: a failed write keeps the file that was there and names why.
+// one step: a failed write keeps the file that was there and names why. A picture's file that is there
+// already was not written by this export: it is replaced only when mayReplace(path) answers true, and
+// nothing is written through a link (a picture's or its folder's); otherwise nothing is written and
+// the problem names the file.
 TableExportOutcome exportTable(const QString& format, const QString& tablePath, const QString& output,
-                               Session& session, std::optional<qint64> onlyId = std::nullopt);
+                               Session& session, std::optional<qint64> onlyId,
+                               const std::function<bool(const QString& path)>& mayReplace);

@@ -67,7 +67,7 @@ QString importFileFilter()
            "|All files|*";
 }
 
-ImportSource readImportFile(const QString& path)
+std::optional<ImportSource> readImportFile(const QString& path, const std::function<bool(int taken)>& progress)
 {
     const QString name = QFileInfo(path).fileName();
     const QByteArray bytes = sourceBytes(path);
@@ -76,14 +76,19 @@ ImportSource readImportFile(const QString& path)
     if (!format)
         throw VeldraError(QString("The file \"%1\" is not a question file this program reads: it is %2.").arg(name, why));
     ImportSource source{path, {}, {}};
+    PictureCheck pictures;
     try {
         source.result = readQuestions(bytes, *format, SourcePictures(QFileInfo(path).absolutePath()),
-                                      [&source](ImportedQuestion&& q) {
-                                          const QString problem = unreadablePicture(q);
+                                      [&](ImportedQuestion&& q) {
+                                          if (progress && !progress(int(source.taken.size())))
+                                              throw ImportCancelled();
+                                          const QString problem = pictures.problem(q);
                                           if (problem.isEmpty())
                                               source.taken.add(q);
                                           return problem;
                                       });
+    } catch (const ImportCancelled&) {
+        return std::nullopt;
     } catch (const VeldraError& e) {
         throw VeldraError(QString("The file \"%1\" cannot be imported. %2").arg(name, e.message()));
     }
@@ -113,6 +118,8 @@ std::optional<int> storeImported(Table& userSet, const ImportSource& source, con
     const bool withPictures = source.result.withPictures;
     const QString folderName = QFileInfo(pictureFolder).fileName();
     PictureFolder pictures(pictureFolder);
+    // The exhibit each picture was written as, by its bytes: questions that share one share its file.
+    QHash<const char*, QString> written;
     try {
         if (withPictures && !QDir().mkpath(pictureFolder))
             throw VeldraError(QString("The folder \"%1\" for the questions' pictures cannot be made.").arg(pictureFolder));
@@ -145,12 +152,18 @@ std::optional<int> storeImported(Table& userSet, const ImportSource& source, con
                 for (size_t p = 0; p < 2; ++p) {
                     QString exhibit;
                     if (p < q.pictures.size()) {
-                        const QString name = pictures.uniqueName(q.pictures[p].name);
-                        QString problem;
-                        if (!pictures.write(name, q.pictures[p].bytes, &problem))
-                            throw VeldraError(
-                                QString("The question of line %1 cannot be imported: %2.").arg(q.line).arg(problem));
-                        exhibit = folderName + '/' + name;
+                        const QByteArray& bytes = q.pictures[p].bytes;
+                        exhibit = written.value(bytes.constData());
+                        if (exhibit.isEmpty()) {
+                            const QString name = pictures.uniqueName(q.pictures[p].name);
+                            QString problem;
+                            if (!pictures.write(name, bytes, &problem))
+                                throw VeldraError(QString("The question of line %1 cannot be imported: %2.")
+                                                      .arg(q.line)
+                                                      .arg(problem));
+                            exhibit = folderName + '/' + name;
+                            written.insert(bytes.constData(), exhibit);
+                        }
                     }
                     appender.set(6 + 2 * MaxAnswers + int(p), exhibit);
                 }

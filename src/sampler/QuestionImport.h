@@ -26,7 +26,9 @@ struct ImportSource {
 
 // Reads the file and recognises its format from the content; the questions whose pictures are no
 // pictures are skipped. Throws VeldraError naming the file and why it cannot be imported.
-ImportSource readImportFile(const QString& path);
+// progress(taken) is asked along the way, when given; when it answers false the reading stops and
+// the result is none.
+std::optional<ImportSource> readImportFile(const QString& path, const std::function<bool(int taken)>& progress = {});
 
 // The category of every question as the dialog lists them, in the order first met, each with its
 // number of questions and the section (1 to 6) its name presets, 0 for none.
@@ -46,7 +48,7 @@ struct ImportChoice {
 // Stores the source's questions into the open user set: one transaction, all or nothing; new ids
 // follow the highest id there is (or start at 1 when replacing). Pictures go into pictureFolder (made
 // when missing) under names no file there has, the records naming them relative to the table's folder
-// as "<folder name>/<file>". progress(done, total) is asked along the way; when it answers false the
+// as "<folder name>/<file>"; a picture that many questions share is written once, and they all name it. progress(done, total) is asked along the way; when it answers false the
 // import stops, the set stays as it was and no picture of it stays behind, and the result is none.
 // Throws VeldraError (the set as it was) when something cannot be written.
 std::optional<int> storeImported(Table& userSet, const ImportSource& source, const ImportChoice& choice,

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -553,7 +554,34 @@ void TSamplerForm::importQuestions()
     std::optional<ImportSource> source;
     {
         const WaitCursor wait;
-        source = readImportFile(path);
+        // A reading that takes more than a moment (many questions, large pictures) shows how far it
+        // is and can be cancelled.
+        QProgressDialog reading(QStringLiteral("Reading %1...").arg(QFileInfo(path).fileName()),
+                                QStringLiteral("Cancel"), 0, 0, this);
+        reading.setWindowTitle(QStringLiteral("Import Questions"));
+        reading.setWindowModality(Qt::WindowModal);
+        reading.setMinimumDuration(0);
+        reading.reset();
+        QElapsedTimer since;
+        since.start();
+        qint64 lastEvents = 0;
+        source = readImportFile(path, [&](int taken) {
+            if (since.elapsed() - lastEvents < 100)
+                return true;
+            lastEvents = since.elapsed();
+            if (!reading.isVisible() && lastEvents >= 500)
+                reading.show();
+            reading.setLabelText(QStringLiteral("Reading %1: %2 questions taken...")
+                                     .arg(QFileInfo(path).fileName())
+                                     .arg(taken));
+            QCoreApplication::processEvents();
+            return !reading.wasCanceled();
+        });
+    }
+    if (!source) {
+        messageBox(MsgKind::Information, QStringLiteral("The reading was cancelled: nothing was imported."),
+                   MsgButtons::OK, this);
+        return;
     }
     Table& table = DM->dtUserSet;
     ImportDialog dialog(*source, table.recordCount(), this);
@@ -619,7 +647,13 @@ void TSamplerForm::exportQuestions()
     TableExportOutcome outcome;
     {
         const WaitCursor wait;
-        outcome = exportTable(format, table.tableName(), output, *table.session(), only);
+        outcome = exportTable(format, table.tableName(), output, *table.session(), only, [this](const QString& path) {
+            return messageBox(MsgKind::Confirmation,
+                              QStringLiteral("The file \"%1\" is there already, and this export did not write it.\r"
+                                             "Replace it?")
+                                  .arg(path),
+                              MsgButtons::YesNo, this) == MsgButton::Yes;
+        });
     }
     if (!outcome.problems.isEmpty())
         throw VeldraError(QStringLiteral("The questions were not exported: %1").arg(outcome.problems.join('\r')));

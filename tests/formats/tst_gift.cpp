@@ -1,7 +1,9 @@
 #include "QuestionSummary.h"
 #include "formats/GiftReader.h"
+#include "formats/ImportPictures.h"
 #include "formats/QuestionFormat.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,6 +22,7 @@ private slots:
     void categoriesFollowTheirLine();
     void htmlPicturesAreReadBesideTheFile();
     void picturesThatLeaveTheFolderAreRefused();
+    void pictureNamedManyTimesIsReadAndDecodedOnce();
 };
 
 void TestGift::grammar_data()
@@ -266,6 +269,27 @@ void TestGift::htmlPicturesAreReadBesideTheFile()
     QCOMPARE(r.questions[0].pictures[0].name, QString("net work.png"));
     QCOMPARE(r.questions[0].pictures[0].bytes, QByteArray("picture bytes"));
     QCOMPARE(skippedLines(r), QStringList{"line 3: the picture \"nothere.png\" cannot be read: no such file"});
+}
+
+void TestGift::pictureNamedManyTimesIsReadAndDecodedOnce()
+{
+    QTemporaryDir dir;
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QVERIFY(image.save(dir.filePath("big.png")));
+    QString gift;
+    for (int n = 0; n < 40; ++n)
+        gift += QString("[html]Q%1 <img src=\"big.png\"> {=a ~b}\n\n").arg(n);
+    const ImportResult r = readGift(gift.toUtf8(), SourcePictures(dir.path()));
+    QCOMPARE(r.questions.size(), size_t(40));
+    PictureCheck check;
+    for (const ImportedQuestion& q : r.questions) {
+        QCOMPARE(q.pictures.size(), size_t(1));
+        // One file's bytes, shared: not forty copies of it in memory.
+        QCOMPARE(q.pictures[0].bytes.constData(), r.questions[0].pictures[0].bytes.constData());
+        QCOMPARE(check.problem(q), QString());
+    }
+    QCOMPARE(check.decoded(), 1);
 }
 
 void TestGift::picturesThatLeaveTheFolderAreRefused()

@@ -34,6 +34,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -251,11 +252,18 @@ private slots:
 
     void picturesGoBesideTheSet();
     void packagedPicturesGoBesideTheSet();
+    void pictureSharedByQuestionsIsStoredOnce();
+    void linkInThePictureFolderIsNotWrittenThrough();
+    void pictureNamedLikeAFolderGetsAName();
+    void readingCanBeCancelled();
     void userExamShowsTheImportedExhibits();
 
     void exportWritesTheChosenItems_data();
     void exportWritesTheChosenItems();
     void failedExportKeepsTheOldFile();
+    void exportAsksBeforeReplacingAFileItDidNotWrite_data();
+    void exportAsksBeforeReplacingAFileItDidNotWrite();
+    void exportWritesNoPictureThroughALink();
     void exportAfterEmptyingTheSet();
 
     void keyboardAndNames();
@@ -431,7 +439,8 @@ void TestImport::lateFailureLeavesTheSetAndNoPicture()
     ProgramFolder folder;
     folder.writeUserSet(threeItems());
     writeFile(folder.file("pictures.xml"), moodleWithPictures());
-    const ImportSource source = readImportFile(folder.file("pictures.xml"));
+    const std::optional<ImportSource> read = readImportFile(folder.file("pictures.xml"));
+    const ImportSource& source = *read;
     QCOMPARE(source.result.taken(), 2);
     const std::unique_ptr<Table> openSet = openTable(folder.file("veldrusr.DAT"));
     Table& set = *openSet;
@@ -457,7 +466,8 @@ void TestImport::pictureThatCannotBeWrittenLeavesTheSet()
     ProgramFolder folder;
     folder.writeUserSet(threeItems());
     writeFile(folder.file("pictures.xml"), moodleWithPictures());
-    const ImportSource source = readImportFile(folder.file("pictures.xml"));
+    const std::optional<ImportSource> read = readImportFile(folder.file("pictures.xml"));
+    const ImportSource& source = *read;
     const std::unique_ptr<Table> openSet = openTable(folder.file("veldrusr.DAT"));
     ImportChoice choice;
     choice.sections.insert("Planning", 1);
@@ -501,7 +511,8 @@ void TestImport::importStoppedLateLeavesTheSet()
         gift += QString("[html]<img src=\"p%1.png\"> Question %1 {=a ~b}\n\n").arg(n).toUtf8();
     }
     writeFile(folder.file("questions.gift"), gift);
-    const ImportSource source = readImportFile(folder.file("questions.gift"));
+    const std::optional<ImportSource> read = readImportFile(folder.file("questions.gift"));
+    const ImportSource& source = *read;
     QCOMPARE(source.result.taken(), 4);
     QVERIFY(source.result.questions.empty());
     const std::unique_ptr<Table> openSet = openTable(folder.file("veldrusr.DAT"));
@@ -703,6 +714,77 @@ void TestImport::packagedPicturesGoBesideTheSet()
     QCOMPARE(stored.readAll(), picture);
 }
 
+// A GIFT file whose questions all show the picture beside it.
+QByteArray giftNaming(const QString& picture, int questions)
+{
+    QByteArray gift = "$CATEGORY: Planning\n\n";
+    for (int n = 1; n <= questions; ++n)
+        gift += QString("[html]Q%1 <img src=\"%2\"> {=a ~b}\n\n").arg(n).arg(picture).toUtf8();
+    return gift;
+}
+
+void TestImport::pictureSharedByQuestionsIsStoredOnce()
+{
+    ImportUnderTest t;
+    writeFile(t.program.folder.file("map.png"), pngBytes({30, 20}));
+    t.importFile("shared.gift", giftNaming("map.png", 5));
+    const QList<Row> rows = storedRows();
+    QCOMPARE(rows.size(), 8);
+    for (int i = 3; i < 8; ++i)
+        QCOMPARE(rows[i].pict1, QString("pictures/map.png"));
+    QCOMPARE(QDir(t.program.folder.file("pictures")).entryList(QDir::Files), QStringList{"map.png"});
+}
+
+void TestImport::linkInThePictureFolderIsNotWrittenThrough()
+{
+    ImportUnderTest t;
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("planted.png");
+    QDir().mkpath(t.program.folder.file("pictures"));
+    // A link that leads nowhere yet: writing through it would make a file outside the program's folders.
+    QVERIFY(QFile::link(target, t.program.folder.file("pictures/map.png")));
+    writeFile(t.program.folder.file("map.png"), pngBytes({30, 20}));
+    t.importFile("linked.gift", giftNaming("map.png", 1));
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(storedRows()[3].pict1, QString("pictures/map-2.png"));
+    QVERIFY(QFileInfo(t.program.folder.file("pictures/map.png")).isSymLink());
+    QCOMPARE(QImage(t.program.folder.file("pictures/map-2.png")).size(), QSize(30, 20));
+}
+
+void TestImport::pictureNamedLikeAFolderGetsAName()
+{
+    ImportUnderTest t;
+    const QByteArray png = pngBytes({40, 30}).toBase64();
+    t.importFile("dots.xml",
+                 "<?xml version=\"1.0\"?>\n<quiz><question type=\"category\"><category><text>$course$/top/Planning"
+                 "</text></category></question>\n<question type=\"multichoice\"><questiontext format=\"html\"><text>"
+                 "<![CDATA[<p>Q <img src=\"@@PLUGINFILE@@/..\"><img src=\"@@PLUGINFILE@@/.hidden.png\"></p>]]></text>"
+                 "<file name=\"..\" path=\"/\" encoding=\"base64\">" +
+                     png + "</file><file name=\".hidden.png\" path=\"/\" encoding=\"base64\">" + png +
+                     "</file></questiontext><single>true</single><answer fraction=\"100\"><text>a</text></answer>"
+                     "<answer fraction=\"0\"><text>b</text></answer></question></quiz>");
+    const QList<Row> rows = storedRows();
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[3].pict1, QString("pictures/picture"));
+    QCOMPARE(rows[3].pict2, QString("pictures/picture.png"));
+    QCOMPARE(QImage(t.program.folder.file("pictures/picture")).size(), QSize(40, 30));
+}
+
+void TestImport::readingCanBeCancelled()
+{
+    ProgramFolder folder;
+    writeFile(folder.file("map.png"), pngBytes({30, 20}));
+    writeFile(folder.file("many.gift"), giftNaming("map.png", 50));
+    int asked = 0;
+    const std::optional<ImportSource> cancelled =
+        readImportFile(folder.file("many.gift"), [&asked](int taken) { return ++asked, taken < 10; });
+    QVERIFY(!cancelled);
+    QCOMPARE(asked, 11);
+    const std::optional<ImportSource> read = readImportFile(folder.file("many.gift"), [](int) { return true; });
+    QVERIFY(read);
+    QCOMPARE(read->result.taken(), 50);
+}
+
 void TestImport::userExamShowsTheImportedExhibits()
 {
     ImportUnderTest t(std::vector<TestQuestion>{});
@@ -817,6 +899,70 @@ void TestImport::failedExportKeepsTheOldFile()
     QFile file(output);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("old contents"));
+}
+
+void TestImport::exportAsksBeforeReplacingAFileItDidNotWrite_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("kept") << false;
+    QTest::newRow("replaced") << true;
+}
+
+void TestImport::exportAsksBeforeReplacingAFileItDidNotWrite()
+{
+    QFETCH(bool, replace);
+    ImportUnderTest t;
+    writeFile(t.program.folder.file("map.png"), pngBytes({30, 20}));
+    t.importFile("shared.gift", giftNaming("map.png", 2));
+    const QString out = t.program.folder.file("out");
+    QDir().mkpath(out + "/pictures");
+    writeFile(out + "/pictures/map.png", "the user's own file");
+    t.program.messages.clear();
+    t.program.answers = {replace ? MsgButton::Yes : MsgButton::No};
+    t.answerFile = out + "/questions.gift";
+    t.inExport = [](ExportDialog* d) {
+        d->formatBox->setCurrentIndex(d->formatBox->findData("gift"));
+        d->exportButton->click();
+    };
+    SamplerForm->exportAct->trigger();
+    QCOMPARE(t.program.messages.size(), 2);
+    QCOMPARE(t.program.messages[0], "The file \"" + out + "/pictures/map.png\" is there already, and this export did "
+                                    "not write it.\rReplace it?");
+    QFile file(out + "/pictures/map.png");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    if (replace) {
+        QVERIFY2(t.program.messages[1].startsWith("5 of 5 questions written to "), qPrintable(t.program.messages[1]));
+        QCOMPARE(QImage::fromData(file.readAll()).size(), QSize(30, 20));
+        // The two questions share the picture: it is written once.
+        QCOMPARE(QDir(out + "/pictures").entryList(QDir::Files), QStringList{"map.png"});
+    } else {
+        QVERIFY2(t.program.messages[1].startsWith("The questions were not exported: "), qPrintable(t.program.messages[1]));
+        QCOMPARE(file.readAll(), QByteArray("the user's own file"));
+        QVERIFY(!QFile::exists(out + "/questions.gift"));
+    }
+}
+
+void TestImport::exportWritesNoPictureThroughALink()
+{
+    ImportUnderTest t;
+    writeFile(t.program.folder.file("map.png"), pngBytes({30, 20}));
+    t.importFile("one.gift", giftNaming("map.png", 1));
+    QTemporaryDir elsewhere;
+    const QString out = t.program.folder.file("out");
+    QDir().mkpath(out + "/pictures");
+    QVERIFY(QFile::link(elsewhere.filePath("planted.png"), out + "/pictures/map.png"));
+    t.program.messages.clear();
+    t.answerFile = out + "/questions.gift";
+    t.inExport = [](ExportDialog* d) {
+        d->formatBox->setCurrentIndex(d->formatBox->findData("gift"));
+        d->exportButton->click();
+    };
+    SamplerForm->exportAct->trigger();
+    // Refused without asking: a link is never written through.
+    QCOMPARE(t.program.messages.size(), 1);
+    QVERIFY2(t.program.messages[0].contains(out + "/pictures/map.png is a link"), qPrintable(t.program.messages[0]));
+    QVERIFY(!QFileInfo::exists(elsewhere.filePath("planted.png")));
+    QVERIFY(!QFile::exists(out + "/questions.gift"));
 }
 
 void TestImport::exportAfterEmptyingTheSet()

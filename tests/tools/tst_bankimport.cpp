@@ -97,6 +97,8 @@ private slots:
     void embeddedPicturesGoIntoThePictureFolder();
     void failedBuildLeavesNoPictures();
     void packagedPicturesGoIntoThePictureFolder();
+    void sharedPictureIsStoredOnce();
+    void exportRefusesToReplaceAFileItDidNotWrite();
     void refusals_data();
     void refusals();
     void sampleBankComesBack_data();
@@ -249,6 +251,56 @@ void TestBankImport::packagedPicturesGoIntoThePictureFolder()
     QCOMPARE(t.fieldByName("Q_TEXT").asString(), QString("See"));
     QCOMPARE(t.fieldByName("PICT1").asString(), QString("map.png"));
     QCOMPARE(readFile(dir.filePath("pictures/map.png")), red);
+}
+
+void TestBankImport::sharedPictureIsStoredOnce()
+{
+    QTemporaryDir dir;
+    QByteArray csv = "section,question,a,b,correct,exhibit1\n";
+    for (int n = 1; n <= 5; ++n)
+        csv += QString("1,Q%1,a,b,A,p.png\n").arg(n).toUtf8();
+    writeFile(dir.filePath("q.csv"), csv);
+    writeFile(dir.filePath("p.png"), png(Qt::green));
+    QDir(dir.path()).mkdir("pictures");
+    const Run run = bankc({dir.filePath("q.csv"), dir.filePath("pictures"), dir.filePath("veldra.DAT")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out));
+    QCOMPARE(QDir(dir.filePath("pictures")).entryList(QDir::Files), QStringList{"p.png"});
+    Table t;
+    t.setSession(&testSession());
+    t.setTableName(dir.filePath("veldra.DAT"));
+    t.open();
+    QCOMPARE(t.recordCount(), 5);
+    for (t.first(); !t.eof(); t.next())
+        QCOMPARE(t.fieldByName("PICT1").asString(), QString("p.png"));
+}
+
+void TestBankImport::exportRefusesToReplaceAFileItDidNotWrite()
+{
+    QTemporaryDir dir;
+    const QString sample = VELDRA_BIN_DIR "/veldra.DAT";
+    // Where an export puts its pictures, learnt from one into an empty folder.
+    QDir().mkpath(dir.filePath("first"));
+    const Run first = bankc({"--export", "gift", sample, dir.filePath("first/bank.gift")});
+    QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+    const QStringList pictures = QDir(dir.filePath("first/pictures")).entryList(QDir::Files);
+    QVERIFY(!pictures.isEmpty());
+
+    // A file of the user's with an exhibit's name, and a link with another's.
+    const QString mine = dir.filePath("second/pictures/" + pictures.first());
+    writeFile(mine, "the user's own file");
+    const Run second = bankc({"--export", "gift", sample, dir.filePath("second/bank.gift")});
+    QCOMPARE(second.exitCode, 1);
+    QVERIFY2(second.err.contains(mine + " is there already, and this export did not write it"), qPrintable(second.err));
+    QCOMPARE(readFile(mine), QByteArray("the user's own file"));
+    QVERIFY(!QFile::exists(dir.filePath("second/bank.gift")));
+
+    QDir().mkpath(dir.filePath("third/pictures"));
+    const QString planted = dir.filePath("planted.png");
+    QVERIFY(QFile::link(planted, dir.filePath("third/pictures/" + pictures.last())));
+    const Run third = bankc({"--export", "gift", sample, dir.filePath("third/bank.gift")});
+    QCOMPARE(third.exitCode, 1);
+    QVERIFY2(third.err.contains(" is a link: no picture is written through it"), qPrintable(third.err));
+    QVERIFY(!QFileInfo::exists(planted));
 }
 
 void TestBankImport::refusals_data()
