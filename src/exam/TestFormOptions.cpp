@@ -123,7 +123,10 @@ void TTestForm::applyOptions(const TOptionsForm& chosen)
 
 void TTestForm::saveOptions(SettingsStore& store)
 {
+    // One write for all: a kill or a full disk leaves the settings as they were or all new.
     const StoredOptions current = currentOptions();
+    std::vector<SettingValue> values;
     for (const StoredSetting& setting : storedSettings())
-        store.writeString(setting.section, setting.name, storedText(setting, current));
+        values.push_back({setting.section, setting.name, storedText(setting, current)});
+    store.writeStrings(values);
 }

@@ -91,8 +91,17 @@ bool SettingsStore::readBool(const QString& section, const QString& name, bool d
 
 void SettingsStore::writeString(const QString& section, const QString& name, const QString& value)
 {
+    writeStrings({{section, name, value}});
+}
+
+void SettingsStore::writeStrings(const std::vector<SettingValue>& values)
+{
+    if (values.empty())
+        return;
+    const QString& name = values.front().name;
     if (registry_) {
-        registry_->setValue(section + '/' + name, value);
+        for (const SettingValue& v : values)
+            registry_->setValue(v.section + '/' + v.name, v.value);
         registry_->sync();
         if (registry_->status() != QSettings::NoError)
             throw notSet(name);
@@ -109,10 +118,14 @@ void SettingsStore::writeString(const QString& section, const QString& name, con
     }
     if (target.isEmpty())
         target = file_;
-    QStringList before = written_.value(section);
-    before.removeAll(name);
     IniText changed = ini_;
-    setIniValue(changed, section, name, writtenText(value), int(before.size()));
+    QHash<QString, QStringList> written = written_;
+    for (const SettingValue& v : values) {
+        QStringList& before = written[v.section];
+        before.removeAll(v.name);
+        setIniValue(changed, v.section, v.name, writtenText(v.value), int(before.size()));
+        before << v.name;
+    }
     const QByteArray bytes = iniBytes(changed);
     // The file is replaced as a whole or not at all.
     QDir().mkpath(QFileInfo(target).absolutePath());
@@ -122,7 +135,7 @@ void SettingsStore::writeString(const QString& section, const QString& name, con
         throw notSet(name);
     }
     ini_ = changed;
-    written_[section] = before << name;
+    written_ = written;
 }
 
 void SettingsStore::redirect(const QString& iniFile)

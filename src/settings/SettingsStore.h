@@ -8,8 +8,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QSettings;
+
+// One stored value, as written.
+struct SettingValue {
+    QString section;
+    QString name;
+    QString value;
+};
 
 // The user's stored settings under one key: on Windows the registry key HKEY_CURRENT_USER\<key>,
 // elsewhere the INI file "<key>.ini" in the user's configuration folder. Values live in sections
@@ -36,6 +44,9 @@ public:
     // written through one store come first in their section, in the order written, and the lines
     // it did not write stay after them; a name that stood there twice is left once.
     void writeString(const QString& section, const QString& name, const QString& value);
+    // The values written together: the file is replaced once, holding all of them, or is kept as it
+    // was, the failure naming the first value.
+    void writeStrings(const std::vector<SettingValue>& values);
 
     // Where the settings of this key are kept: the INI file's path, or the registry key.
     static QString location(const QString& key);

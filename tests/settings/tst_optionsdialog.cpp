@@ -76,6 +76,7 @@ private slots:
     void browseForTheCalculator();
     void timerSwitchedDuringAnExam();
     void unwritableSettingsLoseNothing();
+    void okWritesEveryValueAtOnce();
     void fontDialogOffersTheColours();
     void refusedCalculatorPathStillClosesWithOk_data();
     void refusedCalculatorPathStillClosesWithOk();
@@ -364,6 +365,29 @@ void TestOptionsDialog::unwritableSettingsLoseNothing()
     QCOMPARE(settings.contents(), before);
     // What OK applied to the window stays applied.
     QVERIFY(shown(TestForm->LearnButton));
+#else
+    QSKIP("needs a file size limit");
+#endif
+}
+
+void TestOptionsDialog::okWritesEveryValueAtOnce()
+{
+#ifdef Q_OS_UNIX
+    TemporarySettings settings;
+    const QByteArray before = "[Options]\nDefaultTime=45\n";
+    settings.writeFile(before);
+    ProgramUnderTest program;
+    {
+        // Room for a few more values, not for all of them: written one at a time, the first few
+        // would be in the file and the rest not.
+        const FileSizeLimit roomForAFew(before.size() + 80);
+        openOptions(program, [&] {
+            OptionsForm->LearnBtnItems[0]->click();
+            OptionsForm->BitBtn1->click();
+        });
+    }
+    QCOMPARE(program.messages, QStringList{"Failed to set data for 'QFontName'"});
+    QCOMPARE(settings.contents(), before);
 #else
     QSKIP("needs a file size limit");
 #endif
