@@ -3,13 +3,16 @@
 #include "BankCompiler.h"
 
 #include "formats/ImportPictures.h"
+#include "formats/QuestionFormat.h"
 #include "formats/QuestionWriters.h"
 #include "formats/SectionMapping.h"
 #include "store/Error.h"
 #include "store/Fields.h"
+#include "store/Table.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace {
@@ -27,9 +30,30 @@ QStringList placementReport(const std::vector<int>& sections, const std::vector<
     return lines;
 }
 
+// The exhibits the bank at path names; none when it cannot tell (a bank it cannot read).
+std::optional<QSet<QString>> bankExhibits(const QString& path, Session& session)
+{
+    QSet<QString> names;
+    if (!QFileInfo::exists(path))
+        return names;
+    try {
+        Table bank;
+        bank.setSession(&session);
+        bank.setTableName(path);
+        bank.open();
+        for (const char* field : {"PICT1", "PICT2"})
+            for (const QString& name : bank.stringsOf(field))
+                names.insert(name);
+        bank.close();
+    } catch (const VeldraError&) {
+        return std::nullopt;
+    }
+    return names;
+}
+
 } // namespace
 
-BankImportOutcome importBank(const BankImportOptions& options, const Session& session)
+BankImportOutcome importBank(const BankImportOptions& options, Session& session)
 {
     BankImportOutcome outcome;
     const QString sourceName = QFileInfo(options.source).fileName();
@@ -41,6 +65,10 @@ BankImportOutcome importBank(const BankImportOptions& options, const Session& se
     const QString canonicalSource = QFileInfo(options.source).canonicalFilePath();
     if (canonicalSource == QFileInfo(options.output).canonicalFilePath()) {
         outcome.problems << QString("the output %1 is the source file itself; name another output").arg(options.output);
+        return outcome;
+    }
+    if (const QString tooLarge = questionFileSizeProblem(file.size()); !tooLarge.isEmpty()) {
+        outcome.problems << QString("%1 is not read: %2").arg(options.source, tooLarge);
         return outcome;
     }
     const QByteArray bytes = file.readAll();
@@ -87,6 +115,9 @@ BankImportOutcome importBank(const BankImportOptions& options, const Session& se
         exams[spread[k]] = int(1 + k * 7 / spread.size());
 
     PictureFolder pictures(options.pictureDir);
+    // What a run killed half-way left: its pictures that the bank as it is does not name.
+    if (const std::optional<QSet<QString>> named = bankExhibits(options.output, session))
+        pictures.removeLeftovers([&](const QString& name) { return named->contains(name); });
     std::vector<ImportedQuestion> placed = result.questions;
     // A picture that questions share keeps one name, and is written once.
     QHash<const char*, QString> names;
@@ -132,6 +163,7 @@ BankImportOutcome importBank(const BankImportOptions& options, const Session& se
         }
         return outcome;
     }
+    pictures.finish();
     outcome.report << placementReport(assignment.sections, exams);
     outcome.written = true;
     return outcome;

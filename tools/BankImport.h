@@ -29,5 +29,6 @@ struct BankImportOutcome {
 
 // Reads the source, maps its categories to sections and practice exams, writes its pictures into the
 // picture folder and the bank to the output, all or nothing: with a problem, the output is left as it
-// was and no picture of this run stays behind.
-BankImportOutcome importBank(const BankImportOptions& options, const Session& session);
+// was and no picture of this run stays behind. The pictures a run killed half-way left there, that
+// the output bank does not name, are removed first.
+BankImportOutcome importBank(const BankImportOptions& options, Session& session);

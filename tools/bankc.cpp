@@ -31,7 +31,12 @@ bool isJsonSource(const QString& path)
     QByteArray start = file.read(4096);
     if (start.startsWith("\xEF\xBB\xBF"))
         start = start.mid(3);
-    return start.trimmed().startsWith('{');
+    // The bank's source is an object of named members; a GIFT file may start with an answer block.
+    start = start.trimmed();
+    if (!start.startsWith('{'))
+        return false;
+    const QByteArray inside = start.mid(1).trimmed();
+    return inside.isEmpty() || inside.startsWith('"') || inside.startsWith('}');
 }
 
 int compileJson(const QString& source, const QString& pictureDir, const QString& output, const Session& session)

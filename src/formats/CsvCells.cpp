@@ -1,68 +1,61 @@
 #include "formats/CsvCells.h"
 
-std::vector<CsvRow> parseCsv(const QString& text, QChar separator, int* unclosedLine)
+CsvRows::CsvRows(const QString& text, QChar separator)
+    : text_(text), separator_(separator), pos_(text.startsWith(QChar(0xFEFF)) ? 1 : 0)
 {
-    std::vector<CsvRow> rows;
-    CsvRow row;
+}
+
+bool CsvRows::next(CsvRow& row)
+{
+    if (pos_ >= text_.size())
+        return false;
+    row.line = line_;
+    row.cells.clear();
     QString cell;
-    bool quoted = false;
     bool cellStarted = false;
-    int line = 1;
-    int quoteLine = 0;
-    row.line = 1;
-    auto endCell = [&] {
-        row.cells << cell;
-        cell.clear();
-        cellStarted = false;
-    };
-    auto endRow = [&] {
-        endCell();
-        rows.push_back(row);
-        row = CsvRow();
-        row.line = line;
-    };
-    int start = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
-    for (int i = start; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
+    const qsizetype size = text_.size();
+    while (pos_ < size) {
+        const QChar c = text_[pos_++];
+        if (quoted_) {
             if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"') {
+                if (pos_ < size && text_[pos_] == '"') {
                     cell += '"';
-                    ++i;
+                    ++pos_;
                 } else {
-                    quoted = false;
+                    quoted_ = false;
                 }
-            } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            } else if (c == '\r' && pos_ < size && text_[pos_] == '\n') {
                 cell += '\n';
-                ++i;
-                ++line;
+                ++pos_;
+                ++line_;
             } else {
                 if (c == '\n' || c == '\r')
-                    ++line;
+                    ++line_;
                 cell += c;
             }
             continue;
         }
         if (c == '"' && !cellStarted) {
-            quoted = true;
+            quoted_ = true;
             cellStarted = true;
-            quoteLine = line;
-        } else if (c == separator) {
-            endCell();
+            quoteLine_ = line_;
+        } else if (c == separator_) {
+            row.cells << cell;
+            cell.clear();
+            cellStarted = false;
         } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            ++line;
-            endRow();
+            if (c == '\r' && pos_ < size && text_[pos_] == '\n')
+                ++pos_;
+            ++line_;
+            row.cells << cell;
+            return true;
         } else {
             cell += c;
             cellStarted = true;
         }
     }
-    if (!cell.isEmpty() || !row.cells.isEmpty() || cellStarted)
-        endRow();
-    *unclosedLine = quoted ? quoteLine : 0;
-    return rows;
+    row.cells << cell;
+    return true;
 }
 
 QChar sniffCsvSeparator(const QString& text)

@@ -4,6 +4,7 @@
 #include "formats/CsvCells.h"
 
 #include <QHash>
+#include <QLocale>
 
 const QStringList& csvColumns()
 {
@@ -31,40 +32,69 @@ std::optional<std::array<bool, MaxAnswers>> keysOf(const QString& cell, QString*
     return keys;
 }
 
+// The first few names in quotes, then how many more.
+QString namedColumns(const QStringList& names)
+{
+    constexpr int Named = 5;
+    QStringList quoted;
+    for (const QString& name : names.mid(0, Named))
+        quoted << '"' + name + '"';
+    QString text = quoted.join(", ");
+    if (names.size() > Named)
+        text += QString(" and %1 more").arg(QLocale(QLocale::English).toString(names.size() - Named));
+    return text;
+}
+
 } // namespace
 
-ImportResult readCsv(const QString& text, const SourcePictures& pictures)
+ImportResult readCsv(const QString& text, const SourcePictures& pictures, const QuestionReceiver& receiver)
 {
     ImportResult result;
-    int unclosedLine = 0;
-    const std::vector<CsvRow> rows = parseCsv(text, sniffCsvSeparator(text), &unclosedLine);
-    if (rows.empty()) {
+    result.receiver = receiver;
+    CsvRows rows(text, sniffCsvSeparator(text));
+    CsvRow headerRow;
+    if (!rows.next(headerRow)) {
         result.skip(1, "the sheet is empty: it needs a header row");
         return result;
     }
     QHash<QString, int> column;
-    const QStringList& header = rows.front().cells;
+    const QStringList& header = headerRow.cells;
+    QStringList leftOut;
+    QStringList twice;
     for (int i = 0; i < header.size(); ++i) {
         const QString name = header[i].trimmed().toLower();
         if (!csvColumns().contains(name))
-            result.remark(1, QString("the column \"%1\" is not one of the profile's and is left out").arg(header[i]));
+            leftOut << header[i];
         else if (column.contains(name))
-            result.remark(1, QString("the column \"%1\" comes twice; the first is read").arg(name));
+            twice << name;
         else
             column.insert(name, i);
     }
+    // One note for each kind, however many columns it concerns: a sheet of a million columns is no
+    // reason for a million lines.
+    if (leftOut.size() == 1)
+        result.remark(1, QString("the column \"%1\" is not one of the profile's and is left out").arg(leftOut[0]));
+    else if (!leftOut.isEmpty())
+        result.remark(1, QString("%1 columns are not the profile's and are left out: %2")
+                             .arg(QLocale(QLocale::English).toString(leftOut.size()), namedColumns(leftOut)));
+    if (twice.size() == 1)
+        result.remark(1, QString("the column \"%1\" comes twice; the first is read").arg(twice[0]));
+    else if (!twice.isEmpty())
+        result.remark(1, QString("%1 columns come more than once; the first of each is read: %2")
+                             .arg(QLocale(QLocale::English).toString(twice.size()), namedColumns(twice)));
     for (const char* required : {"question", "a", "b", "correct"})
         if (!column.contains(required)) {
             result.skip(1, QString("the header row has no column \"%1\"").arg(required));
             return result;
         }
 
-    for (size_t r = 1; r < rows.size(); ++r) {
-        const CsvRow& row = rows[r];
+    CsvRow row;
+    while (rows.next(row)) {
         if (row.cells.join(QString()).trimmed().isEmpty())
             continue;
-        if (unclosedLine > 0 && r + 1 == rows.size()) {
-            result.skip(unclosedLine, "a quoted cell is never closed");
+        // Only the last row can hold a quote never closed: it ran to the end of the text.
+        if (rows.unclosedLine() > 0) {
+            result.skip(rows.unclosedLine(), "a quoted cell is never closed");
             break;
         }
         if (row.cells.size() > header.size()) {

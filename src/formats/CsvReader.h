@@ -11,4 +11,5 @@ const QStringList& csvColumns();
 // as the header uses it, "correct" as letters like "B" or "A;C" (more than one makes the question
 // multiple response), "section" as the category (a path "a/b" as in Moodle), exhibits as paths relative to the sheet's
 // folder.
-ImportResult readCsv(const QString& text, const SourcePictures& pictures);
+// Row by row: each question is handed to the receiver, when there is one, as it is read.
+ImportResult readCsv(const QString& text, const SourcePictures& pictures, const QuestionReceiver& receiver = {});

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 QString PictureCheck::problem(const ImportedQuestion& question)
 {
     for (const ImportedPicture& p : question.pictures) {
@@ -53,6 +57,28 @@ QString PictureFolder::uniqueName(const QString& name)
     return candidate;
 }
 
+QString PictureFolder::journal() const
+{
+    return dir_.filePath(".veldra-pictures-written");
+}
+
+void PictureFolder::removeLeftovers(const std::function<bool(const QString& name)>& referenced)
+{
+    QFile list(journal());
+    if (!list.open(QIODevice::ReadOnly))
+        return;
+    const QStringList names = QString::fromUtf8(list.readAll()).split('\n', Qt::SkipEmptyParts);
+    list.close();
+    for (const QString& name : names) {
+        const QFileInfo picture(dir_.filePath(name));
+        // Only a plain name of this folder, and only the file written there, not what replaced it.
+        if (name.contains('/') || name.startsWith('.') || !picture.isFile() || picture.isSymLink() || referenced(name))
+            continue;
+        QFile::remove(picture.filePath());
+    }
+    QFile::remove(journal());
+}
+
 bool PictureFolder::write(const QString& name, const QByteArray& bytes, QString* problem)
 {
     const QString path = dir_.filePath(name);
@@ -60,6 +86,18 @@ bool PictureFolder::write(const QString& name, const QByteArray& bytes, QString*
         *problem = QString("cannot write the picture %1: a file of that name is there already").arg(path);
         return false;
     }
+    // Named in the journal before it is there, so that a kill can leave no picture the journal does
+    // not name.
+    QFile list(journal());
+    if (!list.open(QIODevice::Append) || list.write((name + '\n').toUtf8()) < 0 || !list.flush()
+#ifdef Q_OS_UNIX
+        || ::fsync(list.handle()) != 0
+#endif
+    ) {
+        *problem = QString("cannot write the picture %1: %2").arg(path, list.errorString());
+        return false;
+    }
+    list.close();
     // Through the one safe save: a picture is there whole or not at all, whatever stops the import.
     try {
         saveFile(path, bytes);
@@ -77,9 +115,16 @@ bool somethingAt(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
+void PictureFolder::finish()
+{
+    written_.clear();
+    QFile::remove(journal());
+}
+
 void PictureFolder::removeWritten()
 {
     for (const QString& path : written_)
         QFile::remove(path);
     written_.clear();
+    QFile::remove(journal());
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // Whether pictures can be shown, each decoded once however many questions name it: a picture named
@@ -33,17 +34,26 @@ void skipUnreadablePictures(ImportResult& result);
 
 // The pictures an import writes into a folder, under names that nothing there has yet (a link that
 // leads nowhere included), so that nothing there is overwritten or written through;
-// removeWritten takes back what this import wrote when it does not complete.
+// removeWritten takes back what this import wrote when it does not complete. Each picture is named
+// in the folder's journal before it is written, and the journal goes when the import is finished
+// or taken back: what a killed import wrote is known to the next one.
 class PictureFolder {
 public:
     explicit PictureFolder(const QString& folder) : dir_(folder) {}
 
+    // Removes what an import stopped by a kill left: the pictures its journal names that
+    // referenced(name) says nothing uses. Files it did not write are never touched.
+    void removeLeftovers(const std::function<bool(const QString& name)>& referenced);
     QString uniqueName(const QString& name);
     // Writes a new file; false with *problem saying why.
     bool write(const QString& name, const QByteArray& bytes, QString* problem);
+    // The import is complete: what it wrote stays.
+    void finish();
     void removeWritten();
 
 private:
+    QString journal() const;
+
     QDir dir_;
     QSet<QString> taken_;
     QStringList written_;

@@ -10,6 +10,9 @@
 #include "formats/XmlMarkup.h"
 #include "formats/ZipArchive.h"
 
+#include <QBuffer>
+#include <QImageReader>
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace {
@@ -48,6 +51,22 @@ ImportResult handedOn(ImportResult read, const QuestionReceiver& receiver)
         result.take(std::move(q));
     sortByLine(result.skipped);
     return result;
+}
+
+// Whether the bytes hold an answer block "{...}" anywhere, for a file whose first megabyte holds none
+// (a long header of comments or text): a search of the bytes, as braces are the same in every
+// encoding of text but UTF-16.
+bool hasGiftBlock(QByteArrayView bytes)
+{
+    for (qsizetype open = bytes.indexOf('{'); open >= 0; open = bytes.indexOf('{', open + 1)) {
+        const qsizetype close = bytes.indexOf('}', open + 1);
+        if (close < 0)
+            return false;
+        const qsizetype nextOpen = bytes.indexOf('{', open + 1);
+        if (nextOpen < 0 || nextOpen > close)
+            return true;
+    }
+    return false;
 }
 
 // The name of the document's first element, read through the scanner every XML reader uses, so that
@@ -106,6 +125,15 @@ QStringList formatOptions()
     return options;
 }
 
+QString questionFileSizeProblem(qint64 bytes)
+{
+    if (bytes <= MaxQuestionFileBytes)
+        return QString();
+    return QString("it is %1 MB, over the %2 MB a question file may have")
+        .arg(QLocale::c().toString(double(bytes) / (1 << 20), 'f', 1))
+        .arg(MaxQuestionFileBytes >> 20);
+}
+
 std::optional<QuestionFormat> detectFormat(const QByteArray& bytes, QString* why)
 {
     if (looksLikeZip(bytes)) {
@@ -117,6 +145,18 @@ std::optional<QuestionFormat> detectFormat(const QByteArray& bytes, QString* why
             *why = "a zip archive without an imsmanifest.xml at its root, so no QTI content package";
         else
             return QuestionFormat::Qti;
+        return std::nullopt;
+    }
+    // Text has no zero bytes but in UTF-16, which shows by its mark (or, in XML, beside its first '<').
+    const QByteArrayView head = QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 4096));
+    const bool utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF") ||
+                       head.startsWith(QByteArrayView("<\0", 2)) || head.startsWith(QByteArrayView("\0<", 2));
+    if (!utf16 && head.contains('\0')) {
+        QBuffer buffer;
+        buffer.setData(bytes.left(4096));
+        const QByteArray picture = QImageReader(&buffer).format();
+        *why = picture.isEmpty() ? QString("binary data, not text")
+                                 : QString("a %1 picture, not text").arg(QString::fromLatin1(picture).toUpper());
         return std::nullopt;
     }
     const QString text = normalisedLineEnds(decodeText(bytes.left(1 << 20)).text);
@@ -145,14 +185,14 @@ std::optional<QuestionFormat> detectFormat(const QByteArray& bytes, QString* why
     const qsizetype answers = text.contains(QLatin1String("answer"), Qt::CaseInsensitive) ? text.count(answerLine) : 0;
     if (answers > 0 && answers >= text.count(giftBlock))
         return QuestionFormat::Aiken;
-    if (text.contains(giftBlock))
+    if (text.contains(giftBlock) || (bytes.size() > (1 << 20) && hasGiftBlock(bytes)))
         return QuestionFormat::Gift;
     *why = "text in none of the question formats: no GIFT answers in { }, no Aiken \"ANSWER:\" lines, no CSV "
            "header with \"question\" and \"correct\"";
     return std::nullopt;
 }
 
-ImportResult readQuestions(const QByteArray& bytes, QuestionFormat format, const SourcePictures& pictures,
+ImportResult readQuestions(QByteArray bytes, QuestionFormat format, const SourcePictures& pictures,
                            const QuestionReceiver& receiver)
 {
     ImportResult result;
@@ -164,8 +204,9 @@ ImportResult readQuestions(const QByteArray& bytes, QuestionFormat format, const
         result = readQti(bytes, pictures);
     } else {
         const DecodedText decoded = decodeText(bytes);
+        bytes = QByteArray();
         if (format == QuestionFormat::Csv)
-            result = readCsv(decoded.text, pictures);
+            result = readCsv(decoded.text, pictures, receiver);
         else
             result = readAiken(normalisedLineEnds(decoded.text));
         result.encoding = decoded.encoding;

@@ -22,7 +22,16 @@ QStringList formatOptions();
 // bytes look like when they are no question file this program reads.
 std::optional<QuestionFormat> detectFormat(const QByteArray& bytes, QString* why);
 
+// A question file is read whole: one larger than this is no question file anyone wrote, and would
+// only fill the memory.
+inline constexpr qint64 MaxQuestionFileBytes = qint64(256) << 20;
+// Why a question file of this size is not read ("it is 300.5 MB, over the 256 MB a question file may
+// have"), or an empty text when it may be.
+QString questionFileSizeProblem(qint64 bytes);
+
 // The questions in the bytes, read as the format. Pictures named by path are read through pictures.
-// With a receiver, each question taken is handed to it instead of being kept in the result.
-ImportResult readQuestions(const QByteArray& bytes, QuestionFormat format, const SourcePictures& pictures,
+// With a receiver, each question taken is handed to it instead of being kept in the result. Bytes
+// read as text (CSV, Aiken) are let go once decoded: a caller that hands its bytes over (std::move)
+// holds a large sheet once, as text, while it is read.
+ImportResult readQuestions(QByteArray bytes, QuestionFormat format, const SourcePictures& pictures,
                            const QuestionReceiver& receiver = {});

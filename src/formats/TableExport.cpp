@@ -142,6 +142,10 @@ TableExportOutcome exportTable(const QString& format, const QString& tablePath, 
     }
     const ExportResult result = writeIn(format, questions);
     const QDir folder = QFileInfo(output).absoluteDir();
+    // What a killed export left half-written beside its files.
+    removeSaveLeftovers(output);
+    for (const CompanionFile& f : result.companions)
+        removeSaveLeftovers(folder.filePath(f.path));
     // Asked before anything is written: the user's own files beside the output are theirs, and a link
     // there would have a picture written wherever it leads.
     for (const CompanionFile& f : result.companions) {

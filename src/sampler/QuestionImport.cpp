@@ -10,13 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
 namespace {
-
-// A file beyond this is no question file anyone wrote; reading it would only fill the memory.
-constexpr qint64 MaxSourceBytes = qint64(1) << 30;
 
 // The columns an imported record fills, in the order of the values below.
 QStringList importedFields(bool withPictures)
@@ -38,17 +36,15 @@ qint64 highestId(Table& table)
     return keys.empty() ? 0 : *std::max_element(keys.begin(), keys.end());
 }
 
-// The file's bytes, at most MaxSourceBytes of them.
+// The file's bytes, if it is not too large to be a question file.
 QByteArray sourceBytes(const QString& path)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         throw VeldraError(QString("The file \"%1\" cannot be read: %2")
                               .arg(path, QFileInfo(path).isDir() ? QString("it is a folder") : file.errorString()));
-    if (file.size() > MaxSourceBytes)
-        throw VeldraError(QString("The file \"%1\" is over %2 MB: no question file of this size is read.")
-                              .arg(path)
-                              .arg(MaxSourceBytes >> 20));
+    if (const QString tooLarge = questionFileSizeProblem(file.size()); !tooLarge.isEmpty())
+        throw VeldraError(QString("The file \"%1\" is not read: %2.").arg(path, tooLarge));
     return file.readAll();
 }
 
@@ -70,7 +66,7 @@ QString importFileFilter()
 std::optional<ImportSource> readImportFile(const QString& path, const std::function<bool(int taken)>& progress)
 {
     const QString name = QFileInfo(path).fileName();
-    const QByteArray bytes = sourceBytes(path);
+    QByteArray bytes = sourceBytes(path);
     QString why;
     const std::optional<QuestionFormat> format = detectFormat(bytes, &why);
     if (!format)
@@ -78,7 +74,7 @@ std::optional<ImportSource> readImportFile(const QString& path, const std::funct
     ImportSource source{path, {}, {}};
     PictureCheck pictures;
     try {
-        source.result = readQuestions(bytes, *format, SourcePictures(QFileInfo(path).absolutePath()),
+        source.result = readQuestions(std::move(bytes), *format, SourcePictures(QFileInfo(path).absolutePath()),
                                       [&](ImportedQuestion&& q) {
                                           if (progress && !progress(int(source.taken.size())))
                                               throw ImportCancelled();
@@ -118,6 +114,13 @@ std::optional<int> storeImported(Table& userSet, const ImportSource& source, con
     const bool withPictures = source.result.withPictures;
     const QString folderName = QFileInfo(pictureFolder).fileName();
     PictureFolder pictures(pictureFolder);
+    // What an import killed half-way left there: the pictures of its no question names.
+    QSet<QString> exhibits;
+    for (const char* field : {"PICT1", "PICT2"})
+        if (userSet.findField(field))
+            for (const QString& exhibit : userSet.stringsOf(field))
+                exhibits.insert(exhibit);
+    pictures.removeLeftovers([&](const QString& name) { return exhibits.contains(folderName + '/' + name); });
     // The exhibit each picture was written as, by its bytes: questions that share one share its file.
     QHash<const char*, QString> written;
     try {
@@ -171,6 +174,7 @@ std::optional<int> storeImported(Table& userSet, const ImportSource& source, con
         }
         appender.finish();
         transaction.commit();
+        pictures.finish();
     } catch (const ImportCancelled&) {
         pictures.removeWritten();
         return std::nullopt;

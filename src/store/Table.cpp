@@ -731,6 +731,11 @@ void Table::startTransaction()
         throw VeldraError(QString("The table \"%1\" is already in a transaction.").arg(fileName_));
     exec("BEGIN IMMEDIATE");
     inTransaction_ = true;
+    // Another copy of the program may have written the file since its records were read: the
+    // transaction works on the file as it is now, so that the ids it takes are free.
+    std::vector<qint64> rowids = readRowids();
+    if (rowids != cursor_.all())
+        resetRecords(std::move(rowids));
 }
 
 void Table::commit()

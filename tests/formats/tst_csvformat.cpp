@@ -28,6 +28,7 @@ private slots:
     void skippedRows_data();
     void skippedRows();
     void exhibitsAreReadBesideTheSheet();
+    void columnsLeftOutAreCounted();
 };
 
 void TestCsvFormat::cells_data()
@@ -54,12 +55,12 @@ void TestCsvFormat::cells()
     QFETCH(QChar, separator);
     QFETCH(QStringList, rows);
     QCOMPARE(sniffCsvSeparator(csv), separator);
-    int unclosed = -1;
     QStringList got;
-    for (const CsvRow& row : parseCsv(csv, separator, &unclosed))
+    CsvRows parsed(csv, separator);
+    for (CsvRow row; parsed.next(row);)
         got << QString::number(row.line) + ":" + row.cells.join('|');
     QCOMPARE(got, rows);
-    QCOMPARE(unclosed, 0);
+    QCOMPARE(parsed.unclosedLine(), 0);
 }
 
 void TestCsvFormat::formulaGuard_data()
@@ -98,10 +99,12 @@ void TestCsvFormat::formulaGuard()
     QFETCH(QString, text);
     QFETCH(QString, cell);
     QCOMPARE(csvCell(text), cell);
-    int unclosed = 0;
-    const std::vector<CsvRow> rows = parseCsv(cell, ',', &unclosed);
-    QCOMPARE(rows.size(), size_t(1));
-    QCOMPARE(csvCellText(rows[0].cells.value(0)), text);
+    CsvRows rows(cell, ',');
+    CsvRow row;
+    QVERIFY(rows.next(row));
+    CsvRow rest;
+    QVERIFY(!rows.next(rest));
+    QCOMPARE(csvCellText(row.cells.value(0)), text);
 }
 
 void TestCsvFormat::grammar_data()
@@ -210,6 +213,24 @@ void TestCsvFormat::skippedRows()
     const ImportResult r = readCsv(csv, SourcePictures());
     QCOMPARE(skippedLines(r), skipped);
     QCOMPARE(int(r.questions.size()), taken);
+}
+
+void TestCsvFormat::columnsLeftOutAreCounted()
+{
+    QString header = "question,a,b,correct,a";
+    QString row = "Q,x,y,A,x";
+    for (int n = 1; n <= 1000; ++n) {
+        header += QString(",extra%1").arg(n);
+        row += ',';
+    }
+    const ImportResult r = readCsv(header + '\n' + row + '\n', SourcePictures());
+    QCOMPARE(r.questions.size(), size_t(1));
+    QStringList remarks;
+    for (const SourceRemark& m : r.remarks)
+        remarks << m.text;
+    QCOMPARE(remarks, (QStringList{"1,000 columns are not the profile's and are left out: \"extra1\", \"extra2\", "
+                                   "\"extra3\", \"extra4\", \"extra5\" and 995 more",
+                                   "the column \"a\" comes twice; the first is read"}));
 }
 
 void TestCsvFormat::exhibitsAreReadBesideTheSheet()

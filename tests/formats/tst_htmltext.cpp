@@ -2,6 +2,8 @@
 #include "formats/HtmlText.h"
 #include "formats/QuestionFormat.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QtTest>
 
 class TestHtmlText : public QObject {
@@ -16,6 +18,7 @@ private slots:
     void categoryPaths();
     void notQuestionFiles_data();
     void notQuestionFiles();
+    void giftAnswersAfterTheFirstMegabyte();
 };
 
 void TestHtmlText::toPlain_data()
@@ -135,6 +138,24 @@ void TestHtmlText::notQuestionFiles_data()
     QTest::newRow("empty") << QByteArray()
                            << "text in none of the question formats: no GIFT answers in { }, no "
                               "Aiken \"ANSWER:\" lines, no CSV header with \"question\" and \"correct\"";
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    QTest::newRow("a picture") << png << "a PNG picture, not text";
+    QTest::newRow("other binary data") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0", 12) << "binary data, not text";
+}
+
+void TestHtmlText::giftAnswersAfterTheFirstMegabyte()
+{
+    QByteArray gift;
+    while (gift.size() <= (1 << 20))
+        gift += "// a long header of comments, as a tool may write one\n";
+    gift += "::Q1:: Which port does SSH use? {=22 ~23}\n";
+    QString why;
+    QCOMPARE(detectFormat(gift, &why), std::optional<QuestionFormat>(QuestionFormat::Gift));
 }
 
 void TestHtmlText::notQuestionFiles()

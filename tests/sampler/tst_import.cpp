@@ -40,6 +40,8 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -256,6 +258,9 @@ private slots:
     void linkInThePictureFolderIsNotWrittenThrough();
     void pictureNamedLikeAFolderGetsAName();
     void readingCanBeCancelled();
+    void twoCopiesImportingAtOnce();
+    void sourceOverTheLimitIsRefused();
+    void picturesOfAKilledImportGoAtTheNext();
     void userExamShowsTheImportedExhibits();
 
     void exportWritesTheChosenItems_data();
@@ -768,6 +773,79 @@ void TestImport::pictureNamedLikeAFolderGetsAName()
     QCOMPARE(rows[3].pict1, QString("pictures/picture"));
     QCOMPARE(rows[3].pict2, QString("pictures/picture.png"));
     QCOMPARE(QImage(t.program.folder.file("pictures/picture")).size(), QSize(40, 30));
+}
+
+void TestImport::picturesOfAKilledImportGoAtTheNext()
+{
+    ProgramFolder folder;
+    folder.writeUserSet(threeItems());
+    writeFile(folder.file("pictures.xml"), moodleWithPictures());
+    QDir().mkpath(folder.file("pictures"));
+    writeFile(folder.file("pictures/mine.png"), "the user's own");
+    ImportChoice choice;
+    choice.sections.insert("Planning", 1);
+    choice.sections.insert("Connectivity", 4);
+    choice.sections.insert("Misc", 2);
+    // A copy of the program killed on the last step: the first question's pictures are written, its
+    // record is not.
+    const pid_t child = fork();
+    if (child == 0) {
+        const std::optional<ImportSource> read = readImportFile(folder.file("pictures.xml"));
+        const std::unique_ptr<Table> set = openTable(folder.file("veldrusr.DAT"));
+        storeImported(*set, *read, choice, folder.file("pictures"), [](int done, int total) {
+            if (done == total - 1)
+                ::_exit(0);
+            return true;
+        });
+        ::_exit(1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QCOMPARE(QDir(folder.file("pictures")).entryList(QDir::Files),
+             (QStringList{"mine.png", "net.png", "rack view.png"}));
+
+    // The next import takes away what the killed one wrote, and nothing else.
+    writeFile(folder.file("mine.gift"), GiftFile);
+    const std::optional<ImportSource> read = readImportFile(folder.file("mine.gift"));
+    const std::unique_ptr<Table> set = openTable(folder.file("veldrusr.DAT"));
+    QVERIFY(storeImported(*set, *read, choice, folder.file("pictures"), nullptr));
+    QCOMPARE(QDir(folder.file("pictures")).entryList(QDir::Files), QStringList{"mine.png"});
+}
+
+void TestImport::sourceOverTheLimitIsRefused()
+{
+    ProgramFolder folder;
+    QFile big(folder.file("big.gift"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(qint64(300) << 20)); // sparse: no room taken on the disk
+    big.close();
+    try {
+        readImportFile(folder.file("big.gift"));
+        QFAIL("the file was read");
+    } catch (const VeldraError& e) {
+        QCOMPARE(e.message(), "The file \"" + folder.file("big.gift") +
+                                  "\" is not read: it is 300.0 MB, over the 256 MB a question file may have.");
+    }
+}
+
+void TestImport::twoCopiesImportingAtOnce()
+{
+    ProgramFolder folder;
+    folder.writeUserSet(threeItems());
+    writeFile(folder.file("mine.gift"), GiftFile);
+    const std::optional<ImportSource> read = readImportFile(folder.file("mine.gift"));
+    ImportChoice choice;
+    choice.sections.insert("Connectivity", 4);
+    choice.sections.insert("Misc", 2);
+    // Both copies opened the set before either imported.
+    std::unique_ptr<Table> first = openTable(folder.file("veldrusr.DAT"));
+    std::unique_ptr<Table> second = openTable(folder.file("veldrusr.DAT"));
+    QCOMPARE(storeImported(*second, *read, choice, folder.file("pictures"), nullptr), std::optional<int>(2));
+    QCOMPARE(storeImported(*first, *read, choice, folder.file("pictures"), nullptr), std::optional<int>(2));
+    first.reset();
+    second.reset();
+    QCOMPARE(storedIds(), (QList<qint64>{3, 7, 12, 13, 14, 15, 16}));
 }
 
 void TestImport::readingCanBeCancelled()

@@ -98,6 +98,9 @@ private slots:
     void failedBuildLeavesNoPictures();
     void packagedPicturesGoIntoThePictureFolder();
     void sharedPictureIsStoredOnce();
+    void leftoversOfAKilledRunGo();
+    void giftStartingWithAnAnswerBlockIsNoJson();
+    void sourceOverTheLimitIsRefused();
     void exportRefusesToReplaceAFileItDidNotWrite();
     void refusals_data();
     void refusals();
@@ -272,6 +275,57 @@ void TestBankImport::sharedPictureIsStoredOnce()
     QCOMPARE(t.recordCount(), 5);
     for (t.first(); !t.eof(); t.next())
         QCOMPARE(t.fieldByName("PICT1").asString(), QString("p.png"));
+}
+
+void TestBankImport::giftStartingWithAnAnswerBlockIsNoJson()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("q.gift"), "{=Paris ~London ~Rome} is the capital of France.\n");
+    QDir(dir.path()).mkdir("pictures");
+    const Run run = bankc({dir.filePath("q.gift"), dir.filePath("pictures"), dir.filePath("veldra.DAT"),
+                           "--default-section", "1"});
+    // Read as GIFT (the report names the format), not compiled as the bank's JSON source.
+    QVERIFY2(run.out.contains("GIFT"), qPrintable(run.out + run.err));
+}
+
+void TestBankImport::sourceOverTheLimitIsRefused()
+{
+    QTemporaryDir dir;
+    QFile big(dir.filePath("big.gift"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(qint64(300) << 20)); // sparse: no room taken on the disk
+    big.close();
+    QDir(dir.path()).mkdir("pictures");
+    const Run run = bankc({dir.filePath("big.gift"), dir.filePath("pictures"), dir.filePath("veldra.DAT")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(dir.filePath("big.gift") +
+                              " is not read: it is 300.0 MB, over the 256 MB a question file may have"),
+             qPrintable(run.err));
+}
+
+void TestBankImport::leftoversOfAKilledRunGo()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("q.csv"), "section,question,a,b,correct,exhibit1\n1,Q,a,b,A,p.png\n");
+    writeFile(dir.filePath("p.png"), png(Qt::green));
+    QDir(dir.path()).mkdir("pictures");
+    const Run built = bankc({dir.filePath("q.csv"), dir.filePath("pictures"), dir.filePath("veldra.DAT")});
+    QVERIFY2(built.exitCode == 0, qPrintable(built.err + built.out));
+    // What a run killed after writing a picture leaves: the picture, named in the folder's journal
+    // beside one the bank names; and a user's own file.
+    writeFile(dir.filePath("pictures/orphan.png"), png(Qt::red));
+    writeFile(dir.filePath("pictures/.veldra-pictures-written"), "orphan.png\np.png\n");
+    writeFile(dir.filePath("pictures/mine.png"), "the user's own");
+    const Run again = bankc({dir.filePath("q.csv"), dir.filePath("pictures"), dir.filePath("veldra.DAT")});
+    QVERIFY2(again.exitCode == 0, qPrintable(again.err + again.out));
+    QCOMPARE(QDir(dir.filePath("pictures")).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"mine.png", "p-2.png", "p.png"}));
+
+    // A killed export's half-written file beside its output goes at the next export there.
+    writeFile(dir.filePath("out/bank.gift.Ab3dE9"), "half an export");
+    const Run exported = bankc({"--export", "gift", dir.filePath("veldra.DAT"), dir.filePath("out/bank.gift")});
+    QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+    QVERIFY(!QFile::exists(dir.filePath("out/bank.gift.Ab3dE9")));
 }
 
 void TestBankImport::exportRefusesToReplaceAFileItDidNotWrite()
