@@ -60,7 +60,9 @@ qint64 generateQuestionFile(const QString& path, const QString& format, int coun
         q.explanation = words(200, i + 5);
         q.category = QStringList{SectionNames()[i % SectionCount]};
     }
-    const ExportResult written = format == "gift" ? writeGift(questions) : writeMoodleXml(questions);
+    const ExportResult written = format == "gift"  ? writeGift(questions)
+                                 : format == "csv" ? writeCsv(questions)
+                                                   : writeMoodleXml(questions);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(written.bytes) != written.bytes.size())
         throw VeldraError("cannot write " + path);

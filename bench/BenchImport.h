@@ -6,7 +6,7 @@
 
 #include <vector>
 
-// Writes a question file of count questions in a format ("gift" or "moodlexml") to path, through the
+// Writes a question file of count questions in a format ("gift", "moodlexml" or "csv") to path, through the
 // program's own writers: a 400-character question, four answers of 40 characters, a 200-character
 // explanation, in categories named after the six sections. Returns the file's size in bytes.
 qint64 generateQuestionFile(const QString& path, const QString& format, int count);

@@ -143,7 +143,9 @@ void importFigures(const QString& format, std::vector<Figure>& cpu, std::vector<
                    std::vector<Figure>& memory)
 {
     QTemporaryDir folder;
-    const QString file = folder.filePath(format == "gift" ? "questions.gift" : "questions.xml");
+    const QString file = folder.filePath(format == "gift"  ? "questions.gift"
+                                         : format == "csv" ? "questions.csv"
+                                                           : "questions.xml");
     runChild({"questions", format, file});
     const ChildRun run = runChild({"import", folder.path(), file});
     const ChildRun idle = runChild({"import-idle", folder.path()});
@@ -224,7 +226,7 @@ int main(int argc, char** argv)
     const auto wanted = [&](const QString& name) { return only.isEmpty() || only.contains(name); };
     std::vector<Figure> cpu, wall, memory;
     try {
-        for (const char* format : {"gift", "moodlexml"})
+        for (const char* format : {"gift", "moodlexml", "csv"})
             if (wanted(QString("import_%1_100k").arg(format)))
                 importFigures(format, cpu, wall, memory);
         QTemporaryDir bank100k, bank10k, items;

@@ -1,37 +1,45 @@
 #include "formats/CsvCells.h"
 
-CsvRows::CsvRows(const QString& text, QChar separator)
-    : text_(text), separator_(separator), pos_(text.startsWith(QChar(0xFEFF)) ? 1 : 0)
+#include "formats/TextDecoding.h"
+
+CsvRows::CsvRows(QByteArrayView bytes, char separator, bool utf8)
+    : bytes_(bytes), separator_(separator), utf8_(utf8), pos_(utf8 && bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0)
 {
 }
 
 bool CsvRows::next(CsvRow& row)
 {
-    if (pos_ >= text_.size())
+    const char* const data = bytes_.data();
+    const qsizetype size = bytes_.size();
+    if (pos_ >= size)
         return false;
     row.line = line_;
     row.cells.clear();
-    QString cell;
+    cell_.resize(0);
     bool cellStarted = false;
-    const qsizetype size = text_.size();
+    const auto endCell = [&] {
+        row.cells << (utf8_ ? QString::fromUtf8(cell_) : fromWindows1252(cell_));
+        cell_.resize(0);
+        cellStarted = false;
+    };
     while (pos_ < size) {
-        const QChar c = text_[pos_++];
+        const char c = data[pos_++];
         if (quoted_) {
             if (c == '"') {
-                if (pos_ < size && text_[pos_] == '"') {
-                    cell += '"';
+                if (pos_ < size && data[pos_] == '"') {
+                    cell_ += '"';
                     ++pos_;
                 } else {
                     quoted_ = false;
                 }
-            } else if (c == '\r' && pos_ < size && text_[pos_] == '\n') {
-                cell += '\n';
+            } else if (c == '\r' && pos_ < size && data[pos_] == '\n') {
+                cell_ += '\n';
                 ++pos_;
                 ++line_;
             } else {
                 if (c == '\n' || c == '\r')
                     ++line_;
-                cell += c;
+                cell_ += c;
             }
             continue;
         }
@@ -40,30 +48,28 @@ bool CsvRows::next(CsvRow& row)
             cellStarted = true;
             quoteLine_ = line_;
         } else if (c == separator_) {
-            row.cells << cell;
-            cell.clear();
-            cellStarted = false;
+            endCell();
         } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && pos_ < size && text_[pos_] == '\n')
+            if (c == '\r' && pos_ < size && data[pos_] == '\n')
                 ++pos_;
             ++line_;
-            row.cells << cell;
+            endCell();
             return true;
         } else {
-            cell += c;
+            cell_ += c;
             cellStarted = true;
         }
     }
-    row.cells << cell;
+    endCell();
     return true;
 }
 
-QChar sniffCsvSeparator(const QString& text)
+char sniffCsvSeparator(QByteArrayView bytes)
 {
     int counts[3] = {};
-    const QChar candidates[3] = {',', ';', '\t'};
+    const char candidates[3] = {',', ';', '\t'};
     bool quoted = false;
-    for (const QChar c : text) {
+    for (const char c : bytes) {
         if (c == '"')
             quoted = !quoted;
         if (!quoted && (c == '\n' || c == '\r'))

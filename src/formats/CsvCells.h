@@ -2,6 +2,8 @@
 
 #include "store/CsvCell.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -13,29 +15,33 @@ struct CsvRow {
     QStringList cells;
 };
 
-// The rows of an RFC 4180 text, one at a time, so that a large sheet is never held as cells all at
-// once: cells split at the separator, quoted cells may hold the separator, doubled quotes and line
-// breaks. Rows end at CRLF, LF or CR; a CRLF inside a cell becomes "\n".
+// The rows of an RFC 4180 sheet, one at a time, read from its bytes: the separators, quotes and line
+// ends are the same bytes in UTF-8 and Windows-1252, so a large sheet is held once, as its bytes, and
+// never as text or cells all at once. Cells split at the separator; quoted cells may hold the
+// separator, doubled quotes and line breaks. Rows end at CRLF, LF or CR; a CRLF inside a cell becomes
+// "\n". Each cell is decoded as it ends, from UTF-8 or else from Windows-1252.
 class CsvRows {
 public:
-    // The text must outlive the rows.
-    CsvRows(const QString& text, QChar separator);
+    // The bytes must outlive the rows; a UTF-8 byte-order mark is passed over.
+    CsvRows(QByteArrayView bytes, char separator, bool utf8);
     // The next row; false when there is none.
     bool next(CsvRow& row);
     // Once the rows are read: the line of a quote left open at the end (0 when none).
     int unclosedLine() const { return quoted_ ? quoteLine_ : 0; }
 
 private:
-    const QString& text_;
-    QChar separator_;
+    QByteArrayView bytes_;
+    char separator_;
+    bool utf8_;
     qsizetype pos_ = 0;
     int line_ = 1;
     int quoteLine_ = 0;
     bool quoted_ = false;
+    QByteArray cell_; // the cell being read, its room kept from one cell to the next
 };
 
-// The separator of a CSV text: whichever of ",", ";" and tab its first line holds most of.
-QChar sniffCsvSeparator(const QString& text);
+// The separator of a CSV sheet: whichever of ",", ";" and tab its first line holds most of.
+char sniffCsvSeparator(QByteArrayView bytes);
 
 // A cell's text as read back: the one "'" that csvCell put before a formula's first character taken off.
 QString csvCellText(const QString& cell);

@@ -2,6 +2,7 @@
 
 #include "formats/CategoryPath.h"
 #include "formats/CsvCells.h"
+#include "formats/TextDecoding.h"
 
 #include <QHash>
 #include <QLocale>
@@ -47,11 +48,24 @@ QString namedColumns(const QStringList& names)
 
 } // namespace
 
-ImportResult readCsv(const QString& text, const SourcePictures& pictures, const QuestionReceiver& receiver)
+ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, const QuestionReceiver& receiver)
 {
     ImportResult result;
     result.receiver = receiver;
-    CsvRows rows(text, sniffCsvSeparator(text));
+    // UTF-16 is read as the UTF-8 it holds; UTF-8 and Windows-1252 as they are.
+    QByteArray converted;
+    QByteArrayView sheet = bytes;
+    bool utf8 = true;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const DecodedText decoded = decodeText(bytes);
+        converted = decoded.text.toUtf8();
+        sheet = converted;
+        result.encoding = decoded.encoding;
+    } else {
+        utf8 = sheet.isValidUtf8();
+        result.encoding = utf8 ? "UTF-8" : "Windows-1252";
+    }
+    CsvRows rows(sheet, sniffCsvSeparator(sheet.startsWith("\xEF\xBB\xBF") ? sheet.sliced(3) : sheet), utf8);
     CsvRow headerRow;
     if (!rows.next(headerRow)) {
         result.skip(1, "the sheet is empty: it needs a header row");

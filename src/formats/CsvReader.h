@@ -11,5 +11,7 @@ const QStringList& csvColumns();
 // as the header uses it, "correct" as letters like "B" or "A;C" (more than one makes the question
 // multiple response), "section" as the category (a path "a/b" as in Moodle), exhibits as paths relative to the sheet's
 // folder.
-// Row by row: each question is handed to the receiver, when there is one, as it is read.
-ImportResult readCsv(const QString& text, const SourcePictures& pictures, const QuestionReceiver& receiver = {});
+// Read from the bytes row by row (UTF-8, with or without its mark, Windows-1252 when the bytes are not
+// UTF-8, or UTF-16 with its mark): each question is handed to the receiver, when there is one, as it
+// is read. The result names the encoding.
+ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, const QuestionReceiver& receiver = {});

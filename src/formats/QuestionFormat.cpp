@@ -32,7 +32,7 @@ const FormatNames Names[] = {{QuestionFormat::Gift, "GIFT", "gift"},
 bool hasCsvHeader(const QString& text)
 {
     const QString firstLine = text.left(text.indexOf('\n')).trimmed();
-    const QStringList cells = firstLine.split(sniffCsvSeparator(firstLine));
+    const QStringList cells = firstLine.split(QChar(sniffCsvSeparator(firstLine.toUtf8())));
     QStringList names;
     for (const QString& c : cells)
         names << c.trimmed().remove('"').toLower();
@@ -192,7 +192,7 @@ std::optional<QuestionFormat> detectFormat(const QByteArray& bytes, QString* why
     return std::nullopt;
 }
 
-ImportResult readQuestions(QByteArray bytes, QuestionFormat format, const SourcePictures& pictures,
+ImportResult readQuestions(const QByteArray& bytes, QuestionFormat format, const SourcePictures& pictures,
                            const QuestionReceiver& receiver)
 {
     ImportResult result;
@@ -202,13 +202,11 @@ ImportResult readQuestions(QByteArray bytes, QuestionFormat format, const Source
         result = readMoodleXml(bytes, pictures, receiver);
     } else if (format == QuestionFormat::Qti) {
         result = readQti(bytes, pictures);
+    } else if (format == QuestionFormat::Csv) {
+        result = readCsv(bytes, pictures, receiver);
     } else {
         const DecodedText decoded = decodeText(bytes);
-        bytes = QByteArray();
-        if (format == QuestionFormat::Csv)
-            result = readCsv(decoded.text, pictures, receiver);
-        else
-            result = readAiken(normalisedLineEnds(decoded.text));
+        result = readAiken(normalisedLineEnds(decoded.text));
         result.encoding = decoded.encoding;
     }
     if (receiver && !result.receiver)

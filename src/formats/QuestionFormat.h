@@ -30,8 +30,6 @@ inline constexpr qint64 MaxQuestionFileBytes = qint64(256) << 20;
 QString questionFileSizeProblem(qint64 bytes);
 
 // The questions in the bytes, read as the format. Pictures named by path are read through pictures.
-// With a receiver, each question taken is handed to it instead of being kept in the result. Bytes
-// read as text (CSV, Aiken) are let go once decoded: a caller that hands its bytes over (std::move)
-// holds a large sheet once, as text, while it is read.
-ImportResult readQuestions(QByteArray bytes, QuestionFormat format, const SourcePictures& pictures,
+// With a receiver, each question taken is handed to it instead of being kept in the result.
+ImportResult readQuestions(const QByteArray& bytes, QuestionFormat format, const SourcePictures& pictures,
                            const QuestionReceiver& receiver = {});

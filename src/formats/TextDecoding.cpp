@@ -33,12 +33,13 @@ QString normalisedLineEnds(QString text)
 
 DecodedText decodeText(const QByteArray& bytes)
 {
+    // The mark is passed over, not cut off: a copy of a large file would double its room.
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return {QString::fromUtf8(bytes.mid(3)), "UTF-8"};
+        return {QString::fromUtf8(QByteArrayView(bytes).sliced(3)), "UTF-8"};
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         const bool little = bytes.startsWith("\xFF\xFE");
         QStringDecoder decoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        const QString text = decoder.decode(bytes.mid(2));
+        const QString text = decoder.decode(QByteArrayView(bytes).sliced(2));
         return {text, little ? "UTF-16 LE" : "UTF-16 BE"};
     }
     if (bytes.isValidUtf8())

@@ -66,7 +66,7 @@ QString importFileFilter()
 std::optional<ImportSource> readImportFile(const QString& path, const std::function<bool(int taken)>& progress)
 {
     const QString name = QFileInfo(path).fileName();
-    QByteArray bytes = sourceBytes(path);
+    const QByteArray bytes = sourceBytes(path);
     QString why;
     const std::optional<QuestionFormat> format = detectFormat(bytes, &why);
     if (!format)
@@ -74,7 +74,7 @@ std::optional<ImportSource> readImportFile(const QString& path, const std::funct
     ImportSource source{path, {}, {}};
     PictureCheck pictures;
     try {
-        source.result = readQuestions(std::move(bytes), *format, SourcePictures(QFileInfo(path).absolutePath()),
+        source.result = readQuestions(bytes, *format, SourcePictures(QFileInfo(path).absolutePath()),
                                       [&](ImportedQuestion&& q) {
                                           if (progress && !progress(int(source.taken.size())))
                                               throw ImportCancelled();

@@ -54,9 +54,10 @@ void TestCsvFormat::cells()
     QFETCH(QString, csv);
     QFETCH(QChar, separator);
     QFETCH(QStringList, rows);
-    QCOMPARE(sniffCsvSeparator(csv), separator);
+    const QByteArray bytes = csv.toUtf8();
+    QCOMPARE(QChar(sniffCsvSeparator(bytes)), separator);
     QStringList got;
-    CsvRows parsed(csv, separator);
+    CsvRows parsed(bytes, separator.toLatin1(), true);
     for (CsvRow row; parsed.next(row);)
         got << QString::number(row.line) + ":" + row.cells.join('|');
     QCOMPARE(got, rows);
@@ -99,7 +100,8 @@ void TestCsvFormat::formulaGuard()
     QFETCH(QString, text);
     QFETCH(QString, cell);
     QCOMPARE(csvCell(text), cell);
-    CsvRows rows(cell, ',');
+    const QByteArray bytes = cell.toUtf8();
+    CsvRows rows(bytes, ',', true);
     CsvRow row;
     QVERIFY(rows.next(row));
     CsvRow rest;
@@ -142,7 +144,7 @@ void TestCsvFormat::grammar()
     QFETCH(QStringList, questions);
     QString why;
     QCOMPARE(detectFormat(csv.toUtf8(), &why), std::optional<QuestionFormat>(QuestionFormat::Csv));
-    const ImportResult r = readCsv(csv, SourcePictures());
+    const ImportResult r = readCsv(csv.toUtf8(), SourcePictures());
     QCOMPARE(skippedLines(r), QStringList());
     QCOMPARE(summaries(r), questions);
 }
@@ -210,7 +212,7 @@ void TestCsvFormat::skippedRows()
     QFETCH(QString, csv);
     QFETCH(QStringList, skipped);
     QFETCH(int, taken);
-    const ImportResult r = readCsv(csv, SourcePictures());
+    const ImportResult r = readCsv(csv.toUtf8(), SourcePictures());
     QCOMPARE(skippedLines(r), skipped);
     QCOMPARE(int(r.questions.size()), taken);
 }
@@ -223,7 +225,7 @@ void TestCsvFormat::columnsLeftOutAreCounted()
         header += QString(",extra%1").arg(n);
         row += ',';
     }
-    const ImportResult r = readCsv(header + '\n' + row + '\n', SourcePictures());
+    const ImportResult r = readCsv((header + '\n' + row + '\n').toUtf8(), SourcePictures());
     QCOMPARE(r.questions.size(), size_t(1));
     QStringList remarks;
     for (const SourceRemark& m : r.remarks)
@@ -242,7 +244,8 @@ void TestCsvFormat::exhibitsAreReadBesideTheSheet()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(name);
     }
-    const ImportResult r = readCsv(Header + ",Q,a,b,,,,,A,,pictures/one.png,two.bmp\r\n", SourcePictures(dir.path()));
+    const ImportResult r =
+        readCsv((Header + ",Q,a,b,,,,,A,,pictures/one.png,two.bmp\r\n").toUtf8(), SourcePictures(dir.path()));
     QCOMPARE(skippedLines(r), QStringList());
     QCOMPARE(r.questions.at(0).pictures.size(), size_t(2));
     QCOMPARE(r.questions[0].pictures[0].name, QString("one.png"));
