@@ -10,6 +10,7 @@
 #include "store/Fields.h"
 #include "store/Table.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -131,10 +132,21 @@ BankImportOutcome importBank(const BankImportOptions& options, Session& session)
         }
     }
     const ExportResult json = writeBankJson(placed);
+    // The picture folder is made when the bank has pictures for it, and goes again with them.
+    const bool makeFolder = !json.companions.empty() && !QFileInfo(options.pictureDir).isDir();
+    if (makeFolder && !QDir().mkpath(options.pictureDir)) {
+        outcome.problems << QString("cannot make the picture folder %1").arg(options.pictureDir);
+        return outcome;
+    }
+    const auto removePictures = [&] {
+        pictures.removeWritten();
+        if (makeFolder)
+            QDir().rmdir(options.pictureDir);
+    };
     for (const CompanionFile& picture : json.companions) {
         QString problem;
         if (!pictures.write(QFileInfo(picture.path).fileName(), picture.bytes, &problem)) {
-            pictures.removeWritten();
+            removePictures();
             outcome.problems << problem;
             return outcome;
         }
@@ -143,7 +155,7 @@ BankImportOutcome importBank(const BankImportOptions& options, Session& session)
     QFile source(work.filePath(sourceName + ".json"));
     if (!work.isValid() || !source.open(QIODevice::WriteOnly) || source.write(json.bytes) != json.bytes.size() ||
         !source.flush()) {
-        pictures.removeWritten();
+        removePictures();
         outcome.problems << QString("cannot write a working copy: %1").arg(source.errorString());
         return outcome;
     }
@@ -152,7 +164,7 @@ BankImportOutcome importBank(const BankImportOptions& options, Session& session)
     const std::vector<CompileProblem> problems =
         compileBank(source.fileName(), options.pictureDir, options.output, session, &written);
     if (!problems.empty()) {
-        pictures.removeWritten();
+        removePictures();
         for (const CompileProblem& p : problems) {
             const int index = p.questionId - 1;
             const QString where = index >= 0 && index < int(result.questions.size())

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 
 class AikenParser {
@@ -15,7 +17,7 @@ private:
     void discard(const QString& reason)
     {
         if (start_ > 0)
-            result_.skip(start_, reason);
+            result_.skip(start_, reason, question_.join(' '));
         reset();
     }
     void reset()
@@ -25,6 +27,7 @@ private:
         options_.clear();
         letters_.clear();
         broken_.clear();
+        blank_ = false;
     }
 
     ImportResult& result_;
@@ -32,17 +35,30 @@ private:
     QStringList question_;
     QStringList options_;
     QString letters_;
-    QString broken_; // why the question being read cannot be taken, once known
+    QString broken_;     // why the question being read cannot be taken, once known
+    bool blank_ = false; // a blank line came since the question's last line
 };
 
 void AikenParser::line(const QString& text, int number)
 {
     static const QRegularExpression option(R"(^([A-Za-z])[.)]\s+(.*)$)");
     static const QRegularExpression answer(R"(^ANSWER\s*:\s*(\S*)\s*$)", QRegularExpression::CaseInsensitiveOption);
+    // "Answer - B", "ANSWER: A, C": an answer line all the same, so that it ends its question.
+    static const QRegularExpression answerLike(R"(^ANSWER\b)", QRegularExpression::CaseInsensitiveOption);
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    if (trimmed.isEmpty()) {
+        blank_ = start_ > 0;
         return;
-    if (const QRegularExpressionMatch m = answer.match(trimmed); m.hasMatch()) {
+    }
+    const bool afterBlank = std::exchange(blank_, false);
+    if (const QRegularExpressionMatch m = answer.match(trimmed);
+        !m.hasMatch() && answerLike.match(trimmed).hasMatch()) {
+        if (start_ == 0)
+            result_.skip(number, QString("\"%1\" without a question before it").arg(trimmed));
+        else
+            discard(QString("the answer line \"%1\" is not \"ANSWER: X\" with one letter").arg(trimmed));
+        return;
+    } else if (m.hasMatch()) {
         if (start_ == 0) {
             result_.skip(number, "\"ANSWER:\" without a question before it");
             return;
@@ -78,6 +94,10 @@ void AikenParser::line(const QString& text, int number)
     if (!options_.isEmpty()) {
         // Text after the options: the question before had no ANSWER line.
         discard("has no \"ANSWER:\" line after its options");
+    } else if (start_ > 0 && afterBlank) {
+        // A blank line between two texts ends the first, which has no options: as Moodle reads
+        // every line without a mark as a question of its own, the one that follows is not held up.
+        discard("has no options and no \"ANSWER:\" line");
     }
     if (start_ == 0)
         start_ = number;

@@ -16,17 +16,19 @@ ExportResult writeAiken(const std::vector<ImportedQuestion>& questions)
             left.add("multiple response, which Aiken does not carry: not written", number);
             continue;
         }
-        QStringList lines;
-        for (const QString& line : q.text.split('\n'))
-            if (!line.trimmed().isEmpty())
-                lines << line.trimmed();
-        if (std::any_of(lines.begin(), lines.end(), [](const QString& l) { return optionLike.match(l).hasMatch(); })) {
-            left.add("a line of the question reads like an option or an ANSWER line: not written", number);
+        // Moodle reads a question's last line as all of it: the lines go on one.
+        QStringList lines = q.text.split('\n', Qt::SkipEmptyParts);
+        for (QString& line : lines)
+            line = line.trimmed();
+        lines.removeAll(QString());
+        const QString text = lines.join(' ');
+        if (optionLike.match(text).hasMatch()) {
+            left.add("the question reads like an option or an ANSWER line: not written", number);
             continue;
         }
-        if (lines.size() < q.text.count('\n') + 1)
-            left.add("blank lines in the question text", number);
-        out += lines.join('\n') + '\n';
+        if (lines.size() > 1)
+            left.add("line breaks in the question text (written on one line)", number);
+        out += text + '\n';
         for (int i = 0; i < q.answers.size(); ++i) {
             QString answer = q.answers[i];
             if (answer.contains('\n')) {

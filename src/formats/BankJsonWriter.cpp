@@ -34,16 +34,16 @@ ExportResult writeBankJson(const std::vector<ImportedQuestion>& questions)
                       {"answers", answers},
                       {"correct", keys},
                       {"explanation", q.explanation}};
-        for (size_t p = 0; p < 2; ++p) {
+        for (int number = 1; number <= 2; ++number) {
             QString exhibit;
-            if (p < q.pictures.size()) {
+            if (const ImportedPicture* picture = q.exhibit(number)) {
                 bool isNew = false;
-                const QString path = names.take(q.pictures[p], &isNew);
+                const QString path = names.take(*picture, &isNew);
                 if (isNew)
-                    result.companions.push_back({path, q.pictures[p].bytes});
+                    result.companions.push_back({path, picture->bytes});
                 exhibit = QFileInfo(path).fileName();
             }
-            o.insert(QString("exhibit%1").arg(p + 1), exhibit);
+            o.insert(QString("exhibit%1").arg(number), exhibit);
         }
         list.append(o);
         ++result.written;

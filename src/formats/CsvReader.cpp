@@ -148,8 +148,10 @@ ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, co
             const QString name = cell(exhibit).trimmed();
             if (name.isEmpty() || !problem.isEmpty())
                 continue;
-            if (const std::optional<ImportedPicture> picture = pictures.read(name, &problem))
+            if (const std::optional<ImportedPicture> picture = pictures.read(name, &problem)) {
+                q.onlySecondExhibit = q.pictures.empty() && QLatin1String(exhibit) == QLatin1String("exhibit2");
                 q.pictures.push_back(*picture);
+            }
         }
         if (!problem.isEmpty()) {
             result.skip(row.line, problem);

@@ -28,15 +28,16 @@ ExportResult writeCsv(const std::vector<ImportedQuestion>& questions)
         if (q.multiple && q.keyCount() == 1)
             left.add("multiple response with one right answer, which CSV reads back as single response", int(n) + 1);
         cells << keys << q.explanation;
-        for (size_t p = 0; p < 2; ++p) {
-            if (p >= q.pictures.size()) {
+        for (int number = 1; number <= 2; ++number) {
+            const ImportedPicture* picture = q.exhibit(number);
+            if (!picture) {
                 cells << QString();
                 continue;
             }
             bool isNew = false;
-            const QString path = names.take(q.pictures[p], &isNew);
+            const QString path = names.take(*picture, &isNew);
             if (isNew)
-                result.companions.push_back({path, q.pictures[p].bytes});
+                result.companions.push_back({path, picture->bytes});
             cells << path;
         }
         out += row(cells);

@@ -46,7 +46,7 @@ std::vector<SourceRemark> NotCarried::remarks() const
             QString("%1: question%2 %3").arg(kind).arg(questions.size() == 1 ? "" : "s").arg(numbers.join(", "));
         if (questions.size() > Named)
             text += QString(" and %1 more").arg(questions.size() - Named);
-        remarks.push_back({questions.front(), text});
+        remarks.push_back({questions.front(), text, QString()});
     }
     return remarks;
 }

@@ -66,7 +66,9 @@ QString unescaped(QStringView s)
     return out;
 }
 
-enum class TextFormat { Plain, Html };
+// Moodle's text formats: "[html]", "[plain]" and "[markdown]" (kept as written), and its auto-format,
+// the one a text without a marker is in, where line breaks are breaks and HTML shows as HTML.
+enum class TextFormat { Plain, Html, Moodle };
 
 // A text of the record as this program holds it: escapes resolved, HTML made plain.
 QString plainText(QStringView raw, TextFormat format, QStringList* images = nullptr)
@@ -74,6 +76,12 @@ QString plainText(QStringView raw, TextFormat format, QStringList* images = null
     QString text = unescaped(raw).trimmed();
     if (format == TextFormat::Plain)
         return text;
+    // Text without markup reads the same either way, and most of it has none.
+    if (format == TextFormat::Moodle) {
+        if (!text.contains(u'<') && !text.contains(u'&'))
+            return text;
+        text.replace(u'\n', QStringLiteral("<br>"));
+    }
     PlainText plain = htmlToPlain(text);
     if (images)
         *images << plain.imageSources;
@@ -83,13 +91,25 @@ QString plainText(QStringView raw, TextFormat format, QStringList* images = null
 // The "[html]" (or another format's) prefix the text starts with, taken off; none when it has none.
 std::optional<TextFormat> takeFormat(QStringView& s)
 {
-    for (const QStringView name : {u"html", u"plain", u"markdown", u"moodle"}) {
+    static const std::pair<QStringView, TextFormat> Names[] = {{u"html", TextFormat::Html},
+                                                               {u"plain", TextFormat::Plain},
+                                                               {u"markdown", TextFormat::Plain},
+                                                               {u"moodle", TextFormat::Moodle}};
+    for (const auto& [name, format] : Names) {
         if (s.size() > name.size() + 1 && s[0] == u'[' && s.mid(1, name.size()) == name && s[name.size() + 1] == u']') {
             s = s.mid(name.size() + 2);
-            return name == u"html" ? TextFormat::Html : TextFormat::Plain;
+            return format;
         }
     }
     return std::nullopt;
+}
+
+// A text of an answer or feedback: in its own format when it names one, else in the question's.
+QString partText(QStringView raw, TextFormat questionFormat, QStringList* images)
+{
+    QStringView s = raw.trimmed();
+    const TextFormat format = takeFormat(s).value_or(questionFormat);
+    return plainText(s, format, images);
 }
 
 // "%50%" at the start of an answer, white space before it allowed; the rest stays in text.
@@ -122,16 +142,16 @@ std::optional<double> takeWeight(QStringView& text)
     return weight;
 }
 
-// {T}, {FALSE}, ...: true or false, each perhaps with its "#" feedback; none for other answers.
+// {T}, {FALSE}, ...: true or false, perhaps with "#" feedback; none for other answers. As in Moodle,
+// only the four words in capitals are true or false ("{true}" is a short answer there).
 std::optional<bool> trueFalse(QStringView block)
 {
-    for (const QStringView word : {u"TRUE", u"FALSE", u"T", u"F"}) {
-        if (!block.startsWith(word, Qt::CaseInsensitive))
-            continue;
-        const QStringView rest = block.mid(word.size()).trimmed();
-        if (rest.isEmpty() || rest.startsWith(u'#'))
-            return word.startsWith(u'T');
-    }
+    const qsizetype feedback = findUnescaped(block, u'#');
+    const QStringView word = (feedback > 0 ? block.left(feedback) : block).trimmed();
+    if (word == u"T" || word == u"TRUE")
+        return true;
+    if (word == u"F" || word == u"FALSE")
+        return false;
     return std::nullopt;
 }
 
@@ -146,12 +166,19 @@ std::vector<Answer> splitAnswers(QStringView block)
 {
     std::vector<Answer> answers;
     answers.reserve(MaxAnswers);
-    qsizetype start = -1;
+    // Text before the first "=" or "~" is a wrong answer, as Moodle reads it.
+    qsizetype start = block.startsWith(u'=') || block.startsWith(u'~') ? -1 : -2;
     for (qsizetype i = 0; i <= block.size(); ++i) {
         const bool marker = i < block.size() && (block[i] == u'=' || block[i] == u'~') && !isEscaped(block, i);
         if (!marker && i < block.size())
             continue;
-        if (start >= 0) {
+        if (start == -2 && i > 0) {
+            Answer a;
+            QStringView text = block.left(i);
+            const qsizetype feedback = findUnescaped(text, u'#');
+            a.text = feedback < 0 ? text : text.left(feedback);
+            answers.push_back(a);
+        } else if (start >= 0) {
             Answer a;
             a.right = block[start] == u'=';
             QStringView text = block.mid(start + 1, i - start - 1);
@@ -173,42 +200,56 @@ public:
 
 private:
     bool answerBlock(QStringView block, ImportedQuestion& q, TextFormat format, QStringList& images);
+    // Names the record as skipped, by its line and the first words of its text.
+    void skip(const QString& reason)
+    {
+        constexpr qsizetype Enough = 400;
+        const qsizetype answers = findUnescaped(text_, u'{');
+        const QStringView text = answers >= 0 ? text_.left(answers) : text_;
+        result_.skip(line_, reason, plainText(text.left(Enough), format_));
+    }
 
     ImportResult& result_;
     const SourcePictures& pictures_;
     int line_ = 0;
+    QStringView text_;
+    TextFormat format_ = TextFormat::Plain;
 };
 
 void GiftRecordReader::read(QStringView record, int line, const QStringList& category)
 {
     line_ = line;
     QStringView s = record.trimmed();
+    text_ = s;
+    format_ = TextFormat::Plain;
     if (s.startsWith(u"::")) {
         const qsizetype end = findUnescaped(s, u"::", 2);
         if (end < 0) {
-            result_.skip(line, "the title has no closing \"::\"");
+            skip("the title has no closing \"::\"");
             return;
         }
         s = s.mid(end + 2).trimmed();
     }
-    const TextFormat format = takeFormat(s).value_or(TextFormat::Plain);
+    const TextFormat format = takeFormat(s).value_or(TextFormat::Moodle);
+    text_ = s;
+    format_ = format;
     const qsizetype open = findUnescaped(s, u'{');
     if (open < 0) {
-        result_.skip(line, "has no answers in { }: a description is not a question");
+        skip("has no answers in { }: a description is not a question");
         return;
     }
     const qsizetype close = findUnescaped(s, u'}', open + 1);
     if (close < 0) {
-        result_.skip(line, "the answers have no closing \"}\"");
+        skip("the answers have no closing \"}\"");
         return;
     }
     if (const qsizetype inner = findUnescaped(s, u'{', open + 1); inner >= 0 && inner < close) {
-        result_.skip(line, "holds an unescaped \"{\" inside its answers");
+        skip("holds an unescaped \"{\" inside its answers");
         return;
     }
     const QStringView after = s.mid(close + 1).trimmed();
     if (findUnescaped(after, u'{') >= 0) {
-        result_.skip(line, "has more than one answer block: embedded answers (cloze) are not taken");
+        skip("has more than one answer block: embedded answers (cloze) are not taken");
         return;
     }
 
@@ -226,7 +267,7 @@ void GiftRecordReader::read(QStringView record, int line, const QStringList& cat
         QString problem;
         const std::optional<ImportedPicture> picture = pictures_.read(source, &problem);
         if (!picture) {
-            result_.skip(line, problem);
+            skip(problem);
             return;
         }
         q.pictures.push_back(*picture);
@@ -237,47 +278,43 @@ void GiftRecordReader::read(QStringView record, int line, const QStringList& cat
 bool GiftRecordReader::answerBlock(QStringView block, ImportedQuestion& q, TextFormat format, QStringList& images)
 {
     if (const qsizetype general = findUnescaped(block, u"####"); general >= 0) {
-        q.explanation = plainText(block.mid(general + 4), format, &images);
+        q.explanation = partText(block.mid(general + 4), format, &images);
         block = block.left(general);
     }
     const QStringView trimmed = block.trimmed();
+    // The kind goes by the marks the answers hold, in the order Moodle's importer tries them.
     if (trimmed.isEmpty()) {
-        result_.skip(line_, "is an essay question (empty answers): only choice questions are taken");
+        skip("is an essay question (empty answers): only choice questions are taken");
         return false;
-    }
-    if (const std::optional<bool> isTrue = trueFalse(trimmed)) {
-        q.answers = QStringList{"True", "False"};
-        q.keys[*isTrue ? 0 : 1] = true;
-        return true;
     }
     if (trimmed.startsWith(u'#')) {
-        result_.skip(line_, "is a numerical question: only choice questions are taken");
+        skip("is a numerical question: only choice questions are taken");
         return false;
     }
-    if (findUnescaped(trimmed, u"->") >= 0) {
-        result_.skip(line_, "is a matching question: only choice questions are taken");
-        return false;
-    }
-    if (!trimmed.startsWith(u'=') && !trimmed.startsWith(u'~')) {
-        result_.skip(line_, "the answers do not start with \"=\" or \"~\"");
+    if (findUnescaped(trimmed, u'~') < 0) {
+        if (findUnescaped(trimmed, u'=') >= 0 && findUnescaped(trimmed, u"->") >= 0) {
+            skip("is a matching question: only choice questions are taken");
+            return false;
+        }
+        if (const std::optional<bool> isTrue = trueFalse(trimmed)) {
+            q.answers = QStringList{"True", "False"};
+            q.keys[*isTrue ? 0 : 1] = true;
+            return true;
+        }
+        skip("is a short-answer question (no \"~\" answers): only choice questions are taken");
         return false;
     }
     const std::vector<Answer> answers = splitAnswers(trimmed);
-    const bool anyWrong = std::any_of(answers.begin(), answers.end(), [](const Answer& a) { return !a.right; });
-    if (!anyWrong) {
-        result_.skip(line_, "is a short-answer question (no \"~\" answers): only choice questions are taken");
-        return false;
-    }
     const bool anyRight = std::any_of(answers.begin(), answers.end(), [](const Answer& a) { return a.right; });
     if (answers.size() > MaxAnswers) {
-        result_.skip(line_, QString("has %1 answers; at most %2 are taken").arg(answers.size()).arg(MaxAnswers));
+        skip(QString("has %1 answers; at most %2 are taken").arg(answers.size()).arg(MaxAnswers));
         return false;
     }
     int keys = 0;
     q.answers.reserve(qsizetype(answers.size()));
     for (size_t i = 0; i < answers.size(); ++i) {
         const Answer& a = answers[i];
-        q.answers << plainText(a.text, format, &images);
+        q.answers << partText(a.text, format, &images);
         // With "=" answers those are the keys; without, the answers weighted above nothing are.
         q.keys[i] = anyRight ? a.right : a.weight.value_or(0) > 0;
         keys += q.keys[i] ? 1 : 0;

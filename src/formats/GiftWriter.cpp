@@ -27,6 +27,14 @@ QString weight(double percent)
 
 } // namespace
 
+double answerPercent(const ImportedQuestion& q, int answer)
+{
+    const int keys = q.keyCount();
+    if (!q.multiple)
+        return q.keys[answer] ? 100 : 0;
+    return q.keys[answer] ? 100.0 / keys : -100.0 / (q.answers.size() - keys);
+}
+
 bool isTrueFalse(const ImportedQuestion& q)
 {
     return !q.multiple && q.answers == QStringList{"True", "False"};
@@ -51,6 +59,11 @@ ExportResult writeGift(const std::vector<ImportedQuestion>& questions)
         // With pictures the texts go as HTML, which can show them; without, as plain text.
         const bool html = !q.pictures.empty();
         auto text = [&](const QString& plain) { return escaped(html ? plainToHtml(plain) : plain); };
+        // An answer or feedback that starts with "[" gets its format named, so that it is not read as one.
+        auto part = [&](const QString& plain) {
+            const QString t = text(plain);
+            return t.startsWith('[') ? (html ? "[html]" : "[plain]") + t : t;
+        };
         QString questionText = text(q.text);
         for (const ImportedPicture& p : q.pictures) {
             bool isNew = false;
@@ -59,19 +72,21 @@ ExportResult writeGift(const std::vector<ImportedQuestion>& questions)
                 result.companions.push_back({path, p.bytes});
             questionText += escaped("<br><img src=\"" + path.toHtmlEscaped() + "\">");
         }
+        // A text without a marker is Moodle's auto-format, where markup would show as HTML.
+        const auto markup = [](const QString& t) { return t.contains('<') || t.contains('&'); };
         if (html)
             out += "[html]";
-        else if (q.text.startsWith('[') || q.text.startsWith("//"))
+        else if (q.text.startsWith('[') || q.text.startsWith("//") || markup(q.text) || markup(q.explanation) ||
+                 std::any_of(q.answers.begin(), q.answers.end(), markup))
             out += "[plain]";
         out += questionText + " {\n";
         if (isTrueFalse(q)) {
             out += q.keys[0] ? "\tTRUE\n" : "\tFALSE\n";
         } else {
-            const int keys = q.keyCount();
             for (int i = 0; i < q.answers.size(); ++i) {
-                const QString answer = text(q.answers[i]);
+                const QString answer = part(q.answers[i]);
                 if (q.multiple)
-                    out += "\t~" + weight(q.keys[i] ? 100.0 / keys : 0) + answer + "\n";
+                    out += "\t~" + weight(answerPercent(q, i)) + answer + "\n";
                 else if (q.keys[i])
                     out += "\t=" + (answer.startsWith('%') ? weight(100) : QString()) + answer + "\n";
                 else
@@ -79,7 +94,7 @@ ExportResult writeGift(const std::vector<ImportedQuestion>& questions)
             }
         }
         if (!q.explanation.isEmpty())
-            out += "\t####" + text(q.explanation) + "\n";
+            out += "\t####" + part(q.explanation) + "\n";
         out += "}\n\n";
         ++result.written;
     }

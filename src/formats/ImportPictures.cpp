@@ -35,7 +35,7 @@ void skipUnreadablePictures(ImportResult& result)
         if (problem.isEmpty())
             kept.push_back(std::move(q));
         else
-            result.skip(q.line, problem);
+            result.skip(q.line, problem, q.text);
     }
     result.questions = std::move(kept);
     result.recount();

@@ -13,7 +13,7 @@ void ImportResult::take(ImportedQuestion question)
 {
     const QString problem = questionProblem(question);
     if (!problem.isEmpty()) {
-        skip(question.line, problem);
+        skip(question.line, problem, question.text);
         return;
     }
     if (question.pictures.size() > MaxPictures) {
@@ -29,13 +29,14 @@ void ImportResult::take(ImportedQuestion question)
         return;
     }
     const int line = question.line;
+    const QString text = question.text; // shared, not copied: named only if the receiver refuses
     const QStringList category = question.category;
     const bool pictures = !question.pictures.empty();
     const QString refused = receiver(std::move(question));
     if (refused.isEmpty())
         count(category, pictures);
     else
-        skip(line, refused);
+        skip(line, refused, text);
 }
 
 int ImportResult::taken() const
@@ -77,6 +78,37 @@ bool sameCategory(const QStringList& a, const QStringList& b)
     return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
+QString firstWords(const QString& text)
+{
+    constexpr int Words = 6;
+    constexpr int Characters = 48;
+    const QString simple = text.left(Characters * 4).simplified();
+    qsizetype end = 0;
+    for (int w = 0; w < Words && end >= 0 && end < simple.size(); ++w)
+        end = simple.indexOf(u' ', end + 1);
+    QString words = end < 0 ? simple : simple.left(end);
+    if (words.size() > Characters)
+        words = words.left(Characters).trimmed();
+    return words.size() < simple.size() ? words + "..." : words;
+}
+
+QString withArticle(const QString& word)
+{
+    const bool vowel = !word.isEmpty() && QStringLiteral("aeiouAEIOU").contains(word[0]);
+    return (vowel ? "an " : "a ") + word;
+}
+
+QString countOf(qsizetype n, const QString& noun)
+{
+    return QString("%1 %2%3").arg(n).arg(noun).arg(n == 1 ? "" : "s");
+}
+
+QString placeOf(const SourceRemark& remark)
+{
+    const QString line = QString("line %1").arg(remark.line);
+    return remark.words.isEmpty() ? line : QString("%1, \"%2\"").arg(line, remark.words);
+}
+
 void sortByLine(std::vector<SourceRemark>& remarks)
 {
     std::stable_sort(remarks.begin(), remarks.end(),
@@ -96,13 +128,13 @@ QStringList reportLines(const ImportResult& result)
         head += QString(", read as %1").arg(result.encoding);
     lines << head;
     const int taken = result.taken();
-    lines << QString("Taken: %1 question%2").arg(taken).arg(taken == 1 ? "" : "s");
+    lines << "Taken: " + countOf(taken, "question");
     for (const CategoryCount& c : result.categories)
         lines << QString("  %1: %2").arg(c.name).arg(c.questions);
     if (!result.skipped.empty()) {
         lines << QString("Skipped: %1").arg(result.skipped.size());
         for (const SourceRemark& s : result.skipped)
-            lines << QString("  line %1: %2").arg(s.line).arg(s.text);
+            lines << QString("  %1: %2").arg(placeOf(s), s.text);
     }
     for (const SourceRemark& r : result.remarks)
         lines << QString("Note, line %1: %2").arg(r.line).arg(r.text);

@@ -11,7 +11,11 @@
 struct SourceRemark {
     int line = 0;
     QString text;
+    QString words; // the first words of a skipped question, so that it can be found
 };
+
+// The first few words of a text, on one line, "..." where it goes on.
+QString firstWords(const QString& text);
 
 // The questions taken in one category.
 struct CategoryCount {
@@ -41,8 +45,11 @@ struct ImportResult {
 
     // Checks the question against the store's rules and takes it, or names it as skipped.
     void take(ImportedQuestion question);
-    void skip(int line, const QString& reason) { skipped.push_back({line, reason}); }
-    void remark(int line, const QString& text) { remarks.push_back({line, text}); }
+    void skip(int line, const QString& reason, const QString& words = QString())
+    {
+        skipped.push_back({line, reason, firstWords(words)});
+    }
+    void remark(int line, const QString& text) { remarks.push_back({line, text, QString()}); }
     int taken() const;
     // The counts again from the questions kept, after some were let go.
     void recount();
@@ -50,6 +57,13 @@ struct ImportResult {
 private:
     void count(const QStringList& category, bool pictures);
 };
+
+// "a multichoice", "an essay": the word after the article it takes.
+QString withArticle(const QString& word);
+// "1 question", "3 questions".
+QString countOf(qsizetype n, const QString& noun);
+// Where a skipped record is, for a report: "line 3" or "line 3, \"First words...\"".
+QString placeOf(const SourceRemark& remark);
 
 // Sorts remarks by their line, those of one line kept in the order made.
 void sortByLine(std::vector<SourceRemark>& remarks);

@@ -9,6 +9,12 @@ int ImportedQuestion::keyCount() const
     return int(std::count(keys.begin(), keys.end(), true));
 }
 
+const ImportedPicture* ImportedQuestion::exhibit(int number) const
+{
+    const int index = number - (onlySecondExhibit ? 2 : 1);
+    return index >= 0 && index < int(pictures.size()) ? &pictures[size_t(index)] : nullptr;
+}
+
 namespace {
 
 // Too short to pass any field's limit, however many bytes of UTF-8 (three at most) each character

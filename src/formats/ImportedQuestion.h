@@ -25,10 +25,14 @@ struct ImportedQuestion {
     // The category path, outermost first, without Moodle's "$course$/top/" prefix.
     QStringList category;
     std::vector<ImportedPicture> pictures;
+    // A question with only its second exhibit: its one picture is that one, and stays second.
+    bool onlySecondExhibit = false;
     // Where the record starts in the source (a text line or an XML line), 1-based.
     int line = 0;
 
     int keyCount() const;
+    // The picture shown as exhibit 1 or 2, none where the question has no such exhibit.
+    const ImportedPicture* exhibit(int number) const;
 };
 
 // Why the question cannot become an item (no key, too many answers, a text over the store's limits,

@@ -31,9 +31,12 @@ private:
     bool addPictures(const Node& question, int line, const QStringList& images, ImportedQuestion& q);
     std::optional<QByteArray> base64(QByteArrayView text, const QString& name, int line);
 
+    void skip(int line, const QString& reason) { result_.skip(line, reason, words_); }
+
     ImportResult& result_;
     const SourcePictures& pictures_;
     bool notUtf8_ = false;
+    QString words_; // the question's text, which names it when it is skipped
 };
 
 QString QuestionReader::string(QByteArrayView utf8)
@@ -65,11 +68,15 @@ void QuestionReader::read(const XmlElement& element, const QStringList& category
     const Node& question = element.root();
     const int line = element.line();
     notUtf8_ = false;
+    words_.clear();
     const QByteArrayView type = question.attribute("type");
-    if (type != "multichoice" && type != "truefalse") {
-        result_.skip(line, type.isEmpty()
-                               ? QString("the question has no type")
-                               : QString("is a %1 question: only choice questions are taken").arg(string(type)));
+    // "multichoiceset" is the all-or-nothing multiple response of a common plugin.
+    if (type != "multichoice" && type != "truefalse" && type != "multichoiceset") {
+        QStringList images;
+        words_ = plainOf(question.child("questiontext"), images);
+        skip(line, type.isEmpty()
+                       ? QString("the question has no type")
+                       : QString("is %1 question: only choice questions are taken").arg(withArticle(string(type))));
         return;
     }
     ImportedQuestion q;
@@ -77,10 +84,11 @@ void QuestionReader::read(const XmlElement& element, const QStringList& category
     q.category = category;
     QStringList images;
     q.text = plainOf(question.child("questiontext"), images);
+    words_ = q.text;
     q.explanation = plainOf(question.child("generalfeedback"), images);
     const bool ok = type == "truefalse" ? trueFalse(question, line, q, images) : choices(question, line, q, images);
     if (notUtf8_)
-        result_.skip(line, "the question holds bytes that are not UTF-8");
+        skip(line, "the question holds bytes that are not UTF-8");
     else if (ok && addPictures(question, line, images, q))
         result_.take(std::move(q));
 }
@@ -103,11 +111,12 @@ bool QuestionReader::choices(const Node& question, int line, ImportedQuestion& q
 {
     const std::vector<const Node*> answers = question.childrenNamed("answer");
     if (int(answers.size()) > MaxAnswers) {
-        result_.skip(line, QString("has %1 answers; at most %2 are taken").arg(answers.size()).arg(MaxAnswers));
+        skip(line, QString("has %1 answers; at most %2 are taken").arg(answers.size()).arg(MaxAnswers));
         return false;
     }
     const QByteArrayView single = question.textAt("single").trimmed();
-    q.multiple = single.compare("false", Qt::CaseInsensitive) == 0 || single == "0";
+    q.multiple = question.attribute("type") == "multichoiceset" || single.compare("false", Qt::CaseInsensitive) == 0 ||
+                 single == "0";
     std::array<double, MaxAnswers> fractions{};
     for (size_t i = 0; i < answers.size(); ++i)
         fractions[i] = fractionOf(answers[i]);
@@ -126,14 +135,14 @@ bool QuestionReader::trueFalse(const Node& question, int line, ImportedQuestion&
     for (const Node* a : question.childrenNamed("answer")) {
         const QString text = plainOf(a, images).toLower();
         if (text != "true" && text != "false") {
-            result_.skip(line, QString("a true/false answer reads \"%1\", not true or false").arg(text));
+            skip(line, QString("a true/false answer reads \"%1\", not true or false").arg(text));
             return false;
         }
         if (fractionOf(a) > 0)
             q.keys[text == "true" ? 0 : 1] = true;
     }
     if (q.keyCount() > 1) {
-        result_.skip(line, "both true and false are marked right");
+        skip(line, "both true and false are marked right");
         return false;
     }
     return true;
@@ -148,7 +157,7 @@ std::optional<QByteArray> QuestionReader::base64(QByteArrayView text, const QStr
     const QByteArray::FromBase64Result decoded =
         QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty()) {
-        result_.skip(line, QString("the picture \"%1\" is not valid base64").arg(name));
+        skip(line, QString("the picture \"%1\" is not valid base64").arg(name));
         return std::nullopt;
     }
     return decoded.decoded;
@@ -180,7 +189,7 @@ bool QuestionReader::addPictures(const Node& question, int line, const QStringLi
                 return full == name || fileName == name;
             });
             if (file == files.end()) {
-                result_.skip(line, QString("the picture \"%1\" is not in the file").arg(name));
+                skip(line, QString("the picture \"%1\" is not in the file").arg(name));
                 return false;
             }
             const std::optional<QByteArray> bytes = base64((*file)->text(), name, line);
@@ -194,7 +203,7 @@ bool QuestionReader::addPictures(const Node& question, int line, const QStringLi
             const std::optional<ImportedPicture> picture =
                 pictures_.read(QUrl::fromPercentEncoding(source.toUtf8()), &problem);
             if (!picture) {
-                result_.skip(line, problem);
+                skip(line, problem);
                 return false;
             }
             q.pictures.push_back(*picture);
@@ -213,7 +222,7 @@ bool QuestionReader::addPictures(const Node& question, int line, const QStringLi
         QString problem;
         const std::optional<ImportedPicture> picture = pictures_.read(oldImage, &problem);
         if (!picture) {
-            result_.skip(line, problem);
+            skip(line, problem);
             return false;
         }
         q.pictures.push_back(*picture);

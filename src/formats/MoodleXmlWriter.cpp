@@ -84,10 +84,9 @@ ExportResult writeMoodleXml(const std::vector<ImportedQuestion>& questions)
             xml.writeTextElement("shuffleanswers", "false");
             xml.writeTextElement("answernumbering", "abc");
         }
-        const int keys = q.keyCount();
         for (int i = 0; i < q.answers.size(); ++i) {
             xml.writeStartElement("answer");
-            xml.writeAttribute("fraction", q.keys[i] ? QString::number(100.0 / (q.multiple ? keys : 1), 'g', 7) : "0");
+            xml.writeAttribute("fraction", QString::number(answerPercent(q, i), 'g', 7));
             xml.writeAttribute("format", trueFalse ? "moodle_auto_format" : "html");
             xml.writeTextElement("text", trueFalse ? q.answers[i].toLower() : plainToHtml(q.answers[i]));
             xml.writeStartElement("feedback");

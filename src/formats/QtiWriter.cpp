@@ -95,9 +95,50 @@ QByteArray itemXml(const ImportedQuestion& q, const QString& identifier, const Q
     return bytes;
 }
 
-// The test groups the items by category, one assessmentSection each, so the categories come back.
+// A category's section: its items, and the sections of the categories below it.
+struct TestSection {
+    QString title;
+    std::vector<int> items;
+    std::vector<TestSection> children;
+
+    TestSection& child(const QString& name)
+    {
+        for (TestSection& c : children)
+            if (c.title == name)
+                return c;
+        children.push_back({name, {}, {}});
+        return children.back();
+    }
+};
+
+void writeSection(QXmlStreamWriter& xml, const TestSection& section, const QStringList& hrefs, int& sections)
+{
+    xml.writeStartElement("assessmentSection");
+    xml.writeAttribute("identifier", QString("section%1").arg(++sections));
+    xml.writeAttribute("title", section.title);
+    xml.writeAttribute("visible", "true");
+    for (const int i : section.items) {
+        xml.writeEmptyElement("assessmentItemRef");
+        xml.writeAttribute("identifier", QFileInfo(hrefs[i]).completeBaseName());
+        xml.writeAttribute("href", hrefs[i]);
+    }
+    for (const TestSection& c : section.children)
+        writeSection(xml, c, hrefs, sections);
+    xml.writeEndElement();
+}
+
+// The test groups the items by category, a section for each part of its path shared by the categories
+// below it, so the categories come back.
 QByteArray testXml(const std::vector<ImportedQuestion>& questions, const QStringList& hrefs)
 {
+    TestSection top;
+    for (size_t i = 0; i < questions.size(); ++i) {
+        const QStringList& category = questions[i].category;
+        TestSection* section = &top;
+        for (const QString& part : category.isEmpty() ? QStringList{QString()} : category)
+            section = &section->child(part);
+        section->items.push_back(int(i));
+    }
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
     xml.setAutoFormatting(true);
@@ -111,22 +152,8 @@ QByteArray testXml(const std::vector<ImportedQuestion>& questions, const QString
     xml.writeAttribute("navigationMode", "nonlinear");
     xml.writeAttribute("submissionMode", "simultaneous");
     int sections = 0;
-    for (size_t i = 0; i < questions.size();) {
-        const QStringList category = questions[i].category;
-        for (const QString& part : category.isEmpty() ? QStringList{QString()} : category) {
-            xml.writeStartElement("assessmentSection");
-            xml.writeAttribute("identifier", QString("section%1").arg(++sections));
-            xml.writeAttribute("title", part);
-            xml.writeAttribute("visible", "true");
-        }
-        for (; i < questions.size() && questions[i].category == category; ++i) {
-            xml.writeEmptyElement("assessmentItemRef");
-            xml.writeAttribute("identifier", QFileInfo(hrefs[int(i)]).completeBaseName());
-            xml.writeAttribute("href", hrefs[int(i)]);
-        }
-        for (int k = 0; k < std::max<int>(1, category.size()); ++k)
-            xml.writeEndElement();
-    }
+    for (const TestSection& c : top.children)
+        writeSection(xml, c, hrefs, sections);
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();

@@ -176,9 +176,10 @@ std::optional<QuestionFormat> detectFormat(const QByteArray& bytes, QString* why
     }
     if (hasCsvHeader(start))
         return QuestionFormat::Csv;
-    static const QRegularExpression answerLine(R"(^\s*ANSWER\s*:\s*[A-Za-z]\s*$)",
-                                               QRegularExpression::MultilineOption |
-                                                   QRegularExpression::CaseInsensitiveOption);
+    // Any answer line counts, "ANSWER: A, C" too: a file of questions the reader then skips one by one
+    // is still reported question by question.
+    static const QRegularExpression answerLine(R"(^\s*ANSWER\s*:)", QRegularExpression::MultilineOption |
+                                                                        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression giftBlock(R"(\{[^{}]*\})");
     // Most GIFT files have no "ANSWER" at all, and then one answer block tells them; counting the
     // blocks of a whole megabyte is only needed to weigh them against Aiken's lines.

@@ -16,6 +16,11 @@ ExportResult writeMoodleXml(const std::vector<ImportedQuestion>& questions);
 // assessmentTest with a section per category, and the pictures in "pictures/", all inside it.
 ExportResult writeQti(const std::vector<ImportedQuestion>& questions);
 
+// The weight in percent an answer gets where a format weighs answers: in a multiple-response
+// question the right ones share 100 and the wrong ones -100, as Moodle advises, so that ticking every
+// box scores nothing; in a single-response one the key has 100.
+double answerPercent(const ImportedQuestion& question, int answer);
+
 // A two-answer single-response item "True"/"False": the formats that have a true/false kind write it so.
 bool isTrueFalse(const ImportedQuestion& question);
 

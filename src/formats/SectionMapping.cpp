@@ -13,10 +13,11 @@ int presetSection(const QStringList& category)
     for (int s = 0; s < SectionCount; ++s)
         if (name.compare(SectionNames()[s], Qt::CaseInsensitive) == 0)
             return s + 1;
-    static const QRegularExpression numbered(R"(^(?:section\s*)?([1-6])(?![0-9.]*[0-9]))",
+    // "3", "3. Networks" or "Section 3": a number that only starts a word ("3D modelling") is no section.
+    static const QRegularExpression numbered(R"(^(?:section\s*([1-6])(?![0-9]|\.[0-9])|([1-6])(?:\.(?![0-9])|$)))",
                                              QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch m = numbered.match(name); m.hasMatch())
-        return m.captured(1).toInt();
+        return (m.captured(1) + m.captured(2)).toInt();
     return 0;
 }
 

@@ -46,9 +46,10 @@ std::vector<ImportedQuestion> readTable(const QString& tablePath, Session& sessi
             if (!f || f->asString().isEmpty())
                 continue;
             QString problem;
-            if (const std::optional<ImportedPicture> p = pictures.read(f->asString(), &problem))
+            if (const std::optional<ImportedPicture> p = pictures.read(f->asString(), &problem)) {
+                q.onlySecondExhibit = q.pictures.empty() && QLatin1String(field) == QLatin1String("PICT2");
                 q.pictures.push_back(*p);
-            else
+            } else
                 report << QString("question %1: %2; written without it").arg(q.line).arg(problem);
         }
         questions.push_back(q);
@@ -121,6 +122,13 @@ QString exportFormatFilter(const QString& option)
 QString exportFileName(const QString& option)
 {
     return exportFile(option).suggested;
+}
+
+QString withFormatExtension(const QString& path, const QString& option)
+{
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + "." + QFileInfo(exportFileName(option)).suffix();
 }
 
 TableExportOutcome exportTable(const QString& format, const QString& tablePath, const QString& output,

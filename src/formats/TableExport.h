@@ -23,6 +23,9 @@ QString exportFormatName(const QString& option);
 QString exportFormatFilter(const QString& option);
 // The name the save dialog offers ("questions.gift", "questions.zip" for a QTI package).
 QString exportFileName(const QString& option);
+// The path as typed, with the format's extension added when the name has none ("questions" ->
+// "questions.gift").
+QString withFormatExtension(const QString& path, const QString& option);
 
 // Writes the questions of a bank or a user set (a table file), or only the one with the id, in a format
 // of exportFormatOptions() ("qti": the output is a zip package holding the items and their pictures),

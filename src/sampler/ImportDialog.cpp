@@ -73,7 +73,9 @@ ImportDialog::ImportDialog(const ImportSource& source, int existingItems, QWidge
     skippedList = new QListWidget(this);
     skippedList->setAccessibleName("Skipped records");
     for (const SourceRemark& r : source.result.skipped)
-        skippedList->addItem(QString("Line %1 skipped: %2").arg(r.line).arg(r.text));
+        skippedList->addItem(QString("Line %1 skipped%2: %3")
+                                 .arg(r.line)
+                                 .arg(r.words.isEmpty() ? QString() : QString(" (\"%1\")").arg(r.words), r.text));
     for (const SourceRemark& r : source.result.remarks)
         skippedList->addItem(QString("Line %1, note: %2").arg(r.line).arg(r.text));
     if (skippedList->count() == 0)
@@ -98,7 +100,8 @@ ImportDialog::ImportDialog(const ImportSource& source, int existingItems, QWidge
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(head);
-    layout->addWidget(buddyLabel(QString("&Categories (%1 questions):").arg(questions_), categoryList, this));
+    layout->addWidget(
+        buddyLabel(QString("&Categories (%1):").arg(countOf(questions_, "question")), categoryList, this));
     layout->addWidget(categoryList, 2);
     auto* sectionRow = new QHBoxLayout;
     sectionRow->addWidget(buddyLabel("&Section of the category:", sectionBox, this));
@@ -161,9 +164,9 @@ void ImportDialog::updateState()
     else if (!open.isEmpty())
         hint = QString("Choose a section for %1.").arg(open.join(", "));
     else if (replaceButton->isChecked())
-        hint = QString("%1 questions will replace your %2.").arg(questions_).arg(existingItems_);
+        hint = QString("%1 will replace your %2.").arg(countOf(questions_, "question")).arg(existingItems_);
     else
-        hint = QString("%1 questions will be added to your %2.").arg(questions_).arg(existingItems_);
+        hint = QString("%1 will be added to your %2.").arg(countOf(questions_, "question")).arg(existingItems_);
     hintLabel->setText(hint);
     importButton->setEnabled(questions_ > 0 && open.isEmpty());
 }

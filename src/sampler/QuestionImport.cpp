@@ -154,11 +154,12 @@ std::optional<int> storeImported(Table& userSet, const ImportSource& source, con
             if (withPictures)
                 for (size_t p = 0; p < 2; ++p) {
                     QString exhibit;
-                    if (p < q.pictures.size()) {
-                        const QByteArray& bytes = q.pictures[p].bytes;
+                    const size_t index = q.onlySecondExhibit ? p - 1 : p;
+                    if (index < q.pictures.size()) {
+                        const QByteArray& bytes = q.pictures[index].bytes;
                         exhibit = written.value(bytes.constData());
                         if (exhibit.isEmpty()) {
-                            const QString name = pictures.uniqueName(q.pictures[p].name);
+                            const QString name = pictures.uniqueName(q.pictures[index].name);
                             QString problem;
                             if (!pictures.write(name, bytes, &problem))
                                 throw VeldraError(QString("The question of line %1 cannot be imported: %2.")

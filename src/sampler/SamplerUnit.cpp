@@ -588,8 +588,8 @@ void TSamplerForm::importQuestions()
     if (showModal(&dialog) != ModalResult::OK)
         return;
     const int questions = source->result.taken();
-    QProgressDialog progress(QStringLiteral("Importing %1 questions...").arg(questions), QStringLiteral("Cancel"), 0,
-                             questions, this);
+    QProgressDialog progress(QStringLiteral("Importing %1...").arg(countOf(questions, QStringLiteral("question"))),
+                             QStringLiteral("Cancel"), 0, questions, this);
     progress.setWindowTitle(QStringLiteral("Import Questions"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
@@ -610,7 +610,10 @@ void TSamplerForm::importQuestions()
     }
     setPanelText(3, QStringLiteral(" Imported"));
     restoreCommands();
-    messageBox(MsgKind::Information, QStringLiteral("%1 questions were imported.").arg(*stored), MsgButtons::OK, this);
+    messageBox(MsgKind::Information,
+               QStringLiteral("%1 %2 imported.")
+                   .arg(countOf(*stored, QStringLiteral("question")), *stored == 1 ? "was" : "were"),
+               MsgButtons::OK, this);
 }
 
 void TSamplerForm::restoreCommands()
@@ -629,7 +632,8 @@ void TSamplerForm::exportQuestions()
     if (showModal(&dialog) != ModalResult::OK)
         return;
     const QString format = dialog.format();
-    const QString output = saveFileDialog(exportFormatFilter(format), exportFileName(format), this);
+    const QString output =
+        withFormatExtension(saveFileDialog(exportFormatFilter(format), exportFileName(format), this), format);
     if (output.isEmpty())
         return;
     const qint64 current = table.fieldByName(QStringLiteral("Q_ID")).asInteger();

@@ -45,6 +45,7 @@ void TakenQuestions::add(const ImportedQuestion& question)
     entry.line = question.line;
     entry.firstPicture = quint32(pictures_.size());
     entry.pictureCount = quint8(question.pictures.size());
+    entry.onlySecondExhibit = question.onlySecondExhibit;
     pictures_.insert(pictures_.end(), question.pictures.begin(), question.pictures.end());
     entries_.push_back(entry);
 }
@@ -64,6 +65,7 @@ TakenQuestions::Question TakenQuestions::at(size_t index) const
     q.line = entry.line;
     const auto first = pictures_.begin() + entry.firstPicture;
     q.pictures.assign(first, first + entry.pictureCount);
+    q.onlySecondExhibit = entry.onlySecondExhibit;
     return q;
 }
 

@@ -25,6 +25,7 @@ public:
         int category = 0; // in categories()
         int line = 0;
         std::vector<ImportedPicture> pictures;
+        bool onlySecondExhibit = false;
     };
 
     void add(const ImportedQuestion& question);
@@ -41,6 +42,7 @@ private:
         std::array<bool, MaxAnswers> keys{};
         bool multiple = false;
         quint8 pictureCount = 0;
+        bool onlySecondExhibit = false;
         int category = 0;
         int line = 0;
         quint32 firstPicture = 0;

@@ -275,13 +275,28 @@ void Table::checkStamp()
 
 void Table::readColumns()
 {
-    columns_.clear();
-    keyColumn_ = -1;
-    SqliteStatement info(db_, QString("PRAGMA table_info(%1)").arg(quoteIdentifier(sqlTable_)), fileName_);
-    while (info.step()) {
-        columns_.push_back(info.column(1).toString());
-        if (info.columnInt(5) == 1)
-            keyColumn_ = int(columns_.size()) - 1;
+    const auto read = [this] {
+        columns_.clear();
+        keyColumn_ = -1;
+        SqliteStatement info(db_, QString("PRAGMA table_info(%1)").arg(quoteIdentifier(sqlTable_)), fileName_);
+        while (info.step()) {
+            columns_.push_back(info.column(1).toString());
+            if (info.columnInt(5) == 1)
+                keyColumn_ = int(columns_.size()) - 1;
+        }
+    };
+    read();
+    // A file of no name this program gives (a bank saved as "networks.DAT") holds its one table
+    // under the name it was made with.
+    if (columns_.empty() && !tableDefForFile(fileName_)) {
+        SqliteStatement tables(db_, "SELECT name FROM sqlite_master WHERE type = 'table'", fileName_);
+        QStringList names;
+        while (tables.step())
+            names << tables.column(0).toString();
+        if (names.size() == 1) {
+            sqlTable_ = names.first();
+            read();
+        }
     }
     if (columns_.empty())
         throw DamagedFileError(QString("The table file \"%1\" holds no table \"%2\".").arg(fileName_, sqlTable_));

@@ -72,6 +72,30 @@ void TestAiken::skippedRecords_data()
                                 << QStringList{"line 1: has no options \"A.\", \"B.\", ..."} << 1;
     QTest::newRow("one option") << "Bad\nA. a\nANSWER: A\n" + good
                                 << QStringList{"line 1: must hold at least 2 answers, not 1"} << 1;
+    // A question that cannot be read ends where the next one starts, as in Moodle's importer.
+    QTest::newRow("several keys with a space") << "Bad\nA. a\nB. b\nANSWER: A, B\n" + good
+                                               << QStringList{"line 1: the answer line \"ANSWER: A, B\" is not "
+                                                              "\"ANSWER: X\" with one letter"}
+                                               << 1;
+    QTest::newRow("answer line without a colon") << "Bad\nA. a\nB. b\nAnswer - B\n\n" + good
+                                                 << QStringList{"line 1: the answer line \"Answer - B\" is not "
+                                                                "\"ANSWER: X\" with one letter"}
+                                                 << 1;
+    QTest::newRow("a question without options before the next")
+        << "Bad, with no options\n\n" + good + "\nAlso bad\n\n" + good
+        << QStringList{"line 1: has no options and no \"ANSWER:\" line",
+                       "line 8: has no options and no \"ANSWER:\" line"}
+        << 2;
+    QTest::newRow("a broken question, then more")
+        << good + "\nBad\nA. a\nC. c\nANSWER: C\n\n" + good + "\nBad again\nA. a\nB. b\n\n" + good
+        << QStringList{"line 6: option C comes where B was expected",
+                       "line 16: has no \"ANSWER:\" line after its options"}
+        << 3;
+    QTest::newRow("every question of another kind")
+        << "Pick two\nA. a\nB. b\nC. c\nANSWER: A, C\n\nPick three\nA. a\nB. b\nC. c\nANSWER: A, B, C\n"
+        << QStringList{"line 1: the answer line \"ANSWER: A, C\" is not \"ANSWER: X\" with one letter",
+                       "line 7: the answer line \"ANSWER: A, B, C\" is not \"ANSWER: X\" with one letter"}
+        << 0;
 }
 
 void TestAiken::skippedRecords()

@@ -1,6 +1,7 @@
 #include "QuestionSummary.h"
 #include "formats/CsvCells.h"
 #include "formats/CsvReader.h"
+#include "formats/QuestionWriters.h"
 #include "formats/QuestionFormat.h"
 
 #include <QStringEncoder>
@@ -251,6 +252,14 @@ void TestCsvFormat::exhibitsAreReadBesideTheSheet()
     QCOMPARE(r.questions[0].pictures[0].name, QString("one.png"));
     QCOMPARE(r.questions[0].pictures[0].bytes, QByteArray("pictures/one.png"));
     QCOMPARE(r.questions[0].pictures[1].bytes, QByteArray("two.bmp"));
+
+    // A question with only its second exhibit keeps it second, read and written.
+    const ImportResult second = readCsv(Header + ",Q,a,b,,,,,A,,,two.bmp\r\n", SourcePictures(dir.path()));
+    QCOMPARE(second.questions.at(0).pictures.size(), size_t(1));
+    QVERIFY(!second.questions[0].exhibit(1));
+    QCOMPARE(second.questions[0].exhibit(2)->bytes, QByteArray("two.bmp"));
+    const QString written = QString::fromUtf8(writeCsv(second.questions).bytes);
+    QVERIFY2(written.contains(",A,,,pictures/two.bmp\r\n"), qPrintable(written));
 }
 
 QTEST_GUILESS_MAIN(TestCsvFormat)

@@ -71,8 +71,32 @@ void TestGift::grammar_data()
                                   << "The _____ sat on the mat. | cat;dog | keys A | single |  | ";
     QTest::newRow("[plain] keeps markup as text") << "[plain]Is <b> a tag? {=yes ~no}"
                                                   << "Is <b> a tag? | yes;no | keys A | single |  | ";
-    QTest::newRow("no prefix keeps markup as text") << "Is <b> bold? {=yes ~no}"
-                                                    << "Is <b> bold? | yes;no | keys A | single |  | ";
+    // Without a marker a text is in Moodle's auto-format, where HTML shows as HTML.
+    QTest::newRow("no prefix shows HTML as HTML") << "Is <b>this</b> bold? {=<p>respuesta 1</p> ~no}"
+                                                  << "Is this bold? | respuesta 1;no | keys A | single |  | ";
+    QTest::newRow("no prefix: line breaks stay with HTML") << "First &amp; <i>one</i>\nsecond {=a ~b}"
+                                                           << "First & one\nsecond | a;b | keys A | single |  | ";
+    QTest::newRow("no prefix: a lone < is text") << "Is 3 < 4? {=yes ~no}"
+                                                 << "Is 3 < 4? | yes;no | keys A | single |  | ";
+    QTest::newRow("[moodle] is the auto-format") << "[moodle]Is <b>this</b> bold? {=yes ~no}"
+                                                 << "Is this bold? | yes;no | keys A | single |  | ";
+    QTest::newRow("an answer with a ~ is a choice even with ->") << "Which is the next node? {=p->next ~p.next ~*p}"
+                                                                 << "Which is the next node? | p->next;p.next;*p | "
+                                                                    "keys A | single |  | ";
+    QTest::newRow("answers in a format of their own") << "[html]<p>Colour?</p> {=[plain]<blue> ~[html]<b>red</b>}"
+                                                      << "Colour? | <blue>;red | keys A | single |  | ";
+    QTest::newRow("[plain] answer in a plain question") << "Colour? {=[plain]blue ~[markdown]*red*}"
+                                                        << "Colour? | blue;*red* | keys A | single |  | ";
+    QTest::newRow("feedback in a format of its own") << "Q {=yes#[html]<b>Right</b> ~no####[plain]<i>why</i>}"
+                                                     << "Q | yes;no | keys A | single | <i>why</i> | ";
+    QTest::newRow("general feedback in the question's format") << "[html]Q {=yes ~no####<p>Because</p>}"
+                                                               << "Q | yes;no | keys A | single | Because | ";
+    QTest::newRow("feedback over several lines") << "Q {\n=yes#Right,\nwell done\n~no#Wrong,\nsorry\n####It is\nyes.\n}"
+                                                 << "Q | yes;no | keys A | single | It is\nyes. | ";
+    QTest::newRow("text before the first answer is a wrong one") << "Q {maybe ~no =yes}"
+                                                                 << "Q | maybe;no;yes | keys C | single |  | ";
+    QTest::newRow("T with feedback") << "Sky is blue {T#No, it is.#Yes.}"
+                                     << "Sky is blue | True;False | keys A | single |  | ";
     QTest::newRow("[markdown] is kept as written") << "[markdown]Is *this* bold? {=yes ~no}"
                                                    << "Is *this* bold? | yes;no | keys A | single |  | ";
     QTest::newRow("[html] is made plain, answers too")
@@ -124,6 +148,11 @@ void TestGift::skippedRecords_data()
                                   << 1;
     QTest::newRow("numerical") << good + "\n\nHow many? {#4:1}"
                                << QStringList{"line 3: is a numerical question: only choice questions are taken"} << 1;
+    // Moodle takes only the four words in capitals for true and false.
+    QTest::newRow("true in lower case") << "Sky is blue {true}\n\n" + good
+                                        << QStringList{"line 1: is a short-answer question (no \"~\" answers): only "
+                                                       "choice questions are taken"}
+                                        << 1;
     QTest::newRow("matching") << "Match {=a -> 1 =b -> 2 =c -> 3}\n\n" + good
                               << QStringList{"line 1: is a matching question: only choice questions are taken"} << 1;
     QTest::newRow("description") << "Just some words.\n\n" + good

@@ -56,6 +56,13 @@ void TestMoodleXml::grammar_data()
     QTest::addColumn<QString>("questions");
     QTest::addColumn<QStringList>("expected");
 
+    // The all-or-nothing plugin's kind, as its export writes it: right answers 100, wrong ones 0.
+    QTest::newRow("multichoiceset")
+        << "<question type=\"multichoiceset\"><name><text>n</text></name><questiontext format=\"html\"><text>"
+           "<![CDATA[<p>Which are odd?</p>]]></text></questiontext><shuffleanswers>true</shuffleanswers>"
+           "<answernumbering>abc</answernumbering>" +
+               answer(100, "1") + answer(0, "2") + answer(100, "3") + "</question>\n"
+        << QStringList{"Which are odd? | 1;2;3 | keys AC | multiple |  | "};
     QTest::newRow("single") << multichoice("Q?", TwoAnswers, "<single>true</single>")
                             << QStringList{"Q? | yes;no | keys A | single |  | "};
     QTest::newRow("multiple with fractions")
@@ -145,7 +152,7 @@ void TestMoodleXml::skippedQuestions_data()
     QTest::newRow("other types")
         << "<question type=\"essay\"><questiontext><text>E</text></questiontext></question>\n" + good +
                "<question type=\"shortanswer\"/>\n<question type=\"matching\"/>\n"
-        << QStringList{"line 3: is a essay question: only choice questions are taken",
+        << QStringList{"line 3: is an essay question: only choice questions are taken",
                        "line 5: is a shortanswer question: only choice questions are taken",
                        "line 6: is a matching question: only choice questions are taken"};
     QTest::newRow("two full marks in a single")

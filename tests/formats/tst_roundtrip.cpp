@@ -1,6 +1,7 @@
 #include "QuestionSummary.h"
 #include "formats/QuestionFormat.h"
 #include "formats/QuestionWriters.h"
+#include "formats/ZipArchive.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -46,8 +47,9 @@ std::vector<ImportedQuestion> richQuestions()
                           {"Troubleshooting"}));
     qs.push_back(question("Six answers, all right", {"1", "2", "3", "4", "5", "6"}, "ABCDEF", true));
     qs.push_back(question("The sky is blue.", {"True", "False"}, "A", false, "Mostly.", {"TCP/IP", "Basics"}));
-    qs.push_back(question("[html] is where the text starts", {"%5% of it", "=1+1", "-1", "{braces} ~ = # : \\"}, "C",
-                          false, "\\n is no line break here"));
+    qs.push_back(question("[html] is where the text starts",
+                          {"%5% of it", "=1+1", "-1", "{braces} ~ = # : \\", "[html] <b>first</b>"}, "C", false,
+                          "\\n is no line break here"));
     ImportedQuestion pictured = question("Which picture?", {"left", "right"}, "B", false, "See both.", {"Planning"});
     pictured.pictures.push_back({"map.png", QByteArray("\x89PNG\r\n\x1a\nfirst", 13)});
     pictured.pictures.push_back({"map.png", QByteArray("second picture")});
@@ -84,12 +86,15 @@ std::vector<ImportedQuestion> asCarried(QuestionFormat format, std::vector<Impor
     std::vector<ImportedQuestion> carried;
     for (ImportedQuestion& q : qs) {
         if (format == QuestionFormat::Aiken) {
-            if (q.multiple || q.text.contains("\nA. "))
+            if (q.multiple)
                 continue;
             q.explanation.clear();
             q.category.clear();
             q.pictures.clear();
-            q.text.replace("\n\n", "\n");
+            QStringList lines = q.text.split('\n', Qt::SkipEmptyParts);
+            for (QString& line : lines)
+                line = line.trimmed();
+            q.text = lines.join(' ');
         }
         if (format == QuestionFormat::Csv && q.keyCount() == 1)
             q.multiple = false;
@@ -108,6 +113,9 @@ private slots:
     void backAsWritten();
     void whatIsNotCarriedIsNamed_data();
     void whatIsNotCarriedIsNamed();
+    void wrongAnswersWeighNegative();
+    void aikenQuestionOnOneLine();
+    void qtiTestHasASectionPerCategory();
 };
 
 void TestRoundTrip::backAsWritten_data()
@@ -159,13 +167,10 @@ void TestRoundTrip::whatIsNotCarriedIsNamed_data()
                                         "response: question 5"};
     QTest::newRow("Aiken") << QuestionFormat::Aiken
                            << QStringList{
-                                  "explanations: questions 1, 3, 4, 7, 8, 9, 12",
-                                  "categories: questions 1, 3, 4, 7, 9",
+                                  "explanations: questions 1, 3, 4, 7, 8, 9, 12", "categories: questions 1, 3, 4, 7, 9",
                                   "multiple response, which Aiken does not carry: not written: questions 2, 5, 6",
-                                  "blank lines in the question text: questions 3, 12",
-                                  "pictures: questions 9, 10",
-                                  "a line of the question reads like an option or an ANSWER line: not written: "
-                                  "question 11"};
+                                  "line breaks in the question text (written on one line): questions 3, 11, 12",
+                                  "pictures: questions 9, 10"};
 }
 
 void TestRoundTrip::whatIsNotCarriedIsNamed()
@@ -176,6 +181,52 @@ void TestRoundTrip::whatIsNotCarriedIsNamed()
     for (const SourceRemark& r : write(format, richQuestions()).notCarried)
         got << r.text;
     QCOMPARE(got, remarks);
+}
+
+void TestRoundTrip::wrongAnswersWeighNegative()
+{
+    // In Moodle a student who ticks every box of a multiple-response question scores nothing.
+    const std::vector<ImportedQuestion> qs{question("Pick", {"a", "b", "c", "d"}, "AB", true),
+                                           question("One", {"a", "b", "c"}, "B", false)};
+    const QString gift = QString::fromUtf8(writeGift(qs).bytes);
+    QVERIFY2(gift.contains("~%50%a\n\t~%50%b\n\t~%-50%c\n\t~%-50%d\n"), qPrintable(gift));
+    QVERIFY2(gift.contains("\t~a\n\t=b\n\t~c\n"), qPrintable(gift));
+    const QString xml = QString::fromUtf8(writeMoodleXml(qs).bytes);
+    QCOMPARE(xml.count("fraction=\"50\""), 2);
+    QCOMPARE(xml.count("fraction=\"-50\""), 2);
+    QCOMPARE(xml.count("fraction=\"100\""), 1);
+    QCOMPARE(xml.count("fraction=\"0\""), 2);
+}
+
+void TestRoundTrip::aikenQuestionOnOneLine()
+{
+    const ExportResult out = writeAiken({question("Read this:\n\n  int x = 1;\nWhat is x?", {"1", "2"}, "A", false)});
+    QCOMPARE(QString::fromUtf8(out.bytes), QString("Read this: int x = 1; What is x?\nA. 1\nB. 2\nANSWER: A\n\n"));
+}
+
+void TestRoundTrip::qtiTestHasASectionPerCategory()
+{
+    std::vector<ImportedQuestion> qs;
+    // As a bank lists them: the categories of two practice exams in turn.
+    for (int i = 0; i < 6; ++i)
+        qs.push_back(question(QString("Q%1").arg(i), {"a", "b"}, "A", false, QString(),
+                              {i % 2 ? "Practice Exam B" : "Practice Exam A", i < 4 ? "Planning" : "Connectivity"}));
+    const ExportResult out = writeQti(qs);
+    const ZipArchive zip(out.bytes);
+    QString problem;
+    const std::optional<QByteArray> test = zip.read("test.xml", &problem);
+    QVERIFY2(test, qPrintable(problem));
+    QStringList titles;
+    QXmlStreamReader xml(*test);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("assessmentSection"))
+            titles << xml.attributes().value("title").toString();
+    QCOMPARE(titles, (QStringList{"Practice Exam A", "Planning", "Connectivity", "Practice Exam B", "Planning",
+                                  "Connectivity"}));
+    const ImportResult back = readQuestions(out.bytes, QuestionFormat::Qti, SourcePictures());
+    QCOMPARE(summaries(back).size(), qsizetype(6));
+    for (size_t i = 0; i < qs.size(); ++i)
+        QCOMPARE(back.questions[i].category, qs[i].category);
 }
 
 QTEST_GUILESS_MAIN(TestRoundTrip)

@@ -30,6 +30,11 @@ void TestSectionMapping::presetByName_data()
     QTest::newRow("number out of range") << QStringList{"7 Wonders"} << 0;
     QTest::newRow("two digits") << QStringList{"12 Angry Men"} << 0;
     QTest::newRow("decimal") << QStringList{"3.5 questions"} << 0;
+    QTest::newRow("number starting a word") << QStringList{"3D modelling"} << 0;
+    QTest::newRow("number and a space") << QStringList{"3 Networking"} << 0;
+    QTest::newRow("Section N with more words") << QStringList{"Section 4: Connectivity"} << 4;
+    QTest::newRow("Section N.M") << QStringList{"Section 4.2"} << 0;
+    QTest::newRow("number and dot alone") << QStringList{"5."} << 5;
     QTest::newRow("Section 0") << QStringList{"Section 0"} << 0;
     QTest::newRow("none") << QStringList{} << 0;
     QTest::newRow("other name") << QStringList{"Routing"} << 0;

@@ -52,7 +52,7 @@ const char* const GiftFile = "$CATEGORY: Connectivity\n"
                              "\n"
                              "$CATEGORY: Misc\n"
                              "\n"
-                             "Pick the even numbers & <b>only</b> {~%50%2 ~%50%4 ~%-100%5}\n"
+                             "[plain]Pick the even numbers & <b>only</b> {~%50%2 ~%50%4 ~%-100%5}\n"
                              "\n"
                              "Write an essay on routing {}\n";
 
@@ -269,6 +269,7 @@ private slots:
     void exportAsksBeforeReplacingAFileItDidNotWrite_data();
     void exportAsksBeforeReplacingAFileItDidNotWrite();
     void exportWritesNoPictureThroughALink();
+    void exportAddsTheFormatsExtension();
     void exportAfterEmptyingTheSet();
 
     void keyboardAndNames();
@@ -328,7 +329,8 @@ void TestImport::dialogShowsWhatTheFileHolds()
     QCOMPARE(format, QString("GIFT, read as UTF-8"));
     QCOMPARE(categories, (QStringList{"Connectivity | 1 | 4 Connectivity", "Misc | 1 | (none chosen)"}));
     QCOMPARE(skipped.size(), 1);
-    QVERIFY2(skipped[0].startsWith("Line 9 skipped: "), qPrintable(skipped[0]));
+    QCOMPARE(skipped[0], QString("Line 9 skipped (\"Write an essay on routing\"): is an essay question (empty "
+                                 "answers): only choice questions are taken"));
     // Until every category has a section, nothing can be imported.
     QVERIFY(!importEnabled);
     QCOMPARE(hint, QString("Choose a section for \"Misc\"."));
@@ -358,7 +360,7 @@ void TestImport::importAddsAfterTheHighestId()
     QCOMPARE(rows[3].text, QString("Which port does SSH use?"));
     QCOMPARE(rows[4].id, 14);
     QCOMPARE(rows[4].section, 6);
-    // Texts come in as they were written: markup of a plain GIFT text stays text.
+    // Texts come in as they were written: markup of a [plain] GIFT text stays text.
     QCOMPARE(rows[4].text, QString("Pick the even numbers & <b>only</b>"));
     QCOMPARE(t.program.messages.last(), QString("2 questions were imported."));
     // The sampler shows the new items.
@@ -578,7 +580,7 @@ void TestImport::whatTheDialogShowedIsStored()
         d->importButton->click();
     };
     t.importFile("questions.gift", "$CATEGORY: Connectivity\n\n[html]<img src=\"port.png\"> Which port is SSH? {=22 ~23}\n");
-    QCOMPARE(t.program.messages, QStringList{"1 questions were imported."});
+    QCOMPARE(t.program.messages, QStringList{"1 question was imported."});
     const QList<Row> rows = storedRows();
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows[3].text, QString("Which port is SSH?"));
@@ -954,6 +956,20 @@ void TestImport::exportWritesTheChosenItems()
     if (format == "qti")
         QCOMPARE(QDir(t.program.folder.file("out")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList{"questions.zip"});
+}
+
+void TestImport::exportAddsTheFormatsExtension()
+{
+    ImportUnderTest t(std::vector<TestQuestion>{});
+    t.importFile("pictures.xml", moodleWithPictures());
+    t.inExport = [&](ExportDialog* d) {
+        d->formatBox->setCurrentIndex(d->formatBox->findData("moodlexml"));
+        d->exportButton->click();
+    };
+    QDir().mkpath(t.program.folder.file("out"));
+    t.answerFile = t.program.folder.file("out/mine");
+    SamplerForm->exportAct->trigger();
+    QCOMPARE(QDir(t.program.folder.file("out")).entryList(QDir::Files), QStringList{"mine.xml"});
 }
 
 void TestImport::failedExportKeepsTheOldFile()

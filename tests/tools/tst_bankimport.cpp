@@ -106,6 +106,9 @@ private slots:
     void refusals();
     void sampleBankComesBack_data();
     void sampleBankComesBack();
+    void bankOfAnyNameIsExported();
+    void pictureFolderIsMadeWhenMissing();
+    void secondExhibitStaysSecond();
 };
 
 void TestBankImport::sectionsFromNamesAndOptions_data()
@@ -156,19 +159,23 @@ void TestBankImport::sectionsFromNamesAndOptions()
 void TestBankImport::reportNamesSkippedRecords()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("q.txt"), "$CATEGORY: Planning\n\nGood {=a ~b}\n\nWrite {}\n\nBad {~a ~b}\n");
+    writeFile(dir.filePath("q.txt"), "$CATEGORY: Planning\n\nGood {=a ~b}\n\nWrite {}\n\nBad {~a ~b}\n\n"
+                                     "::T::[html]<p>A question whose text runs on for a while</p> {#1}\n");
     const Run run = bankc({dir.filePath("q.txt"), dir.path(), dir.filePath("veldra.DAT")});
     QCOMPARE(run.exitCode, 0);
-    const QStringList expected{"Format: GIFT, read as UTF-8",
-                               "Taken: 1 question",
-                               "  Planning: 1",
-                               "Skipped: 2",
-                               "  line 5: is an essay question (empty answers): only choice questions are taken",
-                               "  line 7: a multiple-response question needs at least one correct answer",
-                               "Written per section:",
-                               "  1 Planning: 1",
-                               "Written per practice exam:",
-                               "  Practice Exam A: 1"};
+    const QStringList expected{
+        "Format: GIFT, read as UTF-8",
+        "Taken: 1 question",
+        "  Planning: 1",
+        "Skipped: 3",
+        "  line 5, \"Write\": is an essay question (empty answers): only choice questions are taken",
+        "  line 7, \"Bad\": a multiple-response question needs at least one correct answer",
+        "  line 9, \"A question whose text runs on...\": is a numerical question: only choice "
+        "questions are taken",
+        "Written per section:",
+        "  1 Planning: 1",
+        "Written per practice exam:",
+        "  Practice Exam A: 1"};
     QCOMPARE(run.out.split('\n').mid(0, expected.size()), expected);
 }
 
@@ -198,7 +205,8 @@ void TestBankImport::embeddedPicturesGoIntoThePictureFolder()
             "<answer fraction=\"0\"><text>b</text></answer></question></quiz>");
     const Run run = bankc({dir.filePath("quiz.xml"), dir.filePath("pictures"), dir.filePath("veldra.DAT")});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.out.contains("line 1: the picture \"x.png\" cannot be read as a picture"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("line 1, \"Bad\": the picture \"x.png\" cannot be read as a picture"),
+             qPrintable(run.out));
     QCOMPARE(readFile(dir.filePath("pictures/map.png")), QByteArray("an older picture of the same name"));
     Table t;
     t.setSession(&testSession());
@@ -441,6 +449,58 @@ void TestBankImport::sampleBankComesBack()
         if (format == "csv" && expected[5].size() == 1)
             expected[3] = "single";
         QCOMPARE(got.join(" | "), expected.join(" | "));
+    }
+}
+
+void TestBankImport::bankOfAnyNameIsExported()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("q.gift"), "$CATEGORY: Planning\n\nQ1 {=a ~b}\n\nQ2 {~c =d}\n");
+    QCOMPARE(bankc({dir.filePath("q.gift"), dir.filePath("pictures"), dir.filePath("networks.DAT")}).exitCode, 0);
+    const Run out = bankc({"--export", "gift", dir.filePath("networks.DAT"), dir.filePath("back.gift")});
+    QVERIFY2(out.exitCode == 0, qPrintable(out.err));
+    const QString gift = QString::fromUtf8(readFile(dir.filePath("back.gift")));
+    QVERIFY2(gift.contains("Q1 {") && gift.contains("Q2 {"), qPrintable(gift));
+}
+
+void TestBankImport::pictureFolderIsMadeWhenMissing()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("q.csv"), "section,question,a,b,correct,exhibit1\n1,Q,a,b,A,p.png\n");
+    writeFile(dir.filePath("p.png"), png(Qt::green));
+    const Run run = bankc({dir.filePath("q.csv"), dir.filePath("new/pictures"), dir.filePath("veldra.DAT")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(readFile(dir.filePath("new/pictures/p.png")), png(Qt::green));
+    // A bank that is not written takes the folder it made away again.
+    const Run failed = bankc({dir.filePath("q.csv"), dir.filePath("other"), dir.filePath("missing/veldra.DAT")});
+    QCOMPARE(failed.exitCode, 1);
+    QVERIFY(!QFileInfo::exists(dir.filePath("other")));
+}
+
+void TestBankImport::secondExhibitStaysSecond()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("q.csv"), "section,question,a,b,correct,exhibit1,exhibit2\n1,Q,a,b,A,,p.png\n");
+    writeFile(dir.filePath("p.png"), png(Qt::green));
+    QCOMPARE(bankc({dir.filePath("q.csv"), dir.filePath("pictures"), dir.filePath("veldra.DAT")}).exitCode, 0);
+    const auto exhibits = [](const QString& table) {
+        Table t;
+        t.setSession(&testSession());
+        t.setTableName(table);
+        t.open();
+        t.first();
+        return t.fieldByName("PICT1").asString() + "|" + t.fieldByName("PICT2").asString();
+    };
+    QCOMPARE(exhibits(dir.filePath("veldra.DAT")), QString("|p.png"));
+    for (const char* format : {"csv", "json"}) {
+        QTemporaryDir out;
+        const QString file = out.filePath(QString("bank.") + format);
+        QVERIFY(bankc({"--export", format, dir.filePath("veldra.DAT"), file}).exitCode == 0);
+        // The JSON source names its pictures in the folder the export wrote them into.
+        const QString pictures = out.filePath(format == QLatin1String("json") ? "pictures" : "imported");
+        const Run in = bankc({file, pictures, out.filePath("veldra.DAT")});
+        QVERIFY2(in.exitCode == 0, qPrintable(in.err));
+        QCOMPARE(exhibits(out.filePath("veldra.DAT")), QString("|p.png"));
     }
 }
 
