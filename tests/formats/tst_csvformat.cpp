@@ -254,7 +254,7 @@ void TestCsvFormat::exhibitsAreReadBesideTheSheet()
     QCOMPARE(r.questions[0].pictures[1].bytes, QByteArray("two.bmp"));
 
     // A question with only its second exhibit keeps it second, read and written.
-    const ImportResult second = readCsv(Header + ",Q,a,b,,,,,A,,,two.bmp\r\n", SourcePictures(dir.path()));
+    const ImportResult second = readCsv((Header + ",Q,a,b,,,,,A,,,two.bmp\r\n").toUtf8(), SourcePictures(dir.path()));
     QCOMPARE(second.questions.at(0).pictures.size(), size_t(1));
     QVERIFY(!second.questions[0].exhibit(1));
     QCOMPARE(second.questions[0].exhibit(2)->bytes, QByteArray("two.bmp"));
