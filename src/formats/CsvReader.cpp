@@ -16,6 +16,36 @@ const QStringList& csvColumns()
 
 namespace {
 
+// The names the common Moodle CSV question plugins give the profile's columns: the question text,
+// "Answer 1" and "Answer 2" holding the right letters (a second for a second right answer), or one
+// "answer" beside a "choices" cell.
+const QHash<QString, QString>& columnAliases()
+{
+    static const QHash<QString, QString> aliases{
+        {"questiontext", "question"}, {"answer 1", "correct"}, {"answer", "correct"}, {"answer 2", "correct 2"}};
+    return aliases;
+}
+
+// Columns of those layouts that hold nothing this program keeps (the question's name, Moodle's
+// numbering and marks): left out without a remark.
+bool isQuietColumn(const QString& name)
+{
+    static const QStringList quiet{"questionname",      "answernumbering",   "correctfeedback",
+                                   "partiallycorrectfeedback", "incorrectfeedback", "defaultmark"};
+    return quiet.contains(name);
+}
+
+// A true/false row's key written as a word: "Y", "N", "yes", "no", "T", "F", "true", "false".
+std::optional<bool> trueFalseKey(const QString& cell)
+{
+    const QString word = cell.trimmed().toLower();
+    if (word == "y" || word == "yes" || word == "t" || word == "true")
+        return true;
+    if (word == "n" || word == "no" || word == "f" || word == "false")
+        return false;
+    return std::nullopt;
+}
+
 // The keys named by a "correct" cell ("B", "A;C", "a, c", "AC"), or none when it names something else.
 std::optional<std::array<bool, MaxAnswers>> keysOf(const QString& cell, QString* problem)
 {
@@ -76,8 +106,10 @@ ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, co
     QStringList leftOut;
     QStringList twice;
     for (int i = 0; i < header.size(); ++i) {
-        const QString name = header[i].trimmed().toLower();
-        if (!csvColumns().contains(name))
+        const QString name = columnAliases().value(header[i].trimmed().toLower(), header[i].trimmed().toLower());
+        if (isQuietColumn(name))
+            continue;
+        if (!csvColumns().contains(name) && name != "choices" && name != "correct 2")
             leftOut << header[i];
         else if (column.contains(name))
             twice << name;
@@ -96,8 +128,9 @@ ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, co
     else if (!twice.isEmpty())
         result.remark(1, QString("%1 columns come more than once; the first of each is read: %2")
                              .arg(QLocale(QLocale::English).toString(twice.size()), namedColumns(twice)));
+    const bool choices = column.contains("choices");
     for (const char* required : {"question", "a", "b", "correct"})
-        if (!column.contains(required)) {
+        if (!column.contains(required) && !(choices && QByteArrayView(required).size() == 1)) {
             result.skip(1, QString("the header row has no column \"%1\"").arg(required));
             return result;
         }
@@ -131,10 +164,32 @@ ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, co
                 last = n;
         for (int n = 0; n <= last; ++n)
             q.answers << cell(csvColumns()[2 + n]);
+        if (choices && q.answers.isEmpty()) {
+            for (const QString& choice : cell("choices").split(';'))
+                if (!choice.trimmed().isEmpty())
+                    q.answers << choice.trimmed();
+            last = int(q.answers.size()) - 1;
+        }
+        const QString correct = (cell("correct") + ' ' + cell("correct 2")).trimmed();
+        // A true/false row: no answers, or True and False, and its key as a word.
+        const std::optional<bool> trueKey = trueFalseKey(correct);
+        const bool trueFalse = (q.answers.isEmpty() || q.answers == QStringList{"True", "False"}) && trueKey;
+        if (trueFalse) {
+            q.answers = QStringList{"True", "False"};
+            last = 1;
+        }
+        // In the "choices" layout the answer may be the right choice's own text.
+        const qsizetype named = choices ? q.answers.indexOf(correct) : -1;
         QString problem;
-        const std::optional<std::array<bool, MaxAnswers>> keys = keysOf(cell("correct"), &problem);
+        std::optional<std::array<bool, MaxAnswers>> keys;
+        if (trueFalse || named >= 0) {
+            keys = std::array<bool, MaxAnswers>{};
+            (*keys)[trueFalse ? (*trueKey ? 0 : 1) : named] = true;
+        } else {
+            keys = keysOf(correct, &problem);
+        }
         if (!keys) {
-            result.skip(row.line, problem);
+            result.skip(row.line, problem, q.text);
             continue;
         }
         q.keys = *keys;

@@ -14,4 +14,8 @@ const QStringList& csvColumns();
 // Read from the bytes row by row (UTF-8, with or without its mark, Windows-1252 when the bytes are not
 // UTF-8, or UTF-16 with its mark): each question is handed to the receiver, when there is one, as it
 // is read. The result names the encoding.
+// The layouts of the common Moodle CSV question plugins are read too: "questiontext", "A" to "D" and
+// the right letters in "Answer 1" and "Answer 2", or the answers in one ";"-separated "choices" cell
+// and "answer" naming the right one by letter or by its text. A row without answers whose key is a
+// word (Y/N, yes/no, T/F, true/false) is a true/false question.
 ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, const QuestionReceiver& receiver = {});

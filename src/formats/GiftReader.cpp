@@ -2,6 +2,7 @@
 
 #include "formats/CategoryPath.h"
 #include "formats/HtmlText.h"
+#include "formats/LinkedPictures.h"
 #include "formats/TextDecoding.h"
 
 #include <QHash>
@@ -263,15 +264,21 @@ void GiftRecordReader::read(QStringView record, int line, const QStringList& cat
                              : plainText(before.toString() + QStringLiteral(" _____ ") + after.toString(), format, &images);
     if (!answerBlock(s.mid(open + 1, close - open - 1), q, format, images))
         return;
+    QStringList missing;
     for (const QString& source : images) {
-        QString problem;
-        const std::optional<ImportedPicture> picture = pictures_.read(source, &problem);
-        if (!picture) {
-            skip(problem);
+        LinkedPicture linked = linkedPicture(pictures_, source);
+        if (!linked.problem.isEmpty()) {
+            skip(linked.problem);
             return;
         }
-        q.pictures.push_back(*picture);
+        if (linked.picture)
+            q.pictures.push_back(std::move(*linked.picture));
+        else
+            missing << linked.missing;
     }
+    // Moodle's GIFT export leaves its pictures behind: the question comes without them, and says so.
+    if (!missing.isEmpty())
+        result_.remark(line, missingPicturesRemark(missing));
     result_.take(std::move(q));
 }
 

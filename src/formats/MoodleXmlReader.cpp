@@ -2,6 +2,7 @@
 
 #include "formats/CategoryPath.h"
 #include "formats/HtmlText.h"
+#include "formats/LinkedPictures.h"
 #include "formats/XmlElement.h"
 
 #include <QFileInfo>
@@ -179,6 +180,7 @@ bool QuestionReader::addPictures(const Node& question, int line, const QStringLi
     std::vector<const Node*> files;
     if (!images.isEmpty())
         collectFiles(question, files);
+    QStringList missing;
     for (const QString& source : images) {
         if (source.startsWith(PluginFile)) {
             const QString name = QUrl::fromPercentEncoding(source.mid(PluginFile.size()).toUtf8());
@@ -189,26 +191,29 @@ bool QuestionReader::addPictures(const Node& question, int line, const QStringLi
                 return full == name || fileName == name;
             });
             if (file == files.end()) {
-                skip(line, QString("the picture \"%1\" is not in the file").arg(name));
-                return false;
+                missing << name;
+                continue;
             }
             const std::optional<QByteArray> bytes = base64((*file)->text(), name, line);
             if (!bytes)
                 return false;
             q.pictures.push_back({QFileInfo(name).fileName(), *bytes});
-        } else if (source.startsWith("data:") || source.contains("://")) {
-            result_.remark(line, QString("the picture \"%1\" is not in the file and is left out").arg(source.left(80)));
         } else {
-            QString problem;
-            const std::optional<ImportedPicture> picture =
-                pictures_.read(QUrl::fromPercentEncoding(source.toUtf8()), &problem);
-            if (!picture) {
-                skip(line, problem);
+            LinkedPicture linked = linkedPicture(
+                pictures_, source.startsWith("data:") ? source : QUrl::fromPercentEncoding(source.toUtf8()));
+            if (!linked.problem.isEmpty()) {
+                skip(line, linked.problem);
                 return false;
             }
-            q.pictures.push_back(*picture);
+            if (linked.picture)
+                q.pictures.push_back(std::move(*linked.picture));
+            else
+                missing << linked.missing;
         }
     }
+    // A question whose picture the export left behind comes without it, and says so.
+    if (!missing.isEmpty())
+        result_.remark(line, missingPicturesRemark(missing));
     // Moodle before 2.0 gave a question one picture of its own.
     const QString oldImage = string(question.textAt("image")).trimmed();
     const QByteArrayView oldData = question.textAt("image_base64");

@@ -424,7 +424,7 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
                                          "Either/Or"};
     const QString type = canvasType.isEmpty() ? blackboardType : canvasType;
     if (!type.isEmpty() && !choiceTypes.contains(type)) {
-        result.skip(line, QString("is a %1 question: only choice questions are taken").arg(type));
+        result.skip(line, QString("is %1 question: only choice questions are taken").arg(withArticle(type)));
         return;
     }
     const Node* presentation = item.child("presentation");

@@ -36,7 +36,9 @@ bool hasCsvHeader(const QString& text)
     QStringList names;
     for (const QString& c : cells)
         names << c.trimmed().remove('"').toLower();
-    return names.contains("question") && names.contains("correct");
+    // The profile's names, or those of the common Moodle CSV question plugins.
+    return (names.contains("question") || names.contains("questiontext")) &&
+           (names.contains("correct") || names.contains("answer 1") || names.contains("answer"));
 }
 
 // The questions a reader kept, handed on to the receiver one by one as the reader would have.

@@ -45,13 +45,14 @@ std::optional<QString> SourcePictures::relativePath(const QString& name, const Q
     return relative;
 }
 
-std::optional<QByteArray> SourcePictures::readFile(const QString& name, const QString& what, QString* problem) const
+std::optional<QByteArray> SourcePictures::readFile(const QString& name, const QString& what, QString* problem,
+                                                   bool* absent) const
 {
     const std::optional<QString> path = relativePath(name, what, problem);
     if (!path)
         return std::nullopt;
     if (package_)
-        return readEntry(name, *path, what, problem);
+        return readEntry(name, *path, what, problem, absent);
     QString refused;
     if (folder_.isEmpty())
         refused = QString("\"%1\" is named by path, and the source has no folder").arg(name);
@@ -64,6 +65,8 @@ std::optional<QByteArray> SourcePictures::readFile(const QString& name, const QS
     }
     QFile file(located.path);
     if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly)) {
+        if (absent)
+            *absent = !file.exists();
         *problem = QString("the %1 \"%2\" cannot be read%3")
                        .arg(what, name, file.exists() ? ": " + file.errorString() : QString(": no such file"));
         return std::nullopt;
@@ -76,13 +79,15 @@ std::optional<QByteArray> SourcePictures::readFile(const QString& name, const QS
 }
 
 std::optional<QByteArray> SourcePictures::readEntry(const QString& name, const QString& relative, const QString& what,
-                                                    QString* problem) const
+                                                    QString* problem, bool* absent) const
 {
     // Names in the package's XML are URIs: a space may come as %20.
     QString entry = relative;
     if (!package_->contains(entry))
         entry = QUrl::fromPercentEncoding(relative.toUtf8());
     if (!package_->contains(entry)) {
+        if (absent)
+            *absent = true;
         *problem = QString("the %1 \"%2\" is not in the package").arg(what, name);
         return std::nullopt;
     }
@@ -93,7 +98,7 @@ std::optional<QByteArray> SourcePictures::readEntry(const QString& name, const Q
     return bytes;
 }
 
-std::optional<ImportedPicture> SourcePictures::read(const QString& name, QString* problem) const
+std::optional<ImportedPicture> SourcePictures::read(const QString& name, QString* problem, bool* absent) const
 {
     const std::optional<QString> relative = relativePath(name, "picture", problem);
     if (!relative)
@@ -101,7 +106,7 @@ std::optional<ImportedPicture> SourcePictures::read(const QString& name, QString
     // A picture named by many questions is read, kept and stored once: the questions share its bytes.
     auto known = pictures_->constFind(*relative);
     if (known == pictures_->constEnd()) {
-        const std::optional<QByteArray> bytes = readFile(name, "picture", problem);
+        const std::optional<QByteArray> bytes = readFile(name, "picture", problem, absent);
         if (!bytes)
             return std::nullopt;
         known = pictures_->insert(*relative, *bytes);

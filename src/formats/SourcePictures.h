@@ -23,18 +23,20 @@ public:
     // The same folder, with names read relative to a folder inside it (a package's item in its folder).
     SourcePictures below(const QString& subfolder) const;
 
-    // The picture, or none with *problem saying why it could not be read. A file is read once however
-    // many questions name it: each gets the same bytes.
-    std::optional<ImportedPicture> read(const QString& name, QString* problem) const;
+    // The picture, or none with *problem saying why it could not be read, and *absent (where given)
+    // whether that is because no such file is there. A file is read once however many questions name
+    // it: each gets the same bytes.
+    std::optional<ImportedPicture> read(const QString& name, QString* problem, bool* absent = nullptr) const;
     // Any file, "what" naming it in the problem ("item", "test"). A package entry whose data is damaged
     // or inflates past what it declares throws VeldraError: the whole package is refused then.
-    std::optional<QByteArray> readFile(const QString& name, const QString& what, QString* problem) const;
+    std::optional<QByteArray> readFile(const QString& name, const QString& what, QString* problem,
+                                       bool* absent = nullptr) const;
 
 private:
     // The path relative to the folder that name gives, or none with *problem saying why not.
     std::optional<QString> relativePath(const QString& name, const QString& what, QString* problem) const;
     std::optional<QByteArray> readEntry(const QString& name, const QString& relative, const QString& what,
-                                        QString* problem) const;
+                                        QString* problem, bool* absent) const;
 
     QString folder_;
     std::shared_ptr<const ZipArchive> package_;

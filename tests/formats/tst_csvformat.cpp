@@ -137,6 +137,30 @@ void TestCsvFormat::grammar_data()
                                                 << QStringList{"Q | a;b | keys A | single |  | "};
     QTest::newRow("six answers") << Header + ",Q,1,2,3,4,5,6,F,,,\r\n"
                                  << QStringList{"Q | 1;2;3;4;5;6 | keys F | single |  | "};
+    // The layouts of the common Moodle CSV question plugins.
+    QTest::newRow("questiontext, A to D, Answer 1 and 2")
+        << "questionname,questiontext,A,B,C,D,Answer 1,Answer 2\n"
+           "Q1,The dmesg command,Shows logins,Shows syslog,Shows kernel messages,Shows daemons,C,\n"
+           "Q2,Which are even?,2,3,4,5,A,C\n"
+        << QStringList{"The dmesg command | Shows logins;Shows syslog;Shows kernel messages;Shows daemons | keys C | "
+                       "single |  | ",
+                       "Which are even? | 2;3;4;5 | keys AC | multiple |  | "};
+    QTest::newRow("the extended layout's columns are passed over")
+        << "questionname,questiontext,A,B,C,D,Answer 1,Answer 2,answernumbering, correctfeedback, "
+           "partiallycorrectfeedback, incorrectfeedback, defaultmark\n"
+           "Q1,Pick,a,b,c,d,B,,123,Right.,Partly.,Wrong.,1\n"
+        << QStringList{"Pick | a;b;c;d | keys B | single |  | "};
+    QTest::newRow("one choices cell and the answer's text")
+        << "question,choices,answer\n\"Capital of France?\",\"London;Paris;Rome\",Paris\nPick,\"x;y;z\",C\n"
+        << QStringList{"Capital of France? | London;Paris;Rome | keys B | single |  | ", "Pick | x;y;z | keys C | single |  | "};
+    QTest::newRow("true/false as Y and N")
+        << "question,choices,answer\nThe sky is blue,,Y\nFire is cold,,N\nWater is wet,True;False,yes\n"
+        << QStringList{"The sky is blue | True;False | keys A | single |  | ",
+                       "Fire is cold | True;False | keys B | single |  | ",
+                       "Water is wet | True;False | keys A | single |  | "};
+    QTest::newRow("true/false rows in the profile") << Header + ",Sky is blue,,,,,,,T,,,\r\n,Fire is cold,,,,,,,false,,,\r\n"
+                                                    << QStringList{"Sky is blue | True;False | keys A | single |  | ",
+                                                                   "Fire is cold | True;False | keys B | single |  | "};
 }
 
 void TestCsvFormat::grammar()

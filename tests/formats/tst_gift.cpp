@@ -1,6 +1,7 @@
 #include "QuestionSummary.h"
 #include "formats/GiftReader.h"
 #include "formats/ImportPictures.h"
+#include "formats/ImportPictures.h"
 #include "formats/QuestionFormat.h"
 
 #include <QImage>
@@ -22,6 +23,7 @@ private slots:
     void categoriesFollowTheirLine();
     void htmlPicturesAreReadBesideTheFile();
     void picturesThatLeaveTheFolderAreRefused();
+    void moodleExportWithoutItsPictures();
     void pictureNamedManyTimesIsReadAndDecodedOnce();
 };
 
@@ -292,12 +294,18 @@ void TestGift::htmlPicturesAreReadBesideTheFile()
     const ImportResult r = readGift(
         "[html]<p>Look:</p><img src=\"img/net work.png\"> {=a ~b}\n\n[html]Gone <img src='nothere.png'> {=a ~b}",
         SourcePictures(dir.path()));
-    QCOMPARE(r.questions.size(), size_t(1));
+    QCOMPARE(r.questions.size(), size_t(2));
     QCOMPARE(r.questions[0].text, QString("Look:"));
     QCOMPARE(r.questions[0].pictures.size(), size_t(1));
     QCOMPARE(r.questions[0].pictures[0].name, QString("net work.png"));
     QCOMPARE(r.questions[0].pictures[0].bytes, QByteArray("picture bytes"));
-    QCOMPARE(skippedLines(r), QStringList{"line 3: the picture \"nothere.png\" cannot be read: no such file"});
+    // A picture that is not there leaves the question without it, named in the report.
+    QCOMPARE(skippedLines(r), QStringList());
+    QCOMPARE(r.questions[1].text, QString("Gone"));
+    QCOMPARE(r.questions[1].pictures.size(), size_t(0));
+    QCOMPARE(r.remarks.size(), size_t(1));
+    QCOMPARE(r.remarks[0].line, 3);
+    QCOMPARE(r.remarks[0].text, QString("picture not in the file: nothere.png"));
 }
 
 void TestGift::pictureNamedManyTimesIsReadAndDecodedOnce()
@@ -346,6 +354,30 @@ void TestGift::picturesThatLeaveTheFolderAreRefused()
                  QString("line 5: the picture \"link.png\" is a link that leads out of the folder %1, to %2")
                      .arg(QDir::toNativeSeparators(QDir(outer.filePath("source")).absolutePath()),
                           QDir::toNativeSeparators(QFileInfo(outer.filePath("secret.png")).canonicalFilePath()))}));
+}
+
+void TestGift::moodleExportWithoutItsPictures()
+{
+    // Moodle's GIFT export keeps its picture links but not the pictures; an SVG comes inline.
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>";
+    const ImportResult r = readGift(
+        "// question: 12  name: Router\n::Router::[html]<p>Which port? <img src\\=\"@@PLUGINFILE@@/ports.png\" "
+        "alt\\=\"\"></p>{\n\t=<p>WAN</p>\n\t~<p>LAN</p>\n}\n\n"
+        "[html]Shape <img src\\=\"data:image/svg+xml;base64," +
+            svg.toBase64() + "\"> {=square ~round}\n",
+        SourcePictures());
+    QCOMPARE(skippedLines(r), QStringList());
+    QCOMPARE(summaries(r), (QStringList{"Which port? | WAN;LAN | keys A | single |  | ",
+                                        "Shape | square;round | keys A | single |  | "}));
+    QCOMPARE(r.remarks.size(), size_t(1));
+    QCOMPARE(r.remarks[0].line, 2);
+    QCOMPARE(r.remarks[0].text, QString("picture not in the file: ports.png"));
+    QCOMPARE(r.questions[1].pictures.size(), size_t(1));
+    QCOMPARE(r.questions[1].pictures[0].name, QString("picture.svg"));
+    QCOMPARE(r.questions[1].pictures[0].bytes, svg);
+    // SVG is a picture the program shows.
+    PictureCheck check;
+    QCOMPARE(check.problem(r.questions[1]), QString());
 }
 
 QTEST_GUILESS_MAIN(TestGift)

@@ -41,6 +41,7 @@ private slots:
     void skippedQuestions_data();
     void skippedQuestions();
     void embeddedPictures();
+    void picturesLeftBehind();
     void oldPictures();
     void brokenXmlKeepsWhatCameBefore();
     void refusedFiles_data();
@@ -163,9 +164,6 @@ void TestMoodleXml::skippedQuestions_data()
                                    "line 4: a single-response question needs exactly one correct answer, not 0"};
     QTest::newRow("seven answers") << multichoice("Bad", TwoAnswers + TwoAnswers + TwoAnswers + answer(0, "x")) + good
                                    << QStringList{"line 3: has 7 answers; at most 6 are taken"};
-    QTest::newRow("picture not in the file")
-        << multichoice("<![CDATA[<img src=\"@@PLUGINFILE@@/gone.png\">Bad]]>", TwoAnswers) + good
-        << QStringList{"line 3: the picture \"gone.png\" is not in the file"};
     QTest::newRow("not a question element")
         << "<comment>x</comment>\n" + good << QStringList{"line 3: <comment> is not a question"};
 }
@@ -204,6 +202,32 @@ void TestMoodleXml::embeddedPictures()
     QCOMPARE(q.pictures[1].bytes, two);
     QCOMPARE(r.remarks.size(), size_t(1));
     QCOMPARE(r.remarks[0].text, QString("only the first two pictures are taken; left out: c.png"));
+}
+
+void TestMoodleXml::picturesLeftBehind()
+{
+    // A course export whose <file> went missing, a web picture and one given inline as a data: URL.
+    const QByteArray png("\x89PNG\r\n\x1a\nbytes", 13);
+    const ImportResult r = readMoodleXml(
+        quiz(multichoice("<![CDATA[<p>See <img src=\"@@PLUGINFILE@@/gone%20map.png\"></p>]]>", TwoAnswers) +
+             multichoice("<![CDATA[Web <img src=\"https://example.org/a.png\">]]>", TwoAnswers) +
+             multichoice("<![CDATA[Inline <img src=\"data:image/png;base64," + QString::fromLatin1(png.toBase64()) +
+                             "\">]]>",
+                         TwoAnswers) +
+             multichoice("<![CDATA[Broken <img src=\"data:image/png;base64,!!\">]]>", TwoAnswers)),
+        SourcePictures());
+    QCOMPARE(summaries(r), (QStringList{"See | yes;no | keys A | single |  | ", "Web | yes;no | keys A | single |  | ",
+                                        "Inline | yes;no | keys A | single |  | "}));
+    QCOMPARE(r.questions[0].pictures.size(), size_t(0));
+    QCOMPARE(r.questions[2].pictures.size(), size_t(1));
+    QCOMPARE(r.questions[2].pictures[0].name, QString("picture.png"));
+    QCOMPARE(r.questions[2].pictures[0].bytes, png);
+    QStringList remarks;
+    for (const SourceRemark& k : r.remarks)
+        remarks << QString("line %1: %2").arg(k.line).arg(k.text);
+    QCOMPARE(remarks, (QStringList{"line 3: picture not in the file: gone map.png",
+                                   "line 4: picture not in the file: https://example.org/a.png"}));
+    QCOMPARE(skippedLines(r), QStringList{"line 6: the picture in a data: URL is not valid base64"});
 }
 
 void TestMoodleXml::oldPictures()

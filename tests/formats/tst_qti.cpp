@@ -190,7 +190,7 @@ void TestQti::items12_data()
         << qti12(canvasItem("essay_question", "Write", "Single", {"1=a", "2=b"}, oneRight) +
                  canvasItem("multiple_choice_question", "Good", "Single", {"1=a", "2=b"}, oneRight))
         << QStringList{"Good | a;b | keys B | single |  | Quiz one",
-                       "skipped: line 1: is a essay_question question: only choice questions are taken"};
+                       "skipped: line 1: is an essay_question question: only choice questions are taken"};
     QTest::newRow("Blackboard: flows, correct by title, section title")
         << "<questestinterop><assessment title=\"Pool\"><section title=\"Connectivity\"><item title=\"q\">"
            "<itemmetadata><bbmd_questiontype>Multiple Answer</bbmd_questiontype><qtimetadata><qtimetadatafield>"

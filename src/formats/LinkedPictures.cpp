@@ -1,0 +1,71 @@
+#include "formats/LinkedPictures.h"
+
+#include <QUrl>
+
+namespace {
+
+const QString PluginFile = QStringLiteral("@@PLUGINFILE@@/");
+
+// "data:image/png;base64,iVBOR...": the bytes, named for their kind ("picture.png").
+LinkedPicture dataPicture(const QString& source)
+{
+    LinkedPicture linked;
+    const qsizetype comma = source.indexOf(',');
+    const QString meta = comma < 0 ? QString() : source.mid(5, comma - 5).trimmed().toLower();
+    const QString type = meta.section(';', 0, 0);
+    if (comma < 0 || !type.startsWith("image/")) {
+        linked.problem = QString("the picture in a data: URL is not one (\"%1\")").arg(source.left(40));
+        return linked;
+    }
+    QByteArray bytes;
+    if (meta.endsWith(";base64")) {
+        QByteArray text = source.mid(comma + 1).toLatin1();
+        text.removeIf([](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
+        const QByteArray::FromBase64Result decoded =
+            QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded || decoded.decoded.isEmpty()) {
+            linked.problem = "the picture in a data: URL is not valid base64";
+            return linked;
+        }
+        bytes = decoded.decoded;
+    } else {
+        bytes = QByteArray::fromPercentEncoding(source.mid(comma + 1).toUtf8());
+    }
+    static const std::pair<const char*, const char*> Suffixes[] = {
+        {"image/jpeg", "jpg"}, {"image/svg+xml", "svg"}, {"image/x-icon", "ico"}};
+    QString suffix = type.mid(6);
+    for (const auto& [mime, ext] : Suffixes)
+        if (type == QLatin1String(mime))
+            suffix = ext;
+    linked.picture = ImportedPicture{"picture." + suffix, bytes};
+    return linked;
+}
+
+} // namespace
+
+LinkedPicture linkedPicture(const SourcePictures& files, const QString& source)
+{
+    if (source.startsWith("data:", Qt::CaseInsensitive))
+        return dataPicture(source);
+    LinkedPicture linked;
+    if (source.startsWith(PluginFile)) {
+        linked.missing = QUrl::fromPercentEncoding(source.mid(PluginFile.size()).toUtf8());
+        return linked;
+    }
+    if (source.contains("://")) {
+        linked.missing = source;
+        return linked;
+    }
+    bool absent = false;
+    linked.picture = files.read(source, &linked.problem, &absent);
+    if (!linked.picture && absent) {
+        linked.missing = source;
+        linked.problem.clear();
+    }
+    return linked;
+}
+
+QString missingPicturesRemark(const QStringList& missing)
+{
+    return QString("picture%1 not in the file: %2").arg(missing.size() == 1 ? "" : "s", missing.join(", "));
+}
