@@ -1,6 +1,7 @@
 #include "formats/ZipWriter.h"
 
 #include "formats/ZipArchive.h"
+#include "store/Error.h"
 
 #include <QDateTime>
 
@@ -22,19 +23,43 @@ void put32(QByteArray& out, quint32 value)
     put16(out, value >> 16);
 }
 
-QByteArray deflated(const QByteArray& bytes)
+[[noreturn]] void zlibFailed(const QString& path, int result, const z_stream& stream)
 {
+    throw VeldraError(QStringLiteral("The file \"%1\" could not be compressed into the package (zlib: %2).")
+                          .arg(path, stream.msg ? QString::fromLatin1(stream.msg) : QString::number(result)));
+}
+
+// The entry's bytes deflated, raw as zip holds them. The caller has kept them under 4 GB, so that
+// zlib's 32-bit counts take them whole.
+QByteArray deflated(const CompanionFile& file)
+{
+    const QByteArray& bytes = file.bytes;
     z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    int result = deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    if (result != Z_OK)
+        zlibFailed(file.path, result, stream);
     QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
     stream.avail_in = uInt(bytes.size());
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
     stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
+    // The room is deflateBound's, so one call finishes or something is wrong.
+    result = deflate(&stream, Z_FINISH);
+    const uLong written = stream.total_out;
+    const int ended = deflateEnd(&stream);
+    if (result != Z_STREAM_END)
+        zlibFailed(file.path, result, stream);
+    if (ended != Z_OK)
+        zlibFailed(file.path, ended, stream);
+    out.resize(qsizetype(written));
     return out;
+}
+
+[[noreturn]] void tooLarge(quint64 sizeLimit)
+{
+    throw VeldraError(QStringLiteral("The package would be larger than %1 MB, more than a zip package holds: "
+                                     "export fewer questions or smaller pictures.")
+                          .arg(sizeLimit >> 20));
 }
 
 void put64(QByteArray& out, quint64 value)
@@ -54,14 +79,18 @@ std::pair<quint16, quint16> dosTime(const QDateTime& when)
 
 } // namespace
 
-QByteArray zipArchive(const std::vector<CompanionFile>& files)
+QByteArray zipArchive(const std::vector<CompanionFile>& files, quint64 sizeLimit)
 {
     const auto [time, date] = dosTime(QDateTime::currentDateTime());
     QByteArray out;
     QByteArray directory;
     for (const CompanionFile& f : files) {
         const QByteArray name = f.path.toUtf8();
-        const QByteArray packed = deflated(f.bytes);
+        // Each offset and size must fit its 32 bits: checked before the entry is compressed, as
+        // what comes after this entry only adds to them.
+        if (quint64(out.size()) + quint64(f.bytes.size()) >= sizeLimit)
+            tooLarge(sizeLimit);
+        const QByteArray packed = deflated(f);
         // Stored where deflating gains nothing, and where it gains so much that the package would read
         // as a zip bomb (a picture of one colour): every entry then keeps within half the reader's limit.
         const bool deflate =
@@ -97,6 +126,9 @@ QByteArray zipArchive(const std::vector<CompanionFile>& files)
     }
     const qint64 directoryOffset = out.size();
     out += directory;
+    // The end records come after the directory, so its offset and size are the last that must fit.
+    if (quint64(out.size()) >= sizeLimit)
+        tooLarge(sizeLimit);
     // Past 65,534 files the counts need the Zip64 end record; the plain one then says to look there.
     const bool zip64 = files.size() >= 0xFFFF;
     if (zip64) {

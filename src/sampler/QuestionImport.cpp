@@ -13,22 +13,41 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
-// The columns an imported record fills, in the order of the values below.
-QStringList importedFields(bool withPictures)
-{
-    QStringList fields{"Q_ID", "Q_SECT", "Q_TEXT", "Q_EXPL", "Q_TYPE"};
-    for (int n = 1; n <= MaxAnswers; ++n)
-        fields << QString("Q%1").arg(n);
-    for (int n = 1; n <= MaxAnswers; ++n)
-        fields << QString("A%1").arg(n);
-    fields << "U_MEMO";
-    if (withPictures)
-        fields << "PICT1" << "PICT2";
-    return fields;
-}
+// The columns an imported record fills, each bound by its name: a column added to the list or moved
+// in it cannot shift a value into its neighbour.
+struct ImportedColumns {
+    explicit ImportedColumns(bool withPictures)
+    {
+        fields = QStringList{"Q_ID", "Q_SECT", "Q_TEXT", "Q_EXPL", "Q_TYPE", "U_MEMO"};
+        for (int n = 1; n <= MaxAnswers; ++n)
+            fields << QString("Q%1").arg(n) << QString("A%1").arg(n);
+        if (withPictures)
+            fields << "PICT1" << "PICT2";
+        id = of("Q_ID");
+        section = of("Q_SECT");
+        text = of("Q_TEXT");
+        explanation = of("Q_EXPL");
+        type = of("Q_TYPE");
+        memo = of("U_MEMO");
+        for (int n = 0; n < MaxAnswers; ++n) {
+            answers[size_t(n)] = of(QString("Q%1").arg(n + 1));
+            keys[size_t(n)] = of(QString("A%1").arg(n + 1));
+        }
+        if (withPictures)
+            pictures = {of("PICT1"), of("PICT2")};
+    }
+    int of(const QString& name) const { return int(fields.indexOf(name)); }
+
+    QStringList fields;
+    int id, section, text, explanation, type, memo;
+    std::array<int, MaxAnswers> answers{};
+    std::array<int, MaxAnswers> keys{};
+    std::array<int, 2> pictures{-1, -1};
+};
 
 qint64 highestId(Table& table)
 {
@@ -135,21 +154,22 @@ std::optional<int> storeImported(Table& userSet, const ImportSource& source, con
             userSet.emptyTable();
         const qint64 firstId = highestId(userSet) + 1;
         // The taken questions outlive the appender, so their texts are bound where they are.
-        RecordAppender appender(userSet, importedFields(withPictures));
-        appender.setTextInPlace(5 + 2 * MaxAnswers, QByteArrayView()); // U_MEMO: no note yet
+        const ImportedColumns column(withPictures);
+        RecordAppender appender(userSet, column.fields);
+        appender.setTextInPlace(column.memo, QByteArrayView()); // no note yet
         const int every = std::max(1, total / ProgressSteps);
         for (int stored = 0; stored < total; ++stored) {
             if (progress && stored % every == 0 && !progress(stored, total))
                 throw ImportCancelled();
             const TakenQuestions::Question q = taken.at(size_t(stored));
-            appender.setInteger(0, firstId + stored);
-            appender.setInteger(1, sections[size_t(q.category)]);
-            appender.setTextInPlace(2, q.texts[0]);
-            appender.setTextInPlace(3, q.texts[1]);
-            appender.setInteger(4, q.multiple);
-            for (int n = 0; n < MaxAnswers; ++n) {
-                appender.setTextInPlace(5 + n, q.texts[size_t(2 + n)]);
-                appender.setInteger(5 + MaxAnswers + n, q.keys[size_t(n)]);
+            appender.setInteger(column.id, firstId + stored);
+            appender.setInteger(column.section, sections[size_t(q.category)]);
+            appender.setTextInPlace(column.text, q.texts[TakenQuestions::QuestionText]);
+            appender.setTextInPlace(column.explanation, q.texts[TakenQuestions::ExplanationText]);
+            appender.setInteger(column.type, q.multiple);
+            for (size_t n = 0; n < MaxAnswers; ++n) {
+                appender.setTextInPlace(column.answers[n], q.texts[TakenQuestions::FirstAnswerText + n]);
+                appender.setInteger(column.keys[n], q.keys[n]);
             }
             if (withPictures)
                 for (size_t p = 0; p < 2; ++p) {
@@ -169,7 +189,7 @@ std::optional<int> storeImported(Table& userSet, const ImportSource& source, con
                             written.insert(bytes.constData(), exhibit);
                         }
                     }
-                    appender.set(6 + 2 * MaxAnswers + int(p), exhibit);
+                    appender.set(column.pictures[p], exhibit);
                 }
             appender.append();
         }

@@ -14,9 +14,11 @@ constexpr qsizetype ChunkBytes = 4 << 20;
 
 void TakenQuestions::add(const ImportedQuestion& question)
 {
-    std::array<QStringView, TextCount> texts{question.text, question.explanation};
+    std::array<QStringView, TextCount> texts;
+    texts[QuestionText] = question.text;
+    texts[ExplanationText] = question.explanation;
     for (int n = 0; n < MaxAnswers && n < question.answers.size(); ++n)
-        texts[2 + n] = question.answers[n];
+        texts[FirstAnswerText + size_t(n)] = question.answers[n];
     // Stateless: a text that ends in half a surrogate pair must not hand it on to the next text.
     QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     qsizetype room = 0;

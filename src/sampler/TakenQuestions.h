@@ -14,8 +14,10 @@
 // read only once. Pictures are kept as read.
 class TakenQuestions {
 public:
-    // A question's texts in the order of a record: the question, the explanation, answers 1 to 6
-    // (empty where it has fewer).
+    // A question's texts: the question, the explanation, answers 1 to 6 (empty where it has fewer).
+    static constexpr size_t QuestionText = 0;
+    static constexpr size_t ExplanationText = 1;
+    static constexpr size_t FirstAnswerText = 2;
     static constexpr int TextCount = 2 + MaxAnswers;
 
     struct Question {

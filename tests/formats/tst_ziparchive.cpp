@@ -1,5 +1,6 @@
 #include "formats/ZipArchive.h"
 #include "formats/ZipWriter.h"
+#include "store/Error.h"
 
 #include <QtTest>
 
@@ -148,6 +149,8 @@ private slots:
     void damagedData_data();
     void damagedData();
     void writtenArchivesReadBack();
+    void archivesPastTheLimitAreRefused_data();
+    void archivesPastTheLimitAreRefused();
 };
 
 void TestZipArchive::readsWhatItHolds_data()
@@ -448,6 +451,41 @@ void TestZipArchive::writtenArchivesReadBack()
     QCOMPARE(large.problem(), QString());
     QCOMPARE(large.entries().size(), many.size());
     QCOMPARE(large.read("items/item69999.xml", &problem), std::optional<QByteArray>("69999"));
+}
+
+void TestZipArchive::archivesPastTheLimitAreRefused_data()
+{
+    QTest::addColumn<quint64>("limit");
+    QTest::addColumn<bool>("written");
+    // Two stored entries of noise and their directory: 2 * (30 + 5 + 1000) + 2 * (46 + 5) + 22 bytes.
+    const quint64 whole = 2 * (30 + 5 + 1000) + 2 * (46 + 5) + 22;
+    QTest::newRow("the whole archive below the limit") << whole + 1 << true;
+    QTest::newRow("the end records past it") << whole - 22 << false;
+    QTest::newRow("the directory past it") << whole - 50 << false;
+    QTest::newRow("the second entry past it") << quint64(1100) << false;
+    QTest::newRow("the first entry past it") << quint64(1000) << false;
+}
+
+void TestZipArchive::archivesPastTheLimitAreRefused()
+{
+    QFETCH(quint64, limit);
+    QFETCH(bool, written);
+    const std::vector<CompanionFile> files{{"a.png", noise(1000)}, {"b.png", noise(1000)}};
+    QString message;
+    QByteArray zip;
+    try {
+        zip = zipArchive(files, limit);
+    } catch (const VeldraError& e) {
+        message = e.message();
+    }
+    if (written) {
+        QCOMPARE(message, QString());
+        QCOMPARE(quint64(zip.size()), limit - 1);
+        QCOMPARE(ZipArchive(zip).problem(), QString());
+    } else {
+        QVERIFY(zip.isEmpty());
+        QVERIFY2(message.contains("more than a zip package holds"), qPrintable(message));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestZipArchive)
