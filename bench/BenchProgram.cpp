@@ -16,6 +16,16 @@
 #include <QLabel>
 #include <QSpinBox>
 
+namespace {
+
+BenchProgram* living = nullptr;
+
+} // namespace
+
+ProgramWindows& windows()
+{
+    return living->windowsMade();
+}
 
 BenchProgram::BenchProgram(const QString& folder)
 {
@@ -24,30 +34,32 @@ BenchProgram::BenchProgram(const QString& folder)
         return buttons == MsgButtons::YesNo ? MsgButton::Yes : MsgButton::OK;
     });
     DialogSeam::setModalAnswerer([this](QDialog* window) {
-        if (window == NameForm) {
+        if (window == windows().NameForm) {
             if (randomCount_ > 0)
-                NameForm->SpinEdit2->setValue(randomCount_);
+                windows().NameForm->SpinEdit2->setValue(randomCount_);
             sinceOk_.start();
-            NameForm->OKButtonClick();
+            windows().NameForm->OKButtonClick();
         }
         return ModalResult::OK;
     });
     setProgramFolder(folder);
-    createWindows();
+    windows_ = std::make_unique<ProgramWindows>();
+    living = this;
 }
 
 BenchProgram::~BenchProgram()
 {
-    destroyWindows();
+    living = nullptr;
+    windows_.reset();
     DialogSeam::reset();
     setProgramFolder(QString());
 }
 
 void BenchProgram::showExamWindow()
 {
-    TestForm->setWindowState(Qt::WindowNoState);
-    TestForm->resize(1000, 700);
-    TestForm->show();
+    windows().TestForm->setWindowState(Qt::WindowNoState);
+    windows().TestForm->resize(1000, 700);
+    windows().TestForm->show();
     QApplication::processEvents();
 }
 
@@ -56,14 +68,15 @@ namespace {
 // Notes when the item header is painted with the first item's number.
 class FirstItemPainted : public QObject {
 public:
-    FirstItemPainted() { TestForm->Label1->installEventFilter(this); }
-    ~FirstItemPainted() override { TestForm->Label1->removeEventFilter(this); }
+    FirstItemPainted() { windows().TestForm->Label1->installEventFilter(this); }
+    ~FirstItemPainted() override { windows().TestForm->Label1->removeEventFilter(this); }
     bool seen = false;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && TestForm->Label1->text().startsWith(QLatin1String("Item 1 of ")))
+        if (event->type() == QEvent::Paint &&
+            windows().TestForm->Label1->text().startsWith(QLatin1String("Item 1 of ")))
             seen = true;
         return false;
     }
@@ -79,7 +92,7 @@ Timing BenchProgram::start(QAction* action)
     // The first item is on screen once its paint has run.
     QApplication::processEvents();
     const Timing waited = sinceOk_.elapsed();
-    if (!sinceOk_.started() || TestForm->ExamMode != ExamRunning || !painted.seen)
+    if (!sinceOk_.started() || windows().TestForm->session.ExamMode != ExamRunning || !painted.seen)
         throw VeldraError(QStringLiteral("The exam did not start."));
     return waited;
 }
@@ -87,18 +100,18 @@ Timing BenchProgram::start(QAction* action)
 Timing BenchProgram::startAllQuestions()
 {
     randomCount_ = 0;
-    return start(TestForm->AllQAct);
+    return start(windows().TestForm->AllQAct);
 }
 
 Timing BenchProgram::startRandom(int count)
 {
     randomCount_ = count;
-    return start(TestForm->RandAct);
+    return start(windows().TestForm->RandAct);
 }
 
 void BenchProgram::closeExam()
 {
-    TestForm->CloseCurrentExam();
+    windows().TestForm->CloseCurrentExam();
     QApplication::processEvents();
 }
 

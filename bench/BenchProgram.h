@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class ProgramWindows;
 class QAction;
 
 // The whole program over a program folder, as a user starts it: every window created in start-up
@@ -25,13 +28,18 @@ public:
     void closeExam();
 
     QStringList messages;
+    ProgramWindows& windowsMade() { return *windows_; }
 
 private:
     Timing start(QAction* action);
 
+    std::unique_ptr<ProgramWindows> windows_;
     int randomCount_ = 0;
     Stopwatch sinceOk_;
 };
+
+// The windows of the BenchProgram that lives.
+ProgramWindows& windows();
 
 // The floor of a preparation: SQLite copying the same rows in random order, in one transaction,
 // between the same files. A limit of 0 copies every eligible question.

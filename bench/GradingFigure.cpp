@@ -3,12 +3,14 @@
 #include "BenchProgram.h"
 
 #include "exam/TestForm.h"
+#include "grading/ExamGrading.h"
 #include "grading/ScoreUnit.h"
 #include "history/ExamHistory.h"
 #include "history/HistoryFile.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "BenchSql.h"
+#include "shell/Startup.h"
 #include "store/Error.h"
 
 #include <QApplication>
@@ -44,30 +46,30 @@ void gradingFigure(const QString& folder, std::vector<Figure>& cpu, std::vector<
     BenchProgram program(folder);
     program.showExamWindow();
     program.startRandom(Items);
-    TestForm->GradeExam();
+    windows().grading->GradeExam();
     program.closeExam();
     fillHistory(folder);
-    if (HistoryFile(TestForm->DBISAMSession1).answers().size() != size_t(Exams * Items))
+    if (HistoryFile(windows().TestForm->session.DBISAMSession1).answers().size() != size_t(Exams * Items))
         throw VeldraError(QStringLiteral("The history does not hold the answers to grade against."));
 
     FigureRuns runs;
     for (int r = 0; r < Repeats; ++r) {
         program.startRandom(Items);
         const Timing t = measure([] {
-            TestForm->GradeExam();
+            windows().grading->GradeExam();
             QApplication::processEvents();
         });
         program.closeExam();
         // The floor: the same grading, with the exam's record written alone.
         program.startRandom(Items);
         const Timing f = measure([] {
-            TestForm->FillTotalScore();
-            TestForm->FillSectionScores();
-            HistoryFile(TestForm->DBISAMSession1)
-                .add(examResult(AnswerSheet, TestForm->CandidateName, TestForm->ExamTitle,
-                                minutesUsed(TestForm->itemTraces.msecsRunning()), localNow()));
-            TestForm->Timer1->stop();
-            showModal(ScoreForm);
+            windows().grading->FillTotalScore();
+            windows().grading->FillSectionScores();
+            HistoryFile(windows().TestForm->session.DBISAMSession1)
+                .add(examResult(windows().TestForm->session.AnswerSheet, windows().TestForm->session.CandidateName, windows().TestForm->session.ExamTitle,
+                                minutesUsed(windows().TestForm->session.itemTraces.msecsRunning()), localNow()));
+            windows().TestForm->Timer1->stop();
+            showModal(windows().ScoreForm);
             QApplication::processEvents();
         });
         program.closeExam();

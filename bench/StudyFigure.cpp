@@ -3,10 +3,12 @@
 #include "BenchProgram.h"
 
 #include "exam/TestForm.h"
+#include "grading/ExamGrading.h"
 #include "history/HistoryFile.h"
 #include "history/ScoreHistoryUnit.h"
 #include "history/StudyData.h"
 #include "BenchSql.h"
+#include "shell/Startup.h"
 #include "store/Error.h"
 
 #include <QApplication>
@@ -77,25 +79,25 @@ void studyFigures(const QString& folder, std::vector<Figure>& cpu, std::vector<F
     BenchProgram program(folder);
     program.showExamWindow();
     program.startRandom(Items);
-    TestForm->GradeExam();
+    windows().grading->GradeExam();
     program.closeExam();
-    fillHistory(history, int(examQuestions(TestForm->DBISAMSession1).keys.size()));
-    if (HistoryFile(TestForm->DBISAMSession1).answers().size() != size_t(Exams * Items))
+    fillHistory(history, int(examQuestions(windows().TestForm->session.DBISAMSession1).keys.size()));
+    if (HistoryFile(windows().TestForm->session.DBISAMSession1).answers().size() != size_t(Exams * Items))
         throw VeldraError(QStringLiteral("The history does not hold the answers to study."));
 
     std::vector<double> openCpu, openWall, dueCpu, dueWall, floorCpu, floorWall;
     size_t due = 0;
     for (int r = 0; r < Repeats; ++r) {
         const Timing open = measure([] {
-            ScoreHistoryForm->load(true);
-            ScoreHistoryForm->show();
+            windows().ScoreHistoryForm->load(true, windows().TestForm->examDate());
+            windows().ScoreHistoryForm->show();
             QApplication::processEvents();
         });
-        ScoreHistoryForm->hide();
+        windows().ScoreHistoryForm->hide();
         const Timing list = measure([&] {
-            Session& session = TestForm->DBISAMSession1;
+            Session& session = windows().TestForm->session.DBISAMSession1;
             due = todaysReviewPlan(historyMemories(HistoryFile(session).answers()), examQuestions(session),
-                                   TestForm->examDate())
+                                   windows().TestForm->examDate())
                       .due.size();
         });
         const Timing floor = measure([&] { aggregateAnswers(history); });

@@ -30,7 +30,7 @@ QString longText(int bytes)
 // Question 1 is written in words; question 2 is one unbroken run of letters, the worst case for wrapping.
 void showQuestion(int id)
 {
-    Table& set = TestForm->dtCurrentSet;
+    Table& set = windows().TestForm->session.dtCurrentSet;
     for (set.first(); set.fieldByName("Q_OR_NUMBER").asInteger() != id; set.next()) {
     }
 }
@@ -39,7 +39,7 @@ void LayoutLongestItem(benchmark::State& state)
 {
     showQuestion(int(state.range(0)));
     for (auto _ : state)
-        LayoutItem(*TestForm);
+        LayoutItem(*windows().TestForm);
 }
 
 void ResizeWithLongestItem(benchmark::State& state)
@@ -48,7 +48,7 @@ void ResizeWithLongestItem(benchmark::State& state)
     bool wide = false;
     for (auto _ : state) {
         wide = !wide;
-        TestForm->resize(wide ? 1200 : 900, 700);
+        windows().TestForm->resize(wide ? 1200 : 900, 700);
         QApplication::processEvents();
     }
 }
@@ -75,8 +75,8 @@ int main(int argc, char** argv)
     ProgramUnderTest under({words, run});
     program = &under;
     program->showExamWindow();
-    program->start(TestForm->Action[0]);
-    if (TestForm->ItemCount != 2)
+    program->start(windows().TestForm->Action[0]);
+    if (windows().TestForm->session.ItemCount != 2)
         return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -90,13 +90,13 @@ void nextItemFigure(const QString& folder, int items, std::vector<Figure>& cpu, 
         program.startAllQuestions();
         for (int i = 1; i < items; ++i) {
             const Timing t = measure([] {
-                TestForm->NextButtonClick();
+                windows().TestForm->NextButtonClick();
                 QApplication::processEvents();
             });
             cpuRuns.push_back(t.cpuMs);
             wallRuns.push_back(t.wallMs);
-            QStringList texts{TestForm->QText->text()};
-            for (ClickLabel* a : TestForm->ALabel)
+            QStringList texts{windows().TestForm->QText->text()};
+            for (ClickLabel* a : windows().TestForm->ALabel)
                 texts << a->text();
             shown.push_back(texts);
         }
@@ -179,8 +179,9 @@ int childMain(int argc, char** argv)
     } else if (mode == "startup") {
         QApplication::setApplicationName(QString::fromLatin1(ProductName));
         setProgramFolder(QStringLiteral(VELDRA_BIN_DIR));
-        createWindows();
-        MainForm->show();
+        // The process ends by _Exit below, as before: the figure is the start, not the release.
+        const ProgramWindows* windows = new ProgramWindows;
+        windows->MainForm->show();
         QApplication::processEvents();
     } else if (mode == "prepare" || mode == "prepare-floor") {
         BenchProgram program(argv[3]);

@@ -29,10 +29,8 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("veldra")));
     // The program ends when its start window closes, not when the last window happens to hide.
     QApplication::setQuitOnLastWindowClosed(false);
-    createWindows();
-    QObject::connect(MainForm, &QDialog::finished, &app, &QApplication::quit);
-    MainForm->show();
-    const int result = app.exec();
-    destroyWindows();
-    return result;
+    ProgramWindows windows;
+    QObject::connect(windows.MainForm, &QDialog::finished, &app, &QApplication::quit);
+    windows.MainForm->show();
+    return app.exec();
 }

@@ -7,12 +7,12 @@
 
 void TTestForm::PrevButtonClick()
 {
-    dtCurrentSet.prior();
+    session.dtCurrentSet.prior();
 }
 
 void TTestForm::NextButtonClick()
 {
-    dtCurrentSet.next();
+    session.dtCurrentSet.next();
 }
 
 void TTestForm::ALabelClick(int n)
@@ -27,12 +27,12 @@ void TTestForm::ALabelClick(int n)
 
 void TTestForm::CheckBoxClick(int n)
 {
-    if (ExamMode == ExamRunning) {
-        currentAnswer().Chosen[n - 1] = CheckBox[n - 1]->isChecked();
+    if (session.ExamMode == ExamRunning) {
+        session.currentAnswer().Chosen[n - 1] = CheckBox[n - 1]->isChecked();
         UpdateCorrectFlag();
-    } else if (ExamMode == Reviewing) {
+    } else if (session.ExamMode == Reviewing) {
         // In review the answers stand as graded: the click is undone.
-        CheckBox[n - 1]->setChecked(currentAnswer().Chosen[n - 1]);
+        CheckBox[n - 1]->setChecked(session.currentAnswer().Chosen[n - 1]);
     }
 }
 
@@ -43,26 +43,27 @@ void TTestForm::RadioButton1Click()
 
 void TTestForm::StoreRadioAnswers()
 {
-    if (ExamMode == ExamRunning) {
-        AnswerRecord& answer = currentAnswer();
+    if (session.ExamMode == ExamRunning) {
+        AnswerRecord& answer = session.currentAnswer();
         for (int n = 0; n < 6; ++n)
             answer.Chosen[n] = RadioButton[n]->isChecked();
         UpdateCorrectFlag();
-    } else if (ExamMode == Reviewing) {
-        setRadioButtons(*this, currentAnswer().Chosen);
+    } else if (session.ExamMode == Reviewing) {
+        setRadioButtons(*this, session.currentAnswer().Chosen);
     }
 }
 
 void TTestForm::UpdateCorrectFlag()
 {
-    AnswerRecord& answer = currentAnswer();
+    AnswerRecord& answer = session.currentAnswer();
     bool correct = true;
     for (int n = 0; n < 6; ++n)
-        correct = correct && dtCurrentSet.fieldByName(QStringLiteral("A%1").arg(n + 1)).asBoolean() == answer.Chosen[n];
+        correct = correct &&
+                  session.dtCurrentSet.fieldByName(QStringLiteral("A%1").arg(n + 1)).asBoolean() == answer.Chosen[n];
     answer.Correct = correct;
 }
 
 void TTestForm::MarkBoxClick()
 {
-    currentAnswer().Marked = MarkBox->isChecked();
+    session.currentAnswer().Marked = MarkBox->isChecked();
 }

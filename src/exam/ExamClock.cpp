@@ -41,14 +41,14 @@ void showClockWarned(QLabel* clock, bool warned)
 
 void TTestForm::StartClock()
 {
-    const bool running = TimerOn && ExamMode == ExamRunning;
-    clockDismissed = false;
-    paused = false;
-    warningsGiven = 0;
+    const bool running = TimerOn && session.ExamMode == ExamRunning;
+    session.clockDismissed = false;
+    session.paused = false;
+    session.warningsGiven = 0;
     showClockWarned(TimeLabel, false);
     TimeLabel->setAccessibleDescription(QString());
-    TimeLabel->setText(timeText(TimeLimit));
-    paceLabel->setText(paceText(TimeLimit, int(AnswerSheet.size()), 0, 0));
+    TimeLabel->setText(timeText(session.TimeLimit));
+    paceLabel->setText(paceText(session.TimeLimit, int(session.AnswerSheet.size()), 0, 0));
     if (running)
         Timer1->start();
     else
@@ -62,18 +62,19 @@ void TTestForm::Timer1Timer()
 {
     // Read back from its text, so that the count goes by whole seconds as it is shown.
     const TDateTime elapsed = timeFromText(Timer1->Elapsed());
-    ElapsedTime = elapsed;
-    TimeLabel->setText(timeText(TimeLimit - elapsed));
-    if (const int minutes = dueWarning(TimeLimit, TimeLimit - elapsed, warningsGiven)) {
+    session.ElapsedTime = elapsed;
+    TimeLabel->setText(timeText(session.TimeLimit - elapsed));
+    if (const int minutes = dueWarning(session.TimeLimit, session.TimeLimit - elapsed, session.warningsGiven)) {
         timeWarning->say(warningText(minutes));
-        warningShownAt = elapsed;
+        session.warningShownAt = elapsed;
         showClockWarned(TimeLabel, true);
         TimeLabel->setAccessibleDescription(warningText(minutes));
-    } else if (!timeWarning->isHidden() && std::lround((elapsed - warningShownAt) / Second) >= WarningSeconds) {
+    } else if (!timeWarning->isHidden() && std::lround((elapsed - session.warningShownAt) / Second) >= WarningSeconds) {
         timeWarning->hide();
     }
-    paceLabel->setText(paceText(TimeLimit, int(AnswerSheet.size()), answeredCount(AnswerSheet), elapsed));
-    if (elapsed >= TimeLimit) {
+    paceLabel->setText(
+        paceText(session.TimeLimit, int(session.AnswerSheet.size()), answeredCount(session.AnswerSheet), elapsed));
+    if (elapsed >= session.TimeLimit) {
         TimeLabel->setText(timeText(0));
         Timer1->Reset();
         Timer1->stop();
@@ -88,28 +89,28 @@ void TTestForm::TimeExpired()
     if (messageBox(MsgKind::Information,
                    QStringLiteral("Your time has expired.\rDo you want continue the exam anyway?"), MsgButtons::OKNo,
                    top ? top : this) == MsgButton::No)
-        GradeButtonClick();
+        emit gradeRequested();
     else
-        clockDismissed = true;
+        session.clockDismissed = true;
     updateInterface();
 }
 
 void TTestForm::pauseOrResume()
 {
     // The count stops with the clock, so the time used (the history, the pace) leaves the pause out.
-    paused = !paused;
-    Timer1->setCounting(!paused);
+    session.paused = !session.paused;
+    Timer1->setCounting(!session.paused);
     // The item is hidden while paused: its time on screen stops too.
-    if (paused)
-        itemTraces.stop(steadyNow());
+    if (session.paused)
+        session.itemTraces.stop(steadyNow());
     else
-        itemTraces.show(dtCurrentSet.recNo(), steadyNow());
-    if (paused)
+        session.itemTraces.show(session.dtCurrentSet.recNo(), steadyNow());
+    if (session.paused)
         Timer1->stop();
     else
         Timer1->start();
     updateInterface();
-    if (paused)
+    if (session.paused)
         resumeButton->setFocus();
     else
         focusFirstAnswer(*this);
@@ -118,24 +119,24 @@ void TTestForm::pauseOrResume()
 void TTestForm::addTenMinutes()
 {
     // Counted in whole minutes, as the start dialog gives them, so that the limit is reached exactly.
-    TimeLimit = (std::llround(TimeLimit * MinutesPerDay) + 10) / MinutesPerDay;
+    session.TimeLimit = (std::llround(session.TimeLimit * MinutesPerDay) + 10) / MinutesPerDay;
     const TDateTime elapsed = timeFromText(Timer1->Elapsed());
-    TimeLabel->setText(timeText(TimeLimit - elapsed));
+    TimeLabel->setText(timeText(session.TimeLimit - elapsed));
     // A warning already given comes again when the new time reaches it.
-    const qint64 secondsLeft = std::llround((TimeLimit - elapsed) / Second);
+    const qint64 secondsLeft = std::llround((session.TimeLimit - elapsed) / Second);
     for (int i = 0; i < int(std::size(WarningMinutes)); ++i)
         if (secondsLeft > WarningMinutes[i] * 60)
-            warningsGiven &= ~(1u << i);
-    if (warningsGiven == 0) {
+            session.warningsGiven &= ~(1u << i);
+    if (session.warningsGiven == 0) {
         showClockWarned(TimeLabel, false);
         TimeLabel->setAccessibleDescription(QString());
     }
     timeWarning->say(QStringLiteral("10 minutes added: %1 left").arg(TimeLabel->text()));
-    warningShownAt = elapsed;
+    session.warningShownAt = elapsed;
 }
 
 void TTestForm::showOrHideClock()
 {
-    clockHidden = !clockHidden;
+    session.clockHidden = !session.clockHidden;
     updateInterface();
 }

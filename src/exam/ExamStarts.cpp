@@ -28,8 +28,8 @@ void TTestForm::PracticeActExecute(int exam)
     const QString letter = QChar('A' + exam - 1);
     PrepareStartDialog(false);
     NameForm->setWindowTitle(QStringLiteral("Begin Practice Exam ") + letter);
-    ExamTitle = QStringLiteral("Practice Exam ") + letter;
-    dtQSet.setFilter(practiceFilter(exam));
+    session.ExamTitle = QStringLiteral("Practice Exam ") + letter;
+    session.dtQSet.setFilter(practiceFilter(exam));
     StartPracticeExam();
 }
 
@@ -37,21 +37,21 @@ void TTestForm::AllQActExecute()
 {
     PrepareStartDialog(false);
     NameForm->setWindowTitle(QStringLiteral("Take All Questions"));
-    ExamTitle = QStringLiteral("All Questions");
-    dtQSet.setFilter(QString::fromLatin1(AllExamsFilter));
+    session.ExamTitle = QStringLiteral("All Questions");
+    session.dtQSet.setFilter(QString::fromLatin1(AllExamsFilter));
     StartPracticeExam();
 }
 
 void TTestForm::PrepareStartDialog(bool enable)
 {
-    dtQSet.open();
-    dtQSet.setFilter(QString::fromLatin1(AllExamsFilter));
-    dtQSet.setFiltered(true);
-    const int eligible = dtQSet.recordCount();
+    session.dtQSet.open();
+    session.dtQSet.setFilter(QString::fromLatin1(AllExamsFilter));
+    session.dtQSet.setFiltered(true);
+    const int eligible = session.dtQSet.recordCount();
     // The lower bound is 1 unless there is nothing to draw, and comes back with the questions.
     NameForm->SpinEdit2->setRange(std::min(1, eligible), eligible);
     NameForm->SpinEdit2->setValue(eligible);
-    dtQSet.close();
+    session.dtQSet.close();
     NameForm->setCountEnabled(enable);
 }
 
@@ -67,17 +67,17 @@ void TTestForm::StartPracticeExam()
     if (showModal(NameForm) != ModalResult::OK)
         return;
     beginExam([this] {
-        dtQSet.setFiltered(true);
-        dtQSet.open();
+        session.dtQSet.setFiltered(true);
+        session.dtQSet.open();
         return PrepareShuffledSet();
     });
 }
 
 void TTestForm::beginExam(const std::function<bool()>& buildSet)
 {
-    Label3->setText(QString::fromLatin1(ProductName) + QStringLiteral(", ") + ExamTitle);
-    ExamMode = NoExam;
-    examFromUserSet = false;
+    Label3->setText(QString::fromLatin1(ProductName) + QStringLiteral(", ") + session.ExamTitle);
+    session.ExamMode = NoExam;
+    session.examFromUserSet = false;
     // A start that builds no set closes what it opened, so the next start reads the tables afresh.
     bool built = false;
     try {
@@ -91,9 +91,9 @@ void TTestForm::beginExam(const std::function<bool()>& buildSet)
         return;
     }
     InitAnswerSheet();
-    ExamMode = ExamRunning;
+    session.ExamMode = ExamRunning;
     ExamControls();
-    dtCurrentSet.first();
+    session.dtCurrentSet.first();
     StartClock();
 }
 
@@ -101,23 +101,23 @@ void TTestForm::RandActExecute()
 {
     NameForm->setWindowTitle(QStringLiteral("Random Exam"));
     PrepareStartDialog(true);
-    ExamTitle = QStringLiteral("Random Exam");
-    dtQSet.setFilter(QString::fromLatin1(AllExamsFilter));
+    session.ExamTitle = QStringLiteral("Random Exam");
+    session.dtQSet.setFilter(QString::fromLatin1(AllExamsFilter));
     // The minutes box keeps what it last held.
     if (showModal(NameForm) != ModalResult::OK)
         return;
     beginExam([this] {
-        dtQSet.setFiltered(true);
-        dtQSet.open();
+        session.dtQSet.setFiltered(true);
+        session.dtQSet.open();
         return PrepareRandomSet(NameForm->SpinEdit2->value());
     });
 }
 
 void TTestForm::UserActExecute()
 {
-    dtUserSet.open();
-    if (dtUserSet.isEmpty()) {
-        dtUserSet.close();
+    session.dtUserSet.open();
+    if (session.dtUserSet.isEmpty()) {
+        session.dtUserSet.close();
         messageBox(MsgKind::Information, QStringLiteral("User defined question set is empty!"), MsgButtons::OK, this);
         return;
     }
@@ -128,7 +128,7 @@ void TTestForm::UserActExecute()
 void TTestForm::StartUserExam()
 {
     NameForm->setWindowTitle(QStringLiteral("User Exam"));
-    ExamTitle = QStringLiteral("User Exam");
+    session.ExamTitle = QStringLiteral("User Exam");
     offerDefaultTime();
     if (showModal(NameForm) != ModalResult::OK)
         return;
@@ -137,11 +137,11 @@ void TTestForm::StartUserExam()
 
 bool TTestForm::buildUserExamSet(const std::vector<int>* onlyThese)
 {
-    dtUserSet.open();
+    session.dtUserSet.open();
     if (!PrepareUserSet(onlyThese))
         return false;
     // Notes are kept in the bank, so a user exam has none.
-    examFromUserSet = true;
+    session.examFromUserSet = true;
     return true;
 }
 
@@ -159,4 +159,77 @@ void TTestForm::CenterExamButtons()
     AllQButton->move(second[0], AllQButton->y());
     RandButton->move(second[1], RandButton->y());
     UserButton->move(second[2], UserButton->y());
+}
+
+void TTestForm::retakeItems(const std::vector<int>& recNos)
+{
+    if (!examEndConfirmed(this))
+        return;
+    // The questions behind the items, read without moving off the item on screen.
+    const std::vector<qint64> origins = session.dtCurrentSet.integersOf(QStringLiteral("Q_OR_NUMBER"));
+    std::vector<int> questions;
+    for (int recNo : recNos)
+        questions.push_back(int(origins.at(recNo - 1)));
+
+    // The graded exam stays until the dialog is confirmed, so that Cancel keeps its review.
+    NameForm->setWindowTitle(QStringLiteral("Retake Exam"));
+    const int count = int(questions.size());
+    NameForm->SpinEdit2->setRange(std::min(1, count), count);
+    NameForm->SpinEdit2->setValue(count);
+    NameForm->setCountEnabled(false);
+    offerDefaultTime();
+    if (showModal(NameForm) != ModalResult::OK)
+        return;
+
+    const bool fromUserSet = session.examFromUserSet;
+    CloseCurrentExam();
+    session.ExamTitle = QStringLiteral("Retake Exam");
+    beginExam([this, fromUserSet, questions] {
+        if (fromUserSet)
+            return buildUserExamSet(&questions);
+        session.dtQSet.setFiltered(true);
+        session.dtQSet.open();
+        return PrepareShuffledSet(&questions);
+    });
+}
+
+void TTestForm::sectionDrill(int section)
+{
+    // The bank questions of the section that belong to an exam, as a random exam would draw them.
+    std::vector<int> questions;
+    session.dtQSet.open();
+    session.dtQSet.setFilter(QStringLiteral("Q_SECT=%1").arg(section));
+    session.dtQSet.setFiltered(true);
+    const Field exam = session.dtQSet.fieldByName("Q_EXAM_N");
+    for (session.dtQSet.first(); !session.dtQSet.eof(); session.dtQSet.next())
+        if (exam.asInteger() != 0)
+            questions.push_back(session.dtQSet.recNo());
+    session.dtQSet.close();
+    drillQuestions(QStringLiteral("Section Drill"), questions);
+}
+
+void TTestForm::practiseMissed(const std::vector<qint64>& ids)
+{
+    // A bank question's record number is its Q_ID.
+    drillQuestions(QStringLiteral("Missed Questions"), std::vector<int>(ids.begin(), ids.end()));
+}
+
+void TTestForm::drillQuestions(const QString& title, const std::vector<int>& questions, bool inListedOrder)
+{
+    NameForm->setWindowTitle(title);
+    PrepareStartDialog(true);
+    const int available = int(questions.size());
+    NameForm->SpinEdit2->setRange(std::min(1, available), available);
+    NameForm->SpinEdit2->setValue(available);
+    session.ExamTitle = title;
+    offerDefaultTime();
+    if (showModal(NameForm) != ModalResult::OK)
+        return;
+    beginExam([this, questions, inListedOrder] {
+        session.dtQSet.setFilter(QString());
+        session.dtQSet.setFiltered(true);
+        session.dtQSet.open();
+        const int count = NameForm->SpinEdit2->value();
+        return inListedOrder ? prepareListedSet(count, questions) : PrepareRandomSet(count, &questions);
+    });
 }

@@ -16,6 +16,3 @@ struct AnswerRecord {
 };
 
 using AnswerSheetArray = std::vector<AnswerRecord>;
-
-// One sheet for the program, kept from one exam until the next is prepared.
-extern AnswerSheetArray AnswerSheet;

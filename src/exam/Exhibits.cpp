@@ -37,12 +37,14 @@ void showExhibit(ExhibitWindow* window, const QString& folder, const QString& na
 
 void TTestForm::ExhBtnAClick()
 {
-    showExhibit(Pict1Form, exhibitFolder(examFromUserSet), dtCurrentSet.fieldByName(QStringLiteral("PICT1")).asString(),
-                dtCurrentSet.fieldByName(QStringLiteral("Q_OR_NUMBER")).asInteger());
+    showExhibit(Pict1Form, exhibitFolder(session.examFromUserSet),
+                session.dtCurrentSet.fieldByName(QStringLiteral("PICT1")).asString(),
+                session.dtCurrentSet.fieldByName(QStringLiteral("Q_OR_NUMBER")).asInteger());
 }
 
 void TTestForm::ExhBtnBClick()
 {
-    showExhibit(Pict2Form, exhibitFolder(examFromUserSet), dtCurrentSet.fieldByName(QStringLiteral("PICT2")).asString(),
-                dtCurrentSet.fieldByName(QStringLiteral("Q_OR_NUMBER")).asInteger());
+    showExhibit(Pict2Form, exhibitFolder(session.examFromUserSet),
+                session.dtCurrentSet.fieldByName(QStringLiteral("PICT2")).asString(),
+                session.dtCurrentSet.fieldByName(QStringLiteral("Q_OR_NUMBER")).asInteger());
 }

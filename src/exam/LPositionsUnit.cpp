@@ -52,12 +52,12 @@ namespace {
 
 QString answerText(TTestForm& form, int n)
 {
-    return form.dtCurrentSet.fieldByName(QStringLiteral("Q%1").arg(n + 1)).asString();
+    return form.session.dtCurrentSet.fieldByName(QStringLiteral("Q%1").arg(n + 1)).asString();
 }
 
 bool multipleResponse(TTestForm& form)
 {
-    return form.dtCurrentSet.fieldByName(QStringLiteral("Q_TYPE")).asBoolean();
+    return form.session.dtCurrentSet.fieldByName(QStringLiteral("Q_TYPE")).asBoolean();
 }
 
 // The item area is as wide as the centre panel, which is there even while the item area is hidden.
@@ -87,7 +87,7 @@ void fitItemArea(TTestForm& form)
     for (int n = 0; n < 6; ++n)
         visible[n] = !form.ALabel[n]->isHidden();
     // Review always shows it, also while the first item is laid out before the key is shown.
-    const bool explanation = form.ExamMode == Reviewing || !form.ExpText->isHidden();
+    const bool explanation = form.session.ExamMode == Reviewing || !form.ExpText->isHidden();
     const QWidget* last = explanation ? form.ExpText : form.ALabel[referenceLabel(visible)];
     form.ItemArea->resize(contentWidth, last->geometry().bottom() + 1 + BottomSpacer);
 }
@@ -97,8 +97,7 @@ void markKey(TTestForm& form, bool shown)
 {
     const QString correct = QStringLiteral("correct answer");
     for (int n = 0; n < 6; ++n) {
-        const bool key =
-            shown && form.dtCurrentSet.fieldByName(QStringLiteral("A%1").arg(n + 1)).asBoolean();
+        const bool key = shown && form.session.dtCurrentSet.fieldByName(QStringLiteral("A%1").arg(n + 1)).asBoolean();
         fillBackground(form.ALabel[n], key ? QColor(0, 255, 255) : QColor(Qt::white));
         form.keyMarks[n]->setVisible(key && !form.ALabel[n]->isHidden());
         const QString description = key ? correct : QString();
@@ -142,7 +141,7 @@ void LayoutItem(TTestForm& form)
 
 void LayoutQuestion(TTestForm& form)
 {
-    const QString text = form.dtCurrentSet.fieldByName(QStringLiteral("Q_TEXT")).asString();
+    const QString text = form.session.dtCurrentSet.fieldByName(QStringLiteral("Q_TEXT")).asString();
     form.QText->setText(text);
     form.QText->setAccessibleName(accessibleText(text));
     placeQuestion(form, contentWidth);
@@ -175,8 +174,8 @@ void ShowAnswerControls(TTestForm& form)
 
 void PositionAnswers(TTestForm& form)
 {
-    form.ExhBtnA->setVisible(!form.dtCurrentSet.fieldByName(QStringLiteral("PICT1")).asString().isEmpty());
-    form.ExhBtnB->setVisible(!form.dtCurrentSet.fieldByName(QStringLiteral("PICT2")).asString().isEmpty());
+    form.ExhBtnA->setVisible(!form.session.dtCurrentSet.fieldByName(QStringLiteral("PICT1")).asString().isEmpty());
+    form.ExhBtnB->setVisible(!form.session.dtCurrentSet.fieldByName(QStringLiteral("PICT2")).asString().isEmpty());
 
     std::array<int, 6> heights{};
     std::array<bool, 6> visible{};
@@ -206,7 +205,7 @@ void AlignAnswerControls(TTestForm& form)
 
 void PositionExplanation(TTestForm& form)
 {
-    const QString explanation = form.dtCurrentSet.fieldByName(QStringLiteral("Q_EXPL")).asString();
+    const QString explanation = form.session.dtCurrentSet.fieldByName(QStringLiteral("Q_EXPL")).asString();
     form.ExpText->setText(explanation);
     form.ExpText->setAccessibleName(accessibleText(explanation));
     std::array<bool, 6> visible{};
@@ -222,7 +221,7 @@ void PositionExplanation(TTestForm& form)
 void RestoreAnswers(TTestForm& form)
 {
     // The controls show the sheet; their handlers, which write the sheet, do not run meanwhile.
-    const AnswerRecord& answer = form.currentAnswer();
+    const AnswerRecord& answer = form.session.currentAnswer();
     if (!multipleResponse(form))
         setRadioButtons(form, answer.Chosen);
     else
@@ -260,14 +259,14 @@ void focusFirstAnswer(TTestForm& form)
 
 void ShowItemState(TTestForm& form)
 {
-    if (form.ExamMode == Reviewing) {
+    if (form.session.ExamMode == Reviewing) {
         showKey(form);
-    } else if (form.ExamMode == ExamRunning) {
+    } else if (form.session.ExamMode == ExamRunning) {
         form.ExpText->hide();
         markKey(form, false);
         fitItemArea(form);
     }
-    const bool correct = form.currentAnswer().Correct;
+    const bool correct = form.session.currentAnswer().Correct;
     form.CorrectLabel->setText(correct ? QStringLiteral("Correct") : QStringLiteral("Incorrect"));
     setTextColor(form.CorrectLabel, correct ? QColor(0, 0, 255) : QColor(255, 0, 0));
 }

@@ -1,6 +1,6 @@
 #include "exam/NameUnit.h"
 
-#include "exam/TestForm.h"
+#include "exam/ExamSession.h"
 #include "platform/Clock.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
@@ -17,8 +17,6 @@
 #include <QStyle>
 
 #include <limits>
-
-TNameForm* NameForm = nullptr;
 
 QString dateLine(const QDate& date)
 {
@@ -55,7 +53,8 @@ void placeBox(QWidget* box, int width, int row)
 
 } // namespace
 
-TNameForm::TNameForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+TNameForm::TNameForm(ExamSession& session, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), session_(session)
 {
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13));
     setFixedSize(305, 204);
@@ -124,8 +123,8 @@ void TNameForm::OKButtonClick()
     // bounds, Enter has not. The count is bounded all the same, as it can draw no more questions
     // than there are; minutes confirmed with Enter count as typed.
     SpinEdit2->setValue(boundedSpinValue(SpinEdit2->cleanText(), SpinEdit2->minimum(), SpinEdit2->maximum()));
-    TestForm->CandidateName = NameEdit->text();
-    TestForm->TimeLimit =
+    session_.CandidateName = NameEdit->text();
+    session_.TimeLimit =
         boundedSpinValue(SpinEdit1->cleanText(), SpinEdit1->minimum(), std::numeric_limits<int>::max()) / 1440.0;
     accept();
 }

@@ -2,17 +2,19 @@
 
 #include <QDialog>
 
+class ExamSession;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
 
 // The start dialog: the candidate's name, the minutes allowed and, for a random exam, the number of
-// questions. One window for the whole run, so it keeps what was last typed.
+// questions. One window for the whole run, so it keeps what was last typed. OK stores the name and
+// the time into the exam session.
 class TNameForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TNameForm(QWidget* parent = nullptr);
+    explicit TNameForm(ExamSession& session, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr; // date line
     QLineEdit* NameEdit = nullptr;
@@ -27,9 +29,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-};
 
-extern TNameForm* NameForm;
+private:
+    ExamSession& session_;
+};
 
 // The date line: "Date: " and the date in the system's short date format.
 QString dateLine(const QDate& date);

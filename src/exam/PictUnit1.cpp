@@ -1,5 +1,3 @@
 #include "exam/PictUnit1.h"
 
-TPict1Form* Pict1Form = nullptr;
-
 TPict1Form::TPict1Form(QWidget* parent) : ExhibitWindow(QStringLiteral("Exhibit 1"), false, parent) {}

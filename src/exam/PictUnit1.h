@@ -9,5 +9,3 @@ class TPict1Form : public ExhibitWindow {
 public:
     explicit TPict1Form(QWidget* parent = nullptr);
 };
-
-extern TPict1Form* Pict1Form;

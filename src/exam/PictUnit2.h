@@ -9,5 +9,3 @@ class TPict2Form : public ExhibitWindow {
 public:
     explicit TPict2Form(QWidget* parent = nullptr);
 };
-
-extern TPict2Form* Pict2Form;

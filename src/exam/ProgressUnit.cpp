@@ -3,8 +3,6 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-TProgressForm* ProgressForm = nullptr;
-
 TProgressForm::TProgressForm(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {

@@ -13,5 +13,3 @@ public:
 
     QProgressBar* ProgressBar1 = nullptr;
 };
-
-extern TProgressForm* ProgressForm;

@@ -17,15 +17,18 @@ namespace {
 // The progress window is up for exactly as long as a preparation runs, whichever way it ends.
 class ProgressShown {
 public:
-    ProgressShown()
+    explicit ProgressShown(TProgressForm* window) : window_(window)
     {
-        ProgressForm->ProgressBar1->setValue(0);
-        ProgressForm->show();
+        window_->ProgressBar1->setValue(0);
+        window_->show();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    ~ProgressShown() { ProgressForm->close(); }
+    ~ProgressShown() { window_->close(); }
     ProgressShown(const ProgressShown&) = delete;
     ProgressShown& operator=(const ProgressShown&) = delete;
+
+private:
+    TProgressForm* window_;
 };
 
 // The fields a new item takes from its source question: the question's own fields, its Q_ID as the
@@ -52,28 +55,28 @@ std::vector<FieldMapping> copiedFields(const TableDef& sourceDef, Table& source)
 
 bool TTestForm::PrepareShuffledSet(const std::vector<int>* onlyThese)
 {
-    return prepareSet(dtQSet, -1, true, onlyThese);
+    return prepareSet(session.dtQSet, -1, true, onlyThese);
 }
 
 bool TTestForm::PrepareRandomSet(int count, const std::vector<int>* onlyThese)
 {
-    return prepareSet(dtQSet, count, true, onlyThese);
+    return prepareSet(session.dtQSet, count, true, onlyThese);
 }
 
 bool TTestForm::PrepareUserSet(const std::vector<int>* onlyThese)
 {
-    return prepareSet(dtUserSet, -1, false, onlyThese);
+    return prepareSet(session.dtUserSet, -1, false, onlyThese);
 }
 
 bool TTestForm::prepareListedSet(int count, const std::vector<int>& questions)
 {
-    return prepareSet(dtQSet, count, true, &questions, true);
+    return prepareSet(session.dtQSet, count, true, &questions, true);
 }
 
 bool TTestForm::prepareSet(Table& source, int count, bool fromBank, const std::vector<int>* onlyThese,
                            bool inListedOrder)
 {
-    ProgressShown progress;
+    ProgressShown progress(ProgressForm);
 
     // Bank questions are collected by record number, which is their Q_ID; user questions by Q_ID,
     // which has gaps. Either way a candidate is found again by a key look-up.
@@ -95,37 +98,39 @@ bool TTestForm::prepareSet(Table& source, int count, bool fromBank, const std::v
     }
     if (order.empty()) {
         messageBox(MsgKind::Information,
-                   QStringLiteral("There are no questions for the %1 in the question set.").arg(ExamTitle),
+                   QStringLiteral("There are no questions for the %1 in the question set.").arg(session.ExamTitle),
                    MsgButtons::OK, this);
         return false;
     }
 
-    dtCurrentSet.close();
-    dtCurrentSet.setExclusive(true);
-    dtCurrentSet.emptyTable();
-    dtCurrentSet.open();
+    session.dtCurrentSet.close();
+    session.dtCurrentSet.setExclusive(true);
+    session.dtCurrentSet.emptyTable();
+    session.dtCurrentSet.open();
     ProgressForm->ProgressBar1->setMaximum(int(order.size()));
 
     // Copied inside the store in one transaction; the bar is painted a few dozen times meanwhile, so
     // the window keeps drawing without the painting costing more than the copy.
     const std::vector<qint64> keys(order.begin(), order.end());
-    dtCurrentSet.appendCopies(source, keys, copiedFields(fromBank ? bankTableDef() : userSetTableDef(), source), [](int done) {
-        ProgressForm->ProgressBar1->setValue(done);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
-    dtCurrentSet.first();
-    FirstRecNo = dtCurrentSet.recNo();
-    ItemCount = dtCurrentSet.recordCount();
+    QProgressBar* bar = ProgressForm->ProgressBar1;
+    session.dtCurrentSet.appendCopies(source, keys, copiedFields(fromBank ? bankTableDef() : userSetTableDef(), source),
+                                      [bar](int done) {
+                                          bar->setValue(done);
+                                          QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                                      });
+    session.dtCurrentSet.first();
+    session.FirstRecNo = session.dtCurrentSet.recNo();
+    session.ItemCount = session.dtCurrentSet.recordCount();
     return true;
 }
 
 void TTestForm::InitAnswerSheet()
 {
-    dtCurrentSet.first();
+    session.dtCurrentSet.first();
     // Read in one pass: a set of 100,000 items must not load every item's texts for its section.
-    const std::vector<qint64> sections = dtCurrentSet.integersOf("Q_SECT");
-    AnswerSheet.assign(sections.size(), AnswerRecord{});
-    itemTraces.start(int(sections.size()));
+    const std::vector<qint64> sections = session.dtCurrentSet.integersOf("Q_SECT");
+    session.AnswerSheet.assign(sections.size(), AnswerRecord{});
+    session.itemTraces.start(int(sections.size()));
     for (size_t i = 0; i < sections.size(); ++i)
-        AnswerSheet[i].Section = int32_t(sections[i]);
+        session.AnswerSheet[i].Section = int32_t(sections[i]);
 }

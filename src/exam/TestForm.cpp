@@ -34,12 +34,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TTestForm* TestForm = nullptr;
-AnswerSheetArray AnswerSheet;
-
-TTestForm::TTestForm(QWidget* parent) : QDialog(parent, Qt::Window)
+TTestForm::TTestForm(ExamSession& session, QWidget* parent) : QDialog(parent, Qt::Window), session(session)
 {
-    openSession();
+    watchCurrentSet();
     buildWindow();
     connectHandlers();
     loadSettings();
@@ -48,21 +45,9 @@ TTestForm::TTestForm(QWidget* parent) : QDialog(parent, Qt::Window)
 
 TTestForm::~TTestForm() = default;
 
-void TTestForm::openSession()
+void TTestForm::watchCurrentSet()
 {
-    DBISAMSession1.addPassword(QString::fromLatin1(TablePassword));
-    DBISAMSession1.setActive(true);
-    for (Table* t : {&dtQSet, &dtCurrentSet, &dtUserSet})
-        t->setSession(&DBISAMSession1);
-    dtQSet.setTableName(tableFile(bankTableDef().fileName));
-    dtCurrentSet.setTableName(tableFile(currentSetTableDef().fileName));
-    dtUserSet.setTableName(tableFile(userSetTableDef().fileName));
-    dsCurrentSet.setDataSet(&dtCurrentSet);
-    // The bank comes with the program and is held to the question rules before any exam uses it.
-    dtQSet.setOutsideSource(true);
-    // The current set is only the scratch copy of one exam: a damaged one is kept aside, never a block.
-    dtCurrentSet.setReplaceWhenDamaged(true);
-    connect(&dtCurrentSet, &Table::damagedFileSetAside, this,
+    connect(&session.dtCurrentSet, &Table::damagedFileSetAside, this,
             guarded([this](const QString& reason, const QString& keptAs) {
                 messageBox(MsgKind::Warning,
                            reason + QStringLiteral("\rIt has been kept as \"%1\" and a fresh one made.").arg(keptAs),
@@ -406,13 +391,13 @@ void TTestForm::connectHandlers()
     connect(AllQAct, &QAction::triggered, this, guarded([this] { AllQActExecute(); }));
     connect(RandAct, &QAction::triggered, this, guarded([this] { RandActExecute(); }));
     connect(UserAct, &QAction::triggered, this, guarded([this] { UserActExecute(); }));
-    connect(dueAct, &QAction::triggered, this, guarded([this] { dueForReview(); }));
-    connect(ScoreHistory1, &QAction::triggered, this, guarded([this] { ScoreHistory1Click(); }));
+    connect(dueAct, &QAction::triggered, this, guarded([this] { emit dueReviewRequested(); }));
+    connect(ScoreHistory1, &QAction::triggered, this, guarded([this] { emit scoreHistoryRequested(); }));
     connect(AllQButton, &QPushButton::clicked, AllQAct, &QAction::trigger);
     connect(RandButton, &QPushButton::clicked, RandAct, &QAction::trigger);
     connect(UserButton, &QPushButton::clicked, UserAct, &QAction::trigger);
 
-    connect(&dsCurrentSet, &DataSource::dataChange, this,
+    connect(&session.dsCurrentSet, &DataSource::dataChange, this,
             guarded([this](const QString& field) { dsCurrentSetDataChange(field); }));
 
     connect(PrevButton, &QPushButton::clicked, this, guarded([this] { PrevButtonClick(); }));
@@ -431,14 +416,14 @@ void TTestForm::connectHandlers()
     }
     connect(MarkBox, &QCheckBox::toggled, this, guarded([this] { MarkBoxClick(); }));
     connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
-    connect(GradeButton, &QPushButton::clicked, this, guarded([this] { GradeButtonClick(); }));
+    connect(GradeButton, &QPushButton::clicked, this, guarded([this] { emit gradeRequested(); }));
     connect(LearnButton, &QPushButton::clicked, this, guarded([this] { LearnButtonClick(); }));
-    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { emit reviewRequested(); }));
     connect(ExhBtnA, &QPushButton::clicked, this, guarded([this] { ExhBtnAClick(); }));
     connect(ExhBtnB, &QPushButton::clicked, this, guarded([this] { ExhBtnBClick(); }));
     connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
-    connect(NoteButton, &QPushButton::clicked, this, guarded([this] { NoteButtonClick(); }));
-    connect(PrintItem1, &QAction::triggered, this, guarded([this] { Print1Click(); }));
+    connect(NoteButton, &QPushButton::clicked, this, guarded([this] { emit noteRequested(); }));
+    connect(PrintItem1, &QAction::triggered, this, guarded([this] { emit printRequested(); }));
     connect(pauseAction, &QAction::triggered, this, guarded([this] { pauseOrResume(); }));
     connect(resumeButton, &QPushButton::clicked, this, guarded([this] { pauseOrResume(); }));
     connect(addTimeAction, &QAction::triggered, this, guarded([this] { addTenMinutes(); }));
@@ -447,16 +432,17 @@ void TTestForm::connectHandlers()
 
 void TTestForm::ExamControls()
 {
-    graded = false;
-    clockDismissed = false;
-    examStarted = true;
+    session.graded = false;
+    session.clockDismissed = false;
+    session.examStarted = true;
     updateInterface();
 }
 
 void TTestForm::updateInterface()
 {
-    const WindowControls c = windowControls({ExamMode, TimerOn, ShowLearnBtn, examFromUserSet, graded, clockDismissed,
-                                             examStarted, paused, clockHidden});
+    const WindowControls c =
+        windowControls({session.ExamMode, TimerOn, ShowLearnBtn, session.examFromUserSet, session.graded,
+                        session.clockDismissed, session.examStarted, session.paused, session.clockHidden});
     Panel4->setVisible(c.welcomePanel);
     fcLabel1->setVisible(c.banner);
     ScrollBox1->setVisible(c.itemArea);
@@ -485,7 +471,7 @@ void TTestForm::updateInterface()
     MarkBox->setEnabled(!c.pausedPanel);
     for (QAction* command : {pauseAction, addTimeAction, hideClockAction})
         command->setEnabled(c.clockCommands);
-    hideClockAction->setChecked(clockHidden);
+    hideClockAction->setChecked(session.clockHidden);
     paceLabel->setVisible(c.paceLabel);
     if (!c.clockCommands)
         timeWarning->hide();
@@ -500,12 +486,12 @@ void TTestForm::setGradeCaption(const QString& caption)
 
 void TTestForm::CloseCurrentExam()
 {
-    ExamMode = NoExam;
-    dtQSet.setFilter(QString());
-    dtQSet.setFiltered(false);
-    dtQSet.close();
-    dtCurrentSet.close();
-    dtUserSet.close();
+    session.ExamMode = NoExam;
+    session.dtQSet.setFilter(QString());
+    session.dtQSet.setFiltered(false);
+    session.dtQSet.close();
+    session.dtCurrentSet.close();
+    session.dtUserSet.close();
     Timer1->stop();
     updateInterface();
     layoutWelcomePanel();
@@ -526,7 +512,7 @@ bool TTestForm::examEndConfirmed(QWidget* over)
 
 bool TTestForm::CloseQuery()
 {
-    if (ExamMode != ExamRunning)
+    if (session.ExamMode != ExamRunning)
         return true;
     return messageBox(MsgKind::Warning, QStringLiteral("This exam is not completed.\rAre you shure ?"),
                       MsgButtons::OKCancel, this) == MsgButton::OK;
@@ -553,24 +539,24 @@ void TTestForm::keyPressEvent(QKeyEvent* event)
 
 void TTestForm::dsCurrentSetDataChange(const QString&)
 {
-    if (ExamMode == NoExam || noteOpen)
+    if (session.ExamMode == NoExam || session.noteOpen)
         return;
-    if (!dtCurrentSet.active() || dtCurrentSet.isEmpty())
+    if (!session.dtCurrentSet.active() || session.dtCurrentSet.isEmpty())
         return;
-    const int recNo = dtCurrentSet.recNo();
+    const int recNo = session.dtCurrentSet.recNo();
     // A paused exam hides its item: it is on screen again at the resume.
-    if (ExamMode == ExamRunning && !paused)
-        itemTraces.show(recNo, steadyNow());
+    if (session.ExamMode == ExamRunning && !session.paused)
+        session.itemTraces.show(recNo, steadyNow());
     answerRecordLabel->setText(
-        ExamMode == Reviewing && recNo <= int(answerRecordTexts.size()) ? answerRecordTexts[recNo - 1] : QString());
+        session.ExamMode == Reviewing && recNo <= int(session.answerRecordTexts.size()) ? session.answerRecordTexts[recNo - 1] : QString());
     itemTimeLabel->setText(
-        ExamMode == Reviewing && recNo <= int(itemTraces.items().size())
-            ? QStringLiteral("Time on this item: %1").arg(durationText(itemTraces.items()[recNo - 1].seconds()))
+        session.ExamMode == Reviewing && recNo <= int(session.itemTraces.items().size())
+            ? QStringLiteral("Time on this item: %1").arg(durationText(session.itemTraces.items()[recNo - 1].seconds()))
             : QString());
-    PrevButton->setEnabled(recNo != FirstRecNo);
-    NextButton->setEnabled(recNo != ItemCount);
-    Label1->setText(QStringLiteral("Item %1 of %2").arg(recNo).arg(ItemCount));
-    Label2->setText(QStringLiteral("Item ID: %1").arg(dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger()));
+    PrevButton->setEnabled(recNo != session.FirstRecNo);
+    NextButton->setEnabled(recNo != session.ItemCount);
+    Label1->setText(QStringLiteral("Item %1 of %2").arg(recNo).arg(session.ItemCount));
+    Label2->setText(QStringLiteral("Item ID: %1").arg(session.dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger()));
     LayoutItem(*this);
     ShowItemState(*this);
     focusFirstAnswer(*this);
@@ -578,7 +564,7 @@ void TTestForm::dsCurrentSetDataChange(const QString&)
 
 void TTestForm::FormResize()
 {
-    if (dtCurrentSet.active() && !dtCurrentSet.isEmpty())
+    if (session.dtCurrentSet.active() && !session.dtCurrentSet.isEmpty())
         LayoutItem(*this);
     if (Panel4->isVisible()) {
         layoutWelcomePanel();
@@ -599,10 +585,24 @@ void TTestForm::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, guarded([this] { FormResize(); }));
 }
 
-AnswerRecord& TTestForm::currentAnswer()
+void TTestForm::LearnButtonClick()
 {
-    const int index = dtCurrentSet.recNo() - 1;
-    if (index < 0 || index >= int(AnswerSheet.size()))
-        throw VeldraError(QStringLiteral("Item %1 has no record in the answer sheet.").arg(index + 1));
-    return AnswerSheet[index];
+    if (session.ExamMode == ExamRunning)
+        session.itemTraces.keyShown(session.currentAnswer().Chosen);
+    showKey(*this);
+}
+
+void TTestForm::ReviewControls()
+{
+    // Review shows "Correct" and "Review items" in place of the mark box and the clock, and no
+    // Learn Now: all follows from ExamMode.
+    updateInterface();
+}
+
+void TTestForm::viewAnswers()
+{
+    emit answersToBeShown();
+    session.ExamMode = Reviewing;
+    ReviewControls();
+    session.dtCurrentSet.first();
 }

@@ -1,15 +1,9 @@
 #pragma once
 
-#include "exam/ExamState.h"
-#include "exam/ItemReportPage.h"
-#include "exam/ItemTraces.h"
+#include "exam/ExamSession.h"
 #include "exam/KZTCount.h"
 #include "exam/RunBtn.h"
 #include "settings/OptionsUnit.h"
-#include "store/DataSource.h"
-#include "store/ProgramSession.h"
-#include "store/Session.h"
-#include "store/Table.h"
 
 #include <QDate>
 #include <QDialog>
@@ -32,49 +26,44 @@ class AlertLabel;
 class ShadowLabel;
 class SettingsStore;
 class ShapeButton;
+class TNameForm;
+class TPict1Form;
+class TPict2Form;
+class TProgressForm;
 struct StoredOptions;
 
-// The exam window: every exam is chosen, run, graded and reviewed here. It owns the session, the
-// three tables, the exam state and the settings for the whole run.
+// The exam window: every exam is chosen, run and reviewed here. It shows an ExamSession and owns the
+// settings for the whole run. What is done above it (grading, the item review, notes, printing, the
+// score history) it asks for by its signals, which shell/ connects; it calls nothing above itself.
 //
-// Other windows that reach into it, and for what:
-//   start window (shell/MainUnit)        shows it; shell/Startup shows the start window again when it closes
-//   start dialog (exam/NameUnit)         stores CandidateName and TimeLimit on OK
-//   options dialog (settings)            changes the fonts of QText, ScrollBox1 and ExpText, and hands
-//                                        back its switches through applyOptions
-//   score window (grading/ScoreUnit)     viewAnswers(), examEndConfirmed() and CloseCurrentExam()
-//   review list (grading/ReviewUnit)     moves dtCurrentSet to the item picked; fillItemList for its filter
-//   note window (grading/NoteUnit)       edits dsCurrentSet's record and writes the note into dtQSet
-//   score history (history)              reads and writes the history through DBISAMSession1
-//   sampler's data module (sampler)      opens the user set through DBISAMSession1, given by shell/Startup
+// The windows it works with are handed to it by shell/ once they are made: the start dialog
+// (NameForm, which stores CandidateName and TimeLimit into the session on OK), the progress window,
+// the two exhibit windows and the options dialog (which changes the fonts of QText, ScrollBox1 and
+// ExpText, and hands back its switches through applyOptions).
 class TTestForm : public QDialog, public OptionsOwner {
     Q_OBJECT
 
 public:
-    explicit TTestForm(QWidget* parent = nullptr);
+    explicit TTestForm(ExamSession& session, QWidget* parent = nullptr);
     ~TTestForm() override;
 
-    // ---- exam state
-    int32_t ExamMode = NoExam;
-    QString ExamTitle;
-    QString CandidateName;
-    int32_t ItemCount = 0;
-    int32_t FirstRecNo = 0;
-    double TimeLimit = 0;   // days
-    double ElapsedTime = 0; // days
+    // The exam the window shows.
+    ExamSession& session;
+
+    // The windows it opens, handed to it by shell/.
+    TNameForm* NameForm = nullptr;
+    TProgressForm* ProgressForm = nullptr;
+    TPict1Form* Pict1Form = nullptr;
+    TPict2Form* Pict2Form = nullptr;
+    TOptionsForm* OptionsForm = nullptr;
+
+    // ---- settings
     bool ShowLearnBtn = false;
     bool TimerOn = true;
     bool ShowCalcBtn = true;
     QString CalcPath;
     QString WinDir;
     int32_t DefaultTime = 90;
-
-    // ---- tables (the note window edits dsCurrentSet's record and writes the note into dtQSet)
-    Session DBISAMSession1{SessionName};
-    Table dtQSet;
-    Table dtCurrentSet;
-    Table dtUserSet;
-    DataSource dsCurrentSet;
 
     // ---- header strip
     QWidget* Panel1 = nullptr;
@@ -224,62 +213,40 @@ public:
     void UpdateCorrectFlag();
     void MarkBoxClick();
 
-    // ---- grading (grading/TestFormGrading.cpp)
-    void GradeButtonClick();
-    void GradeExam();
-    void closeExamEditors();
-    void FillTotalScore();
-    void FillSectionScores();
-
-    // ---- notes and item printing (grading/TestFormNotes.cpp, grading/TestFormPrint.cpp)
-    void NoteButtonClick();
-    void Print1Click();
-    // The graded exam's missed and marked items, printed through the print dialog.
-    void printStudySheet(QWidget* parent);
-    ItemReportPage ItemReport;
-
-    // ---- learn mode and review (grading/TestFormReview.cpp)
+    // ---- learn mode and review
     void LearnButtonClick();
     void ReviewControls();
-    void Button1Click();
-    void fillItemList(); // in the style of the exam's mode
-    void FillExamItemList();
-    void FillGradedItemList();
+    // The score window's "View Answers": the graded exam's items, from the first, in review.
+    void viewAnswers();
 
-    // ---- study aids: score history, section drill (history/TestFormHistory.cpp), retake
-    // (grading/TestFormRetake.cpp)
-    void recordScoreHistory();
-    // Each item's line for answerRecordLabel, from the history as it stands.
-    void fillAnswerRecords();
-    void ScoreHistory1Click();
+    // ---- exams of chosen questions: retake, section drill, missed and due questions
+    void retakeItems(const std::vector<int>& recNos);
     void sectionDrill(int section);
     // An exam of these bank questions (by Q_ID), through the start dialog as for a random exam.
     void practiseMissed(const std::vector<qint64>& ids);
     // inListedOrder: the first questions of the list in its order, rather than a random draw of them.
     void drillQuestions(const QString& title, const std::vector<int>& questions, bool inListedOrder = false);
-    // An exam of the bank questions due for review today, the least likely recalled first.
-    void dueForReview();
-    void retakeItems(const std::vector<int>& recNos);
-    ItemTraces itemTraces;   // what the history keeps of each item beyond the answer sheet
-    qint64 gradedRecordId = 0; // the graded exam's record in the history, 0 when it was not recorded
-    std::vector<QString> answerRecordTexts; // in item order, for the review
 
-    // ---- what the controls show besides ExamMode and the settings (updateInterface)
-    bool examFromUserSet = false; // also: a retake draws from the same table as the exam it repeats
-    bool graded = false;
-    bool clockDismissed = false; // the time ran out and the candidate went on without the clock
-    bool paused = false;         // the clock is stopped and the item hidden
-    bool clockHidden = false;    // the time display is hidden; the clock runs on
-    unsigned warningsGiven = 0;  // a bit per entry of WarningMinutes
-    TDateTime warningShownAt = 0; // the elapsed time at which the warning on show was given
-    bool examStarted = false;    // an exam has started in this run
-    bool noteOpen = false;       // the note window edits the current item's record
+    // Sets every header, centre and button bar control from the session's state; each handler that
+    // changes that state ends here.
+    void updateInterface();
 
-    // The score window's "View Answers": the graded exam's items, from the first, in review.
-    void viewAnswers();
-
-    // The answer record of the current item.
-    AnswerRecord& currentAnswer();
+signals:
+    // "&Grade Now", or the time run out and the candidate chose to be graded.
+    void gradeRequested();
+    // "Items &Review".
+    void reviewRequested();
+    // "&Note".
+    void noteRequested();
+    // File > "&Print this item".
+    void printRequested();
+    // Exams > "Score &History...".
+    void scoreHistoryRequested();
+    // Exams > "Due for Re&view".
+    void dueReviewRequested();
+    // The graded exam's items are about to be shown in review: each item's record from the history
+    // goes into the session's answerRecordTexts now.
+    void answersToBeShown();
 
 public slots:
     void reject() override;
@@ -292,7 +259,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void openSession();
+    void watchCurrentSet();
     void buildWindow();
     void loadSettings();
     void buildHeader();
@@ -304,9 +271,6 @@ private:
     void buildMenus();
     void connectHandlers();
     bool CloseQuery();
-    // Sets every header, centre and button bar control from the state above; each handler that
-    // changes that state ends here.
-    void updateInterface();
     QDate examDate_;
     int32_t extraTime_ = 0;
 
@@ -314,5 +278,3 @@ private:
                     bool inListedOrder = false);
     bool buildUserExamSet(const std::vector<int>* onlyThese);
 };
-
-extern TTestForm* TestForm;

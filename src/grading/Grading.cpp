@@ -20,19 +20,9 @@ int correctCount(const AnswerSheetArray& sheet)
     return count;
 }
 
-double examScore(int correct, int items)
-{
-    return double(ScoreScale) * correct / items;
-}
-
 long long shownScore(double score)
 {
     return roundHalfEven(score);
-}
-
-bool passes(double score)
-{
-    return score >= RequiredScore;
 }
 
 QString gradeWord(bool passed)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exam/ExamState.h"
+#include "store/ExamScore.h"
 
 #include <QString>
 
@@ -9,8 +10,6 @@
 // The arithmetic and texts of grading; the exam window writes what these return into the score
 // window and its report.
 
-constexpr int ScoreScale = 1000;   // points for an exam answered entirely correctly
-constexpr int RequiredScore = 850; // the same for every exam
 // The name of the required score beside the candidate's, in the score window's bars and the history's chart.
 inline constexpr const char* RequiredScoreName = "Required score";
 // The heading of the score window and of the printed score report.
@@ -22,14 +21,9 @@ QString productName();
 
 int correctCount(const AnswerSheetArray& sheet);
 
-// 1000 x correct / items, unrounded; items is at least 1 for every exam.
-double examScore(int correct, int items);
-
 // The score as shown: nearest integer, a half going to the even neighbour.
 long long shownScore(double score);
 
-// Decided on the unrounded score.
-bool passes(double score);
 QString gradeWord(bool passed); // "Pass" or "Fail"
 QString gradeText(double score);
 

@@ -1,6 +1,6 @@
 #include "grading/NoteUnit.h"
 
-#include "exam/TestForm.h"
+#include "exam/ExamSession.h"
 #include "platform/DBMemo.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
@@ -12,8 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-TNoteForm* NoteForm = nullptr;
 
 namespace {
 
@@ -49,8 +47,9 @@ QString noteItemLine(const QString& examTitle, qint64 questionNumber)
     return examTitle + QStringLiteral(",  ") + QStringLiteral("Item ID: ") + QString::number(questionNumber);
 }
 
-TNoteForm::TNoteForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+TNoteForm::TNoteForm(ExamSession& session, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      session_(session)
 {
     setWindowTitle(QStringLiteral("Tessarin"));
     setFixedSize(286, 222);
@@ -60,9 +59,8 @@ TNoteForm::TNoteForm(QWidget* parent)
     DBMemo1 = new DBMemo(this);
     DBMemo1->setAccessibleName(QStringLiteral("User Note"));
     DBMemo1->setDataField(QStringLiteral("U_MEMO"));
-    // The exam window is created first; the memo edits its current item.
-    if (TestForm)
-        DBMemo1->setDataSource(&TestForm->dsCurrentSet);
+    // The memo edits the exam's current item.
+    DBMemo1->setDataSource(&session_.dsCurrentSet);
     buildButtons();
 
     auto* layout = new QVBoxLayout(this);
@@ -130,8 +128,8 @@ void TNoteForm::DBMemo1Change()
 
 void TNoteForm::Button1Click()
 {
-    Table& currentSet = TestForm->dtCurrentSet;
-    Table& bank = TestForm->dtQSet;
+    Table& currentSet = session_.dtCurrentSet;
+    Table& bank = session_.dtQSet;
     currentSet.post();
     const qint64 questionNumber = currentSet.fieldByName(QStringLiteral("Q_OR_NUMBER")).asInteger();
     bank.setRecNo(int(questionNumber));
@@ -151,7 +149,7 @@ void TNoteForm::Button1Click()
 
 void TNoteForm::Button2Click()
 {
-    TestForm->dtCurrentSet.cancel();
+    session_.dtCurrentSet.cancel();
     DisableNoteButtons();
 }
 
@@ -163,8 +161,8 @@ void TNoteForm::Button3Click()
 void TNoteForm::FormClose()
 {
     // An unsaved change is dropped without a question.
-    if (TestForm->dtCurrentSet.active())
-        TestForm->dtCurrentSet.cancel();
+    if (session_.dtCurrentSet.active())
+        session_.dtCurrentSet.cancel();
     DisableNoteButtons();
 }
 

@@ -3,18 +3,20 @@
 #include <QDialog>
 
 class DBMemo;
+class ExamSession;
 class QLabel;
 class QPushButton;
 class QWidget;
 class ShadowLabel;
 
 // The note window: the user's note on the item on screen, edited in the current set's record and
-// saved into the question's bank record as well, so that it comes back in later exams.
+// saved into the question's bank record as well, so that it comes back in later exams. It edits the
+// exam session's tables.
 class TNoteForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TNoteForm(QWidget* parent = nullptr);
+    explicit TNoteForm(ExamSession& session, QWidget* parent = nullptr);
 
     QWidget* Panel1 = nullptr; // header
     ShadowLabel* fcLabel1 = nullptr;
@@ -39,9 +41,9 @@ public slots:
 private:
     void buildHeader();
     void buildButtons();
+
+    ExamSession& session_;
 };
 
 // The text under the window's title naming the item: exam title and the question's bank number.
 QString noteItemLine(const QString& examTitle, qint64 questionNumber);
-
-extern TNoteForm* NoteForm;

@@ -1,6 +1,6 @@
 #include "grading/ReviewUnit.h"
 
-#include "exam/TestForm.h"
+#include "exam/ExamSession.h"
 #include "grading/ItemIcons.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
@@ -16,8 +16,6 @@
 
 #include <algorithm>
 
-TReviewForm* ReviewForm = nullptr;
-
 namespace {
 
 constexpr int MinCellWidth = 104;
@@ -26,8 +24,9 @@ constexpr int CellBorder = 1; // the grid line at each cell's right
 
 } // namespace
 
-TReviewForm::TReviewForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ImageList1(itemIcons())
+TReviewForm::TReviewForm(ExamSession& session, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ImageList1(itemIcons()),
+      session_(session)
 {
     setWindowTitle(QStringLiteral("Items Review"));
     keepTitleBarBare(this);
@@ -135,7 +134,7 @@ void TReviewForm::goToSelected()
     const QList<QListWidgetItem*> selected = ListView1->selectedItems();
     if (selected.isEmpty())
         return;
-    TestForm->dtCurrentSet.setRecNo(selected.first()->data(Qt::UserRole).toInt());
+    session_.dtCurrentSet.setRecNo(selected.first()->data(Qt::UserRole).toInt());
     accept();
 }
 
@@ -205,7 +204,7 @@ void TReviewForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     // The arrow keys move through the items from the start, beginning at the item on screen.
     ListView1->setFocus();
-    const int onScreen = TestForm->dtCurrentSet.active() ? TestForm->dtCurrentSet.recNo() : 0;
+    const int onScreen = session_.dtCurrentSet.active() ? session_.dtCurrentSet.recNo() : 0;
     for (int row = 0; row < ListView1->count(); ++row)
         if (ListView1->item(row)->data(Qt::UserRole).toInt() == onScreen)
             ListView1->setCurrentRow(row, QItemSelectionModel::NoUpdate);
@@ -231,7 +230,7 @@ bool TReviewForm::eventFilter(QObject* watched, QEvent* event)
 
 void TReviewForm::showBoxChange()
 {
-    TestForm->fillItemList();
+    emit filterChanged();
     // The list was filled afresh, so nothing is selected to go to.
     BitBtn2->setEnabled(false);
 }
@@ -270,5 +269,5 @@ void TReviewForm::done(int result)
 
 void TReviewForm::studySheetButtonClick()
 {
-    TestForm->printStudySheet(this);
+    emit studySheetRequested();
 }

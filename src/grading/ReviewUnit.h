@@ -10,17 +10,18 @@
 #include <utility>
 #include <vector>
 
+class ExamSession;
 class QComboBox;
 class QListWidget;
 class QPushButton;
 
 // The item review window: every item of the exam with its icon and chosen letters; takes the user
-// to the item picked.
+// to the item picked. The list is filled by whoever shows it, again when its filter changes.
 class TReviewForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TReviewForm(QWidget* parent = nullptr);
+    explicit TReviewForm(ExamSession& session, QWidget* parent = nullptr);
     ~TReviewForm() override;
 
     std::array<QIcon, 4> ImageList1; // indexed by ItemIcon
@@ -57,6 +58,12 @@ public:
     // Every way of closing runs FormClose.
     void done(int result) override;
 
+signals:
+    // "Show:" chose other items: the list is to be filled again.
+    void filterChanged();
+    // "Print Study &Sheet...", to print over this window.
+    void studySheetRequested();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,7 +73,6 @@ private:
     void goToSelected();
     std::vector<int> listedItems() const;
 
+    ExamSession& session_;
     std::vector<int> retakeItems_;
 };
-
-extern TReviewForm* ReviewForm;

@@ -17,8 +17,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-TScoreForm* ScoreForm = nullptr;
-
 namespace {
 
 QFrame* newRule(QWidget* parent)
@@ -33,7 +31,8 @@ constexpr int SectionLabelWrap = 40; // characters; keeps every section on one l
 
 } // namespace
 
-TScoreForm::TScoreForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TScoreForm::TScoreForm(TTestForm& exam, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), exam_(exam)
 {
     setWindowTitle(QStringLiteral("Tessarin"));
     keepTitleBarBare(this);
@@ -167,7 +166,7 @@ void TScoreForm::buildButtons()
 
 void TScoreForm::BitBtn1Click()
 {
-    TestForm->viewAnswers();
+    exam_.viewAnswers();
     accept();
 }
 
@@ -178,8 +177,8 @@ void TScoreForm::BitBtn2Click()
 
 void TScoreForm::BitBtn3Click()
 {
-    if (!TestForm->examEndConfirmed(this))
+    if (!exam_.examEndConfirmed(this))
         return;
-    TestForm->CloseCurrentExam();
+    exam_.CloseCurrentExam();
     done(QDialog::Rejected);
 }

@@ -12,14 +12,16 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class ShadowLabel;
+class TTestForm;
 
 // The score window: the result of a graded exam in two bar charts and the score line, with its
-// printable report. Grading fills it; it holds no logic beyond its three buttons.
+// printable report. Grading fills it; it holds no logic beyond its three buttons, which act on the exam
+// window.
 class TScoreForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TScoreForm(QWidget* parent = nullptr);
+    explicit TScoreForm(TTestForm& exam, QWidget* parent = nullptr);
     ~TScoreForm() override;
 
     QWidget* Panel1 = nullptr; // heading strip
@@ -52,6 +54,6 @@ private:
     void buildTotalArea();
     void buildSectionArea();
     void buildButtons();
-};
 
-extern TScoreForm* ScoreForm;
+    TTestForm& exam_;
+};

@@ -1,7 +1,9 @@
 #include "grading/StudySheet.h"
 
-#include "platform/PagePainter.h"
+#include "exam/ExamSession.h"
 #include "grading/Grading.h"
+#include "platform/Dialogs.h"
+#include "platform/PagePainter.h"
 #include "store/Error.h"
 #include "store/Fields.h"
 
@@ -155,4 +157,55 @@ int StudySheet::render(QPrinter& printer) const
     }
     p.end();
     return count;
+}
+
+void printStudySheet(ExamSession& session, QWidget* parent)
+{
+    const AnswerSheetArray& sheetOfAnswers = session.AnswerSheet;
+    Table& items = session.dtCurrentSet;
+    StudySheet sheet;
+    sheet.examLine = productName() + QStringLiteral(", ") + session.ExamTitle;
+    sheet.candidateLine = session.CandidateName + QStringLiteral("   ") +
+                          scoreLine(examScore(correctCount(sheetOfAnswers), int(sheetOfAnswers.size())));
+    // Read column by column: the cursor stays on the item on screen.
+    const auto texts = [&items](const QString& field) { return items.stringsOf(field); };
+    const std::vector<QString> questions = texts(QStringLiteral("Q_TEXT"));
+    const std::vector<QString> explanations = texts(QStringLiteral("Q_EXPL"));
+    const std::vector<QString> notes = texts(QStringLiteral("U_MEMO"));
+    std::array<std::vector<QString>, 6> answers;
+    std::array<std::vector<qint64>, 6> keys;
+    for (int n = 0; n < 6; ++n) {
+        answers[n] = texts(QStringLiteral("Q%1").arg(n + 1));
+        keys[n] = items.integersOf(QStringLiteral("A%1").arg(n + 1));
+    }
+    for (int i = 0; i < int(sheetOfAnswers.size()) && i < int(questions.size()); ++i) {
+        const AnswerRecord& r = sheetOfAnswers[i];
+        if (r.Correct && !r.Marked)
+            continue;
+        StudyItem item;
+        item.item = i + 1;
+        item.section = r.Section;
+        item.correct = r.Correct;
+        item.marked = r.Marked;
+        item.question = questions[i];
+        for (int n = 0; n < 6; ++n) {
+            item.answers[n] = answers[n][i];
+            item.key[n] = keys[n][i] != 0;
+        }
+        item.chosen = r.Chosen;
+        item.explanation = explanations[i];
+        item.note = notes[i];
+        sheet.items.push_back(item);
+    }
+    if (sheet.items.empty()) {
+        messageBox(MsgKind::Information,
+                   QStringLiteral("Every item was answered correctly and none is marked: the study sheet would be "
+                                  "empty."),
+                   MsgButtons::OK, parent);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    StudySheet::preparePrinter(printer);
+    if (printDialog(&printer, parent))
+        sheet.render(printer);
 }

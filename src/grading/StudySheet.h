@@ -6,7 +6,9 @@
 #include <array>
 #include <vector>
 
+class ExamSession;
 class QPrinter;
+class QWidget;
 
 // An item of the graded exam that goes on the study sheet: one missed or marked.
 struct StudyItem {
@@ -43,3 +45,7 @@ public:
     // Draws every page on a printer already prepared; gives how many there are.
     int render(QPrinter& printer) const;
 };
+
+// The graded exam's missed and marked items, printed through the print dialog over parent; says so
+// instead when there are none.
+void printStudySheet(ExamSession& session, QWidget* parent);

@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Folders.h"
-#include "platform/VectorState.h"
+#include "store/VectorState.h"
 #include "store/Error.h"
 #include "store/FieldRules.h"
 #include "store/Fields.h"

@@ -1,6 +1,5 @@
 #include "history/ScoreHistoryUnit.h"
 
-#include "exam/TestForm.h"
 #include "exam/TimeText.h"
 #include "history/HistoryFile.h"
 #include "history/ScoreChartData.h"
@@ -12,6 +11,7 @@
 #include "store/Error.h"
 #include "store/Fields.h"
 #include "store/SafeSave.h"
+#include "store/Session.h"
 #include "store/Table.h"
 
 #include <QCategoryAxis>
@@ -30,8 +30,6 @@
 
 #include <algorithm>
 #include <unordered_set>
-
-TScoreHistoryForm* ScoreHistoryForm = nullptr;
 
 namespace {
 
@@ -95,7 +93,7 @@ void fitColumnsToTexts(QTreeWidget* list)
 
 } // namespace
 
-TScoreHistoryForm::TScoreHistoryForm(QWidget* parent) : QDialog(parent)
+TScoreHistoryForm::TScoreHistoryForm(Session& tables, QWidget* parent) : QDialog(parent), tables_(tables)
 {
     setWindowTitle(QStringLiteral("Score History"));
     resize(900, 680);
@@ -204,14 +202,15 @@ TScoreHistoryForm::TScoreHistoryForm(QWidget* parent) : QDialog(parent)
 
 TScoreHistoryForm::~TScoreHistoryForm() = default;
 
-void TScoreHistoryForm::load(bool drillAllowed)
+void TScoreHistoryForm::load(bool drillAllowed, const QDate& examDate)
 {
     drillAllowed_ = drillAllowed;
+    examDate_ = examDate;
     drillSection_.reset();
     practiseQuestions_.clear();
     dueChosen_ = false;
     QStringList refused;
-    const HistoryFile history(TestForm->DBISAMSession1);
+    const HistoryFile history(tables_);
     results_ = history.read(&refused);
     const QString answersProblem = readAnswers(history);
     fill();
@@ -385,7 +384,7 @@ void TScoreHistoryForm::deleteButtonClick()
                            : QStringLiteral("Delete the %1 selected exams from the score history?").arg(chosen.size());
     if (messageBox(MsgKind::Confirmation, question, MsgButtons::YesNo, this) != MsgButton::Yes)
         return;
-    const HistoryFile history(TestForm->DBISAMSession1);
+    const HistoryFile history(tables_);
     const int missing = history.remove(chosen);
     results_ = history.read();
     const QString answersProblem = readAnswers(history);
@@ -473,9 +472,9 @@ QString TScoreHistoryForm::readAnswers(const HistoryFile& history)
 
 void TScoreHistoryForm::readStudyFrom(const std::vector<GradedAnswer>& answers)
 {
-    const ExamQuestions questions = examQuestions(TestForm->DBISAMSession1);
+    const ExamQuestions questions = examQuestions(tables_);
     const std::vector<QuestionMemory> memories = historyMemories(answers);
-    plan_ = todaysReviewPlan(memories, questions, TestForm->examDate());
+    plan_ = todaysReviewPlan(memories, questions, examDate_);
     readiness_ = readiness(memories, questions.perSection);
 }
 
@@ -518,7 +517,7 @@ void TScoreHistoryForm::readMissedFrom(const std::vector<GradedAnswer>& answers)
         return;
     // Only what the bank still holds can be shown and practised.
     Table bank;
-    bank.setSession(&TestForm->DBISAMSession1);
+    bank.setSession(&tables_);
     bank.setOutsideSource(true);
     bank.setTableName(tableFile(bankTableDef().fileName));
     bank.open();

@@ -6,6 +6,7 @@
 #include "study/Readiness.h"
 #include "study/ReviewPlan.h"
 
+#include <QDate>
 #include <QDialog>
 
 #include <optional>
@@ -17,14 +18,15 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
+class Session;
 
 // The score history: every graded exam, the score over time against the required score, and the
-// sections to study. Reads and writes the history through the exam window's session (TestForm).
+// sections to study. Reads and writes the history through the program's table session.
 class TScoreHistoryForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TScoreHistoryForm(QWidget* parent = nullptr);
+    explicit TScoreHistoryForm(Session& tables, QWidget* parent = nullptr);
     ~TScoreHistoryForm() override;
 
     QTreeWidget* historyList = nullptr;
@@ -42,8 +44,9 @@ public:
     QPushButton* closeButton = nullptr;    // "&Close"
     QTreeWidget* slowestList = nullptr;    // "S&lowest items": of the exam current in the list
 
-    // Reads the history afresh; a drill can be asked for only while no exam is on.
-    void load(bool drillAllowed);
+    // Reads the history afresh; a drill can be asked for only while no exam is on. What is due for
+    // review counts towards the day of the real exam when one is set (examDate not null).
+    void load(bool drillAllowed, const QDate& examDate);
     // The section the user asked to drill when the window closed by "&Practice weakest section".
     std::optional<int> drillSection() const { return drillSection_; }
     // The bank questions listed as most missed when the window closed by "Practice &these".
@@ -72,6 +75,8 @@ private:
     void readStudyFrom(const std::vector<GradedAnswer>& answers);
     void enableButtons();
 
+    Session& tables_;
+    QDate examDate_;
     std::vector<ExamResult> results_; // newest first, as listed
     bool drillAllowed_ = false;
     std::optional<int> drillSection_;
@@ -86,5 +91,3 @@ private:
     std::map<qint64, ExamTimes> times_; // by the exam's record id
     bool dueChosen_ = false;
 };
-
-extern TScoreHistoryForm* ScoreHistoryForm;

@@ -13,8 +13,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-TDM* DM = nullptr;
-
 TDM::TDM(Session& session, QObject* parent) : QObject(parent)
 {
     dtUserSet.setSession(&session);

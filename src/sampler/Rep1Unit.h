@@ -6,9 +6,11 @@
 #include <QObject>
 
 class Session;
+class TSamplerForm;
 
 // The data module: the sampler's user question set, opened through the program's one session.
-// Its two handlers keep the sampler window in step with the table's state and current record.
+// Its two handlers keep the sampler window in step with the table's state and current record, once
+// the window is made and handed to it.
 class TDM : public QObject {
     Q_OBJECT
 
@@ -17,9 +19,8 @@ public:
 
     Table dtUserSet;
     DataSource dsUserSet; // automatic edit: typing into a bound control starts an edit
+    TSamplerForm* SamplerForm = nullptr;
 
     void dsUserSetStateChange();
     void dsUserSetDataChange(const QString& fieldName);
 };
-
-extern TDM* DM;

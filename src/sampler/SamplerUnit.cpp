@@ -45,8 +45,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TSamplerForm* SamplerForm = nullptr;
-
 namespace {
 
 constexpr int AnswerLeft = 44; // the answer fields' left edge in ScrollBox2
@@ -78,7 +76,8 @@ struct WaitCursor {
 
 } // namespace
 
-TSamplerForm::TSamplerForm(QWidget* parent) : QDialog(parent, Qt::Window), ImageList1(samplerIcons())
+TSamplerForm::TSamplerForm(TDM& dataModule, QWidget* parent)
+    : QDialog(parent, Qt::Window), DM(&dataModule), ImageList1(samplerIcons())
 {
     setWindowTitle(QStringLiteral("Tessarin Test Sampler"));
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));

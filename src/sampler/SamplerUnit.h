@@ -24,6 +24,7 @@ class QStatusBar;
 class QTabWidget;
 class QToolBar;
 class ShadowLabel;
+class TDM;
 
 // The test sampler, where the user writes, changes and deletes their own questions. It owns no
 // table: every editing control is bound to the data module's dsUserSet, whose handlers keep the
@@ -32,7 +33,9 @@ class TSamplerForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TSamplerForm(QWidget* parent = nullptr);
+    explicit TSamplerForm(TDM& dataModule, QWidget* parent = nullptr);
+
+    TDM* const DM; // the data module whose table the window edits
 
     std::array<QIcon, 4> ImageList1; // item, add, edit, delete
 
@@ -145,5 +148,3 @@ private:
     void bindControls();
     void connectHandlers();
 };
-
-extern TSamplerForm* SamplerForm;

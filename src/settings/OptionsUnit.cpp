@@ -26,8 +26,6 @@
 
 #include <algorithm>
 
-TOptionsForm* OptionsForm = nullptr;
-
 namespace {
 
 // A radio group as the pages show it: a titled box at the top of its page with two items.

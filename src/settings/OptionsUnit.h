@@ -99,5 +99,3 @@ private:
     QWidget* buildTimerPage();
     void connectHandlers();
 };
-
-extern TOptionsForm* OptionsForm;

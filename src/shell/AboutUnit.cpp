@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TAboutForm* AboutForm = nullptr;
 const char* const MakerAddress = "https://www.tessarin-learning.example/veldra";
 
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)

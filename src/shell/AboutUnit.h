@@ -14,7 +14,5 @@ public:
     QLabel* URLLabel1 = nullptr;
 };
 
-extern TAboutForm* AboutForm;
-
 // The maker's web address the about box opens.
 extern const char* const MakerAddress;

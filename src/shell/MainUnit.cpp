@@ -17,8 +17,6 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-TMainForm* MainForm = nullptr;
-
 bool makeProgramFolderCurrent()
 {
     return QDir::setCurrent(programFolder() + QDir::separator());

@@ -4,6 +4,8 @@
 
 class QLabel;
 class ShapeButton;
+class TSamplerForm;
+class TTestForm;
 
 // The start window: the program's main window. Closing it ends the program.
 class TMainForm : public QDialog {
@@ -17,6 +19,10 @@ public:
     ShapeButton* SamplerBtn = nullptr;
     ShapeButton* fcShapeBtn3 = nullptr;
 
+    // The windows its buttons open, handed to it once they are made (it is made first of all).
+    TTestForm* TestForm = nullptr;
+    TSamplerForm* SamplerForm = nullptr;
+
     void StartTestBtnClick();
     void SamplerBtnClick();
     void fcShapeBtn3Click();
@@ -24,8 +30,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
-
-extern TMainForm* MainForm;
 
 // Makes the folder of the program file the current directory, so that its tables are found there.
 // Returns false when that fails; start-up goes on regardless.

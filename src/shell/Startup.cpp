@@ -1,13 +1,17 @@
 #include "shell/Startup.h"
 
+#include "exam/ExamSession.h"
 #include "exam/NameUnit.h"
 #include "exam/PictUnit1.h"
 #include "exam/PictUnit2.h"
 #include "exam/ProgressUnit.h"
 #include "exam/TestForm.h"
+#include "grading/ExamGrading.h"
+#include "grading/ItemReview.h"
 #include "grading/NoteUnit.h"
 #include "grading/ReviewUnit.h"
 #include "grading/ScoreUnit.h"
+#include "history/ScoreHistory.h"
 #include "history/ScoreHistoryUnit.h"
 #include "platform/Dialogs.h"
 #include "platform/Handlers.h"
@@ -21,40 +25,63 @@
 
 #include <QAction>
 
-namespace {
+ProgramWindows::ProgramWindows()
+{
+    useMetricCompatibleFaces();
+    installMenuItemNames();
+    MainForm = new TMainForm;
+    session = std::make_unique<ExamSession>();
+    TestForm = new TTestForm(*session);
+    ProgressForm = new TProgressForm;
+    ScoreForm = new TScoreForm(*TestForm);
+    NameForm = new TNameForm(*session);
+    ReviewForm = new TReviewForm(*session);
+    NoteForm = new TNoteForm(*session);
+    OptionsForm = new TOptionsForm;
+    DM = new TDM(session->DBISAMSession1);
+    AboutForm = new TAboutForm;
+    SamplerForm = new TSamplerForm(*DM);
+    Pict1Form = new TPict1Form;
+    Pict2Form = new TPict2Form;
+    ScoreHistoryForm = new TScoreHistoryForm(session->DBISAMSession1);
+
+    MainForm->TestForm = TestForm;
+    MainForm->SamplerForm = SamplerForm;
+    TestForm->NameForm = NameForm;
+    TestForm->ProgressForm = ProgressForm;
+    TestForm->Pict1Form = Pict1Form;
+    TestForm->Pict2Form = Pict2Form;
+    TestForm->OptionsForm = OptionsForm;
+    DM->SamplerForm = SamplerForm;
+    grading = std::make_unique<ExamGrading>(
+        *session, ExamGrading::Windows{TestForm, ScoreForm, NoteForm, ReviewForm, Pict1Form, Pict2Form});
+    itemReview = std::make_unique<ItemReview>(*session, *TestForm, *ReviewForm, *NoteForm);
+    scoreHistory = std::make_unique<ScoreHistory>(*session, *TestForm, *ScoreHistoryForm);
+    connectWindows();
+}
 
 // What one window does when another is used, wired here so that neither has to know the other.
-void connectWindows()
+void ProgramWindows::connectWindows()
 {
     // Leaving the exam window or the sampler brings the start window back.
     for (QDialog* window : {static_cast<QDialog*>(TestForm), static_cast<QDialog*>(SamplerForm)})
         QObject::connect(window, &QDialog::finished, MainForm, &QWidget::show);
     // Both Help menus show the one about box.
     for (QAction* about : {TestForm->About1, SamplerForm->About1})
-        QObject::connect(about, &QAction::triggered, AboutForm, guarded([] { showModal(AboutForm); }));
-}
+        QObject::connect(about, &QAction::triggered, AboutForm, guarded([this] { showModal(AboutForm); }));
 
-} // namespace
-
-void createWindows()
-{
-    useMetricCompatibleFaces();
-    installMenuItemNames();
-    MainForm = new TMainForm;
-    TestForm = new TTestForm;
-    ProgressForm = new TProgressForm;
-    ScoreForm = new TScoreForm;
-    NameForm = new TNameForm;
-    ReviewForm = new TReviewForm;
-    NoteForm = new TNoteForm;
-    OptionsForm = new TOptionsForm;
-    DM = new TDM(TestForm->DBISAMSession1);
-    AboutForm = new TAboutForm;
-    SamplerForm = new TSamplerForm;
-    Pict1Form = new TPict1Form;
-    Pict2Form = new TPict2Form;
-    ScoreHistoryForm = new TScoreHistoryForm;
-    connectWindows();
+    // The exam window's commands that work above it.
+    ExamGrading* g = grading.get();
+    ItemReview* r = itemReview.get();
+    ScoreHistory* h = scoreHistory.get();
+    QObject::connect(TestForm, &TTestForm::gradeRequested, g, guarded([g] { g->GradeButtonClick(); }));
+    QObject::connect(TestForm, &TTestForm::reviewRequested, r, guarded([r] { r->Button1Click(); }));
+    QObject::connect(TestForm, &TTestForm::noteRequested, r, guarded([r] { r->NoteButtonClick(); }));
+    QObject::connect(TestForm, &TTestForm::printRequested, r, guarded([r] { r->Print1Click(); }));
+    QObject::connect(TestForm, &TTestForm::scoreHistoryRequested, h, guarded([h] { h->ScoreHistory1Click(); }));
+    QObject::connect(TestForm, &TTestForm::dueReviewRequested, h, guarded([h] { h->dueForReview(); }));
+    QObject::connect(TestForm, &TTestForm::answersToBeShown, h, guarded([h] { h->fillAnswerRecords(); }));
+    QObject::connect(g, &ExamGrading::examGraded, h, guarded([h] { h->recordScoreHistory(); }));
 }
 
 namespace {
@@ -67,7 +94,7 @@ template <class T> void release(T*& window)
 
 } // namespace
 
-void destroyWindows()
+ProgramWindows::~ProgramWindows()
 {
     release(ScoreHistoryForm);
     release(Pict2Form);

@@ -1,9 +1,59 @@
 #pragma once
 
-// Creates every window of the program once, in the order the windows rely on: the start window
-// first (it makes the program folder current), the exam window before the data module (which opens
-// its table through the exam window's session).
-void createWindows();
+#include <memory>
 
-// Releases them again, last first.
-void destroyWindows();
+class ExamGrading;
+class ExamSession;
+class ItemReview;
+class ScoreHistory;
+class TAboutForm;
+class TDM;
+class TMainForm;
+class TNameForm;
+class TNoteForm;
+class TOptionsForm;
+class TPict1Form;
+class TPict2Form;
+class TProgressForm;
+class TReviewForm;
+class TSamplerForm;
+class TScoreForm;
+class TScoreHistoryForm;
+class TTestForm;
+
+// Every window of the program, made once in the order the windows rely on: the start window first
+// (it makes the program folder current and chooses the table folder), then the exam session, the
+// exam window, and the data module over the session's table session. The one owner of them all: it
+// hands each window the others it works with and wires what one does when another is used.
+class ProgramWindows {
+public:
+    ProgramWindows();
+    // Releases the windows again, last first.
+    ~ProgramWindows();
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
+
+    std::unique_ptr<ExamSession> session;
+    TMainForm* MainForm = nullptr;
+    TTestForm* TestForm = nullptr;
+    TProgressForm* ProgressForm = nullptr;
+    TScoreForm* ScoreForm = nullptr;
+    TNameForm* NameForm = nullptr;
+    TReviewForm* ReviewForm = nullptr;
+    TNoteForm* NoteForm = nullptr;
+    TOptionsForm* OptionsForm = nullptr;
+    TDM* DM = nullptr;
+    TAboutForm* AboutForm = nullptr;
+    TSamplerForm* SamplerForm = nullptr;
+    TPict1Form* Pict1Form = nullptr;
+    TPict2Form* Pict2Form = nullptr;
+    TScoreHistoryForm* ScoreHistoryForm = nullptr;
+
+    // What the exam window asks for above itself.
+    std::unique_ptr<ExamGrading> grading;
+    std::unique_ptr<ItemReview> itemReview;
+    std::unique_ptr<ScoreHistory> scoreHistory;
+
+private:
+    void connectWindows();
+};

@@ -1,6 +1,6 @@
 #include "study/Memory.h"
 
-#include "platform/VectorState.h"
+#include "store/VectorState.h"
 
 #include <algorithm>
 #include <cmath>

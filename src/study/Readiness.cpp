@@ -1,7 +1,7 @@
 #include "study/Readiness.h"
 
-#include "grading/Grading.h"
-#include "platform/VectorState.h"
+#include "store/ExamScore.h"
+#include "store/VectorState.h"
 #include "study/ShareInterval.h"
 
 #include <algorithm>

@@ -28,7 +28,7 @@ struct OneItemExam {
           }())
     {
         program.showExamWindow();
-        program.start(TestForm->Action[0]);
+        program.start(windows().TestForm->Action[0]);
     }
     ProgramUnderTest program;
 };
@@ -36,16 +36,16 @@ struct OneItemExam {
 QString chosen()
 {
     QString s;
-    for (bool c : TestForm->currentAnswer().Chosen)
+    for (bool c : windows().TestForm->session.currentAnswer().Chosen)
         s += c ? '1' : '0';
     return s;
 }
 
 QAbstractButton* control(int n)
 {
-    if (!TestForm->RadioButton[n]->isHidden())
-        return TestForm->RadioButton[n];
-    return TestForm->CheckBox[n];
+    if (!windows().TestForm->RadioButton[n]->isHidden())
+        return windows().TestForm->RadioButton[n];
+    return windows().TestForm->CheckBox[n];
 }
 
 // What a screen reader or voice control does: one of the control's accessible actions.
@@ -66,7 +66,7 @@ void act(const QString& steps)
     for (int i = 0; i + 1 < steps.size(); i += 2) {
         const int n = steps[i + 1].toLatin1() - 'a';
         if (steps[i] == 't')
-            emit TestForm->ALabel[n]->clicked();
+            emit windows().TestForm->ALabel[n]->clicked();
         else if (steps[i] == 'c')
             control(n)->click();
         else
@@ -147,12 +147,12 @@ void TestAnswering::answersAndTheCorrectFlag()
     OneItemExam exam(multiple, key);
     act(steps);
     QCOMPARE(::chosen(), chosen);
-    QCOMPARE(TestForm->currentAnswer().Correct, correct);
+    QCOMPARE(windows().TestForm->session.currentAnswer().Correct, correct);
     // Showing the item again restores its controls from the sheet and writes nothing back.
-    TestForm->NextButton->click();
-    TestForm->PrevButton->click();
+    windows().TestForm->NextButton->click();
+    windows().TestForm->PrevButton->click();
     QCOMPARE(::chosen(), chosen);
-    QCOMPARE(TestForm->currentAnswer().Correct, correct);
+    QCOMPARE(windows().TestForm->session.currentAnswer().Correct, correct);
 }
 
 void TestAnswering::untouchedItemIsNeverCorrect()
@@ -165,11 +165,11 @@ void TestAnswering::untouchedItemIsNeverCorrect()
     keyless.key = "";
     program.folder.writeUserSet({keyless, keyless});
     program.showExamWindow();
-    program.start(TestForm->UserAct);
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
-    QVERIFY(!TestForm->currentAnswer().Correct);
+    program.start(windows().TestForm->UserAct);
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
+    QVERIFY(!windows().TestForm->session.currentAnswer().Correct);
     act("caca");
-    QVERIFY(TestForm->currentAnswer().Correct); // chosen nothing, on purpose, for a key of nothing
+    QVERIFY(windows().TestForm->session.currentAnswer().Correct); // chosen nothing, on purpose, for a key of nothing
 }
 
 void TestAnswering::reviewUndoesEveryClick_data()
@@ -191,13 +191,14 @@ void TestAnswering::reviewUndoesEveryClick()
     OneItemExam exam(multiple);
     act("tb");
     const QString before = chosen();
-    const bool correct = TestForm->currentAnswer().Correct;
-    TestForm->ExamMode = Reviewing;
+    const bool correct = windows().TestForm->session.currentAnswer().Correct;
+    windows().TestForm->session.ExamMode = Reviewing;
     act(steps);
     QCOMPARE(chosen(), before);
-    QCOMPARE(TestForm->currentAnswer().Correct, correct);
+    QCOMPARE(windows().TestForm->session.currentAnswer().Correct, correct);
     for (int n = 0; n < 4; ++n) {
-        const bool shownChecked = multiple ? TestForm->CheckBox[n]->isChecked() : TestForm->RadioButton[n]->isChecked();
+        const bool shownChecked =
+            multiple ? windows().TestForm->CheckBox[n]->isChecked() : windows().TestForm->RadioButton[n]->isChecked();
         QCOMPARE(shownChecked, before[n] == '1');
     }
 }
@@ -206,16 +207,16 @@ void TestAnswering::choicesAndMarkSurviveNavigation()
 {
     OneItemExam exam(false);
     act("tc");
-    TestForm->MarkBox->click();
-    TestForm->NextButton->click();
+    windows().TestForm->MarkBox->click();
+    windows().TestForm->NextButton->click();
     QCOMPARE(chosen(), QString("000000"));
-    QVERIFY(!TestForm->MarkBox->isChecked());
-    QVERIFY(!TestForm->RadioButton[2]->isChecked());
-    TestForm->PrevButton->click();
+    QVERIFY(!windows().TestForm->MarkBox->isChecked());
+    QVERIFY(!windows().TestForm->RadioButton[2]->isChecked());
+    windows().TestForm->PrevButton->click();
     QCOMPARE(chosen(), QString("001000"));
-    QVERIFY(TestForm->RadioButton[2]->isChecked());
-    QVERIFY(TestForm->MarkBox->isChecked());
-    QVERIFY(AnswerSheet[0].Marked && !AnswerSheet[1].Marked);
+    QVERIFY(windows().TestForm->RadioButton[2]->isChecked());
+    QVERIFY(windows().TestForm->MarkBox->isChecked());
+    QVERIFY(windows().TestForm->session.AnswerSheet[0].Marked && !windows().TestForm->session.AnswerSheet[1].Marked);
 }
 
 void TestAnswering::hiddenCheckBoxesKeepTheirState()
@@ -229,33 +230,33 @@ void TestAnswering::hiddenCheckBoxesKeepTheirState()
     single.answers = QStringList{"a", "b", "c"};
     ProgramUnderTest program({multi, single});
     program.showExamWindow();
-    program.start(TestForm->Action[0]);
-    if (!TestForm->dtCurrentSet.fieldByName("Q_TYPE").asBoolean())
-        TestForm->NextButton->click();
-    const int multiIndex = TestForm->dtCurrentSet.recNo() - 1;
+    program.start(windows().TestForm->Action[0]);
+    if (!windows().TestForm->session.dtCurrentSet.fieldByName("Q_TYPE").asBoolean())
+        windows().TestForm->NextButton->click();
+    const int multiIndex = windows().TestForm->session.dtCurrentSet.recNo() - 1;
     act("cacc");
     if (multiIndex == 0)
-        TestForm->NextButton->click();
+        windows().TestForm->NextButton->click();
     else
-        TestForm->PrevButton->click();
-    QVERIFY(!TestForm->RadioButton[0]->isHidden());
-    QVERIFY(TestForm->CheckBox[0]->isHidden());
+        windows().TestForm->PrevButton->click();
+    QVERIFY(!windows().TestForm->RadioButton[0]->isHidden());
+    QVERIFY(windows().TestForm->CheckBox[0]->isHidden());
     if (multiIndex == 0)
-        TestForm->PrevButton->click();
+        windows().TestForm->PrevButton->click();
     else
-        TestForm->NextButton->click();
+        windows().TestForm->NextButton->click();
     QCOMPARE(chosen(), QString("101000"));
-    QVERIFY(AnswerSheet[multiIndex].Correct);
-    QVERIFY(TestForm->CheckBox[0]->isChecked() && TestForm->CheckBox[2]->isChecked());
+    QVERIFY(windows().TestForm->session.AnswerSheet[multiIndex].Correct);
+    QVERIFY(windows().TestForm->CheckBox[0]->isChecked() && windows().TestForm->CheckBox[2]->isChecked());
 }
 
 void TestAnswering::markThroughTheAccessibilityInterface()
 {
     OneItemExam exam(false);
-    accessibleAction(TestForm->MarkBox, QAccessibleActionInterface::toggleAction());
-    QVERIFY(TestForm->currentAnswer().Marked);
-    accessibleAction(TestForm->MarkBox, QAccessibleActionInterface::toggleAction());
-    QVERIFY(!TestForm->currentAnswer().Marked);
+    accessibleAction(windows().TestForm->MarkBox, QAccessibleActionInterface::toggleAction());
+    QVERIFY(windows().TestForm->session.currentAnswer().Marked);
+    accessibleAction(windows().TestForm->MarkBox, QAccessibleActionInterface::toggleAction());
+    QVERIFY(!windows().TestForm->session.currentAnswer().Marked);
 }
 
 void TestAnswering::wholeExamThroughTheAccessibilityInterface()
@@ -271,21 +272,21 @@ void TestAnswering::wholeExamThroughTheAccessibilityInterface()
     }
     ProgramUnderTest program(bank);
     program.showExamWindow();
-    accessibleAction(TestForm->ExamButtons[0], QAccessibleActionInterface::pressAction());
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    accessibleAction(windows().TestForm->ExamButtons[0], QAccessibleActionInterface::pressAction());
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
     for (int item = 0; item < 3; ++item) {
         for (int n = 0; n < 6; ++n)
-            if (TestForm->dtCurrentSet.fieldByName(QString("A%1").arg(n + 1)).asBoolean())
+            if (windows().TestForm->session.dtCurrentSet.fieldByName(QString("A%1").arg(n + 1)).asBoolean())
                 accessibleAction(control(n), QAccessibleActionInterface::toggleAction());
         if (item < 2)
-            accessibleAction(TestForm->NextButton, QAccessibleActionInterface::pressAction());
+            accessibleAction(windows().TestForm->NextButton, QAccessibleActionInterface::pressAction());
     }
-    accessibleAction(TestForm->GradeButton, QAccessibleActionInterface::pressAction());
-    QVERIFY(ScoreForm->TotalLabel->text().contains("Your Score: 1000"));
-    accessibleAction(ScoreForm->BitBtn1, QAccessibleActionInterface::pressAction());
-    QCOMPARE(TestForm->ExamMode, Reviewing);
-    QCOMPARE(TestForm->dtCurrentSet.recNo(), 1);
-    for (const AnswerRecord& record : AnswerSheet)
+    accessibleAction(windows().TestForm->GradeButton, QAccessibleActionInterface::pressAction());
+    QVERIFY(windows().ScoreForm->TotalLabel->text().contains("Your Score: 1000"));
+    accessibleAction(windows().ScoreForm->BitBtn1, QAccessibleActionInterface::pressAction());
+    QCOMPARE(windows().TestForm->session.ExamMode, Reviewing);
+    QCOMPARE(windows().TestForm->session.dtCurrentSet.recNo(), 1);
+    for (const AnswerRecord& record : windows().TestForm->session.AnswerSheet)
         QVERIFY(record.Correct);
 }
 
@@ -300,15 +301,15 @@ void TestAnswering::textsReachAccessibilityWhole()
     mine.explanation = QString("Why") + QChar(0) + "not";
     program.folder.writeUserSet({mine, mine});
     program.showExamWindow();
-    program.start(TestForm->UserAct);
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    program.start(windows().TestForm->UserAct);
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
     const auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
-    QCOMPARE(name(TestForm->QText), QString("Before\u2400after, with an escape\u241b\tand a tab"));
-    QCOMPARE(name(TestForm->ALabel[0]), QString("yes\u2400indeed"));
-    QCOMPARE(name(TestForm->RadioButton[0]), QString("a. yes\u2400indeed"));
-    QCOMPARE(name(TestForm->ExpText), QString("Why\u2400not"));
+    QCOMPARE(name(windows().TestForm->QText), QString("Before\u2400after, with an escape\u241b\tand a tab"));
+    QCOMPARE(name(windows().TestForm->ALabel[0]), QString("yes\u2400indeed"));
+    QCOMPARE(name(windows().TestForm->RadioButton[0]), QString("a. yes\u2400indeed"));
+    QCOMPARE(name(windows().TestForm->ExpText), QString("Why\u2400not"));
     // Shown as stored.
-    QCOMPARE(TestForm->QText->text(), mine.text);
+    QCOMPARE(windows().TestForm->QText->text(), mine.text);
 }
 
 QTEST_MAIN(TestAnswering)

@@ -166,24 +166,24 @@ void TestClock::countsDownFromTheLimit()
 {
     ProgramUnderTest program;
     startTimedExam(program, 90, Start);
-    QVERIFY(!TestForm->TimeLabel->isHidden());
-    QCOMPARE(TestForm->TimeLabel->text(), QString("1:30:00"));
-    QVERIFY(TestForm->Timer1->isActive());
-    QCOMPARE(TestForm->Timer1->interval(), 1000);
+    QVERIFY(!windows().TestForm->TimeLabel->isHidden());
+    QCOMPARE(windows().TestForm->TimeLabel->text(), QString("1:30:00"));
+    QVERIFY(windows().TestForm->Timer1->isActive());
+    QCOMPARE(windows().TestForm->Timer1->interval(), 1000);
 
     ClockSeam::advance(1000);
     tickExamClock();
-    QCOMPARE(TestForm->TimeLabel->text(), QString("1:29:59"));
-    QCOMPARE(TestForm->ElapsedTime, 1 * Second);
+    QCOMPARE(windows().TestForm->TimeLabel->text(), QString("1:29:59"));
+    QCOMPARE(windows().TestForm->session.ElapsedTime, 1 * Second);
     // A late tick is not made up: the next one reads what has gone by.
     ClockSeam::advance(4500);
     tickExamClock();
-    QCOMPARE(TestForm->TimeLabel->text(), QString("1:29:55"));
+    QCOMPARE(windows().TestForm->TimeLabel->text(), QString("1:29:55"));
     // The clock keeps going while the candidate moves between items.
-    TestForm->NextButton->click();
+    windows().TestForm->NextButton->click();
     ClockSeam::advance(600'000);
     tickExamClock();
-    QCOMPARE(TestForm->TimeLabel->text(), QString("1:19:55"));
+    QCOMPARE(windows().TestForm->TimeLabel->text(), QString("1:19:55"));
     QVERIFY(program.messages.isEmpty());
 }
 
@@ -193,17 +193,17 @@ void TestClock::wallClockMovedLeavesTheCountAlone()
     startTimedExam(program, 90, Start);
     ClockSeam::advance(1000);
     tickExamClock();
-    QCOMPARE(TestForm->TimeLabel->text(), QString("1:29:59"));
+    QCOMPARE(windows().TestForm->TimeLabel->text(), QString("1:29:59"));
     // A day ahead (a correction, a laptop waking up): no time is taken, nothing expires.
     ClockSeam::setNow(Start + 86'400'000);
     tickExamClock();
-    QCOMPARE(TestForm->TimeLabel->text(), QString("1:29:59"));
+    QCOMPARE(windows().TestForm->TimeLabel->text(), QString("1:29:59"));
     QVERIFY(program.messages.isEmpty());
     // An hour back: the clock goes on counting, no time is given.
     ClockSeam::setNow(Start - 3'600'000);
     ClockSeam::advance(2000);
     tickExamClock();
-    QCOMPARE(TestForm->TimeLabel->text(), QString("1:29:57"));
+    QCOMPARE(windows().TestForm->TimeLabel->text(), QString("1:29:57"));
     QVERIFY(program.messages.isEmpty());
 }
 
@@ -221,18 +221,18 @@ void TestClock::expiresOnTheFirstTickAtOrPastTheLimit()
     QFETCH(qint64, expiring);
     ProgramUnderTest program;
     startTimedExam(program, 1, Start);
-    QCOMPARE(TestForm->TimeLabel->text(), QString("0:01:00"));
+    QCOMPARE(windows().TestForm->TimeLabel->text(), QString("0:01:00"));
     passTo(Start + lastBefore);
     tickExamClock();
-    QCOMPARE(TestForm->TimeLabel->text(), QString("0:00:01"));
+    QCOMPARE(windows().TestForm->TimeLabel->text(), QString("0:00:01"));
     QVERIFY(program.messages.isEmpty());
 
     QString labelAtPrompt;
     bool runningAtPrompt = true;
     DialogSeam::setMessageAnswerer([&](MsgKind kind, const QString& text, MsgButtons buttons) {
         program.messages << text;
-        labelAtPrompt = TestForm->TimeLabel->text();
-        runningAtPrompt = TestForm->Timer1->isActive();
+        labelAtPrompt = windows().TestForm->TimeLabel->text();
+        runningAtPrompt = windows().TestForm->Timer1->isActive();
         if (text == Expired) {
             [&] {
                 QCOMPARE(kind, MsgKind::Information);
@@ -246,7 +246,7 @@ void TestClock::expiresOnTheFirstTickAtOrPastTheLimit()
     QCOMPARE(program.messages, QStringList{Expired});
     QCOMPARE(labelAtPrompt, QString("0:00:00"));
     QVERIFY(!runningAtPrompt);
-    QCOMPARE(TestForm->Timer1->Elapsed(), QString("0:00:00")); // reset for the next start
+    QCOMPARE(windows().TestForm->Timer1->Elapsed(), QString("0:00:00")); // reset for the next start
 }
 
 void TestClock::expiryAnswers_data()
@@ -272,7 +272,7 @@ void TestClock::expiryAnswers()
     ProgramUnderTest program;
     bool scoreShown = false;
     program.modal = [&](QDialog* window) {
-        scoreShown = scoreShown || window == ScoreForm;
+        scoreShown = scoreShown || window == windows().ScoreForm;
         return confirmStartDialog(window);
     };
     startTimedExam(program, 1, Start);
@@ -281,16 +281,16 @@ void TestClock::expiryAnswers()
     tickExamClock();
     QCOMPARE(program.messages, asked);
     QCOMPARE(scoreShown, graded);
-    QCOMPARE(!TestForm->TimeLabel->isHidden(), labelShown);
+    QCOMPARE(!windows().TestForm->TimeLabel->isHidden(), labelShown);
     if (labelShown)
-        QCOMPARE(TestForm->TimeLabel->text(), QString("0:00:00"));
+        QCOMPARE(windows().TestForm->TimeLabel->text(), QString("0:00:00"));
     // Whatever the answer, the clock stays stopped and asks nothing more.
-    QVERIFY(!TestForm->Timer1->isActive());
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    QVERIFY(!windows().TestForm->Timer1->isActive());
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
     if (!graded) {
         // The candidate goes on answering.
-        TestForm->NextButton->click();
-        QCOMPARE(TestForm->Label1->text(), QString("Item 2 of 3"));
+        windows().TestForm->NextButton->click();
+        QCOMPARE(windows().TestForm->Label1->text(), QString("Item 2 of 3"));
     }
 }
 
@@ -300,19 +300,19 @@ void TestClock::expiresOverAnotherWindow()
     ProgramUnderTest program;
     bool scoreShown = false;
     program.modal = [&](QDialog* window) {
-        if (window == ReviewForm) {
+        if (window == windows().ReviewForm) {
             ClockSeam::advance(60'000);
             tickExamClock();
         }
-        scoreShown = scoreShown || window == ScoreForm;
+        scoreShown = scoreShown || window == windows().ScoreForm;
         return confirmStartDialog(window);
     };
     startTimedExam(program, 1, Start);
     program.answers = {MsgButton::No, MsgButton::OK};
-    TestForm->Button1->click();
+    windows().TestForm->Button1->click();
     QCOMPARE(program.messages, (QStringList{Expired, GradeQuestion}));
     QVERIFY(scoreShown);
-    QVERIFY(!TestForm->Timer1->isActive());
+    QVERIFY(!windows().TestForm->Timer1->isActive());
 }
 
 void TestClock::expiryClosesTheWindowsOnTheExam_data()
@@ -336,42 +336,44 @@ void TestClock::expiryClosesTheWindowsOnTheExam()
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     QVERIFY(picture.save(program.folder.file("exhibit.png"), "PNG"));
-    QDialog* editor = window == "note" ? static_cast<QDialog*>(NoteForm)
-                      : window == "review" ? static_cast<QDialog*>(ReviewForm)
-                                           : static_cast<QDialog*>(Pict1Form);
+    QDialog* editor = window == "note"     ? static_cast<QDialog*>(windows().NoteForm)
+                      : window == "review" ? static_cast<QDialog*>(windows().ReviewForm)
+                                           : static_cast<QDialog*>(windows().Pict1Form);
     const QString note = QStringLiteral("typed as the time ran out");
     qint64 notedQuestion = 0;
     bool openAtScore = true;
     program.modal = [&](QDialog* w) {
         if (w == editor)
             return operate(w, [&] {
-                if (w == NoteForm) {
-                    notedQuestion = TestForm->dtCurrentSet.fieldByName(QStringLiteral("Q_OR_NUMBER")).asInteger();
-                    QTest::keyClicks(NoteForm->DBMemo1, note);
+                if (w == windows().NoteForm) {
+                    notedQuestion =
+                        windows().TestForm->session.dtCurrentSet.fieldByName(QStringLiteral("Q_OR_NUMBER")).asInteger();
+                    QTest::keyClicks(windows().NoteForm->DBMemo1, note);
                 }
                 ClockSeam::advance(60'000);
                 tickExamClock();
             });
-        if (w == ScoreForm) {
-            openAtScore = editor->isVisible() || TestForm->noteOpen;
-            return operate(w, [] { ScoreForm->BitBtn1->click(); });
+        if (w == windows().ScoreForm) {
+            openAtScore = editor->isVisible() || windows().TestForm->session.noteOpen;
+            return operate(w, [] { windows().ScoreForm->BitBtn1->click(); });
         }
         return confirmStartDialog(w);
     };
     startTimedExam(program, 1, Start);
-    TestForm->NextButton->click();
+    windows().TestForm->NextButton->click();
     program.answers = {MsgButton::No, MsgButton::OK};
-    QPushButton* opener = window == "note" ? TestForm->NoteButton
-                          : window == "review" ? TestForm->Button1
-                                               : TestForm->ExhBtnA;
+    QPushButton* opener = window == "note"     ? windows().TestForm->NoteButton
+                          : window == "review" ? windows().TestForm->Button1
+                                               : windows().TestForm->ExhBtnA;
     opener->click();
 
     QCOMPARE(program.messages, (QStringList{Expired, GradeQuestion}));
     QVERIFY(!openAtScore);
     QVERIFY(!editor->isVisible());
-    QCOMPARE(TestForm->ExamMode, Reviewing);
-    QCOMPARE(TestForm->Label1->text(), QString("Item 1 of 3"));
-    QCOMPARE(TestForm->QText->text(), TestForm->dtCurrentSet.fieldByName(QStringLiteral("Q_TEXT")).asString());
+    QCOMPARE(windows().TestForm->session.ExamMode, Reviewing);
+    QCOMPARE(windows().TestForm->Label1->text(), QString("Item 1 of 3"));
+    QCOMPARE(windows().TestForm->QText->text(),
+             windows().TestForm->session.dtCurrentSet.fieldByName(QStringLiteral("Q_TEXT")).asString());
     if (window == "note")
         QCOMPARE(notesIn(program.folder.file("veldra.DAT"))[notedQuestion], note);
 }
@@ -382,19 +384,19 @@ void TestClock::gradingStopsTheClock()
     startTimedExam(program, 1, Start);
     ClockSeam::advance(10'000);
     tickExamClock();
-    TestForm->GradeButton->click();
+    windows().TestForm->GradeButton->click();
     QCOMPARE(program.messages, QStringList{GradeQuestion});
-    QVERIFY(!TestForm->Timer1->isActive());
-    QVERIFY(TestForm->TimeLabel->isHidden());
+    QVERIFY(!windows().TestForm->Timer1->isActive());
+    QVERIFY(windows().TestForm->TimeLabel->isHidden());
 }
 
 void TestClock::timerOff()
 {
     ProgramUnderTest program;
-    TestForm->TimerOn = false;
+    windows().TestForm->TimerOn = false;
     startTimedExam(program, 1, Start);
-    QVERIFY(TestForm->TimeLabel->isHidden());
-    QVERIFY(!TestForm->Timer1->isActive());
+    QVERIFY(windows().TestForm->TimeLabel->isHidden());
+    QVERIFY(!windows().TestForm->Timer1->isActive());
     // Without a clock the exam has no limit.
     ClockSeam::advance(3'600'000);
     QApplication::processEvents();
@@ -407,29 +409,29 @@ void TestClock::timerSwitchedDuringAnExam()
     startTimedExam(program, 2, Start);
     ClockSeam::advance(30'000);
     tickExamClock();
-    QCOMPARE(TestForm->TimeLabel->text(), QString("0:01:30"));
+    QCOMPARE(windows().TestForm->TimeLabel->text(), QString("0:01:30"));
 
     // Off, as the options dialog sets it: the label goes and the clock stops at once.
-    TestForm->TimerOn = false;
-    TestForm->StartClock();
-    QVERIFY(TestForm->TimeLabel->isHidden());
-    QVERIFY(!TestForm->Timer1->isActive());
+    windows().TestForm->TimerOn = false;
+    windows().TestForm->StartClock();
+    QVERIFY(windows().TestForm->TimeLabel->isHidden());
+    QVERIFY(!windows().TestForm->Timer1->isActive());
 
     // On again: the full limit, counted afresh.
     ClockSeam::advance(100'000);
-    TestForm->TimerOn = true;
-    TestForm->StartClock();
-    QVERIFY(!TestForm->TimeLabel->isHidden());
-    QCOMPARE(TestForm->TimeLabel->text(), QString("0:02:00"));
+    windows().TestForm->TimerOn = true;
+    windows().TestForm->StartClock();
+    QVERIFY(!windows().TestForm->TimeLabel->isHidden());
+    QCOMPARE(windows().TestForm->TimeLabel->text(), QString("0:02:00"));
     ClockSeam::advance(1000);
     tickExamClock();
-    QCOMPARE(TestForm->TimeLabel->text(), QString("0:01:59"));
+    QCOMPARE(windows().TestForm->TimeLabel->text(), QString("0:01:59"));
 
     // Switched on outside an exam it stays off.
-    TestForm->CloseCurrentExam();
-    TestForm->StartClock();
-    QVERIFY(TestForm->TimeLabel->isHidden());
-    QVERIFY(!TestForm->Timer1->isActive());
+    windows().TestForm->CloseCurrentExam();
+    windows().TestForm->StartClock();
+    QVERIFY(windows().TestForm->TimeLabel->isHidden());
+    QVERIFY(!windows().TestForm->Timer1->isActive());
 }
 
 QTEST_MAIN(TestClock)

@@ -59,29 +59,29 @@ void TestExamWindow::closeQuery()
     QFETCH(bool, closes);
     ProgramUnderTest program;
     program.showExamWindow();
-    MainForm->hide();
+    windows().MainForm->hide();
     if (mode != NoExam) {
-        program.start(TestForm->Action[1]);
-        QCOMPARE(TestForm->ExamMode, ExamRunning);
-        TestForm->NextButton->click();
-        TestForm->ExamMode = mode;
+        program.start(windows().TestForm->Action[1]);
+        QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
+        windows().TestForm->NextButton->click();
+        windows().TestForm->session.ExamMode = mode;
     }
     program.answers = {answer};
-    TestForm->close();
+    windows().TestForm->close();
     QCOMPARE(program.messages, asks ? QStringList{NotCompleted} : QStringList{});
-    QCOMPARE(TestForm->isVisible(), !closes);
-    QCOMPARE(MainForm->isVisible(), closes);
+    QCOMPARE(windows().TestForm->isVisible(), !closes);
+    QCOMPARE(windows().MainForm->isVisible(), closes);
     if (closes) {
-        QCOMPARE(TestForm->ExamMode, NoExam);
-        QVERIFY(!TestForm->dtCurrentSet.active());
-        QVERIFY(!TestForm->dtQSet.active());
-        QVERIFY(!TestForm->Timer1->isActive());
+        QCOMPARE(windows().TestForm->session.ExamMode, NoExam);
+        QVERIFY(!windows().TestForm->session.dtCurrentSet.active());
+        QVERIFY(!windows().TestForm->session.dtQSet.active());
+        QVERIFY(!windows().TestForm->Timer1->isActive());
     } else {
         // Cancel leaves the exam exactly as it was.
-        QCOMPARE(TestForm->ExamMode, mode);
-        QVERIFY(TestForm->dtCurrentSet.active());
-        QCOMPARE(TestForm->dtCurrentSet.recNo(), 2);
-        QCOMPARE(TestForm->Label1->text(), QString("Item 2 of 3"));
+        QCOMPARE(windows().TestForm->session.ExamMode, mode);
+        QVERIFY(windows().TestForm->session.dtCurrentSet.active());
+        QCOMPARE(windows().TestForm->session.dtCurrentSet.recNo(), 2);
+        QCOMPARE(windows().TestForm->Label1->text(), QString("Item 2 of 3"));
     }
 }
 
@@ -99,20 +99,20 @@ void TestExamWindow::exitExam()
     QFETCH(bool, ends);
     ProgramUnderTest program;
     program.showExamWindow();
-    program.start(TestForm->Action[0]);
+    program.start(windows().TestForm->Action[0]);
     program.answers = {answer};
-    TestForm->Button3->click();
+    windows().TestForm->Button3->click();
     QCOMPARE(program.messages, QStringList{"Are you sure you wish to end this exam?"});
-    QVERIFY(TestForm->isVisible());
-    QCOMPARE(TestForm->ExamMode, ends ? NoExam : ExamRunning);
-    QCOMPARE(shown(TestForm->Panel4), ends);
+    QVERIFY(windows().TestForm->isVisible());
+    QCOMPARE(windows().TestForm->session.ExamMode, ends ? NoExam : ExamRunning);
+    QCOMPARE(shown(windows().TestForm->Panel4), ends);
     // Every start waits until the exam has ended; the score history stays open.
-    for (QAction* start : TestForm->Action)
+    for (QAction* start : windows().TestForm->Action)
         QCOMPARE(start->isEnabled(), ends);
-    QCOMPARE(TestForm->RandAct->isEnabled(), ends);
-    QVERIFY(TestForm->ScoreHistory1->isEnabled());
-    QCOMPARE(TestForm->PrintItem1->isEnabled(), !ends);
-    QCOMPARE(TestForm->dtCurrentSet.active(), !ends);
+    QCOMPARE(windows().TestForm->RandAct->isEnabled(), ends);
+    QVERIFY(windows().TestForm->ScoreHistory1->isEnabled());
+    QCOMPARE(windows().TestForm->PrintItem1->isEnabled(), !ends);
+    QCOMPARE(windows().TestForm->session.dtCurrentSet.active(), !ends);
 }
 
 void TestExamWindow::visibleControlsByMode_data()
@@ -133,39 +133,40 @@ void TestExamWindow::visibleControlsByMode()
     TestQuestion mine;
     program.folder.writeUserSet({mine, mine});
     program.showExamWindow();
-    program.start(userExam ? TestForm->UserAct : TestForm->Action[0]);
+    program.start(userExam ? windows().TestForm->UserAct : windows().TestForm->Action[0]);
     if (mode == NoExam)
-        TestForm->CloseCurrentExam();
+        windows().TestForm->CloseCurrentExam();
     const bool exam = mode == ExamRunning;
-    QCOMPARE(TestForm->ExamMode, mode);
-    QCOMPARE(shown(TestForm->Panel4), !exam);
-    QCOMPARE(shown(TestForm->ScrollBox1), exam);
-    QCOMPARE(shown(TestForm->Panel2), exam);
-    QCOMPARE(shown(TestForm->fcLabel1), !exam);
-    for (QWidget* w : std::initializer_list<QWidget*>{TestForm->Label1, TestForm->Label2, TestForm->Label3,
-                                                      TestForm->MarkBox, TestForm->TimeLabel})
+    QCOMPARE(windows().TestForm->session.ExamMode, mode);
+    QCOMPARE(shown(windows().TestForm->Panel4), !exam);
+    QCOMPARE(shown(windows().TestForm->ScrollBox1), exam);
+    QCOMPARE(shown(windows().TestForm->Panel2), exam);
+    QCOMPARE(shown(windows().TestForm->fcLabel1), !exam);
+    for (QWidget* w : std::initializer_list<QWidget*>{windows().TestForm->Label1, windows().TestForm->Label2,
+                                                      windows().TestForm->Label3, windows().TestForm->MarkBox,
+                                                      windows().TestForm->TimeLabel})
         QCOMPARE(shown(w), exam);
-    QVERIFY(!shown(TestForm->ReviewLabel));
-    QVERIFY(!shown(TestForm->CorrectLabel));
-    QCOMPARE(shown(TestForm->NoteButton), !(exam && userExam));
-    for (QAction* start : {TestForm->Action[0], TestForm->Action[6], TestForm->AllQAct, TestForm->RandAct,
-                           TestForm->UserAct})
+    QVERIFY(!shown(windows().TestForm->ReviewLabel));
+    QVERIFY(!shown(windows().TestForm->CorrectLabel));
+    QCOMPARE(shown(windows().TestForm->NoteButton), !(exam && userExam));
+    for (QAction* start : {windows().TestForm->Action[0], windows().TestForm->Action[6], windows().TestForm->AllQAct,
+                           windows().TestForm->RandAct, windows().TestForm->UserAct})
         QCOMPARE(start->isEnabled(), !exam);
-    QCOMPARE(TestForm->PrintItem1->isEnabled(), exam);
-    QCOMPARE(shown(TestForm->LearnButton), TestForm->ShowLearnBtn);
-    QVERIFY(!TestForm->Timer1->isActive() || exam);
+    QCOMPARE(windows().TestForm->PrintItem1->isEnabled(), exam);
+    QCOMPARE(shown(windows().TestForm->LearnButton), windows().TestForm->ShowLearnBtn);
+    QVERIFY(!windows().TestForm->Timer1->isActive() || exam);
 }
 
 void TestExamWindow::gradeCaptionAfterFirstStart()
 {
     ProgramUnderTest program;
     program.showExamWindow();
-    QCOMPARE(TestForm->GradeButton->text(), QString("&Grade Now"));
-    program.start(TestForm->Action[2]);
-    QCOMPARE(TestForm->GradeButton->text(), QString("Grade Now"));
-    QCOMPARE(TestForm->GradeButton->shortcut(), QKeySequence(Qt::ALT | Qt::Key_G)); // still on the keyboard
-    TestForm->CloseCurrentExam();
-    QCOMPARE(TestForm->GradeButton->text(), QString("Grade Now"));
+    QCOMPARE(windows().TestForm->GradeButton->text(), QString("&Grade Now"));
+    program.start(windows().TestForm->Action[2]);
+    QCOMPARE(windows().TestForm->GradeButton->text(), QString("Grade Now"));
+    QCOMPARE(windows().TestForm->GradeButton->shortcut(), QKeySequence(Qt::ALT | Qt::Key_G)); // still on the keyboard
+    windows().TestForm->CloseCurrentExam();
+    QCOMPARE(windows().TestForm->GradeButton->text(), QString("Grade Now"));
 }
 
 void TestExamWindow::failingStartLeavesTheWelcomePanel()
@@ -176,22 +177,22 @@ void TestExamWindow::failingStartLeavesTheWelcomePanel()
     QVERIFY(bank.open(QIODevice::WriteOnly | QIODevice::Truncate));
     bank.write("no longer a table");
     bank.close();
-    program.start(TestForm->Action[0]);
+    program.start(windows().TestForm->Action[0]);
     QCOMPARE(program.messages.size(), 1);
     QVERIFY(program.messages[0].contains("veldra.DAT"));
-    QCOMPARE(TestForm->ExamMode, NoExam);
-    QVERIFY(shown(TestForm->Panel4));
-    QVERIFY(TestForm->isVisible());
+    QCOMPARE(windows().TestForm->session.ExamMode, NoExam);
+    QVERIFY(shown(windows().TestForm->Panel4));
+    QVERIFY(windows().TestForm->isVisible());
 }
 
 void TestExamWindow::escapeDoesNotEndAnExam()
 {
     ProgramUnderTest program;
     program.showExamWindow();
-    program.start(TestForm->Action[0]);
-    QTest::keyClick(TestForm, Qt::Key_Escape);
-    QVERIFY(TestForm->isVisible());
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    program.start(windows().TestForm->Action[0]);
+    QTest::keyClick(windows().TestForm, Qt::Key_Escape);
+    QVERIFY(windows().TestForm->isVisible());
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
     QVERIFY(program.messages.isEmpty());
 }
 

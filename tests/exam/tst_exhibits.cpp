@@ -80,27 +80,27 @@ void TestExhibits::windowFitsEachPicture()
     program.showExamWindow();
     // Each exhibit after a larger one in the same window: the window shrinks to the new picture.
     for (int exam : {0, 1, 2}) {
-        program.start(TestForm->Action[exam]);
-        QCOMPARE(TestForm->ExamMode, ExamRunning);
-        TestForm->ExhBtnA->click();
-        if (!TestForm->ExhBtnB->isHidden())
-            TestForm->ExhBtnB->click();
-        TestForm->CloseCurrentExam();
+        program.start(windows().TestForm->Action[exam]);
+        QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
+        windows().TestForm->ExhBtnA->click();
+        if (!windows().TestForm->ExhBtnB->isHidden())
+            windows().TestForm->ExhBtnB->click();
+        windows().TestForm->CloseCurrentExam();
     }
     QCOMPARE(program.messages, QStringList{});
-    const QList<QPair<QDialog*, QSize>> expected{{Pict1Form, {320, 240}},
-                                                 {Pict2Form, {400, 100}},
-                                                 {Pict1Form, {90, 60}},
-                                                 {Pict2Form, {48, 48}},
-                                                 {Pict1Form, {150, 110}}};
+    const QList<QPair<QDialog*, QSize>> expected{{windows().Pict1Form, {320, 240}},
+                                                 {windows().Pict2Form, {400, 100}},
+                                                 {windows().Pict1Form, {90, 60}},
+                                                 {windows().Pict2Form, {48, 48}},
+                                                 {windows().Pict1Form, {150, 110}}};
     QCOMPARE(shown.size(), expected.size());
     for (int i = 0; i < shown.size(); ++i) {
         QCOMPARE(shown[i].window, expected[i].first);
         QCOMPARE(shown[i].size, expected[i].second);
         QCOMPARE(shown[i].picture, expected[i].second);
     }
-    QCOMPARE(Pict1Form->windowTitle(), QString("Exhibit 1"));
-    QCOMPARE(Pict2Form->windowTitle(), QString("Exhibit 2"));
+    QCOMPARE(windows().Pict1Form->windowTitle(), QString("Exhibit 1"));
+    QCOMPARE(windows().Pict2Form->windowTitle(), QString("Exhibit 2"));
 }
 
 void TestExhibits::badPicture_data()
@@ -133,21 +133,21 @@ void TestExhibits::badPicture()
     ProgramUnderTest program({exhibitQuestion(1, file)});
     if (!content.isNull())
         writeText(program.folder.file(file), content);
-    QList<QDialog*> windows;
+    QList<QDialog*> opened;
     program.modal = [&](QDialog* window) {
-        windows << window;
+        opened << window;
         return confirmStartDialog(window);
     };
     program.showExamWindow();
-    program.start(TestForm->Action[0]);
-    windows.clear();
-    TestForm->ExhBtnA->click();
+    program.start(windows().TestForm->Action[0]);
+    opened.clear();
+    windows().TestForm->ExhBtnA->click();
     QCOMPARE(program.messages.size(), 1);
     QVERIFY2(program.messages[0].contains(file) && program.messages[0].contains(says), qPrintable(program.messages[0]));
-    QVERIFY(windows.isEmpty());
-    QVERIFY(!Pict1Form->isVisible());
+    QVERIFY(opened.isEmpty());
+    QVERIFY(!windows().Pict1Form->isVisible());
     // The exam goes on.
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
 }
 
 void TestExhibits::pictureOutsideTheFolder_data()
@@ -175,30 +175,31 @@ void TestExhibits::pictureOutsideTheFolder()
     if (!link.isEmpty())
         QVERIFY(QFile::link(link == "away" ? outside.path() : outside.filePath("secret.png"),
                             program.folder.file(link)));
-    QList<QDialog*> windows;
+    QList<QDialog*> opened;
     program.modal = [&](QDialog* window) {
-        windows << window;
+        opened << window;
         return confirmStartDialog(window);
     };
     program.showExamWindow();
-    program.start(TestForm->Action[0]);
+    program.start(windows().TestForm->Action[0]);
     if (bankRefused) {
         QCOMPARE(program.messages.size(), 1);
         const QString& message = program.messages[0];
         QVERIFY2(message.contains("question 1, field PICT1") && message.contains(name) && message.contains(says),
                  qPrintable(message));
-        QCOMPARE(TestForm->ExamMode, NoExam);
+        QCOMPARE(windows().TestForm->session.ExamMode, NoExam);
         return;
     }
-    windows.clear();
-    TestForm->ExhBtnA->click();
+    opened.clear();
+    windows().TestForm->ExhBtnA->click();
     QCOMPARE(program.messages.size(), 1);
     const QString& message = program.messages[0];
     QVERIFY2(message.contains("Exhibit 1 of item ID 1") && message.contains(name) && message.contains(says),
              qPrintable(message));
-    QVERIFY(windows.isEmpty());
-    QVERIFY(Pict1Form->Image1->pixmap().isNull() || Pict1Form->Image1->pixmap().size() != QSize(30, 20));
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    QVERIFY(opened.isEmpty());
+    QVERIFY(windows().Pict1Form->Image1->pixmap().isNull() ||
+            windows().Pict1Form->Image1->pixmap().size() != QSize(30, 20));
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
 }
 
 QTEST_MAIN(TestExhibits)

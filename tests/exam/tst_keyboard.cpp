@@ -36,9 +36,9 @@ TestQuestion itemFor(WindowState state)
 QString sheet()
 {
     QString s;
-    for (bool c : TestForm->currentAnswer().Chosen)
+    for (bool c : windows().TestForm->session.currentAnswer().Chosen)
         s += c ? '1' : '0';
-    return s + (TestForm->currentAnswer().Marked ? " marked" : "");
+    return s + (windows().TestForm->session.currentAnswer().Marked ? " marked" : "");
 }
 
 // Every Alt letter that Qt's shortcut map holds for the window, as the map sees it: visible, enabled
@@ -121,66 +121,66 @@ void TestKeyboard::eachKeyDoesItsJob()
     ProgramUnderTest program({itemFor(state)});
     program.showExamWindow();
     if (state != WindowState::Welcome)
-        program.start(TestForm->Action[0]);
+        program.start(windows().TestForm->Action[0]);
     if (state == WindowState::Review) {
-        TestForm->RadioButton[0]->click();
-        TestForm->ExamMode = Reviewing;
-        TestForm->ReviewControls();
-        TestForm->dtCurrentSet.first();
+        windows().TestForm->RadioButton[0]->click();
+        windows().TestForm->session.ExamMode = Reviewing;
+        windows().TestForm->ReviewControls();
+        windows().TestForm->session.dtCurrentSet.first();
     }
     QString opened;
     program.modal = [&opened](QDialog* window) {
         opened = window->windowTitle();
         return ModalResult::Cancel;
     };
-    TestForm->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(TestForm));
+    windows().TestForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(windows().TestForm));
     QApplication::processEvents();
 
     // No Alt letter is held twice, so none is ambiguous.
-    const QMultiMap<QKeySequence, QString> held = heldLetters(TestForm, TestForm->MainMenu);
+    const QMultiMap<QKeySequence, QString> held = heldLetters(windows().TestForm, windows().TestForm->MainMenu);
     for (const QKeySequence& letter : held.uniqueKeys())
         QVERIFY2(held.count(letter) == 1,
                  qPrintable(letter.toString() + ": " + QStringList(held.values(letter)).join(", ")));
 
     for (int i = 0; i < keys.size(); ++i) {
         if (keys[i] == "Alt") {
-            QTest::keyPress(TestForm, Qt::Key_Alt, Qt::AltModifier);
-            QTest::keyRelease(TestForm, Qt::Key_Alt);
+            QTest::keyPress(windows().TestForm, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(windows().TestForm, Qt::Key_Alt);
         } else
-            QTest::keySequence(TestForm, QKeySequence::fromString(keys[i]));
+            QTest::keySequence(windows().TestForm, QKeySequence::fromString(keys[i]));
         // A button's letter clicks it as if pressed for a moment; wait until it is up again.
         QApplication::processEvents();
-        const QList<QAbstractButton*> buttons = TestForm->findChildren<QAbstractButton*>();
+        const QList<QAbstractButton*> buttons = windows().TestForm->findChildren<QAbstractButton*>();
         QTRY_VERIFY(std::none_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return b->isDown(); }));
         QString outcome;
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
             outcome = "menu " + menu->title().remove('&');
-        else if (QAction* title = TestForm->MainMenu->activeAction())
+        else if (QAction* title = windows().TestForm->MainMenu->activeAction())
             outcome = "bar " + title->text().remove('&');
         else if (!opened.isEmpty()) {
             outcome = "dialog " + std::exchange(opened, QString());
         } else {
-            outcome = TestForm->ExamMode == NoExam ? QString("nothing") : "sheet " + sheet();
+            outcome = windows().TestForm->session.ExamMode == NoExam ? QString("nothing") : "sheet " + sheet();
         }
         QCOMPARE(outcome, outcomes[i]);
         // Leave the menus as a user would, with Esc.
         while (QWidget* popup = QApplication::activePopupWidget())
             QTest::keyClick(popup, Qt::Key_Escape);
-        if (TestForm->MainMenu->activeAction())
-            QTest::keyClick(TestForm->MainMenu, Qt::Key_Escape);
+        if (windows().TestForm->MainMenu->activeAction())
+            QTest::keyClick(windows().TestForm->MainMenu, Qt::Key_Escape);
     }
 }
 
 void TestKeyboard::escapeLeavesTheStartWindowOpen()
 {
     ProgramUnderTest program;
-    QSignalSpy finished(MainForm, &QDialog::finished);
-    MainForm->show();
-    QTest::keyClick(MainForm, Qt::Key_Escape);
-    QVERIFY(MainForm->isVisible());
+    QSignalSpy finished(windows().MainForm, &QDialog::finished);
+    windows().MainForm->show();
+    QTest::keyClick(windows().MainForm, Qt::Key_Escape);
+    QVERIFY(windows().MainForm->isVisible());
     QCOMPARE(finished.count(), 0);
-    MainForm->fcShapeBtn3->click(); // Exit still ends it
+    windows().MainForm->fcShapeBtn3->click(); // Exit still ends it
     QCOMPARE(finished.count(), 1);
 }
 
@@ -208,44 +208,44 @@ void TestKeyboard::wholeExamByKeyboardAlone()
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window))
             return ModalResult::Cancel;
-        if (window == ScoreForm)
+        if (window == windows().ScoreForm)
             press(window, QKeySequence("Alt+V")); // View Answers
         else
             QTest::keyClick(window, Qt::Key_Return); // the start dialog's default button, OK
         window->hide();
         return window->result() == QDialog::Accepted ? ModalResult::OK : ModalResult::Cancel;
     };
-    TestForm->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(TestForm));
+    windows().TestForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(windows().TestForm));
 
-    press(TestForm, QKeySequence("Alt+A"));
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    press(windows().TestForm, QKeySequence("Alt+A"));
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
     // A window manager gives the activation back when the start dialog and the progress window close;
     // the offscreen platform does not.
-    TestForm->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(TestForm));
+    windows().TestForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(windows().TestForm));
     for (const char* letter : {"Alt+B", "Alt+B", "Alt+A"}) {
-        press(TestForm, QKeySequence(letter));
-        press(TestForm, QKeySequence(Qt::ALT | Qt::Key_Greater)); // "Next Item &>"
+        press(windows().TestForm, QKeySequence(letter));
+        press(windows().TestForm, QKeySequence(Qt::ALT | Qt::Key_Greater)); // "Next Item &>"
     }
     // The grade button has no letter once an exam has started: Tab reaches it, Space presses it.
-    for (int tabs = 0; QApplication::focusWidget() != TestForm->GradeButton && tabs < 40; ++tabs)
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : TestForm, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), TestForm->GradeButton);
-    QTest::keyClick(TestForm->GradeButton, Qt::Key_Space);
+    for (int tabs = 0; QApplication::focusWidget() != windows().TestForm->GradeButton && tabs < 40; ++tabs)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : windows().TestForm, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), windows().TestForm->GradeButton);
+    QTest::keyClick(windows().TestForm->GradeButton, Qt::Key_Space);
 
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown.first(), QStringLiteral("Begin Practice Exam A"));
-    QCOMPARE(ScoreForm->TotalLabel->text(), scoreLine(examScore(2, 3)));
-    QCOMPARE(TestForm->ExamMode, Reviewing);
+    QCOMPARE(windows().ScoreForm->TotalLabel->text(), scoreLine(examScore(2, 3)));
+    QCOMPARE(windows().TestForm->session.ExamMode, Reviewing);
     // In review the items show what was chosen.
-    QVERIFY(TestForm->RadioButton[1]->isChecked());
-    TestForm->activateWindow(); // as a window manager would, when the score window closes
-    QVERIFY(QTest::qWaitForWindowActive(TestForm));
-    press(TestForm, QKeySequence(Qt::ALT | Qt::Key_Greater));
-    press(TestForm, QKeySequence(Qt::ALT | Qt::Key_Greater));
-    QCOMPARE(TestForm->dtCurrentSet.recNo(), 3);
-    QVERIFY(TestForm->RadioButton[0]->isChecked());
+    QVERIFY(windows().TestForm->RadioButton[1]->isChecked());
+    windows().TestForm->activateWindow(); // as a window manager would, when the score window closes
+    QVERIFY(QTest::qWaitForWindowActive(windows().TestForm));
+    press(windows().TestForm, QKeySequence(Qt::ALT | Qt::Key_Greater));
+    press(windows().TestForm, QKeySequence(Qt::ALT | Qt::Key_Greater));
+    QCOMPARE(windows().TestForm->session.dtCurrentSet.recNo(), 3);
+    QVERIFY(windows().TestForm->RadioButton[0]->isChecked());
 }
 
 QTEST_MAIN(TestKeyboard)
@@ -257,25 +257,25 @@ void TestKeyboard::focusStartsAtTheFirstAnswerAndFollowsTheLetters()
     q.answers = QStringList{"one", "two", "three", "four"};
     ProgramUnderTest program({q, q});
     program.showExamWindow(1000, 600);
-    program.start(TestForm->Action[0]);
-    TestForm->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(TestForm));
-    QCOMPARE(QApplication::focusWidget(), TestForm->RadioButton[0]);
-    QCOMPARE(TestForm->ScrollBox1->verticalScrollBar()->value(), 0); // the question's start is in view
+    program.start(windows().TestForm->Action[0]);
+    windows().TestForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(windows().TestForm));
+    QCOMPARE(QApplication::focusWidget(), windows().TestForm->RadioButton[0]);
+    QCOMPARE(windows().TestForm->ScrollBox1->verticalScrollBar()->value(), 0); // the question's start is in view
 
-    QWidget* viewport = TestForm->ScrollBox1->viewport();
+    QWidget* viewport = windows().TestForm->ScrollBox1->viewport();
     const auto inView = [viewport](QWidget* w) {
         return viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
     };
-    QVERIFY(!inView(TestForm->RadioButton[3]));
-    QTest::keySequence(TestForm, QKeySequence::fromString("Alt+D"));
-    QTRY_VERIFY(TestForm->currentAnswer().Chosen[3]);
-    QVERIFY(inView(TestForm->RadioButton[3]));
+    QVERIFY(!inView(windows().TestForm->RadioButton[3]));
+    QTest::keySequence(windows().TestForm, QKeySequence::fromString("Alt+D"));
+    QTRY_VERIFY(windows().TestForm->session.currentAnswer().Chosen[3]);
+    QVERIFY(inView(windows().TestForm->RadioButton[3]));
 
     // The next item starts again at its top, with the focus on its first answer.
-    TestForm->NextButton->click();
-    QCOMPARE(TestForm->ScrollBox1->verticalScrollBar()->value(), 0);
-    QCOMPARE(QApplication::focusWidget(), TestForm->RadioButton[0]);
+    windows().TestForm->NextButton->click();
+    QCOMPARE(windows().TestForm->ScrollBox1->verticalScrollBar()->value(), 0);
+    QCOMPARE(QApplication::focusWidget(), windows().TestForm->RadioButton[0]);
 }
 
 #include "tst_keyboard.moc"

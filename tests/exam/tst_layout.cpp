@@ -20,7 +20,7 @@ const QString LongText = QString("A long text that has to wrap over several line
 // Checks the stacking rules on the item now on screen.
 void checkStack(int answers, bool multiple)
 {
-    const TTestForm& f = *TestForm;
+    const TTestForm& f = *windows().TestForm;
     const int box = f.Panel3->width();
     QCOMPARE(f.QPanel->y(), 0);
     QCOMPARE(f.QPanel->height(), f.QText->height() + 16);
@@ -155,18 +155,18 @@ void TestLayout::itemsAreStackedOnScreen()
         q.pict1 = "x.png";
     ProgramUnderTest program({q});
     program.showExamWindow(1000, 600);
-    program.start(TestForm->Action[0]);
-    QCOMPARE(TestForm->ExhBtnA->isHidden(), !exhibit);
-    QVERIFY(TestForm->ExhBtnB->isHidden());
+    program.start(windows().TestForm->Action[0]);
+    QCOMPARE(windows().TestForm->ExhBtnA->isHidden(), !exhibit);
+    QVERIFY(windows().TestForm->ExhBtnB->isHidden());
     checkStack(answers, multiple);
-    const int wideQuestion = TestForm->QText->height();
+    const int wideQuestion = windows().TestForm->QText->height();
 
     // Narrower: everything re-wraps, moves down with it, and the view is back at the top.
-    TestForm->ScrollBox1->verticalScrollBar()->setValue(50);
+    windows().TestForm->ScrollBox1->verticalScrollBar()->setValue(50);
     program.showExamWindow(760, 600);
     checkStack(answers, multiple);
     if (longTexts)
-        QVERIFY(TestForm->QText->height() > wideQuestion);
+        QVERIFY(windows().TestForm->QText->height() > wideQuestion);
 }
 
 void TestLayout::textsShowAsStored()
@@ -184,13 +184,14 @@ void TestLayout::textsShowAsStored()
     q.explanation = "<i>Because</i> &amp; " + image;
     ProgramUnderTest program({q});
     program.showExamWindow(1000, 600);
-    program.start(TestForm->Action[0]);
-    TestForm->ExamMode = Reviewing; // the explanation shows too
-    TestForm->dtCurrentSet.first();
+    program.start(windows().TestForm->Action[0]);
+    windows().TestForm->session.ExamMode = Reviewing; // the explanation shows too
+    windows().TestForm->session.dtCurrentSet.first();
 
-    QList<std::pair<QLabel*, QString>> shown{{TestForm->QText, q.text}, {TestForm->ExpText, q.explanation}};
+    QList<std::pair<QLabel*, QString>> shown{{windows().TestForm->QText, q.text},
+                                             {windows().TestForm->ExpText, q.explanation}};
     for (int n = 0; n < 6; ++n)
-        shown.append({TestForm->ALabel[n], q.answers[n]});
+        shown.append({windows().TestForm->ALabel[n], q.answers[n]});
     for (const auto& [label, stored] : shown) {
         QCOMPARE(label->text(), stored);
         QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -206,13 +207,13 @@ void TestLayout::nullTypeShowsRadioButtons()
 {
     ProgramUnderTest program({TestQuestion{}});
     program.showExamWindow();
-    program.start(TestForm->Action[0]);
-    Table& set = TestForm->dtCurrentSet;
+    program.start(windows().TestForm->Action[0]);
+    Table& set = windows().TestForm->session.dtCurrentSet;
     set.edit();
     set.fieldByName("Q_TYPE").setAsString(QString()); // stored as text, reads as false
     set.post();
-    QVERIFY(!TestForm->RadioButton[0]->isHidden());
-    QVERIFY(TestForm->CheckBox[0]->isHidden());
+    QVERIFY(!windows().TestForm->RadioButton[0]->isHidden());
+    QVERIFY(windows().TestForm->CheckBox[0]->isHidden());
 }
 
 void TestLayout::headerAndNavigation()
@@ -220,26 +221,27 @@ void TestLayout::headerAndNavigation()
     {
         ProgramUnderTest program;
         program.showExamWindow();
-        program.start(TestForm->Action[0]); // questions 1, 8, 15
-        QCOMPARE(TestForm->Label1->text(), QString("Item 1 of 3"));
-        QVERIFY(TestForm->Label2->text().startsWith("Item ID: "));
-        QVERIFY(!TestForm->PrevButton->isEnabled());
-        QVERIFY(TestForm->NextButton->isEnabled());
-        TestForm->NextButton->click();
-        TestForm->NextButton->click();
-        QCOMPARE(TestForm->Label1->text(), QString("Item 3 of 3"));
-        QVERIFY(TestForm->PrevButton->isEnabled());
-        QVERIFY(!TestForm->NextButton->isEnabled());
-        TestForm->NextButton->click(); // no wrapping
-        QCOMPARE(TestForm->dtCurrentSet.recNo(), 3);
-        QCOMPARE(TestForm->Label2->text(),
-                 QString("Item ID: %1").arg(TestForm->dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger()));
+        program.start(windows().TestForm->Action[0]); // questions 1, 8, 15
+        QCOMPARE(windows().TestForm->Label1->text(), QString("Item 1 of 3"));
+        QVERIFY(windows().TestForm->Label2->text().startsWith("Item ID: "));
+        QVERIFY(!windows().TestForm->PrevButton->isEnabled());
+        QVERIFY(windows().TestForm->NextButton->isEnabled());
+        windows().TestForm->NextButton->click();
+        windows().TestForm->NextButton->click();
+        QCOMPARE(windows().TestForm->Label1->text(), QString("Item 3 of 3"));
+        QVERIFY(windows().TestForm->PrevButton->isEnabled());
+        QVERIFY(!windows().TestForm->NextButton->isEnabled());
+        windows().TestForm->NextButton->click(); // no wrapping
+        QCOMPARE(windows().TestForm->session.dtCurrentSet.recNo(), 3);
+        QCOMPARE(windows().TestForm->Label2->text(),
+                 QString("Item ID: %1")
+                     .arg(windows().TestForm->session.dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger()));
     }
     ProgramUnderTest single({TestQuestion{}});
     single.showExamWindow();
-    single.start(TestForm->Action[0]);
-    QVERIFY(!TestForm->PrevButton->isEnabled());
-    QVERIFY(!TestForm->NextButton->isEnabled());
+    single.start(windows().TestForm->Action[0]);
+    QVERIFY(!windows().TestForm->PrevButton->isEnabled());
+    QVERIFY(!windows().TestForm->NextButton->isEnabled());
 }
 
 QTEST_MAIN(TestLayout)
@@ -263,30 +265,30 @@ void TestLayout::keyAndExplanationOnlyWhenShown()
     q.explanation = LongText;
     ProgramUnderTest program({q});
     program.showExamWindow(1000, 600);
-    program.start(TestForm->Action[0]);
+    program.start(windows().TestForm->Action[0]);
     if (state == "learn")
-        TestForm->LearnButtonClick();
+        windows().TestForm->LearnButtonClick();
     if (state == "review") {
-        TestForm->ExamMode = Reviewing;
-        TestForm->dtCurrentSet.first();
+        windows().TestForm->session.ExamMode = Reviewing;
+        windows().TestForm->session.dtCurrentSet.first();
     }
     const bool keyShown = state != "answering";
 
-    QCOMPARE(TestForm->ExpText->isHidden(), !keyShown);
-    const QWidget* last = keyShown ? static_cast<QWidget*>(TestForm->ExpText) : TestForm->ALabel[3];
-    QCOMPARE(TestForm->ItemArea->height(), last->geometry().bottom() + 1 + BottomSpacer);
+    QCOMPARE(windows().TestForm->ExpText->isHidden(), !keyShown);
+    const QWidget* last = keyShown ? static_cast<QWidget*>(windows().TestForm->ExpText) : windows().TestForm->ALabel[3];
+    QCOMPARE(windows().TestForm->ItemArea->height(), last->geometry().bottom() + 1 + BottomSpacer);
     if (!keyShown)
-        QCOMPARE(TestForm->ScrollBox1->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(windows().TestForm->ScrollBox1->verticalScrollBar()->maximum(), 0);
     for (int n = 0; n < 6; ++n) {
         const bool key = keyShown && (n == 1 || n == 3);
-        QCOMPARE(TestForm->keyMarks[n]->isVisible(), key);
-        QCOMPARE(TestForm->CheckBox[n]->accessibleDescription(), key ? QString("correct answer") : QString());
-        QCOMPARE(TestForm->ALabel[n]->accessibleDescription(), key ? QString("correct answer") : QString());
+        QCOMPARE(windows().TestForm->keyMarks[n]->isVisible(), key);
+        QCOMPARE(windows().TestForm->CheckBox[n]->accessibleDescription(), key ? QString("correct answer") : QString());
+        QCOMPARE(windows().TestForm->ALabel[n]->accessibleDescription(), key ? QString("correct answer") : QString());
         if (key) {
             // Left of the answer's box, on its line, moving nothing.
-            QCOMPARE(TestForm->keyMarks[n]->y(), TestForm->ALabel[n]->y());
-            QVERIFY(TestForm->keyMarks[n]->geometry().right() < TestForm->CheckBox[n]->x());
-            QCOMPARE(TestForm->CheckBox[n]->x(), AnswerControlLeft);
+            QCOMPARE(windows().TestForm->keyMarks[n]->y(), windows().TestForm->ALabel[n]->y());
+            QVERIFY(windows().TestForm->keyMarks[n]->geometry().right() < windows().TestForm->CheckBox[n]->x());
+            QCOMPARE(windows().TestForm->CheckBox[n]->x(), AnswerControlLeft);
         }
     }
 }

@@ -27,7 +27,7 @@ namespace {
 QList<int> itemOrigins()
 {
     QList<int> ids;
-    Table& set = TestForm->dtCurrentSet;
+    Table& set = windows().TestForm->session.dtCurrentSet;
     for (set.first(); !set.eof(); set.next())
         ids << int(set.fieldByName("Q_OR_NUMBER").asInteger());
     set.first();
@@ -100,23 +100,23 @@ void TestPreparation::practiceExamHoldsItsQuestionsOnce()
     QFETCH(QString, title);
     ProgramUnderTest program(bankWithExamZero());
     program.showExamWindow();
-    program.start(action < 7 ? TestForm->Action[action] : TestForm->AllQAct);
-    QCOMPARE(TestForm->ExamTitle, title);
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    program.start(action < 7 ? windows().TestForm->Action[action] : windows().TestForm->AllQAct);
+    QCOMPARE(windows().TestForm->session.ExamTitle, title);
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
     QList<int> got = itemOrigins();
-    QCOMPARE(TestForm->ItemCount, expected.size());
-    QCOMPARE(TestForm->FirstRecNo, 1);
+    QCOMPARE(windows().TestForm->session.ItemCount, expected.size());
+    QCOMPARE(windows().TestForm->session.FirstRecNo, 1);
     std::sort(got.begin(), got.end());
     QCOMPARE(got, expected);
     // The copy carries the bank's fields.
-    Table& set = TestForm->dtCurrentSet;
+    Table& set = windows().TestForm->session.dtCurrentSet;
     set.first();
     QCOMPARE(set.fieldByName("Q_TEXT").asString(),
              QString("Question %1").arg(set.fieldByName("Q_OR_NUMBER").asInteger()));
     QVERIFY(set.fieldByName("A2").asBoolean());
     QVERIFY(!set.fieldByName("A1").asBoolean());
     QCOMPARE(set.recNo(), 1);
-    QCOMPARE(TestForm->Label1->text(), QString("Item 1 of %1").arg(expected.size()));
+    QCOMPARE(windows().TestForm->Label1->text(), QString("Item 1 of %1").arg(expected.size()));
 }
 
 void TestPreparation::randomExamDrawsDistinctEligibleQuestions_data()
@@ -136,16 +136,16 @@ void TestPreparation::randomExamDrawsDistinctEligibleQuestions()
     ProgramUnderTest program(bankWithExamZero());
     program.showExamWindow();
     program.modal = [count](QDialog* w) {
-        NameForm->SpinEdit2->findChild<QLineEdit*>()->setText(QString::number(count));
+        windows().NameForm->SpinEdit2->findChild<QLineEdit*>()->setText(QString::number(count));
         return confirmStartDialog(w);
     };
-    program.start(TestForm->RandAct);
+    program.start(windows().TestForm->RandAct);
     const QList<int> got = itemOrigins();
     QCOMPARE(got.size(), expected);
     const std::set<int> distinct(got.begin(), got.end());
     QCOMPARE(int(distinct.size()), expected);
     QVERIFY(!distinct.count(5) && !distinct.count(12));
-    QCOMPARE(TestForm->ExamTitle, QString("Random Exam"));
+    QCOMPARE(windows().TestForm->session.ExamTitle, QString("Random Exam"));
 }
 
 void TestPreparation::userExamCopiesTheUserSet()
@@ -164,12 +164,12 @@ void TestPreparation::userExamCopiesTheUserSet()
     }
     program.folder.writeUserSet(mine);
     program.showExamWindow();
-    program.start(TestForm->UserAct);
-    QCOMPARE(TestForm->ExamTitle, QString("User Exam"));
+    program.start(windows().TestForm->UserAct);
+    QCOMPARE(windows().TestForm->session.ExamTitle, QString("User Exam"));
     QList<int> got = itemOrigins();
     std::sort(got.begin(), got.end());
     QCOMPARE(got, (QList<int>{4, 9, 30}));
-    Table& set = TestForm->dtCurrentSet;
+    Table& set = windows().TestForm->session.dtCurrentSet;
     for (set.first(); !set.eof(); set.next()) {
         const qint64 id = set.fieldByName("Q_OR_NUMBER").asInteger();
         QCOMPARE(set.fieldByName("Q_TEXT").asString(), QString("mine %1").arg(id));
@@ -179,7 +179,7 @@ void TestPreparation::userExamCopiesTheUserSet()
         QVERIFY(set.fieldByName("PICT1").asString().isEmpty());
         QVERIFY(set.fieldByName("PICT2").asString().isEmpty());
     }
-    QVERIFY(TestForm->NoteButton->isHidden());
+    QVERIFY(windows().TestForm->NoteButton->isHidden());
 }
 
 void TestPreparation::emptyUserSetIsRefused()
@@ -191,11 +191,11 @@ void TestPreparation::emptyUserSetIsRefused()
         dialogShown = true;
         return ModalResult::OK;
     };
-    program.start(TestForm->UserAct);
+    program.start(windows().TestForm->UserAct);
     QCOMPARE(program.messages, QStringList{"User defined question set is empty!"});
     QVERIFY(!dialogShown);
-    QCOMPARE(TestForm->ExamMode, NoExam);
-    QVERIFY(!TestForm->dtUserSet.active());
+    QCOMPARE(windows().TestForm->session.ExamMode, NoExam);
+    QVERIFY(!windows().TestForm->session.dtUserSet.active());
 }
 
 void TestPreparation::sourceWithoutQuestionsStartsNothing()
@@ -203,12 +203,12 @@ void TestPreparation::sourceWithoutQuestionsStartsNothing()
     auto qs = sampleQuestions(6); // exams 1..6: practice exam G has none
     ProgramUnderTest program(qs);
     program.showExamWindow();
-    program.start(TestForm->Action[6]);
+    program.start(windows().TestForm->Action[6]);
     QCOMPARE(program.messages.size(), 1);
     QVERIFY(program.messages[0].contains("no questions"));
-    QCOMPARE(TestForm->ExamMode, NoExam);
-    QVERIFY(!TestForm->Panel4->isHidden());
-    QVERIFY(!ProgressForm->isVisible());
+    QCOMPARE(windows().TestForm->session.ExamMode, NoExam);
+    QVERIFY(!windows().TestForm->Panel4->isHidden());
+    QVERIFY(!windows().ProgressForm->isVisible());
 }
 
 void TestPreparation::randomExamWithoutEligibleQuestions()
@@ -218,21 +218,21 @@ void TestPreparation::randomExamWithoutEligibleQuestions()
         q.exam = 0;
     ProgramUnderTest program(none);
     program.showExamWindow();
-    program.start(TestForm->RandAct);
+    program.start(windows().TestForm->RandAct);
     QCOMPARE(program.messages.size(), 1);
     QVERIFY(program.messages[0].contains("no questions"));
-    QCOMPARE(TestForm->ExamMode, NoExam);
+    QCOMPARE(windows().TestForm->session.ExamMode, NoExam);
 
     // With questions back, a count typed as 0 still draws one.
     QVERIFY(QFile::remove(program.folder.file("veldra.DAT")));
     program.folder.writeBank(sampleQuestions(5));
     program.modal = [](QDialog* w) {
-        NameForm->SpinEdit2->findChild<QLineEdit*>()->setText("0");
+        windows().NameForm->SpinEdit2->findChild<QLineEdit*>()->setText("0");
         return confirmStartDialog(w);
     };
-    program.start(TestForm->RandAct);
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
-    QCOMPARE(TestForm->ItemCount, 1);
+    program.start(windows().TestForm->RandAct);
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
+    QCOMPARE(windows().TestForm->session.ItemCount, 1);
 }
 
 void TestPreparation::fullDiskEndsTheStartCleanly()
@@ -243,19 +243,19 @@ void TestPreparation::fullDiskEndsTheStartCleanly()
     // SQLite rolls the whole set back when the disk fills; the trigger does so at the third item.
     runSql(program.folder.file("ces.DAT"), "CREATE TRIGGER full AFTER INSERT ON ces WHEN (SELECT COUNT(*) FROM ces) "
                                            "> 2 BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END");
-    program.start(TestForm->Action[0]);
+    program.start(windows().TestForm->Action[0]);
     QCOMPARE(program.messages.size(), 1);
     QVERIFY2(program.messages[0].contains("database or disk is full"), qPrintable(program.messages[0]));
-    QCOMPARE(TestForm->ExamMode, NoExam);
-    QVERIFY(!TestForm->Panel4->isHidden());
-    QVERIFY(!TestForm->dtCurrentSet.active());
-    QVERIFY(!TestForm->dtQSet.active());
+    QCOMPARE(windows().TestForm->session.ExamMode, NoExam);
+    QVERIFY(!windows().TestForm->Panel4->isHidden());
+    QVERIFY(!windows().TestForm->session.dtCurrentSet.active());
+    QVERIFY(!windows().TestForm->session.dtQSet.active());
 
     // With room on the disk again, the next start works without a restart.
     runSql(program.folder.file("ces.DAT"), "DROP TRIGGER full");
-    program.start(TestForm->Action[0]);
+    program.start(windows().TestForm->Action[0]);
     QCOMPARE(program.messages.size(), 1);
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
     QCOMPARE(itemOrigins().size(), 3);
 }
 
@@ -268,12 +268,12 @@ void TestPreparation::damagedExamSetIsSetAside()
         QVERIFY(damaged.open(QIODevice::WriteOnly));
         damaged.write(QByteArray(4096, '\x5a'));
     }
-    program.start(TestForm->Action[1]);
+    program.start(windows().TestForm->Action[1]);
     QCOMPARE(program.messages.size(), 1);
     QVERIFY2(program.messages[0].contains("\"ces.DAT\" is damaged") &&
                  program.messages[0].contains("kept as \"ces.DAT.damaged\""),
              qPrintable(program.messages[0]));
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
     QCOMPARE(itemOrigins().size(), 3);
     QFile kept(program.folder.file("ces.DAT.damaged"));
     QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -285,29 +285,29 @@ void TestPreparation::bankWithTextForNumbersIsRefused()
     ProgramUnderTest program(bankWithExamZero());
     program.showExamWindow();
     runSql(program.folder.file("veldra.DAT"), "UPDATE veldra SET Q_SECT='x9' WHERE Q_ID=7");
-    program.start(TestForm->AllQAct);
+    program.start(windows().TestForm->AllQAct);
     QCOMPARE(program.messages.size(), 1);
     QVERIFY2(program.messages[0].contains("question 7, field Q_SECT"), qPrintable(program.messages[0]));
-    QCOMPARE(TestForm->ExamMode, NoExam);
-    QVERIFY(!TestForm->dtQSet.active());
+    QCOMPARE(windows().TestForm->session.ExamMode, NoExam);
+    QVERIFY(!windows().TestForm->session.dtQSet.active());
 }
 
 void TestPreparation::answerSheetStartsCleared()
 {
     ProgramUnderTest program;
     program.showExamWindow();
-    program.start(TestForm->AllQAct);
+    program.start(windows().TestForm->AllQAct);
     // Leave traces, then start again: nothing of them may remain.
-    for (AnswerRecord& r : AnswerSheet) {
+    for (AnswerRecord& r : windows().TestForm->session.AnswerSheet) {
         r.Chosen.fill(true);
         r.Marked = r.Correct = true;
     }
-    TestForm->CloseCurrentExam();
-    program.start(TestForm->AllQAct);
-    QCOMPARE(int(AnswerSheet.size()), 21);
-    Table& set = TestForm->dtCurrentSet;
+    windows().TestForm->CloseCurrentExam();
+    program.start(windows().TestForm->AllQAct);
+    QCOMPARE(int(windows().TestForm->session.AnswerSheet.size()), 21);
+    Table& set = windows().TestForm->session.dtCurrentSet;
     for (set.first(); !set.eof(); set.next()) {
-        const AnswerRecord& r = AnswerSheet[set.recNo() - 1];
+        const AnswerRecord& r = windows().TestForm->session.AnswerSheet[set.recNo() - 1];
         QCOMPARE(r.Section, int(set.fieldByName("Q_SECT").asInteger()));
         QVERIFY(!r.Marked && !r.Correct);
         QCOMPARE(r.Chosen, (std::array<bool, 6>{}));
@@ -354,13 +354,13 @@ void TestPreparation::startDialogCancelStartsNothing()
     ProgramUnderTest program;
     program.showExamWindow();
     program.modal = [](QDialog*) { return ModalResult::Cancel; };
-    const QString label3 = TestForm->Label3->text();
-    program.start(TestForm->Action[0]);
-    QCOMPARE(TestForm->ExamMode, NoExam);
-    QVERIFY(!TestForm->Panel4->isHidden());
-    QCOMPARE(TestForm->Label3->text(), label3);
-    QVERIFY(TestForm->Label1->isHidden());
-    QVERIFY(!TestForm->dtCurrentSet.active());
+    const QString label3 = windows().TestForm->Label3->text();
+    program.start(windows().TestForm->Action[0]);
+    QCOMPARE(windows().TestForm->session.ExamMode, NoExam);
+    QVERIFY(!windows().TestForm->Panel4->isHidden());
+    QCOMPARE(windows().TestForm->Label3->text(), label3);
+    QVERIFY(windows().TestForm->Label1->isHidden());
+    QVERIFY(!windows().TestForm->session.dtCurrentSet.active());
 }
 
 void TestPreparation::startDialogMinutes()
@@ -369,29 +369,29 @@ void TestPreparation::startDialogMinutes()
     program.showExamWindow();
     int shownMinutes = 0;
     program.modal = [&](QDialog* w) {
-        shownMinutes = NameForm->SpinEdit1->value();
+        shownMinutes = windows().NameForm->SpinEdit1->value();
         return confirmStartDialog(w);
     };
-    program.start(TestForm->RandAct);
+    program.start(windows().TestForm->RandAct);
     QCOMPARE(shownMinutes, 90); // the very first random exam
-    TestForm->CloseCurrentExam();
+    windows().TestForm->CloseCurrentExam();
 
-    TestForm->DefaultTime = 9000;
+    windows().TestForm->DefaultTime = 9000;
     program.modal = [&](QDialog* w) {
-        shownMinutes = NameForm->SpinEdit1->value();
-        NameForm->SpinEdit1->findChild<QLineEdit*>()->setText("30");
+        shownMinutes = windows().NameForm->SpinEdit1->value();
+        windows().NameForm->SpinEdit1->findChild<QLineEdit*>()->setText("30");
         return confirmStartDialog(w);
     };
-    program.start(TestForm->Action[0]);
+    program.start(windows().TestForm->Action[0]);
     QCOMPARE(shownMinutes, 600);
-    QCOMPARE(TestForm->TimeLimit, 30 / 1440.0);
-    TestForm->CloseCurrentExam();
+    QCOMPARE(windows().TestForm->session.TimeLimit, 30 / 1440.0);
+    windows().TestForm->CloseCurrentExam();
 
     program.modal = [&](QDialog* w) {
-        shownMinutes = NameForm->SpinEdit1->value();
+        shownMinutes = windows().NameForm->SpinEdit1->value();
         return confirmStartDialog(w);
     };
-    program.start(TestForm->RandAct);
+    program.start(windows().TestForm->RandAct);
     QCOMPARE(shownMinutes, 30); // carried over, not the default
 }
 
@@ -451,14 +451,14 @@ void TestPreparation::startDialogOffersTheExtraTime()
     program.showExamWindow();
     int shownMinutes = 0;
     program.modal = [&](QDialog* w) {
-        shownMinutes = NameForm->SpinEdit1->value();
+        shownMinutes = windows().NameForm->SpinEdit1->value();
         return confirmStartDialog(w);
     };
-    program.start(allQuestions ? TestForm->AllQAct : TestForm->Action[0]);
+    program.start(allQuestions ? windows().TestForm->AllQAct : windows().TestForm->Action[0]);
     QTEST(shownMinutes, "offered");
-    QTEST(qRound(TestForm->TimeLimit * 1440), "offered");
+    QTEST(qRound(windows().TestForm->session.TimeLimit * 1440), "offered");
     // The default time itself stays as stored.
-    QCOMPARE(TestForm->DefaultTime, defaultTime.toInt());
+    QCOMPARE(windows().TestForm->DefaultTime, defaultTime.toInt());
 }
 
 void TestPreparation::startDialogTypedNumbers_data()
@@ -516,15 +516,16 @@ void TestPreparation::startDialogTypedNumbers()
             const auto ok =
                 std::find_if(buttons.begin(), buttons.end(), [](QPushButton* b) { return b->text() == "OK"; });
             QVERIFY(ok != buttons.end());
-            typeNumberAndConfirm(minutes ? NameForm->SpinEdit1 : NameForm->SpinEdit2, typed, confirm, *ok);
+            typeNumberAndConfirm(minutes ? windows().NameForm->SpinEdit1 : windows().NameForm->SpinEdit2, typed,
+                                 confirm, *ok);
         });
     };
-    program.start(TestForm->RandAct);
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    program.start(windows().TestForm->RandAct);
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
     if (minutes)
-        QCOMPARE(qRound(TestForm->TimeLimit * 1440), expected);
+        QCOMPARE(qRound(windows().TestForm->session.TimeLimit * 1440), expected);
     else
-        QCOMPARE(TestForm->ItemCount, expected);
+        QCOMPARE(windows().TestForm->session.ItemCount, expected);
 }
 
 void TestPreparation::countBoxByStart_data()
@@ -549,15 +550,16 @@ void TestPreparation::countBoxByStart()
     program.showExamWindow();
     program.modal = [](QDialog*) { return ModalResult::Cancel; };
     QAction* action = start < 7
-                          ? TestForm->Action[start]
-                          : (start == 7 ? TestForm->AllQAct : (start == 8 ? TestForm->RandAct : TestForm->UserAct));
+                          ? windows().TestForm->Action[start]
+                          : (start == 7 ? windows().TestForm->AllQAct
+                                        : (start == 8 ? windows().TestForm->RandAct : windows().TestForm->UserAct));
     program.start(action);
-    QCOMPARE(NameForm->windowTitle(), caption);
-    QCOMPARE(NameForm->SpinEdit2->value(), 19);
-    QCOMPARE(NameForm->SpinEdit2->maximum(), 19);
-    QCOMPARE(NameForm->SpinEdit2->isEnabled(), enabled);
-    QCOMPARE(NameForm->Label4->isEnabled(), enabled);
-    QCOMPARE(NameForm->SpinEdit2->palette().color(QPalette::Base) == QColor(192, 192, 192), !enabled);
+    QCOMPARE(windows().NameForm->windowTitle(), caption);
+    QCOMPARE(windows().NameForm->SpinEdit2->value(), 19);
+    QCOMPARE(windows().NameForm->SpinEdit2->maximum(), 19);
+    QCOMPARE(windows().NameForm->SpinEdit2->isEnabled(), enabled);
+    QCOMPARE(windows().NameForm->Label4->isEnabled(), enabled);
+    QCOMPARE(windows().NameForm->SpinEdit2->palette().color(QPalette::Base) == QColor(192, 192, 192), !enabled);
 }
 
 void TestPreparation::boundedSpinValue_data()
@@ -615,11 +617,13 @@ void TestPreparation::welcomeButtonsKeepTheirGapsOnResize()
     for (int width : {900, 1133}) {
         program.showExamWindow(width, 700);
         for (int i = 1; i < 7; ++i)
-            QCOMPARE(TestForm->ExamButtons[i]->x() - TestForm->ExamButtons[i - 1]->geometry().right() - 1, 6);
-        QCOMPARE(TestForm->RandButton->x() - TestForm->AllQButton->geometry().right() - 1, 6);
-        QCOMPARE(TestForm->UserButton->x() - TestForm->RandButton->geometry().right() - 1, 6);
-        QCOMPARE(TestForm->ExamButtons[0]->x(),
-                 centredRow(TestForm->frameGeometry().width(), std::vector<int>(7, 30)).front());
+            QCOMPARE(windows().TestForm->ExamButtons[i]->x() -
+                         windows().TestForm->ExamButtons[i - 1]->geometry().right() - 1,
+                     6);
+        QCOMPARE(windows().TestForm->RandButton->x() - windows().TestForm->AllQButton->geometry().right() - 1, 6);
+        QCOMPARE(windows().TestForm->UserButton->x() - windows().TestForm->RandButton->geometry().right() - 1, 6);
+        QCOMPARE(windows().TestForm->ExamButtons[0]->x(),
+                 centredRow(windows().TestForm->frameGeometry().width(), std::vector<int>(7, 30)).front());
     }
 }
 

@@ -20,17 +20,17 @@ void TestProgress::progressMovesDuringALongBuild()
     program.showExamWindow();
     QList<int> seen;
     QList<bool> shown;
-    connect(ProgressForm->ProgressBar1, &QProgressBar::valueChanged, this, [&](int value) {
+    connect(windows().ProgressForm->ProgressBar1, &QProgressBar::valueChanged, this, [&](int value) {
         seen << value;
-        shown << ProgressForm->isVisible();
+        shown << windows().ProgressForm->isVisible();
     });
-    program.start(TestForm->AllQAct);
-    QCOMPARE(TestForm->ItemCount, 700);
+    program.start(windows().TestForm->AllQAct);
+    QCOMPARE(windows().TestForm->session.ItemCount, 700);
     QVERIFY2(seen.size() >= 10 && seen.size() <= 40, qPrintable(QString::number(seen.size())));
     QVERIFY(std::is_sorted(seen.begin(), seen.end()));
     QVERIFY(!shown.mid(1).contains(false)); // the first is the reset before showing
-    QCOMPARE(ProgressForm->ProgressBar1->maximum(), 700);
-    QVERIFY(!ProgressForm->isVisible());
+    QCOMPARE(windows().ProgressForm->ProgressBar1->maximum(), 700);
+    QVERIFY(!windows().ProgressForm->isVisible());
 }
 
 QTEST_MAIN(TestProgress)

@@ -215,13 +215,13 @@ void TestRunButton::calculatorInTheExamWindow()
     TemporarySettings settings;
     settings.setOption("CalcPath", calc);
     ProgramUnderTest program;
-    QCOMPARE(TestForm->CalcButton->CommandLine(), calc);
-    QVERIFY(TestForm->CalcButton->icon().availableSizes().contains(QSize(32, 32)));
+    QCOMPARE(windows().TestForm->CalcButton->CommandLine(), calc);
+    QVERIFY(windows().TestForm->CalcButton->icon().availableSizes().contains(QSize(32, 32)));
     program.showExamWindow();
-    program.start(TestForm->Action[0]);
-    QVERIFY(TestForm->CalcButton->isVisible());
-    TestForm->CalcButton->click();
-    TestForm->CalcButton->click();
+    program.start(windows().TestForm->Action[0]);
+    QVERIFY(windows().TestForm->CalcButton->isVisible());
+    windows().TestForm->CalcButton->click();
+    windows().TestForm->CalcButton->click();
     QCOMPARE(program.started, QStringList(2, calc));
     QVERIFY(program.messages.isEmpty());
 }
@@ -259,23 +259,23 @@ void TestRunButton::calculatorPathThatCannotRun()
     if (viaOptions) {
         program.modal = [&](QDialog* window) {
             return operate(window, [&] {
-                OptionsForm->Edit1->setText(path);
-                OptionsForm->CalcBtnItems[0]->click();
-                OptionsForm->BitBtn1->click();
+                windows().OptionsForm->Edit1->setText(path);
+                windows().OptionsForm->CalcBtnItems[0]->click();
+                windows().OptionsForm->BitBtn1->click();
             });
         };
-        TestForm->Preferences1->trigger();
+        windows().TestForm->Preferences1->trigger();
         program.modal = confirmStartDialog;
     }
-    program.start(TestForm->Action[0]);
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
-    QCOMPARE(TestForm->CalcButton->isVisible(), shown);
+    program.start(windows().TestForm->Action[0]);
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
+    QCOMPARE(windows().TestForm->CalcButton->isVisible(), shown);
     if (shown)
-        TestForm->CalcButton->click();
+        windows().TestForm->CalcButton->click();
     QCOMPARE(program.messages.isEmpty(), !shown);
     for (const QString& message : program.messages)
         QVERIFY2(message.contains(path), qPrintable(message));
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
 }
 
 QTEST_MAIN(TestRunButton)

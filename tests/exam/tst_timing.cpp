@@ -143,25 +143,26 @@ void TestTiming::warningsAtEachThresholdOnce()
     QFETCH(QStringList, warnings);
     ProgramUnderTest program;
     startTimedExam(program, examMinutes, Start);
-    QVERIFY(TestForm->timeWarning->isHidden());
+    QVERIFY(windows().TestForm->timeWarning->isHidden());
     QStringList shown;
     // Every second to the last one, as the clock ticks.
     for (qint64 s = 1; s < examMinutes * 60; ++s) {
         tickAt(s);
-        if (!TestForm->timeWarning->isHidden() && (shown.isEmpty() || shown.last() != TestForm->timeWarning->text())) {
-            shown << TestForm->timeWarning->text();
+        if (!windows().TestForm->timeWarning->isHidden() &&
+            (shown.isEmpty() || shown.last() != windows().TestForm->timeWarning->text())) {
+            shown << windows().TestForm->timeWarning->text();
             // An alert whose name is the warning: what a screen reader speaks when it appears.
-            QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(TestForm->timeWarning);
+            QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(windows().TestForm->timeWarning);
             QCOMPARE(alert->role(), QAccessible::AlertMessage);
             QCOMPARE(alert->text(QAccessible::Name), shown.last());
         }
         if (s == (examMinutes - 10) * 60 + WarningSeconds && examMinutes > 10)
-            QVERIFY(TestForm->timeWarning->isHidden()); // gone after a few seconds
+            QVERIFY(windows().TestForm->timeWarning->isHidden()); // gone after a few seconds
     }
     QCOMPARE(shown, warnings);
     // Warned, the clock is boxed as well as coloured, and says so to a screen reader.
-    QCOMPARE(TestForm->TimeLabel->frameShape() == QFrame::Box, !warnings.isEmpty());
-    QCOMPARE(TestForm->TimeLabel->accessibleDescription(), warnings.isEmpty() ? QString() : warnings.last());
+    QCOMPARE(windows().TestForm->TimeLabel->frameShape() == QFrame::Box, !warnings.isEmpty());
+    QCOMPARE(windows().TestForm->TimeLabel->accessibleDescription(), warnings.isEmpty() ? QString() : warnings.last());
     QCOMPARE(program.messages, QStringList{});
 }
 
@@ -175,7 +176,7 @@ void TestTiming::warningsAreAnnounced()
     for (qint64 s = 1; s < 12 * 60; ++s)
         tickAt(s);
     QCOMPARE(heard, (QStringList{"10 minutes left", "5 minutes left", "1 minute left"}));
-    TestForm->addTimeAction->trigger();
+    windows().TestForm->addTimeAction->trigger();
     QCOMPARE(heard.last(), QString("10 minutes added: 0:10:01 left"));
 }
 
@@ -184,25 +185,25 @@ void TestTiming::pauseStopsTheClockAndHidesTheItem()
     ProgramUnderTest program;
     startTimedExam(program, 30, Start);
     tickAt(60);
-    TestForm->pauseAction->trigger();
-    QVERIFY(TestForm->paused);
-    QVERIFY(!TestForm->Timer1->isActive());
-    QVERIFY(TestForm->ScrollBox1->isHidden());
-    QVERIFY(!TestForm->pausedPanel->isHidden());
-    QVERIFY(!TestForm->Panel2->isEnabled());
-    QVERIFY(!TestForm->PrintItem1->isEnabled());
+    windows().TestForm->pauseAction->trigger();
+    QVERIFY(windows().TestForm->session.paused);
+    QVERIFY(!windows().TestForm->Timer1->isActive());
+    QVERIFY(windows().TestForm->ScrollBox1->isHidden());
+    QVERIFY(!windows().TestForm->pausedPanel->isHidden());
+    QVERIFY(!windows().TestForm->Panel2->isEnabled());
+    QVERIFY(!windows().TestForm->PrintItem1->isEnabled());
 
     // Ten minutes away; resumed, the clock goes on from where it stopped.
     passTo(Start + 660'000);
-    TestForm->resumeButton->click();
-    QVERIFY(!TestForm->paused);
-    QVERIFY(!TestForm->ScrollBox1->isHidden());
-    QVERIFY(TestForm->pausedPanel->isHidden());
-    QVERIFY(TestForm->Panel2->isEnabled());
-    QCOMPARE(TestForm->focusWidget(), TestForm->RadioButton[0]);
+    windows().TestForm->resumeButton->click();
+    QVERIFY(!windows().TestForm->session.paused);
+    QVERIFY(!windows().TestForm->ScrollBox1->isHidden());
+    QVERIFY(windows().TestForm->pausedPanel->isHidden());
+    QVERIFY(windows().TestForm->Panel2->isEnabled());
+    QCOMPARE(windows().TestForm->focusWidget(), windows().TestForm->RadioButton[0]);
     tickAt(661);
-    QCOMPARE(TestForm->TimeLabel->text(), QString("0:28:59"));
-    QCOMPARE(qRound(TestForm->ElapsedTime / Second), 61);
+    QCOMPARE(windows().TestForm->TimeLabel->text(), QString("0:28:59"));
+    QCOMPARE(qRound(windows().TestForm->session.ElapsedTime / Second), 61);
 }
 
 void TestTiming::addedTimeExtendsARunningClockOnly()
@@ -210,59 +211,59 @@ void TestTiming::addedTimeExtendsARunningClockOnly()
     ProgramUnderTest program;
     startTimedExam(program, 12, Start);
     tickAt(120); // ten minutes left: warned
-    QCOMPARE(TestForm->timeWarning->text(), QString("10 minutes left"));
-    TestForm->addTimeAction->trigger();
-    QCOMPARE(TestForm->TimeLabel->text(), QString("0:20:00"));
-    QCOMPARE(TestForm->timeWarning->text(), QString("10 minutes added: 0:20:00 left"));
-    QVERIFY(!TestForm->timeWarning->isHidden());
+    QCOMPARE(windows().TestForm->timeWarning->text(), QString("10 minutes left"));
+    windows().TestForm->addTimeAction->trigger();
+    QCOMPARE(windows().TestForm->TimeLabel->text(), QString("0:20:00"));
+    QCOMPARE(windows().TestForm->timeWarning->text(), QString("10 minutes added: 0:20:00 left"));
+    QVERIFY(!windows().TestForm->timeWarning->isHidden());
     // The ten-minute warning comes again when the new time reaches it.
     tickAt(720);
-    QCOMPARE(TestForm->timeWarning->text(), QString("10 minutes left"));
+    QCOMPARE(windows().TestForm->timeWarning->text(), QString("10 minutes left"));
 
     // Once the time has run out and the candidate goes on without the clock, no time is added.
     program.answers = {MsgButton::OK};
     tickAt(22 * 60);
-    QVERIFY(TestForm->clockDismissed);
-    QVERIFY(!TestForm->addTimeAction->isEnabled());
-    QVERIFY(!TestForm->Timer1->isActive());
+    QVERIFY(windows().TestForm->session.clockDismissed);
+    QVERIFY(!windows().TestForm->addTimeAction->isEnabled());
+    QVERIFY(!windows().TestForm->Timer1->isActive());
 }
 
 void TestTiming::hiddenClockRunsAndStillWarns()
 {
     ProgramUnderTest program;
     startTimedExam(program, 12, Start);
-    TestForm->hideClockAction->trigger();
-    QVERIFY(TestForm->TimeLabel->isHidden());
-    QVERIFY(TestForm->hideClockAction->isChecked());
+    windows().TestForm->hideClockAction->trigger();
+    QVERIFY(windows().TestForm->TimeLabel->isHidden());
+    QVERIFY(windows().TestForm->hideClockAction->isChecked());
     tickAt(120);
-    QCOMPARE(TestForm->timeWarning->text(), QString("10 minutes left"));
-    QVERIFY(!TestForm->timeWarning->isHidden());
-    TestForm->hideClockAction->trigger();
-    QVERIFY(!TestForm->TimeLabel->isHidden());
-    QCOMPARE(TestForm->TimeLabel->text(), QString("0:10:00"));
+    QCOMPARE(windows().TestForm->timeWarning->text(), QString("10 minutes left"));
+    QVERIFY(!windows().TestForm->timeWarning->isHidden());
+    windows().TestForm->hideClockAction->trigger();
+    QVERIFY(!windows().TestForm->TimeLabel->isHidden());
+    QCOMPARE(windows().TestForm->TimeLabel->text(), QString("0:10:00"));
 }
 
 void TestTiming::timeCommandsByKeyboard()
 {
     ProgramUnderTest program;
     startTimedExam(program, 30, Start);
-    TestForm->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(TestForm));
-    QTest::keyClick(TestForm, Qt::Key_Pause);
-    QVERIFY(TestForm->paused);
+    windows().TestForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(windows().TestForm));
+    QTest::keyClick(windows().TestForm, Qt::Key_Pause);
+    QVERIFY(windows().TestForm->session.paused);
     // While paused, Alt+R is the Resume button's and nothing else's.
-    QTest::keySequence(TestForm, QKeySequence::fromString("Alt+R"));
-    QTRY_VERIFY(!TestForm->paused);
-    QTest::keySequence(TestForm, QKeySequence::fromString("Ctrl+Shift+P"));
-    QVERIFY(TestForm->paused);
-    QTest::keySequence(TestForm, QKeySequence::fromString("Ctrl+Shift+P"));
-    QVERIFY(!TestForm->paused);
-    QTest::keySequence(TestForm, QKeySequence::fromString("Ctrl+Shift+H"));
-    QVERIFY(TestForm->clockHidden);
-    QTest::keySequence(TestForm, QKeySequence::fromString("Ctrl+Shift+A"));
-    QCOMPARE(qRound(TestForm->TimeLimit / Minute), 40);
+    QTest::keySequence(windows().TestForm, QKeySequence::fromString("Alt+R"));
+    QTRY_VERIFY(!windows().TestForm->session.paused);
+    QTest::keySequence(windows().TestForm, QKeySequence::fromString("Ctrl+Shift+P"));
+    QVERIFY(windows().TestForm->session.paused);
+    QTest::keySequence(windows().TestForm, QKeySequence::fromString("Ctrl+Shift+P"));
+    QVERIFY(!windows().TestForm->session.paused);
+    QTest::keySequence(windows().TestForm, QKeySequence::fromString("Ctrl+Shift+H"));
+    QVERIFY(windows().TestForm->session.clockHidden);
+    QTest::keySequence(windows().TestForm, QKeySequence::fromString("Ctrl+Shift+A"));
+    QCOMPARE(qRound(windows().TestForm->session.TimeLimit / Minute), 40);
     // Alt+T opens the Time menu.
-    QTest::keySequence(TestForm, QKeySequence::fromString("Alt+T"));
+    QTest::keySequence(windows().TestForm, QKeySequence::fromString("Alt+T"));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
     QCOMPARE(menu->title(), QString("&Time"));

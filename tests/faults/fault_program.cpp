@@ -33,6 +33,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -72,48 +73,51 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         return buttons == MsgButtons::YesNo ? MsgButton::Yes : MsgButton::OK;
     });
-    DialogSeam::setModalAnswerer([](QDialog* window) {
-        if (window == NameForm)
-            NameForm->OKButtonClick();
-        if (window == NoteForm)
-            typeSaveAndWait(NoteForm->DBMemo1, NoteForm->Button1, TestForm->dtQSet);
-        if (window == SamplerForm) {
-            SamplerForm->AddAct->trigger();
-            typeSaveAndWait(SamplerForm->DBMemo1, SamplerForm->BitBtn1, DM->dtUserSet);
+    std::unique_ptr<ProgramWindows> made;
+    DialogSeam::setModalAnswerer([&made](QDialog* window) {
+        ProgramWindows& windows = *made;
+        if (window == windows.NameForm)
+            windows.NameForm->OKButtonClick();
+        if (window == windows.NoteForm)
+            typeSaveAndWait(windows.NoteForm->DBMemo1, windows.NoteForm->Button1, windows.TestForm->session.dtQSet);
+        if (window == windows.SamplerForm) {
+            windows.SamplerForm->AddAct->trigger();
+            typeSaveAndWait(windows.SamplerForm->DBMemo1, windows.SamplerForm->BitBtn1, windows.DM->dtUserSet);
         }
         return ModalResult::OK;
     });
     setProgramFolder(argv[1]);
-    createWindows();
+    made = std::make_unique<ProgramWindows>();
+    ProgramWindows& windows = *made;
     if (mode == "sampler") {
-        MainForm->SamplerBtn->click();
+        windows.MainForm->SamplerBtn->click();
         return 1; // only a failure gets here
     }
-    QObject::connect(ProgressForm->ProgressBar1, &QProgressBar::valueChanged, [mode](int value) {
+    QObject::connect(windows.ProgressForm->ProgressBar1, &QProgressBar::valueChanged, [mode](int value) {
         std::printf("progress %d\n", value);
         std::fflush(stdout);
         if (mode == "stall" && value > 0)
             waitForInputToClose();
     });
-    TestForm->AllQAct->trigger();
-    if (TestForm->ExamMode != ExamRunning)
+    windows.TestForm->AllQAct->trigger();
+    if (windows.TestForm->session.ExamMode != ExamRunning)
         return 1;
-    std::printf("%s %d\n", mode == "hold" ? "running" : "built", TestForm->ItemCount);
+    std::printf("%s %d\n", mode == "hold" ? "running" : "built", windows.TestForm->session.ItemCount);
     std::fflush(stdout);
     if (mode == "note") {
-        TestForm->NoteButton->click();
+        windows.TestForm->NoteButton->click();
         return 1;
     }
     if (mode == "hold") {
         waitForInputToClose();
         int seen = 1;
-        while (TestForm->NextButton->isEnabled()) {
-            TestForm->NextButtonClick();
+        while (windows.TestForm->NextButton->isEnabled()) {
+            windows.TestForm->NextButtonClick();
             ++seen;
         }
         std::printf("went on %d\n", seen);
         std::fflush(stdout);
     }
-    destroyWindows();
+    made.reset();
     return 0;
 }

@@ -193,13 +193,13 @@ void TestFileFaults::badBank()
     const QByteArray before = readFile(bank);
     const bool existed = QFile::exists(bank);
 
-    for (QAction* start : {TestForm->AllQAct, TestForm->Action[1], TestForm->RandAct}) {
+    for (QAction* start : {windows().TestForm->AllQAct, windows().TestForm->Action[1], windows().TestForm->RandAct}) {
         program.messages.clear();
         program.start(start);
         QCOMPARE(program.messages.size(), 1);
         QVERIFY2(program.messages.first().contains("veldra.DAT"), qPrintable(program.messages.first()));
-        QCOMPARE(TestForm->ExamMode, NoExam);
-        QVERIFY(TestForm->Panel4->isVisible()); // the welcome panel stays
+        QCOMPARE(windows().TestForm->session.ExamMode, NoExam);
+        QVERIFY(windows().TestForm->Panel4->isVisible()); // the welcome panel stays
     }
     QCOMPARE(QFile::exists(bank), existed);
     QCOMPARE(readFile(bank), before);
@@ -210,16 +210,16 @@ void TestFileFaults::bankSpoiledBetweenStartsIsRefused()
 {
     ProgramUnderTest program;
     program.showExamWindow();
-    program.start(TestForm->AllQAct);
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
-    TestForm->CloseCurrentExam();
+    program.start(windows().TestForm->AllQAct);
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
+    windows().TestForm->CloseCurrentExam();
 
     spoil(program.folder.file("veldra.DAT"), Damage::TextForNumber);
     program.messages.clear();
-    program.start(TestForm->AllQAct);
+    program.start(windows().TestForm->AllQAct);
     QCOMPARE(program.messages.size(), 1);
     QVERIFY2(program.messages.first().contains("question 3, field Q_SECT"), qPrintable(program.messages.first()));
-    QCOMPARE(TestForm->ExamMode, NoExam);
+    QCOMPARE(windows().TestForm->session.ExamMode, NoExam);
 }
 
 void TestFileFaults::damagedExamSetIsKeptAside()
@@ -228,10 +228,10 @@ void TestFileFaults::damagedExamSetIsKeptAside()
     program.showExamWindow();
     const QByteArray garbage = randomBytes(4096);
     writeFile(program.folder.file("ces.DAT"), garbage);
-    program.start(TestForm->AllQAct);
+    program.start(windows().TestForm->AllQAct);
     QCOMPARE(program.messages.size(), 1);
     QVERIFY2(program.messages.first().contains("ces.DAT"), qPrintable(program.messages.first()));
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
     QCOMPARE(readFile(program.folder.file("ces.DAT.damaged")), garbage);
 }
 
@@ -241,10 +241,10 @@ void TestFileFaults::damagedUserSet()
     program.showExamWindow();
     const QByteArray garbage = randomBytes(4096);
     writeFile(program.folder.file("veldrusr.DAT"), garbage);
-    program.start(TestForm->UserAct);
+    program.start(windows().TestForm->UserAct);
     QCOMPARE(program.messages.size(), 1);
     QVERIFY2(program.messages.first().contains("veldrusr.DAT"), qPrintable(program.messages.first()));
-    QCOMPARE(TestForm->ExamMode, NoExam);
+    QCOMPARE(windows().TestForm->session.ExamMode, NoExam);
     QCOMPARE(readFile(program.folder.file("veldrusr.DAT")), garbage);
 }
 
@@ -271,10 +271,10 @@ void TestFileFaults::readOnlyTables()
     ProgramUnderTest program;
     program.showExamWindow();
     program.folder.writeUserSet(sampleQuestions(3));
-    QAction* start = userExam ? TestForm->UserAct : TestForm->AllQAct;
+    QAction* start = userExam ? windows().TestForm->UserAct : windows().TestForm->AllQAct;
     program.start(start);
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
-    TestForm->CloseCurrentExam();
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
+    windows().TestForm->CloseCurrentExam();
     if (firstExam)
         QVERIFY(QFile::remove(program.folder.file("ces.DAT")));
     const QMap<QString, QByteArray> before = filesIn(program.folder.path());
@@ -285,8 +285,8 @@ void TestFileFaults::readOnlyTables()
             QSKIP(CannotMakeReadOnly);
         program.messages.clear();
         program.start(start);
-        ran = TestForm->ExamMode == ExamRunning;
-        TestForm->CloseCurrentExam();
+        ran = windows().TestForm->session.ExamMode == ExamRunning;
+        windows().TestForm->CloseCurrentExam();
     }
     const QMap<QString, QByteArray> after = filesIn(program.folder.path());
     if (named.isEmpty()) {
@@ -297,7 +297,7 @@ void TestFileFaults::readOnlyTables()
         QCOMPARE(program.messages.size(), 1);
         QVERIFY2(program.messages.first().contains(named), qPrintable(program.messages.first()));
         QVERIFY(!ran);
-        QVERIFY(TestForm->Panel4->isVisible());
+        QVERIFY(windows().TestForm->Panel4->isVisible());
         QCOMPARE(after, before);
     }
 }
@@ -311,22 +311,22 @@ void TestFileFaults::readOnlyUserSetInTheSampler()
     if (!closed.holds())
         QSKIP(CannotMakeReadOnly);
     const QByteArray before = readFile(path);
-    MainForm->show();
-    MainForm->SamplerBtn->click();
-    SamplerForm->show();
+    windows().MainForm->show();
+    windows().MainForm->SamplerBtn->click();
+    windows().SamplerForm->show();
     QApplication::processEvents();
     QCOMPARE(program.messages, QStringList()); // reading it is fine
-    SamplerForm->AddAct->trigger();
-    SamplerForm->DBMemo1->insertPlainText("typed into a read-only set");
-    SamplerForm->BitBtn1->click();
+    windows().SamplerForm->AddAct->trigger();
+    windows().SamplerForm->DBMemo1->insertPlainText("typed into a read-only set");
+    windows().SamplerForm->BitBtn1->click();
     // An item without answers is saved only after a warning, answered Yes here.
     QCOMPARE(program.messages.size(), 2);
     QVERIFY(program.messages.first().startsWith("This item is not a sound question:"));
     QVERIFY2(program.messages.last().contains("veldrusr.DAT"), qPrintable(program.messages.last()));
     QCOMPARE(readFile(path), before);
     // What was typed stays in the editor, still being added, for the user to keep elsewhere.
-    QCOMPARE(SamplerForm->DBMemo1->toPlainText(), QString("typed into a read-only set"));
-    QVERIFY(!SamplerForm->AddAct->isEnabled());
+    QCOMPARE(windows().SamplerForm->DBMemo1->toPlainText(), QString("typed into a read-only set"));
+    QVERIFY(!windows().SamplerForm->AddAct->isEnabled());
 }
 
 QTEST_MAIN(TestFileFaults)

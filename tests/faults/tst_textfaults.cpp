@@ -39,12 +39,12 @@ void TestTextFaults::overLongQuestionIsRefusedWithItsId()
     bank[1].text = words(1024 * 1024);
     ProgramUnderTest program(bank);
     program.showExamWindow();
-    program.start(TestForm->AllQAct);
+    program.start(windows().TestForm->AllQAct);
     QCOMPARE(program.messages.size(), 1);
     const QString message = program.messages.first();
     QVERIFY2(message.contains("veldra.DAT") && message.contains("question 2") && message.contains("Q_TEXT"),
              qPrintable(message));
-    QCOMPARE(TestForm->ExamMode, NoExam);
+    QCOMPARE(windows().TestForm->session.ExamMode, NoExam);
 }
 
 void TestTextFaults::longestItemLaysOutAndScrolls()
@@ -58,23 +58,24 @@ void TestTextFaults::longestItemLaysOutAndScrolls()
     q.explanation = words(MaxExplanationBytes);
     ProgramUnderTest program({q});
     program.showExamWindow();
-    program.start(TestForm->AllQAct);
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
-    QCOMPARE(TestForm->QText->text(), q.text);
+    program.start(windows().TestForm->AllQAct);
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
+    QCOMPARE(windows().TestForm->QText->text(), q.text);
     for (int n = 0; n < 6; ++n) {
-        QCOMPARE(TestForm->ALabel[n]->text(), q.answers[n]);
-        QVERIFY(TestForm->ALabel[n]->isVisible());
-        QVERIFY(TestForm->ALabel[n]->height() > 3 * TestForm->ALabel[n]->fontMetrics().height());
+        QCOMPARE(windows().TestForm->ALabel[n]->text(), q.answers[n]);
+        QVERIFY(windows().TestForm->ALabel[n]->isVisible());
+        QVERIFY(windows().TestForm->ALabel[n]->height() > 3 * windows().TestForm->ALabel[n]->fontMetrics().height());
     }
     // Everything is below the question, in order, and the item area scrolls down to the last answer.
     for (int n = 1; n < 6; ++n)
-        QVERIFY(TestForm->ALabel[n]->y() > TestForm->ALabel[n - 1]->y() + TestForm->ALabel[n - 1]->height() - 1);
-    QScrollBar* bar = TestForm->ScrollBox1->verticalScrollBar();
+        QVERIFY(windows().TestForm->ALabel[n]->y() >
+                windows().TestForm->ALabel[n - 1]->y() + windows().TestForm->ALabel[n - 1]->height() - 1);
+    QScrollBar* bar = windows().TestForm->ScrollBox1->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
-    TestForm->ScrollBox1->ensureWidgetVisible(TestForm->ALabel[5]);
+    windows().TestForm->ScrollBox1->ensureWidgetVisible(windows().TestForm->ALabel[5]);
     QVERIFY(bar->value() > 0);
-    const QPoint shown = TestForm->ALabel[5]->mapTo(TestForm->ScrollBox1->viewport(), QPoint(0, 0));
-    QVERIFY(shown.y() < TestForm->ScrollBox1->viewport()->height());
+    const QPoint shown = windows().TestForm->ALabel[5]->mapTo(windows().TestForm->ScrollBox1->viewport(), QPoint(0, 0));
+    QVERIFY(shown.y() < windows().TestForm->ScrollBox1->viewport()->height());
 }
 
 void TestTextFaults::markupLookingTextsShowAsStored_data()
@@ -98,17 +99,17 @@ void TestTextFaults::markupLookingTextsShowAsStored()
     q.explanation = text;
     ProgramUnderTest program({q});
     program.showExamWindow();
-    program.start(TestForm->AllQAct);
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    program.start(windows().TestForm->AllQAct);
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
     const auto storedAsIs = [&](QLabel* label) {
         QCOMPARE(label->text(), text);
         QCOMPARE(label->textFormat(), Qt::PlainText);
     };
-    storedAsIs(TestForm->QText);
-    storedAsIs(TestForm->ALabel[0]);
+    storedAsIs(windows().TestForm->QText);
+    storedAsIs(windows().TestForm->ALabel[0]);
     // Learn mode shows the explanation as stored too.
-    TestForm->LearnButtonClick();
-    storedAsIs(TestForm->ExpText);
+    windows().TestForm->LearnButtonClick();
+    storedAsIs(windows().TestForm->ExpText);
 }
 
 QTEST_MAIN(TestTextFaults)

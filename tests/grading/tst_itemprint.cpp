@@ -39,7 +39,7 @@ struct PrintExam {
     explicit PrintExam(std::vector<TestQuestion> bank = printBank()) : program(std::move(bank))
     {
         program.showExamWindow();
-        program.start(TestForm->Action[0]);
+        program.start(windows().TestForm->Action[0]);
         DialogSeam::setPrintAnswerer([this](QPrinter* printer) {
             ++dialogs;
             seen.push_back(printer);
@@ -109,13 +109,13 @@ void TestItemPrint::answersBlock()
 void TestItemPrint::printsTheItemOnOnePage()
 {
     PrintExam exam;
-    TestForm->NextButton->click();
-    const int id = int(TestForm->dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger());
-    QVERIFY(TestForm->PrintItem1->isEnabled());
-    TestForm->PrintItem1->trigger();
+    windows().TestForm->NextButton->click();
+    const int id = int(windows().TestForm->session.dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger());
+    QVERIFY(windows().TestForm->PrintItem1->isEnabled());
+    windows().TestForm->PrintItem1->trigger();
     QCOMPARE(exam.dialogs, 1);
     QCOMPARE(exam.docName, QString("Report"));
-    QCOMPARE(TestForm->dtCurrentSet.recNo(), 2); // still on the same item
+    QCOMPARE(windows().TestForm->session.dtCurrentSet.recNo(), 2); // still on the same item
     QCOMPARE(exam.program.messages, QStringList());
 
     QCOMPARE(pages(exam.pdf), 1);
@@ -146,10 +146,10 @@ void TestItemPrint::cancelPrintsNothing()
 {
     PrintExam exam;
     exam.confirm = false;
-    TestForm->PrintItem1->trigger();
+    windows().TestForm->PrintItem1->trigger();
     QCOMPARE(exam.dialogs, 1);
     QVERIFY(!QFile::exists(exam.pdf));
-    QCOMPARE(TestForm->dtCurrentSet.recNo(), 1);
+    QCOMPARE(windows().TestForm->session.dtCurrentSet.recNo(), 1);
 }
 
 void TestItemPrint::dialogSettingsStayForTheNextPrint()
@@ -169,10 +169,10 @@ void TestItemPrint::dialogSettingsStayForTheNextPrint()
         }
         return true;
     });
-    TestForm->PrintItem1->trigger();
+    windows().TestForm->PrintItem1->trigger();
     QVERIFY(QFile::remove(exam.pdf));
-    TestForm->NextButton->click();
-    TestForm->PrintItem1->trigger();
+    windows().TestForm->NextButton->click();
+    windows().TestForm->PrintItem1->trigger();
     QCOMPARE(exam.dialogs, 2);
     QCOMPARE(exam.docName, exam.pdf);
     QCOMPARE(copiesOffered, 2);
@@ -186,7 +186,7 @@ void TestItemPrint::overlongItemIsCutToOnePage()
     for (int i = 0; i < 3000; ++i)
         words << QString("word%1").arg(i);
     PrintExam exam(printBank(words.join(' ')));
-    TestForm->PrintItem1->trigger();
+    windows().TestForm->PrintItem1->trigger();
     QCOMPARE(pages(exam.pdf), 1);
     const QString flat = pdfText(exam.pdf).simplified();
     QVERIFY(flat.contains("word0 word1"));

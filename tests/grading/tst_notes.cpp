@@ -3,7 +3,6 @@
 #include "fixtures/ProgramUnderTest.h"
 #include "grading/NoteUnit.h"
 #include "platform/DBMemo.h"
-#include "shell/Startup.h"
 
 #include <QAction>
 #include <QDir>
@@ -36,7 +35,7 @@ QString bankMemoOnDisk(int id)
 
 int currentQuestion()
 {
-    return int(TestForm->dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger());
+    return int(windows().TestForm->session.dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger());
 }
 
 // Writes these questions over the bank's file in place, as copying another file over it would,
@@ -60,7 +59,7 @@ struct NoteExam {
     explicit NoteExam(std::vector<TestQuestion> bank = notedBank()) : program(std::move(bank))
     {
         program.showExamWindow();
-        program.start(TestForm->Action[1]); // practice exam B, the bank filtered on it
+        program.start(windows().TestForm->Action[1]); // practice exam B, the bank filtered on it
     }
 
     // Opens the note window as "&Note" does and does what the test wants while it is up; the
@@ -68,7 +67,7 @@ struct NoteExam {
     void openNote(const std::function<void()>& whileShown)
     {
         program.modal = [whileShown](QDialog* window) {
-            if (window != NoteForm)
+            if (window != windows().NoteForm)
                 return ModalResult::OK;
             window->show();
             QApplication::processEvents();
@@ -77,23 +76,26 @@ struct NoteExam {
                 window->close();
             return ModalResult::Cancel;
         };
-        TestForm->NoteButton->click();
+        windows().TestForm->NoteButton->click();
     }
 
     static void type(const QString& text)
     {
-        NoteForm->DBMemo1->moveCursor(QTextCursor::End);
-        QTest::keyClicks(NoteForm->DBMemo1, text);
+        windows().NoteForm->DBMemo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(windows().NoteForm->DBMemo1, text);
     }
 
     static void typeOver(const QString& text)
     {
-        NoteForm->DBMemo1->selectAll();
-        QTest::keyClicks(NoteForm->DBMemo1, text);
+        windows().NoteForm->DBMemo1->selectAll();
+        QTest::keyClicks(windows().NoteForm->DBMemo1, text);
     }
 
     // "Save Note" and "Cancel" go together: both (2) or neither (0); 1 is a fault.
-    static int enabledButtons() { return int(NoteForm->Button1->isEnabled()) + int(NoteForm->Button2->isEnabled()); }
+    static int enabledButtons()
+    {
+        return int(windows().NoteForm->Button1->isEnabled()) + int(windows().NoteForm->Button2->isEnabled());
+    }
 
     ProgramUnderTest program;
 };
@@ -123,11 +125,11 @@ void TestNotes::windowShowsTheItemAndItsNote()
     NoteExam exam;
     const int id = currentQuestion();
     exam.openNote([&] {
-        QCOMPARE(NoteForm->windowTitle(), QString("Tessarin"));
-        QCOMPARE(NoteForm->Label2->text(), QString("Practice Exam B,  Item ID: %1").arg(id));
-        QCOMPARE(NoteForm->DBMemo1->toPlainText(), QString("earlier %1").arg(id));
+        QCOMPARE(windows().NoteForm->windowTitle(), QString("Tessarin"));
+        QCOMPARE(windows().NoteForm->Label2->text(), QString("Practice Exam B,  Item ID: %1").arg(id));
+        QCOMPARE(windows().NoteForm->DBMemo1->toPlainText(), QString("earlier %1").arg(id));
         QCOMPARE(NoteExam::enabledButtons(), 0);
-        QVERIFY(NoteForm->Button3->isEnabled());
+        QVERIFY(windows().NoteForm->Button3->isEnabled());
     });
     QCOMPARE(noteItemLine("Practice Exam B", 137), QString("Practice Exam B,  Item ID: 137"));
 }
@@ -139,18 +141,18 @@ void TestNotes::savedNoteIsOnDiskAndComesBack()
     const QString note = QString("earlier %1 & <b>more</b>\nsecond line").arg(id);
     exam.openNote([&] {
         NoteExam::type(" & <b>more</b>");
-        QTest::keyClick(NoteForm->DBMemo1, Qt::Key_Return);
+        QTest::keyClick(windows().NoteForm->DBMemo1, Qt::Key_Return);
         NoteExam::type("second line");
         QCOMPARE(NoteExam::enabledButtons(), 2);
-        NoteForm->Button1->click();
+        windows().NoteForm->Button1->click();
         QCOMPARE(NoteExam::enabledButtons(), 0);
-        QVERIFY(NoteForm->isVisible()); // the window stays open after saving
+        QVERIFY(windows().NoteForm->isVisible()); // the window stays open after saving
         // On disk when Save returns: another connection reads it.
         QCOMPARE(bankMemoOnDisk(id), note);
     });
     QVERIFY(exam.program.messages.isEmpty());
-    exam.openNote([&] { QCOMPARE(NoteForm->DBMemo1->toPlainText(), note); });
-    QCOMPARE(TestForm->dtCurrentSet.fieldByName("U_MEMO").asString(), note);
+    exam.openNote([&] { QCOMPARE(windows().NoteForm->DBMemo1->toPlainText(), note); });
+    QCOMPARE(windows().TestForm->session.dtCurrentSet.fieldByName("U_MEMO").asString(), note);
 }
 
 void TestNotes::unsavedNoteIsDropped_data()
@@ -169,22 +171,22 @@ void TestNotes::unsavedNoteIsDropped()
     exam.openNote([&] {
         NoteExam::type(" typed");
         if (how == "exit")
-            NoteForm->Button3->click();
+            windows().NoteForm->Button3->click();
         else if (how == "close")
-            NoteForm->close();
+            windows().NoteForm->close();
         else
-            QTest::keyClick(NoteForm->DBMemo1, Qt::Key_Escape);
-        QVERIFY(!NoteForm->isVisible());
+            QTest::keyClick(windows().NoteForm->DBMemo1, Qt::Key_Escape);
+        QVERIFY(!windows().NoteForm->isVisible());
     });
-    QCOMPARE(TestForm->dtCurrentSet.state(), TableState::Browse);
+    QCOMPARE(windows().TestForm->session.dtCurrentSet.state(), TableState::Browse);
     exam.openNote([&] {
-        QCOMPARE(NoteForm->DBMemo1->toPlainText(), QString("earlier %1").arg(id));
+        QCOMPARE(windows().NoteForm->DBMemo1->toPlainText(), QString("earlier %1").arg(id));
         QCOMPARE(NoteExam::enabledButtons(), 0);
     });
     // Moving on does not write the dropped text either.
-    TestForm->NextButton->click();
-    TestForm->dtCurrentSet.setRecNo(1);
-    QCOMPARE(TestForm->dtCurrentSet.fieldByName("U_MEMO").asString(), QString("earlier %1").arg(id));
+    windows().TestForm->NextButton->click();
+    windows().TestForm->session.dtCurrentSet.setRecNo(1);
+    QCOMPARE(windows().TestForm->session.dtCurrentSet.fieldByName("U_MEMO").asString(), QString("earlier %1").arg(id));
     QCOMPARE(bankMemoOnDisk(id), QString("earlier %1").arg(id));
 }
 
@@ -194,12 +196,12 @@ void TestNotes::cancelRestoresTheStoredNote()
     const int id = currentQuestion();
     exam.openNote([&] {
         NoteExam::type(" typed");
-        NoteForm->Button2->click();
-        QCOMPARE(NoteForm->DBMemo1->toPlainText(), QString("earlier %1").arg(id));
+        windows().NoteForm->Button2->click();
+        QCOMPARE(windows().NoteForm->DBMemo1->toPlainText(), QString("earlier %1").arg(id));
         QCOMPARE(NoteExam::enabledButtons(), 0);
         NoteExam::type("!");
         QCOMPARE(NoteExam::enabledButtons(), 2);
-        NoteForm->Button1->click();
+        windows().NoteForm->Button1->click();
     });
     QCOMPARE(bankMemoOnDisk(id), QString("earlier %1!").arg(id));
 }
@@ -209,28 +211,28 @@ void TestNotes::emptiedNoteIsSavedEmpty()
     NoteExam exam;
     const int id = currentQuestion();
     exam.openNote([&] {
-        NoteForm->DBMemo1->selectAll();
-        QTest::keyClick(NoteForm->DBMemo1, Qt::Key_Delete);
+        windows().NoteForm->DBMemo1->selectAll();
+        QTest::keyClick(windows().NoteForm->DBMemo1, Qt::Key_Delete);
         QCOMPARE(NoteExam::enabledButtons(), 2);
-        NoteForm->Button1->click();
+        windows().NoteForm->Button1->click();
     });
     QCOMPARE(bankMemoOnDisk(id), QString());
-    QCOMPARE(TestForm->dtCurrentSet.fieldByName("U_MEMO").asString(), QString());
+    QCOMPARE(windows().TestForm->session.dtCurrentSet.fieldByName("U_MEMO").asString(), QString());
 }
 
 void TestNotes::noteReachesItsQuestionUnderTheFilter()
 {
     NoteExam exam;
-    QVERIFY(TestForm->dtQSet.filtered());
+    QVERIFY(windows().TestForm->session.dtQSet.filtered());
     // Save a note on every item of exam B; each lands on its own question and nowhere else.
     QList<int> ids;
-    for (int item = 1; item <= TestForm->ItemCount; ++item) {
-        TestForm->dtCurrentSet.setRecNo(item);
+    for (int item = 1; item <= windows().TestForm->session.ItemCount; ++item) {
+        windows().TestForm->session.dtCurrentSet.setRecNo(item);
         const int id = currentQuestion();
         ids << id;
         exam.openNote([&] {
             NoteExam::typeOver(QString("note on %1").arg(id));
-            NoteForm->Button1->click();
+            windows().NoteForm->Button1->click();
         });
     }
     std::sort(ids.begin(), ids.end());
@@ -245,48 +247,48 @@ void TestNotes::savedNoteIsInLaterExams()
     const int id = currentQuestion();
     exam->openNote([&] {
         NoteExam::typeOver("kept");
-        NoteForm->Button1->click();
+        windows().NoteForm->Button1->click();
     });
-    TestForm->CloseCurrentExam();
+    windows().TestForm->CloseCurrentExam();
 
     // Every window made again over the same folder, as a restart would.
     destroyWindows();
     createWindows();
     QDir::setCurrent(exam->program.folder.path());
-    for (QAction* start : {TestForm->Action[1], TestForm->AllQAct}) {
+    for (QAction* start : {windows().TestForm->Action[1], windows().TestForm->AllQAct}) {
         exam->program.showExamWindow();
         exam->program.start(start);
-        QVERIFY(TestForm->ExamMode == ExamRunning);
+        QVERIFY(windows().TestForm->session.ExamMode == ExamRunning);
         bool found = false;
-        for (int item = 1; item <= TestForm->ItemCount; ++item) {
-            TestForm->dtCurrentSet.setRecNo(item);
+        for (int item = 1; item <= windows().TestForm->session.ItemCount; ++item) {
+            windows().TestForm->session.dtCurrentSet.setRecNo(item);
             if (currentQuestion() != id)
                 continue;
             found = true;
-            QCOMPARE(TestForm->dtCurrentSet.fieldByName("U_MEMO").asString(), QString("kept"));
-            exam->openNote([&] { QCOMPARE(NoteForm->DBMemo1->toPlainText(), QString("kept")); });
+            QCOMPARE(windows().TestForm->session.dtCurrentSet.fieldByName("U_MEMO").asString(), QString("kept"));
+            exam->openNote([&] { QCOMPARE(windows().NoteForm->DBMemo1->toPlainText(), QString("kept")); });
         }
         QVERIFY(found);
-        TestForm->CloseCurrentExam();
+        windows().TestForm->CloseCurrentExam();
     }
 }
 
 void TestNotes::itemIsNotLaidOutAgainWhileTheWindowIsOpen()
 {
     NoteExam exam;
-    TestForm->NextButton->click();
-    const int recNo = TestForm->dtCurrentSet.recNo();
+    windows().TestForm->NextButton->click();
+    const int recNo = windows().TestForm->session.dtCurrentSet.recNo();
     // The header is written by every layout of the item; a mark on it shows whether one happened.
-    TestForm->Label1->setText("unchanged");
+    windows().TestForm->Label1->setText("unchanged");
     exam.openNote([&] {
         NoteExam::type(" a");
-        NoteForm->Button2->click();
+        windows().NoteForm->Button2->click();
         NoteExam::type(" b");
-        NoteForm->Button1->click();
+        windows().NoteForm->Button1->click();
         NoteExam::type(" c");
     });
-    QCOMPARE(TestForm->Label1->text(), QString("unchanged"));
-    QCOMPARE(TestForm->dtCurrentSet.recNo(), recNo);
+    QCOMPARE(windows().TestForm->Label1->text(), QString("unchanged"));
+    QCOMPARE(windows().TestForm->session.dtCurrentSet.recNo(), recNo);
 }
 
 void TestNotes::storeErrorKeepsTheWindowAsItWas()
@@ -301,15 +303,15 @@ void TestNotes::storeErrorKeepsTheWindowAsItWas()
         other->setTableName("veldra.DAT");
         other->setExclusive(true);
         other->open();
-        NoteForm->Button1->click();
+        windows().NoteForm->Button1->click();
         QCOMPARE(exam.program.messages.size(), 1);
         QVERIFY(exam.program.messages[0].contains("veldra.DAT"));
-        QVERIFY(NoteForm->isVisible());
+        QVERIFY(windows().NoteForm->isVisible());
         QCOMPARE(NoteExam::enabledButtons(), 2);
-        QCOMPARE(TestForm->dtQSet.state(), TableState::Browse);
-        QCOMPARE(NoteForm->DBMemo1->toPlainText(), QString("earlier %1 locked out").arg(id));
+        QCOMPARE(windows().TestForm->session.dtQSet.state(), TableState::Browse);
+        QCOMPARE(windows().NoteForm->DBMemo1->toPlainText(), QString("earlier %1 locked out").arg(id));
         other.reset();
-        NoteForm->Button1->click();
+        windows().NoteForm->Button1->click();
         QCOMPARE(NoteExam::enabledButtons(), 0);
     });
     QCOMPARE(exam.program.messages.size(), 1);
@@ -338,9 +340,9 @@ void TestNotes::bankOverwrittenDuringTheExam()
     exam.openNote([&] {
         NoteExam::type(" and more");
         overwriteBank(replacement);
-        NoteForm->Button1->click();
-        QVERIFY(NoteForm->isVisible());
-        QCOMPARE(TestForm->dtQSet.state(), TableState::Browse);
+        windows().NoteForm->Button1->click();
+        QVERIFY(windows().NoteForm->isVisible());
+        QCOMPARE(windows().TestForm->session.dtQSet.state(), TableState::Browse);
         QCOMPARE(NoteExam::enabledButtons(), saved ? 0 : 2);
     });
     const BankNotes notes = notesIn("veldra.DAT");
@@ -354,7 +356,7 @@ void TestNotes::bankOverwrittenDuringTheExam()
              qPrintable(exam.program.messages[0]));
     for (const auto& [question, memo] : notes)
         QVERIFY2(memo != note, qPrintable(QString("the note landed on question %1").arg(question)));
-    QCOMPARE(TestForm->dtCurrentSet.fieldByName("U_MEMO").asString(), note);
+    QCOMPARE(windows().TestForm->session.dtCurrentSet.fieldByName("U_MEMO").asString(), note);
 }
 
 QTEST_MAIN(TestNotes)

@@ -28,17 +28,17 @@ struct FourItems {
             program.folder.writeUserSet(own);
         }
         program.showExamWindow();
-        program.start(userExam ? TestForm->UserAct : TestForm->Action[0]);
-        TestForm->RadioButton[0]->click();
-        TestForm->NextButton->click();
-        TestForm->RadioButton[1]->click();
-        TestForm->NextButton->click();
-        TestForm->NextButton->click();
-        TestForm->RadioButton[0]->click();
-        TestForm->MarkBox->click();
+        program.start(userExam ? windows().TestForm->UserAct : windows().TestForm->Action[0]);
+        windows().TestForm->RadioButton[0]->click();
+        windows().TestForm->NextButton->click();
+        windows().TestForm->RadioButton[1]->click();
+        windows().TestForm->NextButton->click();
+        windows().TestForm->NextButton->click();
+        windows().TestForm->RadioButton[0]->click();
+        windows().TestForm->MarkBox->click();
         for (int recNo = 1; recNo <= 4; ++recNo) {
-            TestForm->dtCurrentSet.setRecNo(recNo);
-            origins << int(TestForm->dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger());
+            windows().TestForm->session.dtCurrentSet.setRecNo(recNo);
+            origins << int(windows().TestForm->session.dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger());
         }
     }
 
@@ -59,11 +59,11 @@ struct FourItems {
     void grade()
     {
         program.modal = [](QDialog* window) {
-            if (window == ScoreForm)
-                ScoreForm->BitBtn1->click(); // "&View Answers"
+            if (window == windows().ScoreForm)
+                windows().ScoreForm->BitBtn1->click(); // "&View Answers"
             return ModalResult::OK;
         };
-        TestForm->GradeButton->click();
+        windows().TestForm->GradeButton->click();
         program.modal = confirmStartDialog;
     }
 
@@ -71,7 +71,7 @@ struct FourItems {
     void openList(const QString& filter, std::function<void()> whileShown = [] {})
     {
         program.modal = [this, filter, whileShown](QDialog* window) {
-            if (window != ReviewForm)
+            if (window != windows().ReviewForm)
                 return confirmStartDialog(window);
             window->show();
             choose(filter);
@@ -80,32 +80,32 @@ struct FourItems {
             window->hide();
             return window->result() == QDialog::Accepted ? ModalResult::OK : ModalResult::Cancel;
         };
-        TestForm->Button1->click();
+        windows().TestForm->Button1->click();
         program.modal = confirmStartDialog;
     }
 
     static void choose(const QString& filter)
     {
-        const int index = ReviewForm->showBox->findText(filter);
+        const int index = windows().ReviewForm->showBox->findText(filter);
         QVERIFY2(index >= 0, qPrintable(filter));
-        ReviewForm->showBox->setCurrentIndex(index);
-        emit ReviewForm->showBox->activated(index);
+        windows().ReviewForm->showBox->setCurrentIndex(index);
+        emit windows().ReviewForm->showBox->activated(index);
     }
 
     static QStringList rows()
     {
         QStringList captions;
-        for (int i = 0; i < ReviewForm->ListView1->count(); ++i)
-            captions << ReviewForm->ListView1->item(i)->text();
+        for (int i = 0; i < windows().ReviewForm->ListView1->count(); ++i)
+            captions << windows().ReviewForm->ListView1->item(i)->text();
         return captions;
     }
 
     QList<int> setOrigins() const
     {
         QList<int> ids;
-        for (int recNo = 1; recNo <= TestForm->ItemCount; ++recNo) {
-            TestForm->dtCurrentSet.setRecNo(recNo);
-            ids << int(TestForm->dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger());
+        for (int recNo = 1; recNo <= windows().TestForm->session.ItemCount; ++recNo) {
+            windows().TestForm->session.dtCurrentSet.setRecNo(recNo);
+            ids << int(windows().TestForm->session.dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger());
         }
         std::sort(ids.begin(), ids.end());
         return ids;
@@ -158,8 +158,8 @@ void TestRetake::filterRows()
     exam.openList(filter);
     QCOMPARE(exam.shown, rows);
     // The retake is offered after grading only, and only while rows are listed.
-    QCOMPARE(ReviewForm->retakeButton->isVisibleTo(ReviewForm), graded);
-    QVERIFY(!ReviewForm->retakeButton->isEnabled() || !rows.isEmpty());
+    QCOMPARE(windows().ReviewForm->retakeButton->isVisibleTo(windows().ReviewForm), graded);
+    QVERIFY(!windows().ReviewForm->retakeButton->isEnabled() || !rows.isEmpty());
 }
 
 void TestRetake::filtersOfEachMode()
@@ -167,8 +167,8 @@ void TestRetake::filtersOfEachMode()
     FourItems exam;
     QStringList offered;
     exam.openList("Marked", [&] {
-        for (int i = 0; i < ReviewForm->showBox->count(); ++i)
-            offered << ReviewForm->showBox->itemText(i);
+        for (int i = 0; i < windows().ReviewForm->showBox->count(); ++i)
+            offered << windows().ReviewForm->showBox->itemText(i);
     });
     QCOMPARE(offered, (QStringList{"All items", "Unanswered", "Marked"}));
     // Every opening begins with all items, whatever was chosen last time.
@@ -176,9 +176,9 @@ void TestRetake::filtersOfEachMode()
         window->show();
         return ModalResult::Cancel;
     };
-    TestForm->Button1->click();
-    QCOMPARE(ReviewForm->showBox->currentText(), QStringLiteral("All items"));
-    QCOMPARE(ReviewForm->ListView1->count(), 4);
+    windows().TestForm->Button1->click();
+    QCOMPARE(windows().ReviewForm->showBox->currentText(), QStringLiteral("All items"));
+    QCOMPARE(windows().ReviewForm->ListView1->count(), 4);
 }
 
 void TestRetake::goesToTheFilteredItem()
@@ -186,11 +186,11 @@ void TestRetake::goesToTheFilteredItem()
     FourItems exam;
     exam.grade();
     exam.openList("Incorrect", [] {
-        ReviewForm->ListView1->setCurrentRow(1);
-        ReviewForm->BitBtn2->click();
+        windows().ReviewForm->ListView1->setCurrentRow(1);
+        windows().ReviewForm->BitBtn2->click();
     });
-    QCOMPARE(TestForm->dtCurrentSet.recNo(), 3);
-    QCOMPARE(TestForm->Label1->text(), QStringLiteral("Item 3 of 4"));
+    QCOMPARE(windows().TestForm->session.dtCurrentSet.recNo(), 3);
+    QCOMPARE(windows().TestForm->Label1->text(), QStringLiteral("Item 3 of 4"));
 }
 
 void TestRetake::retakeHoldsExactlyTheListedQuestions_data()
@@ -208,20 +208,20 @@ void TestRetake::retakeHoldsExactlyTheListedQuestions()
     QFETCH(QList<int>, items);
     FourItems exam;
     exam.grade();
-    exam.openList(filter, [] { ReviewForm->retakeButton->click(); });
+    exam.openList(filter, [] { windows().ReviewForm->retakeButton->click(); });
 
     QList<int> expected;
     for (int item : items)
         expected << exam.origins[item - 1];
     std::sort(expected.begin(), expected.end());
     QCOMPARE(exam.program.messages.last(), QStringLiteral("Are you sure you wish to end this exam?"));
-    QCOMPARE(TestForm->ExamMode, int(ExamRunning));
-    QCOMPARE(TestForm->ExamTitle, QStringLiteral("Retake Exam"));
-    QCOMPARE(TestForm->ItemCount, int(items.size()));
-    QCOMPARE(int(AnswerSheet.size()), int(items.size()));
+    QCOMPARE(windows().TestForm->session.ExamMode, int(ExamRunning));
+    QCOMPARE(windows().TestForm->session.ExamTitle, QStringLiteral("Retake Exam"));
+    QCOMPARE(windows().TestForm->session.ItemCount, int(items.size()));
+    QCOMPARE(int(windows().TestForm->session.AnswerSheet.size()), int(items.size()));
     QCOMPARE(exam.setOrigins(), expected);
     // A fresh exam: nothing answered, nothing marked.
-    for (const AnswerRecord& r : AnswerSheet)
+    for (const AnswerRecord& r : windows().TestForm->session.AnswerSheet)
         QVERIFY(!r.Marked && r.Chosen == (std::array<bool, 6>{}));
 }
 
@@ -230,48 +230,48 @@ void TestRetake::retakeAnsweredNoKeepsTheReview()
     FourItems exam;
     exam.grade();
     exam.program.answers = {MsgButton::No};
-    exam.openList("Incorrect", [] { ReviewForm->retakeButton->click(); });
-    QCOMPARE(TestForm->ExamMode, int(Reviewing));
-    QCOMPARE(TestForm->ItemCount, 4);
-    QCOMPARE(TestForm->ExamTitle, QStringLiteral("Practice Exam A"));
+    exam.openList("Incorrect", [] { windows().ReviewForm->retakeButton->click(); });
+    QCOMPARE(windows().TestForm->session.ExamMode, int(Reviewing));
+    QCOMPARE(windows().TestForm->session.ItemCount, 4);
+    QCOMPARE(windows().TestForm->session.ExamTitle, QStringLiteral("Practice Exam A"));
 }
 
 void TestRetake::retakeDialogCountsTheItemsAndCancelKeepsTheReview()
 {
     FourItems exam;
     exam.grade();
-    TestForm->dtCurrentSet.setRecNo(3);
+    windows().TestForm->session.dtCurrentSet.setRecNo(3);
     int shownCount = 0;
     bool countEnabled = true;
     QString caption;
     exam.program.modal = [&](QDialog* window) {
-        if (window == ReviewForm) {
+        if (window == windows().ReviewForm) {
             window->show();
             FourItems::choose("Incorrect");
-            ReviewForm->retakeButton->click();
+            windows().ReviewForm->retakeButton->click();
             window->hide();
             return ModalResult::OK;
         }
-        shownCount = NameForm->SpinEdit2->value();
-        countEnabled = NameForm->SpinEdit2->isEnabled();
-        caption = NameForm->windowTitle();
+        shownCount = windows().NameForm->SpinEdit2->value();
+        countEnabled = windows().NameForm->SpinEdit2->isEnabled();
+        caption = windows().NameForm->windowTitle();
         return ModalResult::Cancel;
     };
-    TestForm->Button1->click();
+    windows().TestForm->Button1->click();
     QCOMPARE(caption, QStringLiteral("Retake Exam"));
     QCOMPARE(shownCount, 2);
     QVERIFY(!countEnabled);
 
     // The graded exam and its review go on where they were.
-    QCOMPARE(TestForm->ExamMode, int(Reviewing));
-    QCOMPARE(TestForm->ExamTitle, QStringLiteral("Practice Exam A"));
-    QCOMPARE(TestForm->ItemCount, 4);
-    QCOMPARE(TestForm->dtCurrentSet.recNo(), 3);
-    QCOMPARE(TestForm->Label1->text(), QStringLiteral("Item 3 of 4"));
-    QVERIFY(TestForm->CorrectLabel->isVisibleTo(TestForm));
-    TestForm->NextButton->click();
-    QCOMPARE(TestForm->Label1->text(), QStringLiteral("Item 4 of 4"));
-    QCOMPARE(TestForm->CorrectLabel->text(), QStringLiteral("Correct"));
+    QCOMPARE(windows().TestForm->session.ExamMode, int(Reviewing));
+    QCOMPARE(windows().TestForm->session.ExamTitle, QStringLiteral("Practice Exam A"));
+    QCOMPARE(windows().TestForm->session.ItemCount, 4);
+    QCOMPARE(windows().TestForm->session.dtCurrentSet.recNo(), 3);
+    QCOMPARE(windows().TestForm->Label1->text(), QStringLiteral("Item 3 of 4"));
+    QVERIFY(windows().TestForm->CorrectLabel->isVisibleTo(windows().TestForm));
+    windows().TestForm->NextButton->click();
+    QCOMPARE(windows().TestForm->Label1->text(), QStringLiteral("Item 4 of 4"));
+    QCOMPARE(windows().TestForm->CorrectLabel->text(), QStringLiteral("Correct"));
     exam.openList("All items");
     QCOMPARE(exam.shown, (QStringList{"1  A", "2  B", "3  ", "4  A"}));
 }
@@ -279,15 +279,15 @@ void TestRetake::retakeDialogCountsTheItemsAndCancelKeepsTheReview()
 void TestRetake::retakeOfAUserExamDrawsFromTheUserSet()
 {
     FourItems exam(true);
-    QCOMPARE(TestForm->ExamTitle, QStringLiteral("User Exam"));
+    QCOMPARE(windows().TestForm->session.ExamTitle, QStringLiteral("User Exam"));
     exam.grade();
-    exam.openList("Incorrect", [] { ReviewForm->retakeButton->click(); });
+    exam.openList("Incorrect", [] { windows().ReviewForm->retakeButton->click(); });
     QList<int> expected{exam.origins[1], exam.origins[2]};
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(TestForm->ExamTitle, QStringLiteral("Retake Exam"));
+    QCOMPARE(windows().TestForm->session.ExamTitle, QStringLiteral("Retake Exam"));
     QCOMPARE(exam.setOrigins(), expected);
     // Notes belong to bank questions, so a retake of the user's own has none either.
-    QVERIFY(!TestForm->NoteButton->isVisibleTo(TestForm));
+    QVERIFY(!windows().TestForm->NoteButton->isVisibleTo(windows().TestForm));
 }
 
 QTEST_MAIN(TestRetake)

@@ -28,13 +28,13 @@ struct ReviewExam {
           }())
     {
         program.showExamWindow();
-        program.start(TestForm->Action[0]);
-        TestForm->CheckBox[0]->click();
-        TestForm->CheckBox[2]->click();
-        TestForm->NextButton->click();
-        TestForm->CheckBox[1]->click();
-        TestForm->MarkBox->click();
-        TestForm->NextButton->click();
+        program.start(windows().TestForm->Action[0]);
+        windows().TestForm->CheckBox[0]->click();
+        windows().TestForm->CheckBox[2]->click();
+        windows().TestForm->NextButton->click();
+        windows().TestForm->CheckBox[1]->click();
+        windows().TestForm->MarkBox->click();
+        windows().TestForm->NextButton->click();
     }
 
     // Opens the item list as "Items &Review" does, and does what the test wants while it is up.
@@ -47,17 +47,17 @@ struct ReviewExam {
             window->hide();
             return ModalResult::OK;
         };
-        TestForm->Button1->click();
+        windows().TestForm->Button1->click();
     }
 
     void viewAnswers()
     {
         program.modal = [](QDialog* window) {
-            if (window == ScoreForm)
-                ScoreForm->BitBtn1->click();
+            if (window == windows().ScoreForm)
+                windows().ScoreForm->BitBtn1->click();
             return ModalResult::OK;
         };
-        TestForm->GradeButton->click();
+        windows().TestForm->GradeButton->click();
     }
 
     ProgramUnderTest program;
@@ -66,19 +66,19 @@ struct ReviewExam {
 QStringList captions()
 {
     QStringList rows;
-    for (int i = 0; i < ReviewForm->ListView1->count(); ++i)
-        rows << ReviewForm->ListView1->item(i)->text();
+    for (int i = 0; i < windows().ReviewForm->ListView1->count(); ++i)
+        rows << windows().ReviewForm->ListView1->item(i)->text();
     return rows;
 }
 
 QList<int> icons()
 {
     QList<int> rows;
-    for (int i = 0; i < ReviewForm->ListView1->count(); ++i) {
-        const qint64 key = ReviewForm->ListView1->item(i)->icon().cacheKey();
+    for (int i = 0; i < windows().ReviewForm->ListView1->count(); ++i) {
+        const qint64 key = windows().ReviewForm->ListView1->item(i)->icon().cacheKey();
         int index = -1;
-        for (int n = 0; n < int(ReviewForm->ImageList1.size()); ++n)
-            if (ReviewForm->ImageList1[n].cacheKey() == key)
+        for (int n = 0; n < int(windows().ReviewForm->ImageList1.size()); ++n)
+            if (windows().ReviewForm->ImageList1[n].cacheKey() == key)
                 index = n;
         rows << index;
     }
@@ -87,7 +87,7 @@ QList<int> icons()
 
 void doubleClickRow(int row)
 {
-    QListWidget* list = ReviewForm->ListView1;
+    QListWidget* list = windows().ReviewForm->ListView1;
     const QPoint centre = list->visualItemRect(list->item(row)).center();
     // A double-click begins with a press and release of its own, as with a real mouse.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
@@ -97,7 +97,7 @@ void doubleClickRow(int row)
 std::vector<std::array<bool, 6>> chosenFlags()
 {
     std::vector<std::array<bool, 6>> flags;
-    for (const AnswerRecord& record : AnswerSheet)
+    for (const AnswerRecord& record : windows().TestForm->session.AnswerSheet)
         flags.push_back(record.Chosen);
     return flags;
 }
@@ -147,8 +147,8 @@ void TestReviewWindow::itemList()
 
     QCOMPARE(captions(), (QStringList{"1  AC", "2  B", "3  "}));
     QCOMPARE(icons(), expectedIcons);
-    QCOMPARE(!ReviewForm->Panel5->isHidden(), examLegend);
-    QCOMPARE(!ReviewForm->Panel4->isHidden(), !examLegend);
+    QCOMPARE(!windows().ReviewForm->Panel5->isHidden(), examLegend);
+    QCOMPARE(!windows().ReviewForm->Panel4->isHidden(), !examLegend);
 }
 
 void TestReviewWindow::goButtonOnlyAfterAChoice()
@@ -157,17 +157,17 @@ void TestReviewWindow::goButtonOnlyAfterAChoice()
     bool disabledAtFirst = false;
     bool enabledBySelection = false;
     exam.openList([&] {
-        disabledAtFirst = !ReviewForm->BitBtn2->isEnabled();
-        ReviewForm->ListView1->setCurrentRow(1);
-        enabledBySelection = ReviewForm->BitBtn2->isEnabled();
-        ReviewForm->BitBtn1->click();
+        disabledAtFirst = !windows().ReviewForm->BitBtn2->isEnabled();
+        windows().ReviewForm->ListView1->setCurrentRow(1);
+        enabledBySelection = windows().ReviewForm->BitBtn2->isEnabled();
+        windows().ReviewForm->BitBtn1->click();
     });
     QVERIFY(disabledAtFirst);
     QVERIFY(enabledBySelection);
-    QVERIFY(!ReviewForm->BitBtn2->isEnabled());
+    QVERIFY(!windows().ReviewForm->BitBtn2->isEnabled());
 
     bool disabledAgain = false;
-    exam.openList([&] { disabledAgain = !ReviewForm->BitBtn2->isEnabled(); });
+    exam.openList([&] { disabledAgain = !windows().ReviewForm->BitBtn2->isEnabled(); });
     QVERIFY(disabledAgain);
 }
 
@@ -193,7 +193,7 @@ void TestReviewWindow::goesToTheChosenItem()
     ReviewExam exam;
     if (review) {
         exam.viewAnswers();
-        TestForm->dtCurrentSet.setRecNo(3);
+        windows().TestForm->session.dtCurrentSet.setRecNo(3);
     }
     bool stayed = false;
     exam.openList([&] {
@@ -201,20 +201,20 @@ void TestReviewWindow::goesToTheChosenItem()
         if (words[0] == "double-click") {
             doubleClickRow(words[1].toInt());
         } else if (words[0] == "go" && words.size() > 1) {
-            ReviewForm->ListView1->setCurrentRow(words[1].toInt());
-            ReviewForm->BitBtn2->click();
+            windows().ReviewForm->ListView1->setCurrentRow(words[1].toInt());
+            windows().ReviewForm->BitBtn2->click();
         } else if (words[0] == "go") {
-            ReviewForm->BitBtn2Click(); // the button itself is disabled then
+            windows().ReviewForm->BitBtn2Click(); // the button itself is disabled then
         } else {
-            ReviewForm->BitBtn1->click();
+            windows().ReviewForm->BitBtn1->click();
         }
-        stayed = ReviewForm->isVisible();
+        stayed = windows().ReviewForm->isVisible();
     });
     QCOMPARE(stayed, !closes);
-    QCOMPARE(TestForm->dtCurrentSet.recNo(), recNo);
-    QCOMPARE(TestForm->Label1->text(), QString("Item %1 of 3").arg(recNo));
+    QCOMPARE(windows().TestForm->session.dtCurrentSet.recNo(), recNo);
+    QCOMPARE(windows().TestForm->Label1->text(), QString("Item %1 of 3").arg(recNo));
     if (review)
-        QCOMPARE(TestForm->CorrectLabel->text(), QString("Incorrect")); // item 2 was answered wrongly
+        QCOMPARE(windows().TestForm->CorrectLabel->text(), QString("Incorrect")); // item 2 was answered wrongly
 }
 
 void TestReviewWindow::reviewKeepsTheAnswers()
@@ -226,9 +226,9 @@ void TestReviewWindow::reviewKeepsTheAnswers()
     const auto flags = chosenFlags();
 
     for (int item = 1; item <= 3; ++item) {
-        TestForm->CheckBox[1]->click();
-        emit TestForm->ALabel[3]->clicked();
-        TestForm->NextButton->click();
+        windows().TestForm->CheckBox[1]->click();
+        emit windows().TestForm->ALabel[3]->clicked();
+        windows().TestForm->NextButton->click();
     }
     exam.openList();
     QCOMPARE(captions(), before);
@@ -239,35 +239,35 @@ void TestReviewWindow::reviewKeepsTheAnswers()
 void TestReviewWindow::learnShowsTheKeyAndChangesNothing()
 {
     ReviewExam exam;
-    TestForm->dtCurrentSet.setRecNo(2);
+    windows().TestForm->session.dtCurrentSet.setRecNo(2);
     const auto flags = chosenFlags();
-    TestForm->LearnButtonClick();
+    windows().TestForm->LearnButtonClick();
 
-    QVERIFY(!TestForm->ExpText->isHidden());
+    QVERIFY(!windows().TestForm->ExpText->isHidden());
     for (int n = 0; n < 6; ++n)
-        QCOMPARE(background(TestForm->ALabel[n]), n == 0 || n == 2 ? QColor(0, 255, 255) : QColor(Qt::white));
+        QCOMPARE(background(windows().TestForm->ALabel[n]), n == 0 || n == 2 ? QColor(0, 255, 255) : QColor(Qt::white));
     QVERIFY(chosenFlags() == flags);
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
-    QCOMPARE(TestForm->LearnButton->text(), QString("&Learn Now"));
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
+    QCOMPARE(windows().TestForm->LearnButton->text(), QString("&Learn Now"));
 
     // Another item shows plain again.
-    TestForm->NextButton->click();
-    QVERIFY(TestForm->ExpText->isHidden());
+    windows().TestForm->NextButton->click();
+    QVERIFY(windows().TestForm->ExpText->isHidden());
     for (int n = 0; n < 6; ++n)
-        QCOMPARE(background(TestForm->ALabel[n]), QColor(Qt::white));
+        QCOMPARE(background(windows().TestForm->ALabel[n]), QColor(Qt::white));
 }
 
 void TestReviewWindow::cellsFitTheLongestCaption()
 {
     ProgramUnderTest program(sampleQuestions(120));
     program.showExamWindow();
-    program.start(TestForm->AllQAct);
-    AnswerSheet[112].Chosen = {true, true, true, true, true, true};
+    program.start(windows().TestForm->AllQAct);
+    windows().TestForm->session.AnswerSheet[112].Chosen = {true, true, true, true, true, true};
     QStringList cut;
     program.modal = [&](QDialog* window) {
         window->show();
         QApplication::processEvents();
-        QListWidget* list = ReviewForm->ListView1;
+        QListWidget* list = windows().ReviewForm->ListView1;
         for (int row = 0; row < list->count(); ++row) {
             const QModelIndex index = list->model()->index(row, 0);
             if (list->sizeHintForIndex(index).width() > list->visualRect(index).width())
@@ -276,9 +276,9 @@ void TestReviewWindow::cellsFitTheLongestCaption()
         window->hide();
         return ModalResult::Cancel;
     };
-    TestForm->Button1->click();
+    windows().TestForm->Button1->click();
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));
-    QCOMPARE(ReviewForm->ListView1->item(112)->text(), QString("113  ABCDEF"));
+    QCOMPARE(windows().ReviewForm->ListView1->item(112)->text(), QString("113  ABCDEF"));
 }
 
 void TestReviewWindow::rowsReadTheirState()
@@ -287,7 +287,7 @@ void TestReviewWindow::rowsReadTheirState()
     exam.viewAnswers();
     QStringList spoken;
     exam.openList([&] {
-        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(ReviewForm->ListView1);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(windows().ReviewForm->ListView1);
         QVERIFY(list);
         for (int i = 0; i < list->childCount(); ++i) {
             QAccessibleInterface* row = list->child(i);
@@ -326,11 +326,11 @@ void TestReviewWindow::keyboardGoesToAnItem()
             closed = !window->isVisible();
         });
     };
-    TestForm->Button1->click();
-    QCOMPARE(focused, ReviewForm->ListView1);
+    windows().TestForm->Button1->click();
+    QCOMPARE(focused, windows().ReviewForm->ListView1);
     QVERIFY(closed);
-    QCOMPARE(TestForm->dtCurrentSet.recNo(), recNo);
-    QCOMPARE(TestForm->Label1->text(), QString("Item %1 of 3").arg(recNo));
+    QCOMPARE(windows().TestForm->session.dtCurrentSet.recNo(), recNo);
+    QCOMPARE(windows().TestForm->Label1->text(), QString("Item %1 of 3").arg(recNo));
 }
 
 QTEST_MAIN(TestReviewWindow)

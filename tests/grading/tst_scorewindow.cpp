@@ -43,12 +43,12 @@ struct GradableExam {
           }())
     {
         program.showExamWindow();
-        program.start(TestForm->Action[0]);
-        for (int item = 1; item <= TestForm->ItemCount; ++item) {
-            TestForm->RadioButton[TestForm->currentAnswer().Section == 1 ? 1 : 0]->click();
-            TestForm->NextButton->click();
+        program.start(windows().TestForm->Action[0]);
+        for (int item = 1; item <= windows().TestForm->session.ItemCount; ++item) {
+            windows().TestForm->RadioButton[windows().TestForm->session.currentAnswer().Section == 1 ? 1 : 0]->click();
+            windows().TestForm->NextButton->click();
         }
-        TestForm->Timer1->start();
+        windows().TestForm->Timer1->start();
         program.messages.clear();
     }
 
@@ -62,7 +62,7 @@ struct GradableExam {
             window->hide();
             return ModalResult::OK;
         };
-        TestForm->GradeButton->click();
+        windows().TestForm->GradeButton->click();
     }
 
     ProgramUnderTest program;
@@ -103,40 +103,41 @@ void TestScoreWindow::gradingFillsTheScoreWindowAndEndsAnswering()
     exam.grade();
 
     QCOMPARE(exam.program.messages, QStringList{Confirmation});
-    QCOMPARE(exam.shownWindows, QList<QDialog*>{ScoreForm});
+    QCOMPARE(exam.shownWindows, QList<QDialog*>{windows().ScoreForm});
 
     const double score = 4000.0 / 6;
-    for (const BarSeries* bars : {ScoreForm->Series1.get(), &ScoreForm->ppReport1.Series2}) {
+    for (const BarSeries* bars : {windows().ScoreForm->Series1.get(), &windows().ScoreForm->ppReport1.Series2}) {
         QCOMPARE(bars->values(), (QList<double>{score, 850}));
         QCOMPARE(bars->labels(), (QStringList{"Your score", "Required score"}));
         QCOMPARE(bars->colors(), (QList<QColor>{Green, Blue}));
     }
-    for (const BarSeries* bars : {ScoreForm->HorizBarSeries1.get(), &ScoreForm->ppReport1.HorizBarSeries2}) {
+    for (const BarSeries* bars :
+         {windows().ScoreForm->HorizBarSeries1.get(), &windows().ScoreForm->ppReport1.HorizBarSeries2}) {
         QCOMPARE(bars->values(), (QList<double>{0, 0, 0, 0, 0, 100}));
         QCOMPARE(bars->labels(), SectionLabels);
         QCOMPARE(bars->colors(), QList<QColor>(6, Red));
     }
     const QString title = "Your Name,  Veldra 4,  Practice Exam A";
     const QString line = "Passing Score: 850   Your Score: 667   Grade: Fail";
-    QCOMPARE(plainText(ScoreForm->TotalChart->chart()->title()), title);
-    QCOMPARE(ScoreForm->ppReport1.ppLabel1, title);
-    QCOMPARE(ScoreForm->ppReport1.ppLabel2, QString("Veldra 4"));
-    QCOMPARE(ScoreForm->TotalLabel->text(), line);
-    QCOMPARE(ScoreForm->ppReport1.ppLabel4, line);
+    QCOMPARE(plainText(windows().ScoreForm->TotalChart->chart()->title()), title);
+    QCOMPARE(windows().ScoreForm->ppReport1.ppLabel1, title);
+    QCOMPARE(windows().ScoreForm->ppReport1.ppLabel2, QString("Veldra 4"));
+    QCOMPARE(windows().ScoreForm->TotalLabel->text(), line);
+    QCOMPARE(windows().ScoreForm->ppReport1.ppLabel4, line);
     // A screen reader is told the figures, not only what the charts are.
     const auto described = [](QWidget* chart) {
         return QAccessible::queryAccessibleInterface(chart)->text(QAccessible::Description);
     };
-    QCOMPARE(described(ScoreForm->TotalChart), QString("Required score: 850. Your score: 667."));
-    QVERIFY2(described(ScoreForm->Chart1).startsWith("Planning: 4 of 4 correct, 100 per cent. "),
-             qPrintable(described(ScoreForm->Chart1)));
-    QVERIFY(described(ScoreForm->Chart1).contains("Connectivity: 0 of 2 correct, 0 per cent."));
+    QCOMPARE(described(windows().ScoreForm->TotalChart), QString("Required score: 850. Your score: 667."));
+    QVERIFY2(described(windows().ScoreForm->Chart1).startsWith("Planning: 4 of 4 correct, 100 per cent. "),
+             qPrintable(described(windows().ScoreForm->Chart1)));
+    QVERIFY(described(windows().ScoreForm->Chart1).contains("Connectivity: 0 of 2 correct, 0 per cent."));
 
-    QVERIFY(TestForm->ScrollBox1->isHidden());
-    QVERIFY(TestForm->TimeLabel->isHidden());
-    QVERIFY(!TestForm->Timer1->isActive());
-    QCOMPARE(TestForm->GradeButton->text(), QString("Score Report"));
-    QCOMPARE(TestForm->ExamMode, ExamRunning); // only the score window's buttons change it
+    QVERIFY(windows().TestForm->ScrollBox1->isHidden());
+    QVERIFY(windows().TestForm->TimeLabel->isHidden());
+    QVERIFY(!windows().TestForm->Timer1->isActive());
+    QCOMPARE(windows().TestForm->GradeButton->text(), QString("Score Report"));
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning); // only the score window's buttons change it
 }
 
 void TestScoreWindow::cancelLeavesTheExamAsItWas()
@@ -147,52 +148,52 @@ void TestScoreWindow::cancelLeavesTheExamAsItWas()
 
     QCOMPARE(exam.program.messages, QStringList{Confirmation});
     QVERIFY(exam.shownWindows.isEmpty());
-    QVERIFY(ScoreForm->Series1->values().isEmpty());
-    QVERIFY(ScoreForm->TotalLabel->text().isEmpty());
-    QVERIFY(!TestForm->ScrollBox1->isHidden());
-    QVERIFY(!TestForm->TimeLabel->isHidden());
-    QVERIFY(TestForm->Timer1->isActive());
-    QCOMPARE(TestForm->GradeButton->text(), QString("Grade Now"));
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    QVERIFY(windows().ScoreForm->Series1->values().isEmpty());
+    QVERIFY(windows().ScoreForm->TotalLabel->text().isEmpty());
+    QVERIFY(!windows().TestForm->ScrollBox1->isHidden());
+    QVERIFY(!windows().TestForm->TimeLabel->isHidden());
+    QVERIFY(windows().TestForm->Timer1->isActive());
+    QCOMPARE(windows().TestForm->GradeButton->text(), QString("Grade Now"));
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
 }
 
 void TestScoreWindow::enterViewsTheAnswersFromItemOne()
 {
     GradableExam exam;
-    TestForm->dtCurrentSet.setRecNo(4);
-    exam.grade([] { QTest::keyClick(ScoreForm, Qt::Key_Return); });
+    windows().TestForm->session.dtCurrentSet.setRecNo(4);
+    exam.grade([] { QTest::keyClick(windows().ScoreForm, Qt::Key_Return); });
 
-    QVERIFY(ScoreForm->BitBtn1->isDefault()); // also when the focus is elsewhere
-    QCOMPARE(ScoreForm->result(), int(QDialog::Accepted));
-    QCOMPARE(TestForm->ExamMode, Reviewing);
-    QCOMPARE(TestForm->dtCurrentSet.recNo(), 1);
-    QVERIFY(TestForm->MarkBox->isHidden());
-    QVERIFY(TestForm->TimeLabel->isHidden());
-    QVERIFY(!TestForm->LearnButton->isEnabled());
-    QVERIFY(!TestForm->CorrectLabel->isHidden());
-    QVERIFY(!TestForm->ReviewLabel->isHidden());
-    QVERIFY(!TestForm->ScrollBox1->isHidden()); // item 1 laid out again, in review
+    QVERIFY(windows().ScoreForm->BitBtn1->isDefault()); // also when the focus is elsewhere
+    QCOMPARE(windows().ScoreForm->result(), int(QDialog::Accepted));
+    QCOMPARE(windows().TestForm->session.ExamMode, Reviewing);
+    QCOMPARE(windows().TestForm->session.dtCurrentSet.recNo(), 1);
+    QVERIFY(windows().TestForm->MarkBox->isHidden());
+    QVERIFY(windows().TestForm->TimeLabel->isHidden());
+    QVERIFY(!windows().TestForm->LearnButton->isEnabled());
+    QVERIFY(!windows().TestForm->CorrectLabel->isHidden());
+    QVERIFY(!windows().TestForm->ReviewLabel->isHidden());
+    QVERIFY(!windows().TestForm->ScrollBox1->isHidden()); // item 1 laid out again, in review
 }
 
 void TestScoreWindow::scoreReportInReviewShowsTheSameResults()
 {
     GradableExam exam;
-    exam.grade([] { ScoreForm->BitBtn1->click(); });
-    const QList<double> totals = ScoreForm->Series1->values();
-    const QList<double> sections = ScoreForm->HorizBarSeries1->values();
-    const QString line = ScoreForm->TotalLabel->text();
+    exam.grade([] { windows().ScoreForm->BitBtn1->click(); });
+    const QList<double> totals = windows().ScoreForm->Series1->values();
+    const QList<double> sections = windows().ScoreForm->HorizBarSeries1->values();
+    const QString line = windows().ScoreForm->TotalLabel->text();
     exam.program.messages.clear();
-    TestForm->dtCurrentSet.setRecNo(5);
+    windows().TestForm->session.dtCurrentSet.setRecNo(5);
 
-    exam.grade([] { ScoreForm->BitBtn1->click(); });
+    exam.grade([] { windows().ScoreForm->BitBtn1->click(); });
 
     QVERIFY(exam.program.messages.isEmpty()); // no confirmation, nothing counted again
-    QCOMPARE(exam.shownWindows, (QList<QDialog*>{ScoreForm, ScoreForm}));
-    QCOMPARE(ScoreForm->Series1->values(), totals);
-    QCOMPARE(ScoreForm->HorizBarSeries1->values(), sections);
-    QCOMPARE(ScoreForm->TotalLabel->text(), line);
-    QCOMPARE(TestForm->ExamMode, Reviewing);
-    QCOMPARE(TestForm->dtCurrentSet.recNo(), 1);
+    QCOMPARE(exam.shownWindows, (QList<QDialog*>{windows().ScoreForm, windows().ScoreForm}));
+    QCOMPARE(windows().ScoreForm->Series1->values(), totals);
+    QCOMPARE(windows().ScoreForm->HorizBarSeries1->values(), sections);
+    QCOMPARE(windows().ScoreForm->TotalLabel->text(), line);
+    QCOMPARE(windows().TestForm->session.ExamMode, Reviewing);
+    QCOMPARE(windows().TestForm->session.dtCurrentSet.recNo(), 1);
 }
 
 void TestScoreWindow::escapeAndCloseKeepTheWindow()
@@ -200,12 +201,12 @@ void TestScoreWindow::escapeAndCloseKeepTheWindow()
     GradableExam exam;
     bool stayed = false;
     exam.grade([&] {
-        QTest::keyClick(ScoreForm, Qt::Key_Escape);
-        ScoreForm->close();
-        stayed = ScoreForm->isVisible();
+        QTest::keyClick(windows().ScoreForm, Qt::Key_Escape);
+        windows().ScoreForm->close();
+        stayed = windows().ScoreForm->isVisible();
     });
     QVERIFY(stayed);
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
 }
 
 void TestScoreWindow::exitExam_data()
@@ -224,13 +225,13 @@ void TestScoreWindow::exitExam()
     exam.program.answers = {MsgButton::OK, answer};
     bool stayed = false;
     exam.grade([&] {
-        ScoreForm->BitBtn3->click();
-        stayed = ScoreForm->isVisible();
+        windows().ScoreForm->BitBtn3->click();
+        stayed = windows().ScoreForm->isVisible();
     });
     QCOMPARE(exam.program.messages, (QStringList{Confirmation, EndExam}));
     QCOMPARE(stayed, !ends);
-    QCOMPARE(TestForm->ExamMode, ends ? NoExam : ExamRunning);
-    QCOMPARE(TestForm->Panel4->isHidden(), !ends); // the welcome panel
+    QCOMPARE(windows().TestForm->session.ExamMode, ends ? NoExam : ExamRunning);
+    QCOMPARE(windows().TestForm->Panel4->isHidden(), !ends); // the welcome panel
 }
 
 void TestScoreWindow::printReport_data()
@@ -253,8 +254,8 @@ void TestScoreWindow::printReport()
     GradableExam exam;
     bool stayed = false;
     exam.grade([&] {
-        ScoreForm->BitBtn2->click();
-        stayed = ScoreForm->isVisible();
+        windows().ScoreForm->BitBtn2->click();
+        stayed = windows().ScoreForm->isVisible();
     });
     QVERIFY(stayed);
     QCOMPARE(QFile::exists(pdf), confirm);

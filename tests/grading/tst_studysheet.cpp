@@ -49,20 +49,20 @@ struct SheetExam {
               const std::function<bool(qint64)>& marked = [](qint64) { return false; })
     {
         program.start(start);
-        for (int i = 0; i < TestForm->ItemCount; ++i) {
-            const qint64 question = TestForm->dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger();
+        for (int i = 0; i < windows().TestForm->session.ItemCount; ++i) {
+            const qint64 question = windows().TestForm->session.dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger();
             if (answer(question) >= 0)
-                TestForm->RadioButton[answer(question)]->click();
+                windows().TestForm->RadioButton[answer(question)]->click();
             if (marked(question))
-                TestForm->MarkBox->click();
-            TestForm->NextButton->click();
+                windows().TestForm->MarkBox->click();
+            windows().TestForm->NextButton->click();
         }
         program.modal = [](QDialog* window) {
-            if (window == ScoreForm)
-                ScoreForm->BitBtn1->click();
+            if (window == windows().ScoreForm)
+                windows().ScoreForm->BitBtn1->click();
             return ModalResult::OK;
         };
-        TestForm->GradeButton->click();
+        windows().TestForm->GradeButton->click();
     }
 
     // Opens "Items &Review" and presses "Print Study &Sheet..." there.
@@ -70,18 +70,19 @@ struct SheetExam {
     {
         program.modal = [this](QDialog* window) {
             return operate(window, [this] {
-                twice = lettersHeldTwice(ReviewForm);
-                buttonShown = ReviewForm->studySheetButton->isVisible();
+                twice = lettersHeldTwice(windows().ReviewForm);
+                buttonShown = windows().ReviewForm->studySheetButton->isVisible();
                 // No caption of the row is cut short.
-                const QList<QWidget*> row{ReviewForm->studySheetButton, ReviewForm->retakeButton, ReviewForm->showBox};
+                const QList<QWidget*> row{windows().ReviewForm->studySheetButton, windows().ReviewForm->retakeButton,
+                                          windows().ReviewForm->showBox};
                 for (QWidget* w : row)
                     if (w->isVisible() && w->width() < w->sizeHint().width())
                         cutShort << (w->property("text").isValid() ? w->property("text").toString() : w->accessibleName());
                 if (buttonShown)
-                    ReviewForm->studySheetButton->click();
+                    windows().ReviewForm->studySheetButton->click();
             });
         };
-        TestForm->Button1->click();
+        windows().TestForm->Button1->click();
     }
 
     QTemporaryDir dir;
@@ -166,7 +167,8 @@ void TestStudySheet::missedAndMarkedItemsPrinted()
 {
     SheetExam exam;
     // 1 missed, 8 right and marked, 15 right.
-    exam.take(TestForm->Action[0], [](qint64 q) { return q == 1 ? 0 : 1; }, [](qint64 q) { return q == 8; });
+    exam.take(
+        windows().TestForm->Action[0], [](qint64 q) { return q == 1 ? 0 : 1; }, [](qint64 q) { return q == 8; });
     exam.printSheet();
     QVERIFY(exam.buttonShown);
     QVERIFY2(exam.twice.isEmpty(), qPrintable(exam.twice.join(", ")));
@@ -186,7 +188,7 @@ void TestStudySheet::missedAndMarkedItemsPrinted()
     QVERIFY(!text.contains(QStringLiteral("question 15")));
     QVERIFY(text.contains(QStringLiteral("Page 1 of 1")));
     // The item on screen stays where it was.
-    QCOMPARE(TestForm->dtCurrentSet.recNo(), 1);
+    QCOMPARE(windows().TestForm->session.dtCurrentSet.recNo(), 1);
 }
 
 void TestStudySheet::sheetRunsOverAsManyPagesAsItNeeds()
@@ -205,7 +207,7 @@ void TestStudySheet::sheetRunsOverAsManyPagesAsItNeeds()
         many << QStringLiteral("long%1").arg(w);
     bank[4].text = QStringLiteral("Start5 ") + many.join(' ') + QStringLiteral(" End5");
     SheetExam exam(bank);
-    exam.take(TestForm->AllQAct, [](qint64) { return 0; });
+    exam.take(windows().TestForm->AllQAct, [](qint64) { return 0; });
     exam.printSheet();
     const int count = pages(exam.pdf);
     QVERIFY2(count >= 10, qPrintable(QString::number(count)));
@@ -227,7 +229,7 @@ void TestStudySheet::sheetRunsOverAsManyPagesAsItNeeds()
 void TestStudySheet::nothingMissedNothingPrinted()
 {
     SheetExam exam;
-    exam.take(TestForm->Action[0], [](qint64) { return 1; });
+    exam.take(windows().TestForm->Action[0], [](qint64) { return 1; });
     exam.printSheet();
     QCOMPARE(exam.dialogs, 0);
     QVERIFY(!QFile::exists(exam.pdf));
@@ -238,7 +240,7 @@ void TestStudySheet::nothingMissedNothingPrinted()
 void TestStudySheet::notDuringTheExam()
 {
     SheetExam exam;
-    exam.program.start(TestForm->Action[0]);
+    exam.program.start(windows().TestForm->Action[0]);
     exam.printSheet();
     QVERIFY(!exam.buttonShown);
     QVERIFY2(exam.twice.isEmpty(), qPrintable(exam.twice.join(", ")));

@@ -37,18 +37,18 @@ struct Candidate {
     void take(QAction* exam, const std::function<bool(qint64 question)>& right)
     {
         takeAndGrade(program, exam, right);
-        TestForm->Button3->click();
+        windows().TestForm->Button3->click();
     }
 
     // Answers the start dialog that follows with this count, keeping what it offered.
     void answerStartDialog(int count)
     {
         program.modal = [this, count](QDialog* window) {
-            if (window != NameForm)
+            if (window != windows().NameForm)
                 return ModalResult::Cancel;
-            startTitle = NameForm->windowTitle();
-            offered = NameForm->SpinEdit2->maximum();
-            NameForm->SpinEdit2->setValue(count);
+            startTitle = windows().NameForm->windowTitle();
+            offered = windows().NameForm->SpinEdit2->maximum();
+            windows().NameForm->SpinEdit2->setValue(count);
             return confirmStartDialog(window);
         };
     }
@@ -59,17 +59,20 @@ struct Candidate {
         answerStartDialog(count);
         const auto startDialog = program.modal;
         program.modal = [startDialog, whileShown](QDialog* window) {
-            if (window != ScoreHistoryForm)
+            if (window != windows().ScoreHistoryForm)
                 return startDialog(window);
             window->show();
             whileShown();
             window->hide();
             return window->result() == QDialog::Accepted ? ModalResult::OK : ModalResult::Cancel;
         };
-        TestForm->ScoreHistory1->trigger();
+        windows().TestForm->ScoreHistory1->trigger();
     }
 
-    std::vector<qint64> examQuestions() const { return TestForm->dtCurrentSet.integersOf("Q_OR_NUMBER"); }
+    std::vector<qint64> examQuestions() const
+    {
+        return windows().TestForm->session.dtCurrentSet.integersOf("Q_OR_NUMBER");
+    }
 
     ProgramUnderTest program;
     QString startTitle;
@@ -105,52 +108,52 @@ private slots:
 void TestDueForReview::nothingAnswered()
 {
     Candidate candidate;
-    TestForm->dueAct->trigger();
+    windows().TestForm->dueAct->trigger();
     QCOMPARE(candidate.program.messages,
              QStringList{"No question is due for review: none has been answered yet.\r21 questions have never been "
                          "answered without the key, so none of them is due."});
-    QCOMPARE(TestForm->ExamMode, int(NoExam));
+    QCOMPARE(windows().TestForm->session.ExamMode, int(NoExam));
 }
 
 void TestDueForReview::nothingDueSaysWhenNext()
 {
     Candidate candidate;
-    candidate.take(TestForm->Action[0], [](qint64) { return true; });
+    candidate.take(windows().TestForm->Action[0], [](qint64) { return true; });
     // Right once: stability 2.3065 days, so recall is below 90 % from the third day on.
     setDay(2);
     candidate.program.messages.clear();
-    TestForm->dueAct->trigger();
+    windows().TestForm->dueAct->trigger();
     QCOMPARE(candidate.program.messages,
              QStringList{"No question is due for review; the next falls due on 2026-03-05.\r18 questions have never "
                          "been answered without the key, so none of them is due."});
-    QCOMPARE(TestForm->ExamMode, int(NoExam));
+    QCOMPARE(windows().TestForm->session.ExamMode, int(NoExam));
 }
 
 void TestDueForReview::dueQuestionsLowestRecallFirst()
 {
     Candidate candidate;
     // Question 1 wrong (stability 0.212 days), 8 and 15 right (2.3065 days).
-    candidate.take(TestForm->Action[0], [](qint64 q) { return q != 1; });
+    candidate.take(windows().TestForm->Action[0], [](qint64 q) { return q != 1; });
 
     setDay(1);
     candidate.answerStartDialog(1);
-    TestForm->dueAct->trigger();
+    windows().TestForm->dueAct->trigger();
     QCOMPARE(candidate.startTitle, QStringLiteral("Due for Review"));
     QCOMPARE(candidate.offered, 1);
-    QCOMPARE(TestForm->ExamMode, int(ExamRunning));
-    QCOMPARE(TestForm->ExamTitle, QStringLiteral("Due for Review"));
+    QCOMPARE(windows().TestForm->session.ExamMode, int(ExamRunning));
+    QCOMPARE(windows().TestForm->session.ExamTitle, QStringLiteral("Due for Review"));
     QCOMPARE(candidate.examQuestions(), std::vector<qint64>{1});
     // While an exam runs no other starts.
-    QVERIFY(!TestForm->dueAct->isEnabled());
+    QVERIFY(!windows().TestForm->dueAct->isEnabled());
     candidate.program.answers = {MsgButton::Yes};
-    TestForm->Button3->click();
-    QCOMPARE(TestForm->ExamMode, int(NoExam));
-    QVERIFY(TestForm->dueAct->isEnabled());
+    windows().TestForm->Button3->click();
+    QCOMPARE(windows().TestForm->session.ExamMode, int(NoExam));
+    QVERIFY(windows().TestForm->dueAct->isEnabled());
 
     // On the third day all three are due; 1 has the lowest recall. Two are asked for: 1, then 8.
     setDay(3);
     candidate.answerStartDialog(2);
-    TestForm->dueAct->trigger();
+    windows().TestForm->dueAct->trigger();
     QCOMPARE(candidate.offered, 3);
     QCOMPARE(candidate.examQuestions(), (std::vector<qint64>{1, 8}));
 }
@@ -158,13 +161,13 @@ void TestDueForReview::dueQuestionsLowestRecallFirst()
 void TestDueForReview::scoreHistoryShowsDueAndReadiness()
 {
     Candidate candidate;
-    candidate.take(TestForm->Action[0], [](qint64 q) { return q != 1; });
+    candidate.take(windows().TestForm->Action[0], [](qint64 q) { return q != 1; });
     QStringList readiness;
     QString due;
     candidate.openHistory([&] {
-        readiness = listTexts(ScoreHistoryForm->readinessList);
-        due = ScoreHistoryForm->dueLabel->text();
-        QVERIFY(!ScoreHistoryForm->dueButton->isEnabled());
+        readiness = listTexts(windows().ScoreHistoryForm->readinessList);
+        due = windows().ScoreHistoryForm->dueLabel->text();
+        QVERIFY(!windows().ScoreHistoryForm->dueButton->isEnabled());
     });
     // All Questions holds 4 questions of sections 1 to 3 and 3 of sections 4 to 6; one of each of
     // sections 1 to 3 is answered.
@@ -174,13 +177,13 @@ void TestDueForReview::scoreHistoryShowsDueAndReadiness()
     QCOMPARE(due, QStringLiteral("No question is due for review; the next falls due on 2026-03-03. 18 questions have "
                                  "never been answered without the key, so none of them is due."));
 
-    candidate.take(TestForm->AllQAct, [](qint64) { return true; });
+    candidate.take(windows().TestForm->AllQAct, [](qint64) { return true; });
     QString note;
     QString twice;
     candidate.openHistory([&] {
-        readiness = listTexts(ScoreHistoryForm->readinessList);
-        note = ScoreHistoryForm->readinessNote->text();
-        twice = lettersHeldTwice(ScoreHistoryForm).join(", ");
+        readiness = listTexts(windows().ScoreHistoryForm->readinessList);
+        note = windows().ScoreHistoryForm->readinessNote->text();
+        twice = lettersHeldTwice(windows().ScoreHistoryForm).join(", ");
     });
     QCOMPARE(readiness.size(), 7);
     QVERIFY2(readiness[0].startsWith("Chance to pass: ") && readiness[0].contains(" (likely between "),
@@ -195,16 +198,16 @@ void TestDueForReview::scoreHistoryShowsDueAndReadiness()
     setDay(1);
     candidate.openHistory(
         [&] {
-            due = ScoreHistoryForm->dueLabel->text();
-            QVERIFY(ScoreHistoryForm->dueButton->isEnabled());
-            twice = lettersHeldTwice(ScoreHistoryForm).join(", ");
-            ScoreHistoryForm->dueButton->click();
+            due = windows().ScoreHistoryForm->dueLabel->text();
+            QVERIFY(windows().ScoreHistoryForm->dueButton->isEnabled());
+            twice = lettersHeldTwice(windows().ScoreHistoryForm).join(", ");
+            windows().ScoreHistoryForm->dueButton->click();
         },
         1);
     QVERIFY2(twice.isEmpty(), qPrintable(twice));
     QCOMPARE(due, QStringLiteral("1 question is due for review."));
     QCOMPARE(candidate.startTitle, QStringLiteral("Due for Review"));
-    QCOMPARE(TestForm->ExamTitle, QStringLiteral("Due for Review"));
+    QCOMPARE(windows().TestForm->session.ExamTitle, QStringLiteral("Due for Review"));
     QCOMPARE(candidate.examQuestions(), std::vector<qint64>{1});
 }
 
@@ -215,24 +218,24 @@ void TestDueForReview::examDateBringsReviewsForward()
     TemporarySettings settings;
     settings.setOption("ExamDate", "2026-03-04", "Study");
     Candidate candidate;
-    QCOMPARE(TestForm->examDate(), QDate(2026, 3, 4));
-    candidate.take(TestForm->Action[0], [](qint64) { return true; });
+    QCOMPARE(windows().TestForm->examDate(), QDate(2026, 3, 4));
+    candidate.take(windows().TestForm->Action[0], [](qint64) { return true; });
     setDay(1);
     candidate.answerStartDialog(3);
-    TestForm->dueAct->trigger();
+    windows().TestForm->dueAct->trigger();
     QCOMPARE(candidate.offered, 3);
-    QCOMPARE(TestForm->ExamTitle, QStringLiteral("Due for Review"));
+    QCOMPARE(windows().TestForm->session.ExamTitle, QStringLiteral("Due for Review"));
 }
 
 void TestDueForReview::examDatedInTheFutureIsLeftOut()
 {
     Candidate candidate;
-    candidate.take(TestForm->Action[0], [](qint64) { return true; });
+    candidate.take(windows().TestForm->Action[0], [](qint64) { return true; });
     runSql(candidate.program.folder.file("history.DAT"), "UPDATE history SET H_DATE='9999-12-31T00:00:00'");
     setDay(2);
     candidate.program.messages.clear();
     QString due;
-    candidate.openHistory([&] { due = ScoreHistoryForm->dueLabel->text(); });
+    candidate.openHistory([&] { due = windows().ScoreHistoryForm->dueLabel->text(); });
     QCOMPARE(due, QStringLiteral("No question is due for review: none has been answered yet. 21 questions have never "
                                  "been answered without the key, so none of them is due."));
     QCOMPARE(candidate.program.messages.size(), 1);
@@ -244,23 +247,23 @@ void TestDueForReview::examDatedInTheFutureIsLeftOut()
 void TestDueForReview::missingBankIsNamed()
 {
     Candidate candidate;
-    candidate.take(TestForm->Action[0], [](qint64) { return false; });
+    candidate.take(windows().TestForm->Action[0], [](qint64) { return false; });
     setDay(1);
     const QString bank = candidate.program.folder.file("veldra.DAT");
     QVERIFY(QFile::remove(bank));
     candidate.program.messages.clear();
-    TestForm->dueAct->trigger();
+    windows().TestForm->dueAct->trigger();
     QCOMPARE(candidate.program.messages.size(), 1);
     QVERIFY2(candidate.program.messages[0].contains("veldra.DAT"), qPrintable(candidate.program.messages[0]));
     QVERIFY(!QFile::exists(bank));
-    QCOMPARE(TestForm->ExamMode, int(NoExam));
+    QCOMPARE(windows().TestForm->session.ExamMode, int(NoExam));
 }
 
 void TestDueForReview::examsMenuLettersHeldOnce()
 {
     Candidate candidate;
     QMap<QChar, QString> held;
-    for (QAction* action : TestForm->ExamsMenu->actions()) {
+    for (QAction* action : windows().TestForm->ExamsMenu->actions()) {
         const QKeySequence letter = QKeySequence::mnemonic(action->text());
         if (letter.isEmpty())
             continue;

@@ -54,11 +54,11 @@ struct Exams {
     void startExamA(const QString& name = QStringLiteral("Ann"))
     {
         program.modal = [name](QDialog* window) {
-            if (window == NameForm)
-                NameForm->NameEdit->setText(name);
+            if (window == windows().NameForm)
+                windows().NameForm->NameEdit->setText(name);
             return confirmStartDialog(window);
         };
-        program.start(TestForm->Action[0]);
+        program.start(windows().TestForm->Action[0]);
     }
 
     // Gives the items of practice exam A these answers (radio button 0 to 5, -1 for none), moving
@@ -67,11 +67,11 @@ struct Exams {
                    const QString& name = QStringLiteral("Ann"))
     {
         startExamA(name);
-        for (int i = 0; i < TestForm->ItemCount; ++i) {
+        for (int i = 0; i < windows().TestForm->session.ItemCount; ++i) {
             if (choices[i] >= 0)
-                TestForm->RadioButton[choices[i]]->click();
+                windows().TestForm->RadioButton[choices[i]]->click();
             ClockSeam::advance(i < int(seconds.size()) ? seconds[i] * 1000 : 1000);
-            TestForm->NextButton->click();
+            windows().TestForm->NextButton->click();
         }
         grade();
     }
@@ -79,17 +79,17 @@ struct Exams {
     void grade()
     {
         program.modal = [](QDialog* window) {
-            if (window == ScoreForm)
-                ScoreForm->BitBtn1->click();
+            if (window == windows().ScoreForm)
+                windows().ScoreForm->BitBtn1->click();
             return ModalResult::OK;
         };
-        TestForm->GradeButton->click();
+        windows().TestForm->GradeButton->click();
     }
 
     // Each item's Q_OR_NUMBER in exam order.
-    std::vector<qint64> questions() const { return TestForm->dtCurrentSet.integersOf("Q_OR_NUMBER"); }
+    std::vector<qint64> questions() const { return windows().TestForm->session.dtCurrentSet.integersOf("Q_OR_NUMBER"); }
 
-    HistoryFile history() const { return HistoryFile(TestForm->DBISAMSession1); }
+    HistoryFile history() const { return HistoryFile(windows().TestForm->session.DBISAMSession1); }
 
     ProgramUnderTest program;
 };
@@ -204,15 +204,15 @@ void TestGradedAnswers::everyItemIsRecordedOnceAtGrading()
 {
     Exams exams;
     exams.startExamA();
-    TestForm->RadioButton[1]->click();
-    TestForm->MarkBox->click();
+    windows().TestForm->RadioButton[1]->click();
+    windows().TestForm->MarkBox->click();
     ClockSeam::advance(4000);
-    TestForm->NextButton->click();
+    windows().TestForm->NextButton->click();
     ClockSeam::advance(7000);
-    TestForm->NextButton->click();
-    TestForm->RadioButton[0]->click();
+    windows().TestForm->NextButton->click();
+    windows().TestForm->RadioButton[0]->click();
     ClockSeam::advance(2000);
-    TestForm->PrevButton->click(); // back to item 2 for another three seconds
+    windows().TestForm->PrevButton->click(); // back to item 2 for another three seconds
     ClockSeam::advance(3000);
     const std::vector<qint64> questions = exams.questions();
     exams.grade();
@@ -230,7 +230,7 @@ void TestGradedAnswers::everyItemIsRecordedOnceAtGrading()
         QCOMPARE(a.item, i + 1);
         QVERIFY(!a.fromUserSet);
         QCOMPARE(a.question, questions[i]);
-        QCOMPARE(a.section, int(AnswerSheet[i].Section));
+        QCOMPARE(a.section, int(windows().TestForm->session.AnswerSheet[i].Section));
         QCOMPARE(a.chosen, chosen[i]);
         QCOMPARE(a.correct, i == 0);
         QCOMPARE(a.marked, i == 0);
@@ -239,13 +239,13 @@ void TestGradedAnswers::everyItemIsRecordedOnceAtGrading()
     }
     // The figures agree with the score window's.
     QCOMPARE(results.front().correct, 1);
-    QVERIFY(ScoreForm->TotalLabel->text().contains(QStringLiteral("Your Score: 333")));
+    QVERIFY(windows().ScoreForm->TotalLabel->text().contains(QStringLiteral("Your Score: 333")));
 
     // Showing the score again in review, and the time spent there, record nothing more.
-    QCOMPARE(TestForm->ExamMode, int(Reviewing));
+    QCOMPARE(windows().TestForm->session.ExamMode, int(Reviewing));
     ClockSeam::advance(60000);
-    TestForm->NextButton->click();
-    TestForm->GradeButton->click();
+    windows().TestForm->NextButton->click();
+    windows().TestForm->GradeButton->click();
     QCOMPARE(int(exams.history().answers().size()), 3);
 }
 
@@ -254,7 +254,7 @@ void TestGradedAnswers::cancelledGradingRecordsNoAnswers()
     Exams exams;
     exams.program.answers = {MsgButton::Cancel};
     exams.takeExamA({1, 1, 1});
-    QCOMPARE(TestForm->ExamMode, int(ExamRunning));
+    QCOMPARE(windows().TestForm->session.ExamMode, int(ExamRunning));
     QVERIFY(exams.history().answers().empty());
     // Graded later, the exam is recorded once, with its time up to then.
     ClockSeam::advance(5000);
@@ -269,9 +269,9 @@ void TestGradedAnswers::pausedTimeIsNotOnScreen()
     Exams exams;
     exams.startExamA();
     ClockSeam::advance(3000);
-    TestForm->pauseAction->trigger();
+    windows().TestForm->pauseAction->trigger();
     ClockSeam::advance(600000);
-    TestForm->resumeButton->click();
+    windows().TestForm->resumeButton->click();
     ClockSeam::advance(2000);
     exams.grade();
     const std::vector<GradedAnswer> answers = exams.history().answers();
@@ -290,7 +290,7 @@ void TestGradedAnswers::wallClockMovedLeavesTheTimesAlone()
     ClockSeam::advance(3000);
     ClockSeam::setNow(started.addDays(1).toMSecsSinceEpoch());
     ClockSeam::advance(2000);
-    TestForm->NextButton->click();
+    windows().TestForm->NextButton->click();
     ClockSeam::setNow(started.addSecs(-7200).toMSecsSinceEpoch());
     ClockSeam::advance(62'000);
     exams.grade();
@@ -308,17 +308,17 @@ void TestGradedAnswers::learnNowIsFlagged()
 {
     Exams exams;
     exams.startExamA();
-    TestForm->LearnButton->click(); // item 1: the key before any answer
-    TestForm->RadioButton[1]->click();
-    TestForm->NextButton->click();
-    TestForm->RadioButton[1]->click(); // item 2: answered, then the key: still the candidate's own
-    TestForm->LearnButton->click();
-    TestForm->NextButton->click();
-    TestForm->RadioButton[0]->click(); // item 3: answered, the key, then changed to it
-    TestForm->LearnButton->click();
-    TestForm->RadioButton[1]->click();
-    TestForm->PrevButton->click();
-    TestForm->NextButton->click(); // the answer shown again is no new answer
+    windows().TestForm->LearnButton->click(); // item 1: the key before any answer
+    windows().TestForm->RadioButton[1]->click();
+    windows().TestForm->NextButton->click();
+    windows().TestForm->RadioButton[1]->click(); // item 2: answered, then the key: still the candidate's own
+    windows().TestForm->LearnButton->click();
+    windows().TestForm->NextButton->click();
+    windows().TestForm->RadioButton[0]->click(); // item 3: answered, the key, then changed to it
+    windows().TestForm->LearnButton->click();
+    windows().TestForm->RadioButton[1]->click();
+    windows().TestForm->PrevButton->click();
+    windows().TestForm->NextButton->click(); // the answer shown again is no new answer
     exams.grade();
     const std::vector<GradedAnswer> answers = exams.history().answers();
     QCOMPARE(int(answers.size()), 3);
@@ -334,7 +334,7 @@ void TestGradedAnswers::deletingAnExamDeletesItsAnswers()
     Exams exams;
     for (const char* name : {"One", "Two", "Three"}) {
         exams.takeExamA({1, 0, 1}, {}, name);
-        TestForm->Button3->click();
+        windows().TestForm->Button3->click();
     }
     const std::vector<ExamResult> results = exams.history().read();
     QCOMPARE(int(exams.history().answers().size()), 9);
@@ -342,11 +342,11 @@ void TestGradedAnswers::deletingAnExamDeletesItsAnswers()
     exams.program.modal = [](QDialog* window) {
         return operate(window, [] {
             // Newest first: "Three" at the top, "One" at the bottom.
-            ScoreHistoryForm->historyList->topLevelItem(1)->setSelected(true);
-            ScoreHistoryForm->deleteButton->click();
+            windows().ScoreHistoryForm->historyList->topLevelItem(1)->setSelected(true);
+            windows().ScoreHistoryForm->deleteButton->click();
         });
     };
-    TestForm->ScoreHistory1->trigger();
+    windows().TestForm->ScoreHistory1->trigger();
     const std::vector<GradedAnswer> left = exams.history().answers();
     QCOMPARE(int(left.size()), 6);
     QSet<qint64> exams_;
@@ -381,7 +381,7 @@ void TestGradedAnswers::answersLeftByAnotherCopyAreNotTakenForANewExam()
 {
     Exams exams;
     exams.takeExamA({1, 1, 1});
-    TestForm->Button3->click();
+    windows().TestForm->Button3->click();
     const qint64 first = exams.history().read().front().recordId;
     // A copy of the program that knows no answers deletes the exam and leaves its answers.
     runSql(exams.program.folder.file("history.DAT"), QStringLiteral("DELETE FROM history"));
@@ -400,7 +400,7 @@ void TestGradedAnswers::failedAnswersLeaveNoRecordEither()
 {
     Exams exams;
     exams.takeExamA({1, 1, 1});
-    TestForm->Button3->click();
+    windows().TestForm->Button3->click();
     // The answers cannot be written (a full disk would do the same half-way through the items).
     runSql(exams.program.folder.file("history.DAT"),
            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON answers WHEN NEW.R_ITEM = 2 "
@@ -409,7 +409,7 @@ void TestGradedAnswers::failedAnswersLeaveNoRecordEither()
     exams.takeExamA({1, 0, 1});
     const QString told = exams.program.messages.join('\n');
     QVERIFY2(told.contains(QStringLiteral("This exam was not added to the score history.")), qPrintable(told));
-    QVERIFY(ScoreForm->TotalLabel->text().contains(QStringLiteral("Your Score: 667")));
+    QVERIFY(windows().ScoreForm->TotalLabel->text().contains(QStringLiteral("Your Score: 667")));
     QCOMPARE(int(exams.history().read().size()), 1);
     QCOMPARE(int(exams.history().answers().size()), 3);
 }
@@ -433,7 +433,7 @@ void TestGradedAnswers::answersComeInTimeOrder()
 {
     Exams exams;
     exams.takeExamA({1, 1, 1}, {}, QStringLiteral("Later"));
-    TestForm->Button3->click();
+    windows().TestForm->Button3->click();
     exams.takeExamA({0, 0, 0}, {}, QStringLiteral("Earlier"));
     // The clock was set back: graded second, dated first.
     runSql(exams.program.folder.file("history.DAT"),
@@ -450,21 +450,21 @@ void TestGradedAnswers::reviewShowsEachItemsTimeOnScreen()
 {
     Exams exams;
     exams.takeExamA({1, 1, 1}, {12, 75, 3});
-    QCOMPARE(TestForm->ExamMode, int(Reviewing));
-    QVERIFY(TestForm->itemTimeLabel->isVisible());
+    QCOMPARE(windows().TestForm->session.ExamMode, int(Reviewing));
+    QVERIFY(windows().TestForm->itemTimeLabel->isVisible());
     QStringList shown;
     for (int i = 0; i < 3; ++i) {
-        shown << TestForm->itemTimeLabel->text();
+        shown << windows().TestForm->itemTimeLabel->text();
         // Time spent in review is not the exam's.
         ClockSeam::advance(60000);
-        TestForm->NextButton->click();
+        windows().TestForm->NextButton->click();
     }
     QCOMPARE(shown, (QStringList{"Time on this item: 0:12", "Time on this item: 1:15", "Time on this item: 0:03"}));
 
     // The next exam runs without it.
-    TestForm->Button3->click();
+    windows().TestForm->Button3->click();
     exams.startExamA();
-    QVERIFY(!TestForm->itemTimeLabel->isVisible());
+    QVERIFY(!windows().TestForm->itemTimeLabel->isVisible());
 }
 
 void TestGradedAnswers::examTimes_data()
@@ -515,15 +515,15 @@ void TestGradedAnswers::scoreHistoryShowsEachExamsTimes()
     const ExamResult earlier = recordOnlyExam();
     exams.history().add(earlier);
     exams.takeExamA({1, 0, 1}, {12, 75, 3}, QStringLiteral("First"));
-    TestForm->Button3->click();
+    windows().TestForm->Button3->click();
     exams.takeExamA({1, 1, 1}, {4, 4, 130}, QStringLiteral("Second"));
-    TestForm->Button3->click();
+    windows().TestForm->Button3->click();
 
     QStringList perItem;
     QList<QStringList> slowest;
     exams.program.modal = [&](QDialog* window) {
         return operate(window, [&] {
-            QTreeWidget* list = ScoreHistoryForm->historyList;
+            QTreeWidget* list = windows().ScoreHistoryForm->historyList;
             const int column = list->columnCount() - 1;
             QCOMPARE(list->headerItem()->text(column), QStringLiteral("Per item"));
             for (int row = 0; row < list->topLevelItemCount(); ++row) {
@@ -531,7 +531,7 @@ void TestGradedAnswers::scoreHistoryShowsEachExamsTimes()
                 // Keyboard or mouse, the current exam is the one whose items are listed.
                 list->setCurrentItem(list->topLevelItem(row));
                 QStringList rows;
-                QTreeWidget* items = ScoreHistoryForm->slowestList;
+                QTreeWidget* items = windows().ScoreHistoryForm->slowestList;
                 for (int i = 0; i < items->topLevelItemCount(); ++i) {
                     QStringList cells;
                     for (int c = 0; c < items->columnCount(); ++c)
@@ -542,9 +542,9 @@ void TestGradedAnswers::scoreHistoryShowsEachExamsTimes()
             }
         });
     };
-    TestForm->ScoreHistory1->trigger();
+    windows().TestForm->ScoreHistory1->trigger();
     QCOMPARE(perItem, (QStringList{"0:46", "0:30", ""}));
-    const QString section = SectionNames()[AnswerSheet[2].Section - 1];
+    const QString section = SectionNames()[windows().TestForm->session.AnswerSheet[2].Section - 1];
     QCOMPARE(slowest.size(), 3);
     QCOMPARE(slowest[0].size(), 3);
     QCOMPARE(slowest[0].front(), QStringLiteral("3|2:10|right|%1").arg(section));

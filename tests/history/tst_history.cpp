@@ -87,41 +87,41 @@ struct GradedExams {
     void takeExamA(int right, const QString& name = QStringLiteral("Ann"))
     {
         program.modal = [name](QDialog* window) {
-            if (window == NameForm)
-                NameForm->NameEdit->setText(name);
+            if (window == windows().NameForm)
+                windows().NameForm->NameEdit->setText(name);
             return confirmStartDialog(window);
         };
-        program.start(TestForm->Action[0]);
-        for (int i = 0; i < TestForm->ItemCount; ++i) {
-            (i < right ? TestForm->RadioButton[1] : TestForm->RadioButton[0])->click();
-            TestForm->NextButton->click();
+        program.start(windows().TestForm->Action[0]);
+        for (int i = 0; i < windows().TestForm->session.ItemCount; ++i) {
+            (i < right ? windows().TestForm->RadioButton[1] : windows().TestForm->RadioButton[0])->click();
+            windows().TestForm->NextButton->click();
         }
         // The score window is left as a user leaves it, by "&View Answers".
         program.modal = [this](QDialog* window) {
             shown << window;
-            if (window == ScoreForm)
-                ScoreForm->BitBtn1->click();
+            if (window == windows().ScoreForm)
+                windows().ScoreForm->BitBtn1->click();
             return ModalResult::OK;
         };
-        TestForm->GradeButton->click();
+        windows().TestForm->GradeButton->click();
     }
 
-    void exitExam() { TestForm->Button3->click(); }
+    void exitExam() { windows().TestForm->Button3->click(); }
 
-    std::vector<ExamResult> history() const { return HistoryFile(TestForm->DBISAMSession1).read(); }
+    std::vector<ExamResult> history() const { return HistoryFile(windows().TestForm->session.DBISAMSession1).read(); }
 
     // Opens the history window and does what the test wants while it is up.
     void openHistory(std::function<void()> whileShown)
     {
         program.modal = [whileShown](QDialog* window) {
-            if (window != ScoreHistoryForm)
+            if (window != windows().ScoreHistoryForm)
                 return confirmStartDialog(window);
             window->show();
             whileShown();
             window->hide();
             return window->result() == QDialog::Accepted ? ModalResult::OK : ModalResult::Cancel;
         };
-        TestForm->ScoreHistory1->trigger();
+        windows().TestForm->ScoreHistory1->trigger();
         program.modal = confirmStartDialog;
     }
 
@@ -153,8 +153,8 @@ QStringList namesIn(const std::vector<ExamResult>& results)
 QStringList namesListed()
 {
     QStringList names;
-    for (int i = 0; i < ScoreHistoryForm->historyList->topLevelItemCount(); ++i)
-        names << ScoreHistoryForm->historyList->topLevelItem(i)->text(1);
+    for (int i = 0; i < windows().ScoreHistoryForm->historyList->topLevelItemCount(); ++i)
+        names << windows().ScoreHistoryForm->historyList->topLevelItem(i)->text(1);
     return names;
 }
 
@@ -341,7 +341,7 @@ void TestHistory::gradedExamIsRecordedOnce()
     QCOMPARE(r.correct, 2);
     QCOMPARE(r.score, 667);
     QVERIFY(!r.passed);
-    QVERIFY(ScoreForm->TotalLabel->text().contains(QStringLiteral("Your Score: 667   Grade: Fail")));
+    QVERIFY(windows().ScoreForm->TotalLabel->text().contains(QStringLiteral("Your Score: 667   Grade: Fail")));
     QVERIFY(qAbs(r.gradedAt.secsTo(QDateTime::currentDateTime())) < 600);
     int items = 0;
     for (const SectionEntry& s : r.sections)
@@ -349,9 +349,9 @@ void TestHistory::gradedExamIsRecordedOnce()
     QCOMPARE(items, 3);
 
     // Showing the score again in review records nothing more.
-    QCOMPARE(TestForm->ExamMode, int(Reviewing));
-    TestForm->GradeButton->click();
-    QCOMPARE(exams.shown, (QList<QDialog*>{ScoreForm, ScoreForm}));
+    QCOMPARE(windows().TestForm->session.ExamMode, int(Reviewing));
+    windows().TestForm->GradeButton->click();
+    QCOMPARE(exams.shown, (QList<QDialog*>{windows().ScoreForm, windows().ScoreForm}));
     QCOMPARE(int(exams.history().size()), 1);
 }
 
@@ -360,7 +360,7 @@ void TestHistory::cancelledGradingRecordsNothing()
     GradedExams exams;
     exams.program.answers = {MsgButton::Cancel};
     exams.takeExamA(3);
-    QCOMPARE(TestForm->ExamMode, int(ExamRunning));
+    QCOMPARE(windows().TestForm->session.ExamMode, int(ExamRunning));
     QVERIFY(exams.history().empty());
 }
 
@@ -374,8 +374,8 @@ void TestHistory::unreadableHistoryNeverBlocksAnExam()
         file.write(garbage);
     }
     exams.takeExamA(3);
-    QCOMPARE(exams.shown, (QList<QDialog*>{ScoreForm}));
-    QVERIFY(ScoreForm->TotalLabel->text().contains(QStringLiteral("Your Score: 1000   Grade: Pass")));
+    QCOMPARE(exams.shown, (QList<QDialog*>{windows().ScoreForm}));
+    QVERIFY(windows().ScoreForm->TotalLabel->text().contains(QStringLiteral("Your Score: 1000   Grade: Pass")));
     const QString told = exams.program.messages.join('\n');
     QVERIFY2(told.contains(QStringLiteral("history.DAT")), qPrintable(told));
     QVERIFY(told.contains(QStringLiteral("This exam was not added to the score history.")));
@@ -401,16 +401,16 @@ void TestHistory::windowListsNewestFirst()
     QStringList names, scores, standings;
     QList<QPointF> chartScores;
     exams.openHistory([&] {
-        QTreeWidget* list = ScoreHistoryForm->historyList;
+        QTreeWidget* list = windows().ScoreHistoryForm->historyList;
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             names << list->topLevelItem(i)->text(1);
             scores << list->topLevelItem(i)->text(5) + ' ' + list->topLevelItem(i)->text(6);
         }
-        for (int i = 0; i < ScoreHistoryForm->weakList->count(); ++i)
-            standings << ScoreHistoryForm->weakList->item(i)->text();
-        QVERIFY(ScoreHistoryForm->drillButton->isEnabled());
-        QVERIFY(!ScoreHistoryForm->deleteButton->isEnabled()); // nothing selected yet
-        for (QAbstractSeries* series : ScoreHistoryForm->scoreChart->chart()->series())
+        for (int i = 0; i < windows().ScoreHistoryForm->weakList->count(); ++i)
+            standings << windows().ScoreHistoryForm->weakList->item(i)->text();
+        QVERIFY(windows().ScoreHistoryForm->drillButton->isEnabled());
+        QVERIFY(!windows().ScoreHistoryForm->deleteButton->isEnabled()); // nothing selected yet
+        for (QAbstractSeries* series : windows().ScoreHistoryForm->scoreChart->chart()->series())
             if (series->name() == QStringLiteral("Your score"))
                 chartScores = static_cast<QLineSeries*>(series)->points();
     });
@@ -432,7 +432,7 @@ void TestHistory::exportWritesTheList()
     QTemporaryDir out;
     const QString path = out.filePath("history.csv");
     DialogSeam::setFileAnswerer([&](const QString&) { return path; });
-    exams.openHistory([] { ScoreHistoryForm->exportButton->click(); });
+    exams.openHistory([] { windows().ScoreHistoryForm->exportButton->click(); });
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QList<QStringList> rows = parseCsv(QString::fromUtf8(file.readAll()));
@@ -443,7 +443,7 @@ void TestHistory::exportWritesTheList()
     // Cancelling the file dialog writes nothing.
     QFile::remove(path);
     DialogSeam::setFileAnswerer([](const QString&) { return QString(); });
-    exams.openHistory([] { ScoreHistoryForm->exportButton->click(); });
+    exams.openHistory([] { windows().ScoreHistoryForm->exportButton->click(); });
     QVERIFY(!QFile::exists(path));
 }
 
@@ -463,7 +463,7 @@ void TestHistory::exportOnAFullDiskKeepsTheEarlierOne()
     exams.program.messages.clear();
     {
         const FileSizeLimit full(earlier.size());
-        exams.openHistory([] { ScoreHistoryForm->exportButton->click(); });
+        exams.openHistory([] { windows().ScoreHistoryForm->exportButton->click(); });
     }
     QCOMPARE(exams.program.messages.size(), 1);
     const QString& told = exams.program.messages.first();
@@ -480,7 +480,7 @@ void TestHistory::historyLeftEmptyByAKillIsMadeAgain()
     leaveKilledWhileMade(exams.program.folder.file("history.DAT"), true);
     exams.takeExamA(3);
     QCOMPARE(exams.program.messages.size(), 1); // only the question whether to end the exam
-    QCOMPARE(exams.shown, (QList<QDialog*>{ScoreForm}));
+    QCOMPARE(exams.shown, (QList<QDialog*>{windows().ScoreForm}));
     QCOMPARE(exams.history().size(), size_t(1));
 }
 
@@ -495,9 +495,9 @@ void TestHistory::deleteAsksFirst()
         exams.program.answers = {answer};
         exams.openHistory([rows] {
             for (int row : rows)
-                ScoreHistoryForm->historyList->topLevelItem(row)->setSelected(true);
-            QVERIFY(ScoreHistoryForm->deleteButton->isEnabled());
-            ScoreHistoryForm->deleteButton->click();
+                windows().ScoreHistoryForm->historyList->topLevelItem(row)->setSelected(true);
+            QVERIFY(windows().ScoreHistoryForm->deleteButton->isEnabled());
+            windows().ScoreHistoryForm->deleteButton->click();
         });
     };
     deleteRows({0, 2}, MsgButton::No);
@@ -534,7 +534,7 @@ void TestHistory::deleteTakesTheShownExamsOnly()
     QFETCH(QString, told);
     GradedExams exams;
     // Another copy of the program, or an exam graded behind the window when its time ran out.
-    const HistoryFile elsewhere(TestForm->DBISAMSession1);
+    const HistoryFile elsewhere(windows().TestForm->session.DBISAMSession1);
     elsewhere.add(recordAt("One", 9));
     elsewhere.add(recordAt("Two", 10));
     elsewhere.add(recordAt("Three", 11));
@@ -557,8 +557,8 @@ void TestHistory::deleteTakesTheShownExamsOnly()
             elsewhere.add(recordAt("Four", 12));
         }
         for (int row : rows)
-            ScoreHistoryForm->historyList->topLevelItem(row)->setSelected(true);
-        ScoreHistoryForm->deleteButton->click();
+            windows().ScoreHistoryForm->historyList->topLevelItem(row)->setSelected(true);
+        windows().ScoreHistoryForm->deleteButton->click();
         listed = namesListed();
     });
     QCOMPARE(namesIn(elsewhere.read()), left);
@@ -606,7 +606,7 @@ void TestHistory::recordsThatCannotBeRightAreLeftOut()
     QFETCH(QString, problem);
     GradedExams exams;
     ClockSeam::setNow(QDateTime(QDate(2026, 3, 1), QTime(12, 0)).toMSecsSinceEpoch());
-    const HistoryFile history(TestForm->DBISAMSession1);
+    const HistoryFile history(windows().TestForm->session.DBISAMSession1);
     history.add(recordAt("One", 9));
     history.add(recordAt("Two", 10));
     history.add(recordAt("Three", 11));
@@ -634,7 +634,7 @@ void TestHistory::recordsThatCannotBeRightAreLeftOut()
 void TestHistory::listIsInDateOrder()
 {
     GradedExams exams;
-    const HistoryFile history(TestForm->DBISAMSession1);
+    const HistoryFile history(windows().TestForm->session.DBISAMSession1);
     // Written out of order, as after the clock was set back; two graded at the same time.
     history.add(recordAt("Ten", 10));
     history.add(recordAt("Eleven", 11));
@@ -649,7 +649,7 @@ void TestHistory::listIsInDateOrder()
 void TestHistory::columnsFitTheirTexts()
 {
     GradedExams exams;
-    const HistoryFile history(TestForm->DBISAMSession1);
+    const HistoryFile history(windows().TestForm->session.DBISAMSession1);
     // The names most letters long are not the widest; texts come more than once.
     int hour = 8;
     for (const char* name : {"Ann", "iiiiiiiiiiii", "WWWWWWW", "Ann", "iiiiiiiiiiii"}) {
@@ -661,7 +661,7 @@ void TestHistory::columnsFitTheirTexts()
     }
     QList<int> fitted, measured;
     exams.openHistory([&] {
-        QTreeWidget* list = ScoreHistoryForm->historyList;
+        QTreeWidget* list = windows().ScoreHistoryForm->historyList;
         for (int c = 0; c < list->columnCount(); ++c) {
             fitted << list->columnWidth(c);
             // The list's own measure over every row.
@@ -732,53 +732,53 @@ void TestHistory::drillTakesTheWeakestSection()
     bank[25].exam = 0; // question 26
     ProgramUnderTest program(bank);
     program.showExamWindow();
-    program.start(TestForm->Action[0]); // 1, 8, 15, 22: sections 1, 2, 3, 4
-    for (int i = 0; i < TestForm->ItemCount; ++i) {
-        const int section = int(TestForm->dtCurrentSet.fieldByName("Q_SECT").asInteger());
-        (section == 2 ? TestForm->RadioButton[0] : TestForm->RadioButton[1])->click();
-        TestForm->NextButton->click();
+    program.start(windows().TestForm->Action[0]); // 1, 8, 15, 22: sections 1, 2, 3, 4
+    for (int i = 0; i < windows().TestForm->session.ItemCount; ++i) {
+        const int section = int(windows().TestForm->session.dtCurrentSet.fieldByName("Q_SECT").asInteger());
+        (section == 2 ? windows().TestForm->RadioButton[0] : windows().TestForm->RadioButton[1])->click();
+        windows().TestForm->NextButton->click();
     }
     program.modal = [](QDialog*) { return ModalResult::OK; };
-    TestForm->GradeButton->click();
+    windows().TestForm->GradeButton->click();
 
     // While the graded exam is still open no drill can start.
     bool drillOffered = true;
     program.modal = [&](QDialog* window) {
-        if (window == ScoreHistoryForm)
-            drillOffered = ScoreHistoryForm->drillButton->isEnabled();
+        if (window == windows().ScoreHistoryForm)
+            drillOffered = windows().ScoreHistoryForm->drillButton->isEnabled();
         return ModalResult::Cancel;
     };
-    TestForm->ScoreHistory1->trigger();
+    windows().TestForm->ScoreHistory1->trigger();
     QVERIFY(!drillOffered);
-    TestForm->Button3->click();
+    windows().TestForm->Button3->click();
 
     // The last exam ran for 30 minutes; the drill starts from the default time all the same.
-    NameForm->SpinEdit1->setValue(30);
-    TestForm->DefaultTime = 75;
+    windows().NameForm->SpinEdit1->setValue(30);
+    windows().TestForm->DefaultTime = 75;
     int offered = 0;
     int minutes = 0;
     program.modal = [&](QDialog* window) {
-        if (window == ScoreHistoryForm) {
-            ScoreHistoryForm->drillButton->click();
+        if (window == windows().ScoreHistoryForm) {
+            windows().ScoreHistoryForm->drillButton->click();
             return ModalResult::OK;
         }
-        if (window == NameForm) {
-            offered = NameForm->SpinEdit2->maximum();
-            minutes = NameForm->SpinEdit1->value();
+        if (window == windows().NameForm) {
+            offered = windows().NameForm->SpinEdit2->maximum();
+            minutes = windows().NameForm->SpinEdit1->value();
         }
         return confirmStartDialog(window);
     };
-    TestForm->ScoreHistory1->trigger();
-    QCOMPARE(TestForm->ExamTitle, QStringLiteral("Section Drill"));
-    QCOMPARE(NameForm->windowTitle(), QStringLiteral("Section Drill"));
+    windows().TestForm->ScoreHistory1->trigger();
+    QCOMPARE(windows().TestForm->session.ExamTitle, QStringLiteral("Section Drill"));
+    QCOMPARE(windows().NameForm->windowTitle(), QStringLiteral("Section Drill"));
     QCOMPARE(offered, 4);
     QCOMPARE(minutes, 75);
-    QCOMPARE(TestForm->ItemCount, 4);
+    QCOMPARE(windows().TestForm->session.ItemCount, 4);
     QList<int> ids;
-    for (int recNo = 1; recNo <= TestForm->ItemCount; ++recNo) {
-        TestForm->dtCurrentSet.setRecNo(recNo);
-        QCOMPARE(TestForm->dtCurrentSet.fieldByName("Q_SECT").asInteger(), 2);
-        ids << int(TestForm->dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger());
+    for (int recNo = 1; recNo <= windows().TestForm->session.ItemCount; ++recNo) {
+        windows().TestForm->session.dtCurrentSet.setRecNo(recNo);
+        QCOMPARE(windows().TestForm->session.dtCurrentSet.fieldByName("Q_SECT").asInteger(), 2);
+        ids << int(windows().TestForm->session.dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger());
     }
     std::sort(ids.begin(), ids.end());
     QCOMPARE(ids, (QList<int>{2, 8, 14, 20}));
@@ -787,16 +787,16 @@ void TestHistory::drillTakesTheWeakestSection()
 void TestHistory::historyIsOpenDuringAnExam()
 {
     GradedExams exams;
-    exams.program.start(TestForm->Action[0]);
-    QVERIFY(TestForm->ScoreHistory1->isEnabled());
-    QVERIFY(!TestForm->Action[1]->isEnabled());
-    QVERIFY(!TestForm->RandAct->isEnabled());
+    exams.program.start(windows().TestForm->Action[0]);
+    QVERIFY(windows().TestForm->ScoreHistory1->isEnabled());
+    QVERIFY(!windows().TestForm->Action[1]->isEnabled());
+    QVERIFY(!windows().TestForm->RandAct->isEnabled());
     bool opened = false;
     exams.openHistory([&] { opened = true; });
     QVERIFY(opened);
-    QCOMPARE(TestForm->ExamMode, int(ExamRunning));
+    QCOMPARE(windows().TestForm->session.ExamMode, int(ExamRunning));
     exams.exitExam();
-    QVERIFY(TestForm->Action[1]->isEnabled());
+    QVERIFY(windows().TestForm->Action[1]->isEnabled());
 }
 
 QTEST_MAIN(TestHistory)

@@ -49,17 +49,18 @@ struct Exams {
     // the answers.
     void takeExamA(const std::function<bool(qint64 question)>& right)
     {
-        takeAndGrade(program, TestForm->Action[0], right);
+        takeAndGrade(program, windows().TestForm->Action[0], right);
     }
 
     // The review header's line for each question of the exam in review.
     std::map<qint64, QString> reviewLines()
     {
         std::map<qint64, QString> lines;
-        TestForm->dtCurrentSet.first();
-        for (int i = 0; i < TestForm->ItemCount; ++i) {
-            lines[TestForm->dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger()] = TestForm->answerRecordLabel->text();
-            TestForm->NextButton->click();
+        windows().TestForm->session.dtCurrentSet.first();
+        for (int i = 0; i < windows().TestForm->session.ItemCount; ++i) {
+            lines[windows().TestForm->session.dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger()] =
+                windows().TestForm->answerRecordLabel->text();
+            windows().TestForm->NextButton->click();
         }
         return lines;
     }
@@ -69,8 +70,8 @@ struct Exams {
     void openHistory(const std::function<void()>& whileShown)
     {
         program.modal = [this, whileShown](QDialog* window) {
-            if (window == NameForm) {
-                startTitle = NameForm->windowTitle();
+            if (window == windows().NameForm) {
+                startTitle = windows().NameForm->windowTitle();
                 return confirmStartDialog(window);
             }
             window->show();
@@ -78,7 +79,7 @@ struct Exams {
             window->hide();
             return window->result() == QDialog::Accepted ? ModalResult::OK : ModalResult::Cancel;
         };
-        TestForm->ScoreHistory1->trigger();
+        windows().TestForm->ScoreHistory1->trigger();
     }
 
     ProgramUnderTest program;
@@ -203,54 +204,54 @@ void TestMissedQuestions::reviewHeaderTellsTheQuestionsRecord()
 {
     Exams exams;
     exams.takeExamA([](qint64) { return true; });
-    QCOMPARE(TestForm->ExamMode, int(Reviewing));
-    QVERIFY(TestForm->answerRecordLabel->isVisible());
+    QCOMPARE(windows().TestForm->session.ExamMode, int(Reviewing));
+    QVERIFY(windows().TestForm->answerRecordLabel->isVisible());
     const std::map<qint64, QString> first = exams.reviewLines();
     QCOMPARE(first.at(1), QStringLiteral("Answered 1 time, right 1"));
     QCOMPARE(first.at(15), QStringLiteral("Answered 1 time, right 1"));
-    TestForm->Button3->click();
+    windows().TestForm->Button3->click();
 
     exams.takeExamA([](qint64 q) { return q == 8; });
     const std::map<qint64, QString> second = exams.reviewLines();
     QCOMPARE(second.at(1), QStringLiteral("Answered 2 times, right 1; last time right"));
     QCOMPARE(second.at(8), QStringLiteral("Answered 2 times, right 2; last time right"));
-    TestForm->Button3->click();
+    windows().TestForm->Button3->click();
 
     exams.takeExamA([](qint64 q) { return q != 1; });
     QCOMPARE(exams.reviewLines().at(1), QStringLiteral("Answered 3 times, right 1; last time wrong"));
     // Not during an exam.
-    TestForm->Button3->click();
+    windows().TestForm->Button3->click();
     exams.program.modal = confirmStartDialog;
-    exams.program.start(TestForm->Action[0]);
-    QVERIFY(!TestForm->answerRecordLabel->isVisible());
+    exams.program.start(windows().TestForm->Action[0]);
+    QVERIFY(!windows().TestForm->answerRecordLabel->isVisible());
 }
 
 void TestMissedQuestions::mostMissedListedAndPractised()
 {
     Exams exams;
     exams.takeExamA([](qint64) { return true; });
-    TestForm->Button3->click();
+    windows().TestForm->Button3->click();
     exams.takeExamA([](qint64 q) { return q == 15; });
-    TestForm->Button3->click();
+    windows().TestForm->Button3->click();
     exams.takeExamA([](qint64 q) { return q != 1; });
-    TestForm->Button3->click();
+    windows().TestForm->Button3->click();
 
     QStringList rows;
     QString twice;
     exams.openHistory([&] {
-        rows = rowTexts(ScoreHistoryForm->missedList);
-        twice = lettersHeldTwice(ScoreHistoryForm).join(", ");
-        QVERIFY(ScoreHistoryForm->practiseButton->isEnabled());
-        ScoreHistoryForm->practiseButton->click();
+        rows = rowTexts(windows().ScoreHistoryForm->missedList);
+        twice = lettersHeldTwice(windows().ScoreHistoryForm).join(", ");
+        QVERIFY(windows().ScoreHistoryForm->practiseButton->isEnabled());
+        windows().ScoreHistoryForm->practiseButton->click();
     });
     QCOMPARE(rows, (QStringList{"1|3|1|Planning|Question 1 asks something.",
                                 "8|3|2|Installation and Configuration|Which of these services keeps the clocks of "
                                 "every server..."}));
     QVERIFY2(twice.isEmpty(), qPrintable(twice));
     QCOMPARE(exams.startTitle, QStringLiteral("Missed Questions"));
-    QCOMPARE(TestForm->ExamMode, int(ExamRunning));
-    QCOMPARE(TestForm->ExamTitle, QStringLiteral("Missed Questions"));
-    std::vector<qint64> questions = TestForm->dtCurrentSet.integersOf("Q_OR_NUMBER");
+    QCOMPARE(windows().TestForm->session.ExamMode, int(ExamRunning));
+    QCOMPARE(windows().TestForm->session.ExamTitle, QStringLiteral("Missed Questions"));
+    std::vector<qint64> questions = windows().TestForm->session.dtCurrentSet.integersOf("Q_OR_NUMBER");
     std::sort(questions.begin(), questions.end());
     QCOMPARE(questions, (std::vector<qint64>{1, 8}));
 }
@@ -260,18 +261,18 @@ void TestMissedQuestions::practiceWaitsForTheExamToEnd()
     Exams exams;
     QStringList empty;
     exams.openHistory([&] {
-        empty = rowTexts(ScoreHistoryForm->missedList);
-        QVERIFY(!ScoreHistoryForm->practiseButton->isEnabled());
+        empty = rowTexts(windows().ScoreHistoryForm->missedList);
+        QVERIFY(!windows().ScoreHistoryForm->practiseButton->isEnabled());
     });
     QCOMPARE(empty, QStringList{"No question answered twice has been missed yet||||"});
     exams.takeExamA([](qint64) { return false; });
-    TestForm->Button3->click();
+    windows().TestForm->Button3->click();
     exams.takeExamA([](qint64) { return false; });
     // In review the exam is still on: the list is there, the practice waits.
     exams.openHistory([&] {
-        QCOMPARE(ScoreHistoryForm->missedList->topLevelItemCount(), 3);
-        QVERIFY(!ScoreHistoryForm->practiseButton->isEnabled());
-        const QString twice = lettersHeldTwice(ScoreHistoryForm).join(", ");
+        QCOMPARE(windows().ScoreHistoryForm->missedList->topLevelItemCount(), 3);
+        QVERIFY(!windows().ScoreHistoryForm->practiseButton->isEnabled());
+        const QString twice = lettersHeldTwice(windows().ScoreHistoryForm).join(", ");
         QVERIFY2(twice.isEmpty(), qPrintable(twice));
     });
 }
@@ -280,12 +281,12 @@ void TestMissedQuestions::reviewGoesOnWhenAnswersCannotBeWritten()
 {
     Exams exams;
     exams.takeExamA([](qint64) { return false; });
-    TestForm->Button3->click();
+    windows().TestForm->Button3->click();
     runSql(exams.program.folder.file("history.DAT"), QStringLiteral("ALTER TABLE answers RENAME COLUMN R_CHOSEN TO X"));
     exams.program.messages.clear();
     exams.takeExamA([](qint64) { return true; });
-    QCOMPARE(TestForm->ExamMode, int(Reviewing));
-    QCOMPARE(TestForm->answerRecordLabel->text(), QString());
+    QCOMPARE(windows().TestForm->session.ExamMode, int(Reviewing));
+    QCOMPARE(windows().TestForm->answerRecordLabel->text(), QString());
     QCOMPARE(exams.program.messages.size(), 2); // whether to end the exam, and that it was not recorded
     QVERIFY(exams.program.messages.last().contains(QStringLiteral("This exam was not added to the score history.")));
 }
@@ -295,14 +296,14 @@ void TestMissedQuestions::examsListedWhenMissedQuestionsCannotBeRead()
     Exams exams;
     for (int i = 0; i < 2; ++i) {
         exams.takeExamA([](qint64) { return false; });
-        TestForm->Button3->click();
+        windows().TestForm->Button3->click();
     }
     QVERIFY(QFile::remove(exams.program.folder.file("veldra.DAT")));
     exams.program.messages.clear();
     int listed = 0;
     exams.openHistory([&] {
-        listed = ScoreHistoryForm->historyList->topLevelItemCount();
-        QVERIFY(!ScoreHistoryForm->practiseButton->isEnabled());
+        listed = windows().ScoreHistoryForm->historyList->topLevelItemCount();
+        QVERIFY(!windows().ScoreHistoryForm->practiseButton->isEnabled());
     });
     QCOMPARE(listed, 2);
     QCOMPARE(exams.program.messages.size(), 1);

@@ -7,7 +7,6 @@
 #include "platform/DBMemo.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
-#include "shell/Startup.h"
 #include "store/Table.h"
 
 #include <QAction>
@@ -74,28 +73,28 @@ QString noteInBank(const QString& bank, qint64 id)
 void saveNote(const QString& note)
 {
     DialogSeam::setModalAnswerer([&note](QDialog* window) {
-        if (window != NoteForm)
+        if (window != windows().NoteForm)
             return confirmStartDialog(window);
         return operate(window, [&] {
-            QTest::keyClicks(NoteForm->DBMemo1, note);
-            NoteForm->Button1->click();
+            QTest::keyClicks(windows().NoteForm->DBMemo1, note);
+            windows().NoteForm->Button1->click();
         });
     });
-    TestForm->NoteButton->click();
+    windows().TestForm->NoteButton->click();
     DialogSeam::setModalAnswerer(confirmStartDialog);
 }
 
 // Starts practice exam A over whatever the start-up chose, every dialog confirmed.
 void startExamA()
 {
-    TestForm->Action[0]->trigger();
+    windows().TestForm->Action[0]->trigger();
     QApplication::processEvents();
-    QCOMPARE(TestForm->ExamMode, ExamRunning);
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
 }
 
 QString noteOfItem(qint64 questionId)
 {
-    Table& item = TestForm->dtCurrentSet;
+    Table& item = windows().TestForm->session.dtCurrentSet;
     for (item.first(); !item.eof(); item.next())
         if (item.fieldByName("Q_OR_NUMBER").asInteger() == questionId)
             return item.fieldByName("U_MEMO").asString();
@@ -225,9 +224,9 @@ void TestInstall::noteOfAnExamLivesInTheUsersFolderAndComesBack()
     QCOMPARE(QDir(QDir::currentPath()).canonicalPath(), QDir(programDir()).canonicalPath());
     QCOMPARE(tableFolder(), data);
     startExamA();
-    const qint64 question = TestForm->dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger();
+    const qint64 question = windows().TestForm->session.dtCurrentSet.fieldByName("Q_OR_NUMBER").asInteger();
     saveNote("Check the & and the <b>tags</b>");
-    TestForm->CloseCurrentExam();
+    windows().TestForm->CloseCurrentExam();
     destroyWindows();
     QCOMPARE(noteInBank(copy, question), QString("Check the & and the <b>tags</b>"));
     QCOMPARE(noteInBank(QDir(programDir()).filePath("veldra.DAT"), question), QString());
@@ -239,7 +238,7 @@ void TestInstall::noteOfAnExamLivesInTheUsersFolderAndComesBack()
     QCOMPARE(inode(copy), before);
     startExamA();
     QCOMPARE(noteOfItem(question), QString("Check the & and the <b>tags</b>"));
-    TestForm->CloseCurrentExam();
+    windows().TestForm->CloseCurrentExam();
     destroyWindows();
 
     DialogSeam::reset();

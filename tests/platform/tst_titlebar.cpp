@@ -73,7 +73,7 @@ void TestTitleBar::windowsWithoutButtons()
         return;
     }
     ProgramUnderTest program;
-    for (QDialog* window : {static_cast<QDialog*>(ScoreForm), static_cast<QDialog*>(ReviewForm)}) {
+    for (QDialog* window : {static_cast<QDialog*>(windows().ScoreForm), static_cast<QDialog*>(windows().ReviewForm)}) {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         const QList<uint32_t> hints = motifHints(window);

@@ -1,4 +1,4 @@
-#include "platform/VectorState.h"
+#include "store/VectorState.h"
 
 #include <QtTest>
 

@@ -182,10 +182,10 @@ struct ImportUnderTest {
     {
         if (!mine.empty())
             program.folder.writeUserSet(mine);
-        MainForm->show();
-        MainForm->SamplerBtn->click();
-        SamplerForm->show();
-        SamplerForm->activateWindow();
+        windows().MainForm->show();
+        windows().MainForm->SamplerBtn->click();
+        windows().SamplerForm->show();
+        windows().SamplerForm->activateWindow();
         QApplication::processEvents();
         DialogSeam::setFileAnswerer([this](const QString& filter) {
             filters << filter;
@@ -204,7 +204,7 @@ struct ImportUnderTest {
     {
         answerFile = program.folder.file(name);
         writeFile(answerFile, bytes);
-        SamplerForm->importAct->trigger();
+        windows().SamplerForm->importAct->trigger();
         QApplication::processEvents();
     }
 
@@ -364,9 +364,9 @@ void TestImport::importAddsAfterTheHighestId()
     QCOMPARE(rows[4].text, QString("Pick the even numbers & <b>only</b>"));
     QCOMPARE(t.program.messages.last(), QString("2 questions were imported."));
     // The sampler shows the new items.
-    QCOMPARE(DM->dtUserSet.recordCount(), 5);
-    QCOMPARE(SamplerForm->fcDBTreeView1->topLevelItemCount(), 5);
-    QVERIFY(SamplerForm->EditAct->isEnabled());
+    QCOMPARE(windows().DM->dtUserSet.recordCount(), 5);
+    QCOMPARE(windows().SamplerForm->fcDBTreeView1->topLevelItemCount(), 5);
+    QVERIFY(windows().SamplerForm->EditAct->isEnabled());
 }
 
 void TestImport::nothingIsStoredWithoutConfirmation()
@@ -422,8 +422,8 @@ void TestImport::cancelledImportLeavesTheSet()
         d->replaceButton->setChecked(true);
         d->importButton->click();
         // The progress window's Cancel, pressed as soon as the import runs.
-        QTimer::singleShot(0, SamplerForm, [] {
-            for (QProgressDialog* progress : SamplerForm->findChildren<QProgressDialog*>())
+        QTimer::singleShot(0, windows().SamplerForm, [] {
+            for (QProgressDialog* progress : windows().SamplerForm->findChildren<QProgressDialog*>())
                 progress->cancel();
         });
     };
@@ -432,13 +432,13 @@ void TestImport::cancelledImportLeavesTheSet()
     QCOMPARE(storedRows()[0].text, QString("mine 3"));
     QCOMPARE(QDir(t.program.folder.file("pictures")).entryList(QDir::Files), QStringList{});
     QCOMPARE(t.program.messages.last(), QString("The import was cancelled: your questions are as they were."));
-    QCOMPARE(DM->dtUserSet.recordCount(), 3);
+    QCOMPARE(windows().DM->dtUserSet.recordCount(), 3);
     // Nor did the set gain the fields for pictures.
-    QVERIFY(!DM->dtUserSet.findField("PICT1"));
+    QVERIFY(!windows().DM->dtUserSet.findField("PICT1"));
     QCOMPARE(queryRows(t.program.folder.file("veldrusr.DAT"),
                        "SELECT count(*) FROM pragma_table_info('veldrusr') WHERE name LIKE 'PICT%'"),
              QStringList{"0"});
-    QVERIFY(SamplerForm->EditAct->isEnabled());
+    QVERIFY(windows().SamplerForm->EditAct->isEnabled());
 }
 
 void TestImport::lateFailureLeavesTheSetAndNoPicture()
@@ -642,7 +642,7 @@ void TestImport::fileThatCannotBeImported()
 void TestImport::importIntoAnEmptySetEnablesItsCommands()
 {
     ImportUnderTest t(std::vector<TestQuestion>{});
-    QVERIFY(!SamplerForm->EditAct->isEnabled());
+    QVERIFY(!windows().SamplerForm->EditAct->isEnabled());
     t.inDialog = [](ImportDialog* d) {
         // QTI 3.0 is named and refused: nothing to import.
         QCOMPARE(d->importButton->isEnabled(), false);
@@ -650,13 +650,13 @@ void TestImport::importIntoAnEmptySetEnablesItsCommands()
         d->cancelButton->click();
     };
     t.importFile("new.xml", "<?xml version=\"1.0\"?><qti-assessment-item identifier=\"x\"/>");
-    QVERIFY(!SamplerForm->EditAct->isEnabled());
+    QVERIFY(!windows().SamplerForm->EditAct->isEnabled());
 
     t.inDialog = [](ImportDialog* d) { d->importButton->click(); };
     t.importFile("pictures.xml", moodleWithPictures());
     QCOMPARE(storedIds(), (QList<qint64>{1, 2}));
-    QVERIFY(SamplerForm->EditAct->isEnabled());
-    QVERIFY(SamplerForm->DelAct->isEnabled());
+    QVERIFY(windows().SamplerForm->EditAct->isEnabled());
+    QVERIFY(windows().SamplerForm->DelAct->isEnabled());
 }
 
 void TestImport::picturesGoBesideTheSet()
@@ -677,17 +677,17 @@ void TestImport::picturesGoBesideTheSet()
     QCOMPARE(QImage(t.program.folder.file("pictures/net-2.png")).size(), QSize(40, 30));
 
     // The sampler names them, read-only, for the item that has them.
-    DM->dtUserSet.findKey(13);
-    QVERIFY(SamplerForm->exhibitRow->isVisibleTo(SamplerForm));
-    QCOMPARE(SamplerForm->exhibitNames->text(), QString("pictures/net-2.png; pictures/rack view.png"));
-    QVERIFY(SamplerForm->exhibitNames->isReadOnly());
-    DM->dtUserSet.findKey(3);
-    QVERIFY(!SamplerForm->exhibitRow->isVisibleTo(SamplerForm));
+    windows().DM->dtUserSet.findKey(13);
+    QVERIFY(windows().SamplerForm->exhibitRow->isVisibleTo(windows().SamplerForm));
+    QCOMPARE(windows().SamplerForm->exhibitNames->text(), QString("pictures/net-2.png; pictures/rack view.png"));
+    QVERIFY(windows().SamplerForm->exhibitNames->isReadOnly());
+    windows().DM->dtUserSet.findKey(3);
+    QVERIFY(!windows().SamplerForm->exhibitRow->isVisibleTo(windows().SamplerForm));
 
     // Editing such an item keeps its pictures.
-    DM->dtUserSet.findKey(13);
-    SamplerForm->EditAct->trigger();
-    SamplerForm->BitBtn1->click();
+    windows().DM->dtUserSet.findKey(13);
+    windows().SamplerForm->EditAct->trigger();
+    windows().SamplerForm->BitBtn1->click();
     QCOMPARE(storedRows()[3].pict2, QString("pictures/rack view.png"));
 }
 
@@ -869,33 +869,33 @@ void TestImport::userExamShowsTheImportedExhibits()
 {
     ImportUnderTest t(std::vector<TestQuestion>{});
     t.importFile("pictures.xml", moodleWithPictures());
-    SamplerForm->reject();
+    windows().SamplerForm->reject();
     t.program.messages.clear();
     QSize shown;
     t.program.modal = [&](QDialog* window) {
-        if (window == Pict1Form) {
-            Pict1Form->show();
-            shown = Pict1Form->Image1->pixmap().size();
-            Pict1Form->hide();
+        if (window == windows().Pict1Form) {
+            windows().Pict1Form->show();
+            shown = windows().Pict1Form->Image1->pixmap().size();
+            windows().Pict1Form->hide();
             return ModalResult::Cancel;
         }
         return confirmStartDialog(window);
     };
     t.program.showExamWindow();
-    t.program.start(TestForm->UserAct);
-    QCOMPARE(TestForm->ItemCount, 2);
+    t.program.start(windows().TestForm->UserAct);
+    QCOMPARE(windows().TestForm->session.ItemCount, 2);
     int withPictures = 0;
     for (int i = 0; i < 2; ++i) {
-        const QString text = TestForm->dtCurrentSet.fieldByName("Q_TEXT").asString();
+        const QString text = windows().TestForm->session.dtCurrentSet.fieldByName("Q_TEXT").asString();
         const bool pictures = text.startsWith("Which cable?");
-        QCOMPARE(TestForm->ExhBtnA->isVisible(), pictures);
-        QCOMPARE(TestForm->ExhBtnB->isVisible(), pictures);
+        QCOMPARE(windows().TestForm->ExhBtnA->isVisible(), pictures);
+        QCOMPARE(windows().TestForm->ExhBtnB->isVisible(), pictures);
         if (pictures) {
             ++withPictures;
-            TestForm->ExhBtnA->click();
+            windows().TestForm->ExhBtnA->click();
             QCOMPARE(shown, QSize(40, 30));
         }
-        TestForm->NextButton->click();
+        windows().TestForm->NextButton->click();
     }
     QCOMPARE(withPictures, 1);
     QCOMPARE(t.program.messages, QStringList{});
@@ -917,7 +917,7 @@ void TestImport::exportWritesTheChosenItems()
     QFETCH(bool, selectedOnly);
     ImportUnderTest t(std::vector<TestQuestion>{});
     t.importFile("pictures.xml", moodleWithPictures());
-    DM->dtUserSet.findKey(1);
+    windows().DM->dtUserSet.findKey(1);
     QString caption;
     t.inExport = [&](ExportDialog* d) {
         QCOMPARE(d->windowTitle(), QString("Export Questions"));
@@ -930,7 +930,7 @@ void TestImport::exportWritesTheChosenItems()
     QDir().mkpath(t.program.folder.file("out"));
     t.answerFile = output;
     t.program.messages.clear();
-    SamplerForm->exportAct->trigger();
+    windows().SamplerForm->exportAct->trigger();
     QCOMPARE(t.program.messages.size(), 1);
     const QString report = t.program.messages[0];
     QVERIFY2(QFile::exists(output), qPrintable(report));
@@ -968,7 +968,7 @@ void TestImport::exportAddsTheFormatsExtension()
     };
     QDir().mkpath(t.program.folder.file("out"));
     t.answerFile = t.program.folder.file("out/mine");
-    SamplerForm->exportAct->trigger();
+    windows().SamplerForm->exportAct->trigger();
     QCOMPARE(QDir(t.program.folder.file("out")).entryList(QDir::Files), QStringList{"mine.xml"});
 }
 
@@ -984,7 +984,7 @@ void TestImport::failedExportKeepsTheOldFile()
         const PermissionBitsApply bits;
         QVERIFY(bits.changed());
         t.answerFile = output;
-        SamplerForm->exportAct->trigger();
+        windows().SamplerForm->exportAct->trigger();
     }
     chmod(QFile::encodeName(folder).constData(), 0755);
     QCOMPARE(t.program.messages.size(), 1);
@@ -1018,7 +1018,7 @@ void TestImport::exportAsksBeforeReplacingAFileItDidNotWrite()
         d->formatBox->setCurrentIndex(d->formatBox->findData("gift"));
         d->exportButton->click();
     };
-    SamplerForm->exportAct->trigger();
+    windows().SamplerForm->exportAct->trigger();
     QCOMPARE(t.program.messages.size(), 2);
     QCOMPARE(t.program.messages[0], "The file \"" + out + "/pictures/map.png\" is there already, and this export did "
                                     "not write it.\rReplace it?");
@@ -1051,7 +1051,7 @@ void TestImport::exportWritesNoPictureThroughALink()
         d->formatBox->setCurrentIndex(d->formatBox->findData("gift"));
         d->exportButton->click();
     };
-    SamplerForm->exportAct->trigger();
+    windows().SamplerForm->exportAct->trigger();
     // Refused without asking: a link is never written through.
     QCOMPARE(t.program.messages.size(), 1);
     QVERIFY2(t.program.messages[0].contains(out + "/pictures/map.png is a link"), qPrintable(t.program.messages[0]));
@@ -1063,8 +1063,8 @@ void TestImport::exportAfterEmptyingTheSet()
 {
     ImportUnderTest t;
     // Emptying holds the set for exclusive use; an export reads it all the same.
-    SamplerForm->Emptyquestionset1->trigger();
-    QVERIFY(DM->dtUserSet.exclusive());
+    windows().SamplerForm->Emptyquestionset1->trigger();
+    QVERIFY(windows().DM->dtUserSet.exclusive());
     const QString output = t.program.folder.file("questions.csv");
     t.answerFile = output;
     t.inExport = [](ExportDialog* d) {
@@ -1077,21 +1077,21 @@ void TestImport::exportAfterEmptyingTheSet()
     };
     t.importFile("mine.gift", GiftFile);
     t.program.messages.clear();
-    DM->dtUserSet.findKey(1);
+    windows().DM->dtUserSet.findKey(1);
     t.answerFile = output;
-    SamplerForm->exportAct->trigger();
+    windows().SamplerForm->exportAct->trigger();
     QCOMPARE(t.program.messages.size(), 1);
     QVERIFY2(t.program.messages[0].startsWith("2 of 2 questions written to "), qPrintable(t.program.messages[0]));
     QVERIFY(QFile::exists(output));
     // Still on the item shown.
-    QCOMPARE(DM->dtUserSet.fieldByName("Q_ID").asInteger(), 1);
+    QCOMPARE(windows().DM->dtUserSet.fieldByName("Q_ID").asInteger(), 1);
 }
 
 void TestImport::keyboardAndNames()
 {
     ImportUnderTest t;
     // The File menu: the two commands before Exit, each letter once.
-    QMenu* file = SamplerForm->MainMenu->actions().first()->menu();
+    QMenu* file = windows().SamplerForm->MainMenu->actions().first()->menu();
     QStringList captions, letters;
     for (QAction* a : file->actions())
         if (!a->isSeparator()) {
@@ -1101,11 +1101,11 @@ void TestImport::keyboardAndNames()
     QCOMPARE(captions, (QStringList{"&Import Questions...", "Ex&port Questions...", "E&xit"}));
     QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
     // Both are off while an item is edited, as the other commands are.
-    SamplerForm->EditAct->trigger();
-    QVERIFY(!SamplerForm->importAct->isEnabled());
-    QVERIFY(!SamplerForm->exportAct->isEnabled());
-    SamplerForm->BitBtn2->click();
-    QVERIFY(SamplerForm->importAct->isEnabled());
+    windows().SamplerForm->EditAct->trigger();
+    QVERIFY(!windows().SamplerForm->importAct->isEnabled());
+    QVERIFY(!windows().SamplerForm->exportAct->isEnabled());
+    windows().SamplerForm->BitBtn2->click();
+    QVERIFY(windows().SamplerForm->importAct->isEnabled());
 
     const auto checkDialog = [](QDialog* d) {
         QStringList keys;
@@ -1148,7 +1148,7 @@ void TestImport::keyboardAndNames()
         exportChecked = true;
         d->cancelButton->click();
     };
-    SamplerForm->exportAct->trigger();
+    windows().SamplerForm->exportAct->trigger();
     QVERIFY(exportChecked);
 }
 

@@ -59,32 +59,32 @@ struct SamplerUnderTest {
     {
         if (!mine.empty())
             program.folder.writeUserSet(mine);
-        MainForm->show();
-        MainForm->SamplerBtn->click();
-        SamplerForm->show();
-        SamplerForm->activateWindow();
+        windows().MainForm->show();
+        windows().MainForm->SamplerBtn->click();
+        windows().SamplerForm->show();
+        windows().SamplerForm->activateWindow();
         QApplication::processEvents();
     }
 
-    QString header() const { return SamplerForm->fcLabel4->text(); }
+    QString header() const { return windows().SamplerForm->fcLabel4->text(); }
     QStringList panels() const
     {
         QStringList texts;
         for (int i = 0; i < 4; ++i)
-            texts << SamplerForm->panelText(i);
+            texts << windows().SamplerForm->panelText(i);
         return texts;
     }
     QStringList treeLabels() const
     {
         QStringList labels;
-        for (int i = 0; i < SamplerForm->fcDBTreeView1->topLevelItemCount(); ++i)
-            labels << SamplerForm->fcDBTreeView1->topLevelItem(i)->text(0);
+        for (int i = 0; i < windows().SamplerForm->fcDBTreeView1->topLevelItemCount(); ++i)
+            labels << windows().SamplerForm->fcDBTreeView1->topLevelItem(i)->text(0);
         return labels;
     }
     bool commandsEnabled() const
     {
-        return SamplerForm->AddAct->isEnabled() && SamplerForm->fcDBTreeView1->isEnabled() &&
-               SamplerForm->DBNavigator1->isEnabled();
+        return windows().SamplerForm->AddAct->isEnabled() && windows().SamplerForm->fcDBTreeView1->isEnabled() &&
+               windows().SamplerForm->DBNavigator1->isEnabled();
     }
     // A fresh look at what is stored, through a table of its own.
     static std::vector<std::map<QString, QString>> stored()
@@ -281,7 +281,7 @@ void TestSampler::answerProblems()
 void TestSampler::saveWarnsOfAnItemThatCannotBeAnswered()
 {
     SamplerUnderTest s(threeItems());
-    TSamplerForm* f = SamplerForm;
+    TSamplerForm* f = windows().SamplerForm;
     f->AddAct->trigger();
     QTest::keyClicks(f->DBMemo1, "Which one?");
     f->PageControl1->setCurrentWidget(f->TabSheet3);
@@ -293,14 +293,14 @@ void TestSampler::saveWarnsOfAnItemThatCannotBeAnswered()
     QCOMPARE(s.program.messages[0], QString("This item is not a sound question: a single-response question needs "
                                             "exactly one correct answer, not 0.\rSave anyway?"));
     // Not saved, and still in the editor as typed.
-    QCOMPARE(DM->dtUserSet.state(), TableState::Insert);
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Insert);
     QCOMPARE(s.stored().size(), size_t(3));
     QCOMPARE(f->DBEdits[1]->text(), QString("that"));
 
     s.program.answers = {MsgButton::Yes};
     f->BitBtn1->click();
     QCOMPARE(s.program.messages.size(), 2);
-    QCOMPARE(DM->dtUserSet.state(), TableState::Browse);
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Browse);
     QCOMPARE(s.stored().size(), size_t(4));
 
     // A sound item saves without a word.
@@ -314,16 +314,16 @@ void TestSampler::saveWarnsOfAnItemThatCannotBeAnswered()
 void TestSampler::openingOnAnEmptySet()
 {
     SamplerUnderTest s;
-    QVERIFY(!MainForm->isVisible());
+    QVERIFY(!windows().MainForm->isVisible());
     QCOMPARE(s.header(), QString("The question set is empty"));
     QCOMPARE(s.panels(), (QStringList{" Empty", " Items: 0", "  Browsing", ""}));
-    QVERIFY(!SamplerForm->EditAct->isEnabled());
-    QVERIFY(!SamplerForm->DelAct->isEnabled());
-    QVERIFY(SamplerForm->AddAct->isEnabled());
-    QCOMPARE(SamplerForm->selectedSection(), -1);
-    QCOMPARE(SamplerForm->ComboBox1->currentText(), QString("Single responce"));
-    QVERIFY(!SamplerForm->BitBtn1->isEnabled());
-    QVERIFY(!SamplerForm->BitBtn2->isEnabled());
+    QVERIFY(!windows().SamplerForm->EditAct->isEnabled());
+    QVERIFY(!windows().SamplerForm->DelAct->isEnabled());
+    QVERIFY(windows().SamplerForm->AddAct->isEnabled());
+    QCOMPARE(windows().SamplerForm->selectedSection(), -1);
+    QCOMPARE(windows().SamplerForm->ComboBox1->currentText(), QString("Single responce"));
+    QVERIFY(!windows().SamplerForm->BitBtn1->isEnabled());
+    QVERIFY(!windows().SamplerForm->BitBtn2->isEnabled());
     QVERIFY(s.treeLabels().isEmpty());
 }
 
@@ -332,64 +332,65 @@ void TestSampler::openingOnASetWithItems()
     SamplerUnderTest s(threeItems());
     QCOMPARE(s.header(), QString("Item ID: 3"));
     QCOMPARE(s.panels().mid(0, 3), (QStringList{" Item ID: 3", " Items: 3", "  Browsing"}));
-    QCOMPARE(SamplerForm->selectedSection(), 1); // section 2
-    QCOMPARE(SamplerForm->ComboBox1->currentText(), QString("Single responce"));
-    QCOMPARE(SamplerForm->PageControl1->currentWidget(), SamplerForm->TabSheet1);
+    QCOMPARE(windows().SamplerForm->selectedSection(), 1); // section 2
+    QCOMPARE(windows().SamplerForm->ComboBox1->currentText(), QString("Single responce"));
+    QCOMPARE(windows().SamplerForm->PageControl1->currentWidget(), windows().SamplerForm->TabSheet1);
     QCOMPARE(s.treeLabels(), (QStringList{"3", "7", "12"}));
-    QCOMPARE(SamplerForm->fcDBTreeView1->currentItem()->text(0), QString("3"));
-    QCOMPARE(SamplerForm->DBMemo1->toPlainText(), QString("question 3"));
-    QCOMPARE(SamplerForm->DBEdits[1]->text(), QString("two"));
-    QVERIFY(SamplerForm->DBCheckBoxes[1]->isChecked());
-    QVERIFY(!SamplerForm->DBCheckBoxes[0]->isChecked());
-    QVERIFY(SamplerForm->EditAct->isEnabled() && SamplerForm->DelAct->isEnabled());
+    QCOMPARE(windows().SamplerForm->fcDBTreeView1->currentItem()->text(0), QString("3"));
+    QCOMPARE(windows().SamplerForm->DBMemo1->toPlainText(), QString("question 3"));
+    QCOMPARE(windows().SamplerForm->DBEdits[1]->text(), QString("two"));
+    QVERIFY(windows().SamplerForm->DBCheckBoxes[1]->isChecked());
+    QVERIFY(!windows().SamplerForm->DBCheckBoxes[0]->isChecked());
+    QVERIFY(windows().SamplerForm->EditAct->isEnabled() && windows().SamplerForm->DelAct->isEnabled());
 
     // The second item is a multiple-response item of section 3.
-    SamplerForm->DBNavigator1->NextBtn->click();
+    windows().SamplerForm->DBNavigator1->NextBtn->click();
     QCOMPARE(s.header(), QString("Item ID: 7"));
-    QCOMPARE(SamplerForm->ComboBox1->currentText(), QString("Multiple responces"));
-    QCOMPARE(SamplerForm->selectedSection(), 2);
+    QCOMPARE(windows().SamplerForm->ComboBox1->currentText(), QString("Multiple responces"));
+    QCOMPARE(windows().SamplerForm->selectedSection(), 2);
 }
 
 void TestSampler::windowLayout()
 {
     SamplerUnderTest s;
-    QCOMPARE(SamplerForm->windowTitle(), QString("Tessarin Test Sampler"));
-    QCOMPARE(SamplerForm->minimumSize(), QSize(646, 462));
+    QCOMPARE(windows().SamplerForm->windowTitle(), QString("Tessarin Test Sampler"));
+    QCOMPARE(windows().SamplerForm->minimumSize(), QSize(646, 462));
     QStringList tabs;
-    for (int i = 0; i < SamplerForm->PageControl1->count(); ++i)
-        tabs << SamplerForm->PageControl1->tabText(i);
+    for (int i = 0; i < windows().SamplerForm->PageControl1->count(); ++i)
+        tabs << windows().SamplerForm->PageControl1->tabText(i);
     QCOMPARE(tabs, (QStringList{"Test question", "Type, Section", "Responce choices", "Explanation"}));
-    QCOMPARE(SamplerForm->ComboBox1->geometry().topLeft(), QPoint(88, 36));
-    QCOMPARE(SamplerForm->ComboBox1->width(), 189);
-    QCOMPARE(SamplerForm->ListBox1->geometry(), QRect(88, 94, 301, 153));
+    QCOMPARE(windows().SamplerForm->ComboBox1->geometry().topLeft(), QPoint(88, 36));
+    QCOMPARE(windows().SamplerForm->ComboBox1->width(), 189);
+    QCOMPARE(windows().SamplerForm->ListBox1->geometry(), QRect(88, 94, 301, 153));
     for (int n = 0; n < 6; ++n) {
-        QCOMPARE(SamplerForm->DBEdits[n]->geometry().topLeft(), QPoint(44, 32 + 36 * n));
-        QCOMPARE(SamplerForm->DBEdits[n]->height(), 24);
-        QCOMPARE(SamplerForm->DBCheckBoxes[n]->geometry().topLeft(), QPoint(12, 36 + 36 * n));
-        QCOMPARE(SamplerForm->DBCheckBoxes[n]->text(), QString("%1.").arg(QChar('a' + n)));
+        QCOMPARE(windows().SamplerForm->DBEdits[n]->geometry().topLeft(), QPoint(44, 32 + 36 * n));
+        QCOMPARE(windows().SamplerForm->DBEdits[n]->height(), 24);
+        QCOMPARE(windows().SamplerForm->DBCheckBoxes[n]->geometry().topLeft(), QPoint(12, 36 + 36 * n));
+        QCOMPARE(windows().SamplerForm->DBCheckBoxes[n]->text(), QString("%1.").arg(QChar('a' + n)));
     }
-    QCOMPARE(SamplerForm->DBNavigator1->size(), QSize(152, 28));
-    QCOMPARE(SamplerForm->BitBtn1->size(), QSize(85, 29));
-    QCOMPARE(SamplerForm->BitBtn2->size(), QSize(85, 29));
-    QVERIFY(SamplerForm->BitBtn1->isDefault());
-    QCOMPARE(SamplerForm->fcDBTreeView1->indentation(), 25);
+    QCOMPARE(windows().SamplerForm->DBNavigator1->size(), QSize(152, 28));
+    QCOMPARE(windows().SamplerForm->BitBtn1->size(), QSize(85, 29));
+    QCOMPARE(windows().SamplerForm->BitBtn2->size(), QSize(85, 29));
+    QVERIFY(windows().SamplerForm->BitBtn1->isDefault());
+    QCOMPARE(windows().SamplerForm->fcDBTreeView1->indentation(), 25);
     int widths[4];
     for (int i = 0; i < 4; ++i)
-        widths[i] = SamplerForm->Panels[i]->width();
+        widths[i] = windows().SamplerForm->Panels[i]->width();
     QCOMPARE(QList<int>(widths, widths + 4), (QList<int>{70, 80, 100, 100}));
-    QCOMPARE(SamplerForm->ImageList1.size(), size_t(4));
-    for (const QIcon& icon : SamplerForm->ImageList1)
+    QCOMPARE(windows().SamplerForm->ImageList1.size(), size_t(4));
+    for (const QIcon& icon : windows().SamplerForm->ImageList1)
         QVERIFY(!icon.isNull());
     // Each of the three commands is one action on the menu, the tool bar and the pop-up menu.
-    for (QAction* action : {SamplerForm->AddAct, SamplerForm->EditAct, SamplerForm->DelAct}) {
-        QVERIFY(SamplerForm->PopupMenu1->actions().contains(action));
-        QVERIFY(SamplerForm->ToolBar1->actions().contains(action));
-        QCOMPARE(SamplerForm->ToolBar1->widgetForAction(action)->size(), QSize(96, 39));
+    for (QAction* action :
+         {windows().SamplerForm->AddAct, windows().SamplerForm->EditAct, windows().SamplerForm->DelAct}) {
+        QVERIFY(windows().SamplerForm->PopupMenu1->actions().contains(action));
+        QVERIFY(windows().SamplerForm->ToolBar1->actions().contains(action));
+        QCOMPARE(windows().SamplerForm->ToolBar1->widgetForAction(action)->size(), QSize(96, 39));
     }
-    QCOMPARE(SamplerForm->AddAct->text(), QString("&Add new item"));
-    QCOMPARE(SamplerForm->EditAct->text(), QString("&Edit item"));
-    QCOMPARE(SamplerForm->DelAct->text(), QString("&Delete Item"));
-    QCOMPARE(SamplerForm->Emptyquestionset1->text(), QString("E&mpty question set"));
+    QCOMPARE(windows().SamplerForm->AddAct->text(), QString("&Add new item"));
+    QCOMPARE(windows().SamplerForm->EditAct->text(), QString("&Edit item"));
+    QCOMPARE(windows().SamplerForm->DelAct->text(), QString("&Delete Item"));
+    QCOMPARE(windows().SamplerForm->Emptyquestionset1->text(), QString("E&mpty question set"));
 }
 
 // How each editing state is entered, and what the window shows in it.
@@ -421,7 +422,7 @@ void TestSampler::statesAndHowTheyAreEntered()
     QFETCH(int, state);
     QFETCH(bool, commandsStayEnabled);
     SamplerUnderTest s(empty ? std::vector<TestQuestion>{} : threeItems());
-    TSamplerForm* f = SamplerForm;
+    TSamplerForm* f = windows().SamplerForm;
     if (how == "add")
         f->AddAct->trigger();
     else if (how == "edit")
@@ -447,7 +448,7 @@ void TestSampler::statesAndHowTheyAreEntered()
         QTest::mouseClick(f->ListBox1->viewport(), Qt::LeftButton, {},
                           f->ListBox1->visualItemRect(f->ListBox1->item(4)).center());
     }
-    QCOMPARE(int(DM->dtUserSet.state()), state);
+    QCOMPARE(int(windows().DM->dtUserSet.state()), state);
     const bool inserting = state == int(TableState::Insert);
     QCOMPARE(s.header(), inserting ? QString("Add new item") : QString("Edit Item"));
     QCOMPARE(f->panelText(2), inserting ? QString(" Add new item") : QString(" Edit Item"));
@@ -475,16 +476,16 @@ void TestSampler::savingBringsTheStateBack()
     QFETCH(QString, how);
     QFETCH(QString, fourthPanel);
     SamplerUnderTest s(threeItems());
-    TSamplerForm* f = SamplerForm;
+    TSamplerForm* f = windows().SamplerForm;
     typeInto(f->DBMemo1, "!");
-    QCOMPARE(DM->dtUserSet.state(), TableState::Edit);
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Edit);
     if (how == "save")
         f->BitBtn1->click();
     else if (how == "cancel")
         f->BitBtn2->click();
     else
         f->DBNavigator1->LastBtn->click();
-    QCOMPARE(DM->dtUserSet.state(), TableState::Browse);
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Browse);
     QCOMPARE(f->panelText(2), QString("  Browsing"));
     QCOMPARE(f->panelText(3), fourthPanel);
     QVERIFY(!f->BitBtn1->isEnabled());
@@ -497,7 +498,7 @@ void TestSampler::savingBringsTheStateBack()
 void TestSampler::addAndSave()
 {
     SamplerUnderTest s(threeItems());
-    TSamplerForm* f = SamplerForm;
+    TSamplerForm* f = windows().SamplerForm;
     f->AddAct->trigger();
     QCOMPARE(f->PageControl1->currentWidget(), f->TabSheet1);
     QCOMPARE(QApplication::focusWidget(), f->DBMemo1);
@@ -538,7 +539,7 @@ void TestSampler::addAndSave()
 void TestSampler::firstItemOfAnEmptySetStartsInTheFirstSection()
 {
     SamplerUnderTest s;
-    TSamplerForm* f = SamplerForm;
+    TSamplerForm* f = windows().SamplerForm;
     f->AddAct->trigger();
     QCOMPARE(f->selectedSection(), 0);
     QTest::keyClicks(f->DBMemo1, "first");
@@ -552,7 +553,7 @@ void TestSampler::firstItemOfAnEmptySetStartsInTheFirstSection()
 void TestSampler::newItemTakesThePreviousTypeAndSection()
 {
     SamplerUnderTest s(threeItems());
-    TSamplerForm* f = SamplerForm;
+    TSamplerForm* f = windows().SamplerForm;
     f->DBNavigator1->NextBtn->click(); // id 7: multiple responses, section 3
     f->AddAct->trigger();
     QCOMPARE(f->ComboBox1->currentText(), QString("Multiple responces"));
@@ -567,12 +568,12 @@ void TestSampler::newItemTakesThePreviousTypeAndSection()
 void TestSampler::addAndCancel()
 {
     SamplerUnderTest s(threeItems());
-    TSamplerForm* f = SamplerForm;
+    TSamplerForm* f = windows().SamplerForm;
     f->AddAct->trigger();
     QTest::keyClicks(f->DBMemo1, "never mind");
     QVERIFY(!s.commandsEnabled());
     QTest::keyClick(f, Qt::Key_Escape);
-    QCOMPARE(DM->dtUserSet.state(), TableState::Browse);
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Browse);
     QCOMPARE(s.stored().size(), size_t(3));
     QVERIFY(s.commandsEnabled());
     QCOMPARE(f->panelText(3), QString());
@@ -585,13 +586,13 @@ void TestSampler::deleteAsksFirst()
 {
     SamplerUnderTest s(threeItems());
     s.program.answers = {MsgButton::Cancel};
-    SamplerForm->DelAct->trigger();
+    windows().SamplerForm->DelAct->trigger();
     QCOMPARE(s.program.messages, QStringList{"Are you sure to delete this item?"});
     QCOMPARE(s.stored().size(), size_t(3));
-    SamplerForm->DelAct->trigger();
+    windows().SamplerForm->DelAct->trigger();
     QCOMPARE(s.stored().size(), size_t(2));
     QCOMPARE(s.treeLabels(), (QStringList{"7", "12"}));
-    QCOMPARE(SamplerForm->panelText(1), QString(" Items: 2"));
+    QCOMPARE(windows().SamplerForm->panelText(1), QString(" Items: 2"));
 }
 
 void TestSampler::deleteTheLastItem()
@@ -599,7 +600,7 @@ void TestSampler::deleteTheLastItem()
     std::vector<TestQuestion> one = threeItems();
     one.resize(1);
     SamplerUnderTest s(one);
-    TSamplerForm* f = SamplerForm;
+    TSamplerForm* f = windows().SamplerForm;
     f->DelAct->trigger();
     QVERIFY(s.stored().empty());
     QCOMPARE(s.header(), QString("The question set is empty"));
@@ -616,18 +617,18 @@ void TestSampler::deleteTheLastItem()
 void TestSampler::emptyTheSetWhileAdding()
 {
     SamplerUnderTest s(threeItems());
-    TSamplerForm* f = SamplerForm;
+    TSamplerForm* f = windows().SamplerForm;
     f->AddAct->trigger();
     QTest::keyClicks(f->DBMemo1, "half written");
     s.program.answers = {MsgButton::Cancel};
     f->Emptyquestionset1->trigger();
     QCOMPARE(s.program.messages.last(),
              QString("This action will erase all items in this question set!\rAre you sure?"));
-    QCOMPARE(DM->dtUserSet.state(), TableState::Insert); // Cancel changed nothing
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Insert); // Cancel changed nothing
     f->Emptyquestionset1->trigger();
-    QCOMPARE(DM->dtUserSet.state(), TableState::Browse);
-    QVERIFY(DM->dtUserSet.isEmpty());
-    QVERIFY(DM->dtUserSet.exclusive());
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Browse);
+    QVERIFY(windows().DM->dtUserSet.isEmpty());
+    QVERIFY(windows().DM->dtUserSet.exclusive());
     QCOMPARE(s.header(), QString("The question set is empty"));
     QVERIFY(f->AddAct->isEnabled() && s.commandsEnabled());
     QVERIFY(s.treeLabels().isEmpty());
@@ -639,7 +640,7 @@ void TestSampler::emptyTheSetWhileAdding()
 void TestSampler::typedChangeIsKeptWhenMovingOn()
 {
     SamplerUnderTest s(threeItems());
-    TSamplerForm* f = SamplerForm;
+    TSamplerForm* f = windows().SamplerForm;
     f->PageControl1->setCurrentWidget(f->TabSheet3);
     typeInto(f->DBEdits[0], " more");
     // The field still has the focus: the move itself must take what was typed.
@@ -653,7 +654,7 @@ void TestSampler::typedChangeIsKeptWhenMovingOn()
 void TestSampler::unsavedTypeAndSectionAreLostWhenMovingOn()
 {
     SamplerUnderTest s(threeItems());
-    TSamplerForm* f = SamplerForm;
+    TSamplerForm* f = windows().SamplerForm;
     f->PageControl1->setCurrentWidget(f->TabSheet2);
     f->ComboBox1->setFocus();
     QTest::keyClick(f->ComboBox1, Qt::Key_Down); // multiple responses
@@ -671,7 +672,7 @@ void TestSampler::unsavedTypeAndSectionAreLostWhenMovingOn()
 void TestSampler::treeAndNavigatorMoveTheItem()
 {
     SamplerUnderTest s(threeItems());
-    TSamplerForm* f = SamplerForm;
+    TSamplerForm* f = windows().SamplerForm;
     DBNavigator* nav = f->DBNavigator1;
     QVERIFY(!nav->FirstBtn->isEnabled() && !nav->PriorBtn->isEnabled());
     QVERIFY(nav->NextBtn->isEnabled() && nav->LastBtn->isEnabled());
@@ -690,7 +691,7 @@ void TestSampler::treeAndNavigatorMoveTheItem()
 void TestSampler::answerFieldsFollowTheWidth()
 {
     SamplerUnderTest s(threeItems());
-    TSamplerForm* f = SamplerForm;
+    TSamplerForm* f = windows().SamplerForm;
     for (int width : {646, 900, 700}) {
         f->resize(width, 481);
         QApplication::processEvents();
@@ -706,7 +707,7 @@ void TestSampler::answerFieldsFollowTheWidth()
 void TestSampler::savedTextsAreExactlyAsTyped()
 {
     SamplerUnderTest s;
-    TSamplerForm* f = SamplerForm;
+    TSamplerForm* f = windows().SamplerForm;
     f->AddAct->trigger();
     const QString question = "Is <b>this</b> & that   R&D?";
     QTest::keyClicks(f->DBMemo1, question);
@@ -732,7 +733,7 @@ void TestSampler::tooLongTextIsRefusedAndKept()
 {
     QFETCH(QString, how);
     SamplerUnderTest s(threeItems());
-    TSamplerForm* f = SamplerForm;
+    TSamplerForm* f = windows().SamplerForm;
     const QString longText(MaxAnswerTextBytes + 1, 'x');
     f->PageControl1->setCurrentWidget(f->TabSheet3);
     f->DBEdits[2]->setFocus();
@@ -745,7 +746,7 @@ void TestSampler::tooLongTextIsRefusedAndKept()
     QCOMPARE(s.program.messages.size(), 1);
     QVERIFY2(s.program.messages[0].startsWith("The item's responce choice c. is too long"),
              qPrintable(s.program.messages[0]));
-    QCOMPARE(DM->dtUserSet.state(), TableState::Edit);
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Edit);
     QCOMPARE(f->DBEdits[2]->text(), longText);
     QCOMPARE(s.header(), QString("Edit Item"));
     QVERIFY(f->panelText(3) != " Saved");
@@ -763,9 +764,9 @@ void TestSampler::tooLongTextIsRefusedAndKept()
 void TestSampler::firstItemStoredByMovingOnHasItsSection()
 {
     SamplerUnderTest s;
-    TSamplerForm* f = SamplerForm;
+    TSamplerForm* f = windows().SamplerForm;
     typeInto(f->DBMemo1, "typed first");
-    QCOMPARE(DM->dtUserSet.state(), TableState::Insert);
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Insert);
     f->AddAct->trigger();
     QCOMPARE(s.program.messages, QStringList());
     const auto rows = s.stored();
@@ -773,25 +774,25 @@ void TestSampler::firstItemStoredByMovingOnHasItsSection()
     QCOMPARE(rows[0].at("Q_TEXT"), QString("typed first"));
     QCOMPARE(rows[0].at("Q_SECT"), QString("1"));
     QCOMPARE(rows[0].at("Q_TYPE"), QString("0"));
-    QCOMPARE(DM->dtUserSet.state(), TableState::Insert);
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Insert);
 }
 
 void TestSampler::closeAsksAndDropsTheUnsavedItem()
 {
     SamplerUnderTest s(threeItems());
-    TSamplerForm* f = SamplerForm;
+    TSamplerForm* f = windows().SamplerForm;
     f->AddAct->trigger();
     QTest::keyClicks(f->DBMemo1, "not saved");
     s.program.answers = {MsgButton::Cancel};
     f->Exit1->trigger();
     QCOMPARE(s.program.messages, QStringList{"Are you sure to exit?"});
     QVERIFY(f->isVisible());
-    QCOMPARE(DM->dtUserSet.state(), TableState::Insert);
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Insert);
     f->close(); // the close box asks too
     QCOMPARE(s.program.messages.size(), 2);
     QVERIFY(!f->isVisible());
-    QVERIFY(MainForm->isVisible());
-    QVERIFY(!DM->dtUserSet.active());
+    QVERIFY(windows().MainForm->isVisible());
+    QVERIFY(!windows().DM->dtUserSet.active());
     QCOMPARE(s.stored().size(), size_t(3));
     QVERIFY(s.commandsEnabled()); // the next opening starts with the commands on
 }
@@ -799,23 +800,23 @@ void TestSampler::closeAsksAndDropsTheUnsavedItem()
 void TestSampler::keyboard()
 {
     SamplerUnderTest s(threeItems());
-    TSamplerForm* f = SamplerForm;
+    TSamplerForm* f = windows().SamplerForm;
     // Alt+A adds, Enter in an answer field saves, Esc cancels, Alt+E edits, Alt+D deletes.
     QTest::keyClick(f, Qt::Key_A, Qt::AltModifier);
-    QCOMPARE(DM->dtUserSet.state(), TableState::Insert);
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Insert);
     QTest::keyClicks(QApplication::focusWidget(), "by keys");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     f->PageControl1->setCurrentWidget(f->TabSheet3);
     typeInto(f->DBEdits[0], "yes");
     QTest::keyClick(f->DBEdits[0], Qt::Key_Return);
-    QCOMPARE(DM->dtUserSet.state(), TableState::Browse);
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Browse);
     QCOMPARE(s.stored().size(), size_t(4));
     QCOMPARE(s.stored().back().at("Q_TEXT"), QString("by keys"));
 
     QTest::keyClick(f, Qt::Key_E, Qt::AltModifier);
-    QCOMPARE(DM->dtUserSet.state(), TableState::Edit);
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Edit);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QCOMPARE(DM->dtUserSet.state(), TableState::Browse);
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Browse);
     QVERIFY(f->isVisible());
 
     QTest::keyClick(f, Qt::Key_D, Qt::AltModifier);
@@ -828,14 +829,14 @@ void TestSampler::keyboard()
     QTest::keyClick(f->PageControl1->tabBar(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f->ListBox1);
     QTest::keyClick(f->ListBox1, Qt::Key_Down);
-    QCOMPARE(DM->dtUserSet.state(), TableState::Edit);
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Edit);
     QTest::keyClick(f->ListBox1, Qt::Key_Return);
-    QCOMPARE(DM->dtUserSet.state(), TableState::Browse);
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Browse);
 
     // The menus open with their letters; the about box comes from Help.
     bool aboutShown = false;
     s.program.modal = [&](QDialog* window) {
-        aboutShown = window == AboutForm;
+        aboutShown = window == windows().AboutForm;
         return ModalResult::OK;
     };
     f->About1->trigger();
@@ -845,7 +846,7 @@ void TestSampler::keyboard()
 void TestSampler::acceleratorsAreUnique()
 {
     SamplerUnderTest s(threeItems());
-    TSamplerForm* f = SamplerForm;
+    TSamplerForm* f = windows().SamplerForm;
     QMap<QString, QString> owners;
     const auto claim = [&](const QKeySequence& key, const QString& who) {
         if (key.isEmpty())
@@ -884,23 +885,23 @@ void TestSampler::setHeldByAnotherCopyGivesAMessage()
         shown = true;
         return ModalResult::OK;
     };
-    MainForm->show();
-    MainForm->SamplerBtn->click();
+    windows().MainForm->show();
+    windows().MainForm->SamplerBtn->click();
     QCOMPARE(program.messages.size(), 1);
     QVERIFY(program.messages[0].contains("being used by another program"));
     QVERIFY(!shown);
-    QVERIFY(MainForm->isVisible());
-    QVERIFY(!DM->dtUserSet.active());
+    QVERIFY(windows().MainForm->isVisible());
+    QVERIFY(!windows().DM->dtUserSet.active());
     other.close();
-    MainForm->SamplerBtn->click();
+    windows().MainForm->SamplerBtn->click();
     QVERIFY(shown);
-    QVERIFY(DM->dtUserSet.active());
+    QVERIFY(windows().DM->dtUserSet.active());
 }
 
 void TestSampler::userExamRunsTheSavedItems()
 {
     SamplerUnderTest s;
-    TSamplerForm* f = SamplerForm;
+    TSamplerForm* f = windows().SamplerForm;
     for (const char* text : {"mine one", "mine two"}) {
         f->AddAct->trigger();
         QTest::keyClicks(f->DBMemo1, text);
@@ -911,14 +912,14 @@ void TestSampler::userExamRunsTheSavedItems()
         f->BitBtn1->click();
     }
     f->reject();
-    QVERIFY(MainForm->isVisible());
+    QVERIFY(windows().MainForm->isVisible());
 
     s.program.showExamWindow();
-    s.program.start(TestForm->UserAct);
-    QCOMPARE(TestForm->ExamTitle, QString("User Exam"));
-    QCOMPARE(TestForm->ItemCount, 2);
+    s.program.start(windows().TestForm->UserAct);
+    QCOMPARE(windows().TestForm->session.ExamTitle, QString("User Exam"));
+    QCOMPARE(windows().TestForm->session.ItemCount, 2);
     QStringList texts;
-    Table& set = TestForm->dtCurrentSet;
+    Table& set = windows().TestForm->session.dtCurrentSet;
     for (set.first(); !set.eof(); set.next()) {
         texts << set.fieldByName("Q_TEXT").asString();
         QCOMPARE(set.fieldByName("Q_SECT").asInteger(), 1);

@@ -49,7 +49,7 @@ ModalResult openOptions(ProgramUnderTest& program, const std::function<void()>& 
         result = operate(window, actions);
         return result;
     };
-    TestForm->Preferences1->trigger();
+    windows().TestForm->Preferences1->trigger();
     QApplication::processEvents();
     return result;
 }
@@ -90,82 +90,84 @@ void TestOptionsDialog::dialogAsTheUserSeesIt()
 {
     ProgramUnderTest program;
     openOptions(program, [&] {
-        QCOMPARE(OptionsForm->windowTitle(), QString("Options"));
-        QVERIFY(OptionsForm->width() >= 333 && OptionsForm->height() >= 354);
-        QCOMPARE(OptionsForm->GroupBox1->title(), QString("Fonts"));
-        QCOMPARE(OptionsForm->ListBox1->count(), 3);
-        QCOMPARE(OptionsForm->ListBox1->item(0)->text(), QString("Question"));
-        QCOMPARE(OptionsForm->ListBox1->item(1)->text(), QString("Answers"));
-        QCOMPARE(OptionsForm->ListBox1->item(2)->text(), QString("Explanation"));
-        QCOMPARE(OptionsForm->ListBox1->currentRow(), 0);
-        QCOMPARE(OptionsForm->Panel1->text(), QString("Question"));
-        QCOMPARE(OptionsForm->Panel1->size(), QSize(157, 53));
-        QCOMPARE(shownText(OptionsForm->BitBtn3->text()), QString("Change Font"));
-        QCOMPARE(OptionsForm->PageControl1->count(), 3);
-        QCOMPARE(shownText(OptionsForm->PageControl1->tabText(0)), QString("'Lear Now' button"));
-        QCOMPARE(shownText(OptionsForm->PageControl1->tabText(1)), QString("Calculator"));
-        QCOMPARE(shownText(OptionsForm->PageControl1->tabText(2)), QString("Timer"));
-        QCOMPARE(OptionsForm->PageControl1->currentIndex(), 0);
-        QCOMPARE(OptionsForm->LearnBtnGroup->title(), QString("Learn Now Button"));
-        QCOMPARE(shownText(OptionsForm->LearnBtnItems[0]->text()), QString("Show 'Learn Now' button (not recomended)"));
-        QCOMPARE(shownText(OptionsForm->LearnBtnItems[1]->text()), QString("Do not show 'Learn Now' button"));
-        QCOMPARE(OptionsForm->CalcBtnGroup->title(), QString("Calculator Button"));
-        QCOMPARE(shownText(OptionsForm->CalcBtnItems[0]->text()), QString("Show calculator button"));
-        QCOMPARE(shownText(OptionsForm->CalcBtnItems[1]->text()), QString("Do not show calculator button"));
-        QCOMPARE(OptionsForm->TimerGroup->title(), QString("Timer"));
-        QCOMPARE(shownText(OptionsForm->TimerItems[0]->text()), QString("Timer On"));
-        QCOMPARE(shownText(OptionsForm->TimerItems[1]->text()), QString("Timer Off"));
-        QVERIFY(OptionsForm->LearnBtnGroup->width() >= 301 && OptionsForm->LearnBtnGroup->height() >= 97);
-        QCOMPARE(OptionsForm->SpinEdit1->minimum(), 1);
-        QCOMPARE(OptionsForm->SpinEdit1->maximum(), 9000);
-        QVERIFY(OptionsForm->BitBtn1->isDefault());
-        QCOMPARE(OptionsForm->BitBtn1->text(), QString("OK"));
-        QCOMPARE(OptionsForm->BitBtn1->size(), QSize(83, 29));
+        QCOMPARE(windows().OptionsForm->windowTitle(), QString("Options"));
+        QVERIFY(windows().OptionsForm->width() >= 333 && windows().OptionsForm->height() >= 354);
+        QCOMPARE(windows().OptionsForm->GroupBox1->title(), QString("Fonts"));
+        QCOMPARE(windows().OptionsForm->ListBox1->count(), 3);
+        QCOMPARE(windows().OptionsForm->ListBox1->item(0)->text(), QString("Question"));
+        QCOMPARE(windows().OptionsForm->ListBox1->item(1)->text(), QString("Answers"));
+        QCOMPARE(windows().OptionsForm->ListBox1->item(2)->text(), QString("Explanation"));
+        QCOMPARE(windows().OptionsForm->ListBox1->currentRow(), 0);
+        QCOMPARE(windows().OptionsForm->Panel1->text(), QString("Question"));
+        QCOMPARE(windows().OptionsForm->Panel1->size(), QSize(157, 53));
+        QCOMPARE(shownText(windows().OptionsForm->BitBtn3->text()), QString("Change Font"));
+        QCOMPARE(windows().OptionsForm->PageControl1->count(), 3);
+        QCOMPARE(shownText(windows().OptionsForm->PageControl1->tabText(0)), QString("'Lear Now' button"));
+        QCOMPARE(shownText(windows().OptionsForm->PageControl1->tabText(1)), QString("Calculator"));
+        QCOMPARE(shownText(windows().OptionsForm->PageControl1->tabText(2)), QString("Timer"));
+        QCOMPARE(windows().OptionsForm->PageControl1->currentIndex(), 0);
+        QCOMPARE(windows().OptionsForm->LearnBtnGroup->title(), QString("Learn Now Button"));
+        QCOMPARE(shownText(windows().OptionsForm->LearnBtnItems[0]->text()),
+                 QString("Show 'Learn Now' button (not recomended)"));
+        QCOMPARE(shownText(windows().OptionsForm->LearnBtnItems[1]->text()), QString("Do not show 'Learn Now' button"));
+        QCOMPARE(windows().OptionsForm->CalcBtnGroup->title(), QString("Calculator Button"));
+        QCOMPARE(shownText(windows().OptionsForm->CalcBtnItems[0]->text()), QString("Show calculator button"));
+        QCOMPARE(shownText(windows().OptionsForm->CalcBtnItems[1]->text()), QString("Do not show calculator button"));
+        QCOMPARE(windows().OptionsForm->TimerGroup->title(), QString("Timer"));
+        QCOMPARE(shownText(windows().OptionsForm->TimerItems[0]->text()), QString("Timer On"));
+        QCOMPARE(shownText(windows().OptionsForm->TimerItems[1]->text()), QString("Timer Off"));
+        QVERIFY(windows().OptionsForm->LearnBtnGroup->width() >= 301 &&
+                windows().OptionsForm->LearnBtnGroup->height() >= 97);
+        QCOMPARE(windows().OptionsForm->SpinEdit1->minimum(), 1);
+        QCOMPARE(windows().OptionsForm->SpinEdit1->maximum(), 9000);
+        QVERIFY(windows().OptionsForm->BitBtn1->isDefault());
+        QCOMPARE(windows().OptionsForm->BitBtn1->text(), QString("OK"));
+        QCOMPARE(windows().OptionsForm->BitBtn1->size(), QSize(83, 29));
         QStringList labels;
-        for (QLabel* l : OptionsForm->findChildren<QLabel*>())
+        for (QLabel* l : windows().OptionsForm->findChildren<QLabel*>())
             labels << shownText(l->text());
         QVERIFY(labels.contains("Calculator path:"));
         QVERIFY(labels.contains("Deafault Time (min):"));
         // On every page no Alt letter is held twice.
         for (int page = 0; page < 3; ++page) {
-            OptionsForm->PageControl1->setCurrentIndex(page);
+            windows().OptionsForm->PageControl1->setCurrentIndex(page);
             QApplication::processEvents();
             // No text is cut short.
-            for (QAbstractButton* b : OptionsForm->findChildren<QAbstractButton*>())
+            for (QAbstractButton* b : windows().OptionsForm->findChildren<QAbstractButton*>())
                 if (b->isVisible())
                     QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
-            const auto letters = altLetters(OptionsForm);
+            const auto letters = altLetters(windows().OptionsForm);
             for (auto it = letters.begin(); it != letters.end(); ++it)
                 QVERIFY2(letters.count(it->first) == 1, qPrintable(it->second));
         }
-        OptionsForm->ListBox1->setCurrentRow(2);
+        windows().OptionsForm->ListBox1->setCurrentRow(2);
     });
     // Each opening shows the first page and the question font again.
     openOptions(program, [&] {
-        QCOMPARE(OptionsForm->PageControl1->currentIndex(), 0);
-        QCOMPARE(OptionsForm->ListBox1->currentRow(), 0);
-        QCOMPARE(OptionsForm->Panel1->text(), QString("Question"));
+        QCOMPARE(windows().OptionsForm->PageControl1->currentIndex(), 0);
+        QCOMPARE(windows().OptionsForm->ListBox1->currentRow(), 0);
+        QCOMPARE(windows().OptionsForm->Panel1->text(), QString("Question"));
     });
 }
 
 void TestOptionsDialog::opensOnTheCurrentSettings()
 {
     ProgramUnderTest program;
-    TestForm->ShowLearnBtn = true;
-    TestForm->TimerOn = false;
-    TestForm->ShowCalcBtn = false;
-    TestForm->DefaultTime = 9000;
-    TestForm->CalcPath = "/opt/calc/Calc.exe";
+    windows().TestForm->ShowLearnBtn = true;
+    windows().TestForm->TimerOn = false;
+    windows().TestForm->ShowCalcBtn = false;
+    windows().TestForm->DefaultTime = 9000;
+    windows().TestForm->CalcPath = "/opt/calc/Calc.exe";
     openOptions(program, [&] {
-        QVERIFY(OptionsForm->LearnBtnItems[0]->isChecked());
-        QVERIFY(OptionsForm->TimerItems[1]->isChecked());
-        QVERIFY(OptionsForm->CalcBtnItems[1]->isChecked());
-        QCOMPARE(OptionsForm->SpinEdit1->value(), 9000);
-        QCOMPARE(OptionsForm->Edit1->text(), QString("/opt/calc/Calc.exe"));
+        QVERIFY(windows().OptionsForm->LearnBtnItems[0]->isChecked());
+        QVERIFY(windows().OptionsForm->TimerItems[1]->isChecked());
+        QVERIFY(windows().OptionsForm->CalcBtnItems[1]->isChecked());
+        QCOMPARE(windows().OptionsForm->SpinEdit1->value(), 9000);
+        QCOMPARE(windows().OptionsForm->Edit1->text(), QString("/opt/calc/Calc.exe"));
         // The working values follow the selections.
-        QVERIFY(OptionsForm->ShowLearn);
-        QVERIFY(!OptionsForm->TimerOn);
-        QVERIFY(!OptionsForm->ShowCalc);
+        QVERIFY(windows().OptionsForm->ShowLearn);
+        QVERIFY(!windows().OptionsForm->TimerOn);
+        QVERIFY(!windows().OptionsForm->ShowCalc);
     });
 }
 
@@ -174,17 +176,17 @@ void TestOptionsDialog::learnButtonSwitchedOnAndWritten()
     TemporarySettings settings;
     {
         ProgramUnderTest program;
-        QVERIFY(!shown(TestForm->LearnButton));
+        QVERIFY(!shown(windows().TestForm->LearnButton));
         const ModalResult result = openOptions(program, [&] {
-            QTest::mouseClick(OptionsForm->LearnBtnItems[0], Qt::LeftButton);
-            OptionsForm->PageControl1->setCurrentIndex(2);
-            OptionsForm->SpinEdit1->setValue(45);
-            QTest::mouseClick(OptionsForm->BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(windows().OptionsForm->LearnBtnItems[0], Qt::LeftButton);
+            windows().OptionsForm->PageControl1->setCurrentIndex(2);
+            windows().OptionsForm->SpinEdit1->setValue(45);
+            QTest::mouseClick(windows().OptionsForm->BitBtn1, Qt::LeftButton);
         });
         QCOMPARE(result, ModalResult::OK);
-        QVERIFY(TestForm->ShowLearnBtn);
-        QVERIFY(shown(TestForm->LearnButton));
-        QCOMPARE(TestForm->DefaultTime, 45);
+        QVERIFY(windows().TestForm->ShowLearnBtn);
+        QVERIFY(shown(windows().TestForm->LearnButton));
+        QCOMPARE(windows().TestForm->DefaultTime, 45);
         QVERIFY(program.messages.isEmpty());
     }
     QStringList expected;
@@ -202,36 +204,36 @@ void TestOptionsDialog::learnButtonSwitchedOnAndWritten()
 
     // The next run starts with the button.
     ProgramUnderTest program;
-    QVERIFY(shown(TestForm->LearnButton));
-    QCOMPARE(TestForm->DefaultTime, 45);
+    QVERIFY(shown(windows().TestForm->LearnButton));
+    QCOMPARE(windows().TestForm->DefaultTime, 45);
 }
 
 void TestOptionsDialog::closeBoxWritesNothing()
 {
     TemporarySettings settings;
     ProgramUnderTest program;
-    const QString path = TestForm->CalcPath;
+    const QString path = windows().TestForm->CalcPath;
     QFont chosen("Courier New", 16);
     DialogSeam::setFontAnswerer([&](FontChoice& choice) {
         choice.font = chosen;
         return true;
     });
     const ModalResult result = openOptions(program, [&] {
-        OptionsForm->LearnBtnItems[0]->click();
-        OptionsForm->TimerItems[1]->click();
-        OptionsForm->SpinEdit1->setValue(30);
-        OptionsForm->Edit1->setText("/elsewhere/Calc.exe");
-        OptionsForm->BitBtn3->click();
+        windows().OptionsForm->LearnBtnItems[0]->click();
+        windows().OptionsForm->TimerItems[1]->click();
+        windows().OptionsForm->SpinEdit1->setValue(30);
+        windows().OptionsForm->Edit1->setText("/elsewhere/Calc.exe");
+        windows().OptionsForm->BitBtn3->click();
     });
     QCOMPARE(result, ModalResult::Cancel);
     QVERIFY(!QFile::exists(settings.path()));
-    QVERIFY(!TestForm->ShowLearnBtn);
-    QVERIFY(!shown(TestForm->LearnButton));
-    QVERIFY(TestForm->TimerOn);
-    QCOMPARE(TestForm->DefaultTime, 90);
-    QCOMPARE(TestForm->CalcPath, path);
+    QVERIFY(!windows().TestForm->ShowLearnBtn);
+    QVERIFY(!shown(windows().TestForm->LearnButton));
+    QVERIFY(windows().TestForm->TimerOn);
+    QCOMPARE(windows().TestForm->DefaultTime, 90);
+    QCOMPARE(windows().TestForm->CalcPath, path);
     // A font changed through the dialog is the window's own font, so it stays for the run.
-    QCOMPARE(TestForm->QText->font().family(), QString("Courier New"));
+    QCOMPARE(windows().TestForm->QText->font().family(), QString("Courier New"));
 }
 
 void TestOptionsDialog::changeFont_data()
@@ -250,7 +252,7 @@ void TestOptionsDialog::changeFont()
     QFETCH(bool, confirmed);
     TemporarySettings settings;
     ProgramUnderTest program;
-    QWidget* owners[] = {TestForm->QText, TestForm->ScrollBox1, TestForm->ExpText};
+    QWidget* owners[] = {windows().TestForm->QText, windows().TestForm->ScrollBox1, windows().TestForm->ExpText};
     const QFont before = owners[kind]->font();
     QFont offered;
     QFont chosen("Courier New", 14);
@@ -265,11 +267,11 @@ void TestOptionsDialog::changeFont()
         return true;
     });
     openOptions(program, [&] {
-        OptionsForm->ListBox1->setCurrentRow(kind);
-        QCOMPARE(OptionsForm->Panel1->text(), OptionsForm->ListBox1->item(kind)->text());
-        QTest::mouseClick(OptionsForm->BitBtn3, Qt::LeftButton);
-        QCOMPARE(OptionsForm->Panel1->font(), owners[kind]->font());
-        QTest::mouseClick(OptionsForm->BitBtn1, Qt::LeftButton);
+        windows().OptionsForm->ListBox1->setCurrentRow(kind);
+        QCOMPARE(windows().OptionsForm->Panel1->text(), windows().OptionsForm->ListBox1->item(kind)->text());
+        QTest::mouseClick(windows().OptionsForm->BitBtn3, Qt::LeftButton);
+        QCOMPARE(windows().OptionsForm->Panel1->font(), owners[kind]->font());
+        QTest::mouseClick(windows().OptionsForm->BitBtn1, Qt::LeftButton);
     });
     QCOMPARE(offered, before);
     if (!confirmed) {
@@ -287,10 +289,10 @@ void TestOptionsDialog::changeFont()
     QCOMPARE(settings.option(prefix + "FontColor"), QString("255"));
     if (kind == 1) {
         // The answer texts and buttons show the answer font; the question keeps its own.
-        QCOMPARE(TestForm->ALabel[0]->font().family(), QString("Courier New"));
-        QCOMPARE(TestForm->RadioButton[0]->font().family(), QString("Courier New"));
-        QCOMPARE(TestForm->ExhBtnA->font().family(), QString("Courier New"));
-        QCOMPARE(TestForm->QText->font().family(), QString("MS Sans Serif"));
+        QCOMPARE(windows().TestForm->ALabel[0]->font().family(), QString("Courier New"));
+        QCOMPARE(windows().TestForm->RadioButton[0]->font().family(), QString("Courier New"));
+        QCOMPARE(windows().TestForm->ExhBtnA->font().family(), QString("Courier New"));
+        QCOMPARE(windows().TestForm->QText->font().family(), QString("MS Sans Serif"));
     }
 }
 
@@ -308,40 +310,40 @@ void TestOptionsDialog::browseForTheCalculator()
         return answer;
     });
     openOptions(program, [&] {
-        OptionsForm->PageControl1->setCurrentIndex(1);
-        QTest::mouseClick(OptionsForm->SpeedButton1, Qt::LeftButton);
-        QCOMPARE(OptionsForm->Edit1->text(), calc);
+        windows().OptionsForm->PageControl1->setCurrentIndex(1);
+        QTest::mouseClick(windows().OptionsForm->SpeedButton1, Qt::LeftButton);
+        QCOMPARE(windows().OptionsForm->Edit1->text(), calc);
         answer.clear();
-        QTest::mouseClick(OptionsForm->SpeedButton1, Qt::LeftButton);
-        QCOMPARE(OptionsForm->Edit1->text(), calc);
-        QTest::mouseClick(OptionsForm->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(windows().OptionsForm->SpeedButton1, Qt::LeftButton);
+        QCOMPARE(windows().OptionsForm->Edit1->text(), calc);
+        QTest::mouseClick(windows().OptionsForm->BitBtn1, Qt::LeftButton);
     });
     QCOMPARE(filters, QStringList({"Executable file|*.exe", "Executable file|*.exe"}));
     QCOMPARE(qtFileFilter(filters[0]), QString("Executable file (*.exe)"));
     QCOMPARE(qtFileFilter("Programs|*.exe;*.com|All|*"), QString("Programs (*.exe *.com);;All (*)"));
-    QCOMPARE(TestForm->CalcPath, calc);
-    QCOMPARE(TestForm->CalcButton->CommandLine(), calc);
+    QCOMPARE(windows().TestForm->CalcPath, calc);
+    QCOMPARE(windows().TestForm->CalcButton->CommandLine(), calc);
 }
 
 void TestOptionsDialog::timerSwitchedDuringAnExam()
 {
     ProgramUnderTest program;
     program.showExamWindow();
-    program.start(TestForm->Action[0]);
-    QVERIFY(TestForm->Preferences1->isEnabled());
-    QVERIFY(shown(TestForm->TimeLabel));
+    program.start(windows().TestForm->Action[0]);
+    QVERIFY(windows().TestForm->Preferences1->isEnabled());
+    QVERIFY(shown(windows().TestForm->TimeLabel));
     openOptions(program, [&] {
-        OptionsForm->TimerItems[1]->click();
-        OptionsForm->BitBtn1->click();
+        windows().OptionsForm->TimerItems[1]->click();
+        windows().OptionsForm->BitBtn1->click();
     });
-    QVERIFY(!shown(TestForm->TimeLabel));
-    QVERIFY(!TestForm->Timer1->isActive());
+    QVERIFY(!shown(windows().TestForm->TimeLabel));
+    QVERIFY(!windows().TestForm->Timer1->isActive());
     openOptions(program, [&] {
-        OptionsForm->TimerItems[0]->click();
-        OptionsForm->BitBtn1->click();
+        windows().OptionsForm->TimerItems[0]->click();
+        windows().OptionsForm->BitBtn1->click();
     });
-    QVERIFY(shown(TestForm->TimeLabel));
-    QVERIFY(TestForm->Timer1->isActive());
+    QVERIFY(shown(windows().TestForm->TimeLabel));
+    QVERIFY(windows().TestForm->Timer1->isActive());
 }
 
 void TestOptionsDialog::unwritableSettingsLoseNothing()
@@ -351,20 +353,20 @@ void TestOptionsDialog::unwritableSettingsLoseNothing()
     const QByteArray before = "[Options]\nDefaultTime=45\nShowLearnBtn=0\nCalcPath=" + QByteArray(200, 'x') + "\n";
     settings.writeFile(before);
     ProgramUnderTest program;
-    QCOMPARE(TestForm->DefaultTime, 45);
+    QCOMPARE(windows().TestForm->DefaultTime, 45);
     const ModalResult result = [&] {
         // A file no larger than the old one can be written: the disk is as good as full.
         const FileSizeLimit full(before.size());
         return openOptions(program, [&] {
-            OptionsForm->LearnBtnItems[0]->click();
-            OptionsForm->BitBtn1->click();
+            windows().OptionsForm->LearnBtnItems[0]->click();
+            windows().OptionsForm->BitBtn1->click();
         });
     }();
     QCOMPARE(result, ModalResult::OK);
     QCOMPARE(program.messages, QStringList{"Failed to set data for 'QFontName'"});
     QCOMPARE(settings.contents(), before);
     // What OK applied to the window stays applied.
-    QVERIFY(shown(TestForm->LearnButton));
+    QVERIFY(shown(windows().TestForm->LearnButton));
 #else
     QSKIP("needs a file size limit");
 #endif
@@ -382,8 +384,8 @@ void TestOptionsDialog::okWritesEveryValueAtOnce()
         // would be in the file and the rest not.
         const FileSizeLimit roomForAFew(before.size() + 80);
         openOptions(program, [&] {
-            OptionsForm->LearnBtnItems[0]->click();
-            OptionsForm->BitBtn1->click();
+            windows().OptionsForm->LearnBtnItems[0]->click();
+            windows().OptionsForm->BitBtn1->click();
         });
     }
     QCOMPARE(program.messages, QStringList{"Failed to set data for 'QFontName'"});
@@ -437,21 +439,21 @@ void TestOptionsDialog::refusedCalculatorPathStillClosesWithOk()
     TemporarySettings settings;
     settings.setOption("CalcPath", calc);
     ProgramUnderTest program;
-    QCOMPARE(TestForm->CalcButton->CommandLine(), calc);
+    QCOMPARE(windows().TestForm->CalcButton->CommandLine(), calc);
     // One press of OK: the message, then the dialog closes and the refused path is written.
     const ModalResult result = openOptions(program, [&] {
-        OptionsForm->LearnBtnItems[0]->click();
-        OptionsForm->Edit1->setText(refused);
+        windows().OptionsForm->LearnBtnItems[0]->click();
+        windows().OptionsForm->Edit1->setText(refused);
         if (byEnter)
-            QTest::keyClick(OptionsForm, Qt::Key_Return);
+            QTest::keyClick(windows().OptionsForm, Qt::Key_Return);
         else
-            QTest::mouseClick(OptionsForm->BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(windows().OptionsForm->BitBtn1, Qt::LeftButton);
     });
     QCOMPARE(result, ModalResult::OK);
     QCOMPARE(program.messages, QStringList{message.arg(refused)});
-    QCOMPARE(TestForm->CalcPath, refused);
-    QCOMPARE(TestForm->CalcButton->CommandLine(), calc);
-    QVERIFY(TestForm->ShowLearnBtn);
+    QCOMPARE(windows().TestForm->CalcPath, refused);
+    QCOMPARE(windows().TestForm->CalcButton->CommandLine(), calc);
+    QVERIFY(windows().TestForm->ShowLearnBtn);
     QCOMPARE(settings.option("CalcPath"), refused);
     QCOMPARE(settings.option("ShowLearnBtn"), QString("1"));
 }
@@ -463,13 +465,13 @@ void TestOptionsDialog::calculatorMissingAtStartSwitchedOn()
     TemporarySettings settings;
     settings.setOption("CalcPath", missing);
     ProgramUnderTest program;
-    QVERIFY(!TestForm->ShowCalcBtn);
+    QVERIFY(!windows().TestForm->ShowCalcBtn);
     openOptions(program, [&] {
-        OptionsForm->CalcBtnItems[0]->click();
-        OptionsForm->BitBtn1->click();
+        windows().OptionsForm->CalcBtnItems[0]->click();
+        windows().OptionsForm->BitBtn1->click();
     });
-    QVERIFY(shown(TestForm->CalcButton));
-    TestForm->CalcButton->click();
+    QVERIFY(shown(windows().TestForm->CalcButton));
+    windows().TestForm->CalcButton->click();
     // Nothing was refused: the file was not there when the program started.
     QCOMPARE(program.messages, QStringList{"This button has no program to run: its file " + missing +
                                            " was missing when the program started."});
@@ -509,14 +511,14 @@ void TestOptionsDialog::defaultTimeAsTyped()
     TemporarySettings settings;
     ProgramUnderTest program;
     const ModalResult result = openOptions(program, [&] {
-        OptionsForm->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(OptionsForm));
-        OptionsForm->PageControl1->setCurrentIndex(2);
-        typeNumberAndConfirm(OptionsForm->SpinEdit1, typed, confirm, OptionsForm->BitBtn1);
+        windows().OptionsForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(windows().OptionsForm));
+        windows().OptionsForm->PageControl1->setCurrentIndex(2);
+        typeNumberAndConfirm(windows().OptionsForm->SpinEdit1, typed, confirm, windows().OptionsForm->BitBtn1);
     });
     QCOMPARE(result, ModalResult::OK);
-    QTEST(TestForm->DefaultTime, "expected");
-    QCOMPARE(settings.option("DefaultTime"), QString::number(TestForm->DefaultTime));
+    QTEST(windows().TestForm->DefaultTime, "expected");
+    QCOMPARE(settings.option("DefaultTime"), QString::number(windows().TestForm->DefaultTime));
 }
 
 void TestOptionsDialog::studySettings()
@@ -525,36 +527,36 @@ void TestOptionsDialog::studySettings()
     const QDate day(2027, 3, 15);
     {
         ProgramUnderTest program;
-        QVERIFY(!TestForm->examDate().isValid());
-        QCOMPARE(TestForm->extraTime(), 0);
+        QVERIFY(!windows().TestForm->examDate().isValid());
+        QCOMPARE(windows().TestForm->extraTime(), 0);
         const ModalResult result = openOptions(program, [&] {
-            OptionsForm->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(OptionsForm));
-            QVERIFY(!OptionsForm->examDateBox->isChecked());
-            QVERIFY(!OptionsForm->examDateEdit->isEnabled());
-            QCOMPARE(OptionsForm->examDateEdit->accessibleName(), QString("Exam date"));
+            windows().OptionsForm->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(windows().OptionsForm));
+            QVERIFY(!windows().OptionsForm->examDateBox->isChecked());
+            QVERIFY(!windows().OptionsForm->examDateEdit->isEnabled());
+            QCOMPARE(windows().OptionsForm->examDateEdit->accessibleName(), QString("Exam date"));
             QStringList extras;
-            for (int i = 0; i < OptionsForm->extraTimeBox->count(); ++i)
-                extras << OptionsForm->extraTimeBox->itemText(i);
+            for (int i = 0; i < windows().OptionsForm->extraTimeBox->count(); ++i)
+                extras << windows().OptionsForm->extraTimeBox->itemText(i);
             QCOMPARE(extras, QStringList({"None", "+25 %", "+50 %", "+100 %"}));
-            QCOMPARE(OptionsForm->extraTimeBox->currentText(), QString("None"));
-            QCOMPARE(OptionsForm->extraTimeBox->accessibleName(), QString("Extra time"));
+            QCOMPARE(windows().OptionsForm->extraTimeBox->currentText(), QString("None"));
+            QCOMPARE(windows().OptionsForm->extraTimeBox->accessibleName(), QString("Extra time"));
             // By keyboard: Alt+E ticks the exam date and lets it be set; Alt+X goes to the extra time.
-            QTest::keyClick(OptionsForm, Qt::Key_E, Qt::AltModifier);
-            QTRY_VERIFY(OptionsForm->examDateBox->isChecked());
-            QVERIFY(OptionsForm->examDateEdit->isEnabled());
-            OptionsForm->examDateEdit->setDate(day);
-            OptionsForm->PageControl1->setCurrentIndex(2);
-            QTest::keyClick(OptionsForm, Qt::Key_X, Qt::AltModifier);
-            QTRY_COMPARE(QApplication::focusWidget(), OptionsForm->extraTimeBox);
-            QTest::keyClick(OptionsForm->extraTimeBox, Qt::Key_Down);
-            QTest::keyClick(OptionsForm->extraTimeBox, Qt::Key_Down);
-            QCOMPARE(OptionsForm->extraTimeBox->currentText(), QString("+50 %"));
-            QTest::mouseClick(OptionsForm->BitBtn1, Qt::LeftButton);
+            QTest::keyClick(windows().OptionsForm, Qt::Key_E, Qt::AltModifier);
+            QTRY_VERIFY(windows().OptionsForm->examDateBox->isChecked());
+            QVERIFY(windows().OptionsForm->examDateEdit->isEnabled());
+            windows().OptionsForm->examDateEdit->setDate(day);
+            windows().OptionsForm->PageControl1->setCurrentIndex(2);
+            QTest::keyClick(windows().OptionsForm, Qt::Key_X, Qt::AltModifier);
+            QTRY_COMPARE(QApplication::focusWidget(), windows().OptionsForm->extraTimeBox);
+            QTest::keyClick(windows().OptionsForm->extraTimeBox, Qt::Key_Down);
+            QTest::keyClick(windows().OptionsForm->extraTimeBox, Qt::Key_Down);
+            QCOMPARE(windows().OptionsForm->extraTimeBox->currentText(), QString("+50 %"));
+            QTest::mouseClick(windows().OptionsForm->BitBtn1, Qt::LeftButton);
         });
         QCOMPARE(result, ModalResult::OK);
-        QCOMPARE(TestForm->examDate(), day);
-        QCOMPARE(TestForm->extraTime(), 50);
+        QCOMPARE(windows().TestForm->examDate(), day);
+        QCOMPARE(windows().TestForm->extraTime(), 50);
     }
     QCOMPARE(settings.option("ExamDate", "Study"), QString("2027-03-15"));
     QCOMPARE(settings.option("ExtraTime", "Study"), QString("50"));
@@ -564,27 +566,27 @@ void TestOptionsDialog::studySettings()
 
     // Read at the next start and shown when the dialog opens; unticked, the date is none again.
     ProgramUnderTest program;
-    QCOMPARE(TestForm->examDate(), day);
-    QCOMPARE(TestForm->extraTime(), 50);
+    QCOMPARE(windows().TestForm->examDate(), day);
+    QCOMPARE(windows().TestForm->extraTime(), 50);
     openOptions(program, [&] {
-        QVERIFY(OptionsForm->examDateBox->isChecked());
-        QCOMPARE(OptionsForm->examDateEdit->date(), day);
-        QCOMPARE(OptionsForm->extraTimeBox->currentText(), QString("+50 %"));
-        OptionsForm->examDateBox->click();
-        QVERIFY(!OptionsForm->examDateEdit->isEnabled());
-        OptionsForm->BitBtn1->click();
+        QVERIFY(windows().OptionsForm->examDateBox->isChecked());
+        QCOMPARE(windows().OptionsForm->examDateEdit->date(), day);
+        QCOMPARE(windows().OptionsForm->extraTimeBox->currentText(), QString("+50 %"));
+        windows().OptionsForm->examDateBox->click();
+        QVERIFY(!windows().OptionsForm->examDateEdit->isEnabled());
+        windows().OptionsForm->BitBtn1->click();
     });
-    QVERIFY(!TestForm->examDate().isValid());
+    QVERIFY(!windows().TestForm->examDate().isValid());
     QCOMPARE(settings.option("ExamDate", "Study"), QString(""));
     // The close box changes nothing here either.
     const ModalResult closed = openOptions(program, [&] {
-        OptionsForm->examDateBox->click();
-        OptionsForm->extraTimeBox->setCurrentIndex(3);
-        OptionsForm->close();
+        windows().OptionsForm->examDateBox->click();
+        windows().OptionsForm->extraTimeBox->setCurrentIndex(3);
+        windows().OptionsForm->close();
     });
     QVERIFY(closed != ModalResult::OK);
-    QVERIFY(!TestForm->examDate().isValid());
-    QCOMPARE(TestForm->extraTime(), 50);
+    QVERIFY(!windows().TestForm->examDate().isValid());
+    QCOMPARE(windows().TestForm->extraTime(), 50);
 }
 
 QTEST_MAIN(TestOptionsDialog)

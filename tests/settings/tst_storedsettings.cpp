@@ -29,7 +29,7 @@ namespace {
 // The text the window would write for this value now.
 QString currentText(const QString& name)
 {
-    for (const auto& [valueName, text] : storedValues(TestForm->currentOptions()))
+    for (const auto& [valueName, text] : storedValues(windows().TestForm->currentOptions()))
         if (valueName == name)
             return text;
     return QString();
@@ -38,7 +38,7 @@ QString currentText(const QString& name)
 void saveOptions()
 {
     SettingsStore store(ProductName);
-    TestForm->saveOptions(store);
+    windows().TestForm->saveOptions(store);
 }
 
 bool shown(QWidget* w)
@@ -108,27 +108,28 @@ void TestStoredSettings::firstRunDefaults()
 {
     TemporarySettings settings;
     ProgramUnderTest program;
-    for (QWidget* owner : {static_cast<QWidget*>(TestForm->QText), static_cast<QWidget*>(TestForm->ScrollBox1),
-                           static_cast<QWidget*>(TestForm->ExpText)}) {
+    for (QWidget* owner :
+         {static_cast<QWidget*>(windows().TestForm->QText), static_cast<QWidget*>(windows().TestForm->ScrollBox1),
+          static_cast<QWidget*>(windows().TestForm->ExpText)}) {
         QCOMPARE(owner->font().family(), QString("MS Sans Serif"));
         QCOMPARE(owner->font().pointSize(), 10);
         QVERIFY(!owner->font().bold());
         QVERIFY(!owner->font().italic());
     }
-    QCOMPARE(fontColor(TestForm->QText), clBlack);
-    QCOMPARE(fontColor(TestForm->ScrollBox1), clBlack);
-    QCOMPARE(fontColor(TestForm->ExpText), clNavy);
-    QCOMPARE(TestForm->ExpText->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-    QVERIFY(!TestForm->ShowLearnBtn);
-    QVERIFY(!shown(TestForm->LearnButton));
-    QVERIFY(TestForm->TimerOn);
-    QCOMPARE(TestForm->DefaultTime, 90);
+    QCOMPARE(fontColor(windows().TestForm->QText), clBlack);
+    QCOMPARE(fontColor(windows().TestForm->ScrollBox1), clBlack);
+    QCOMPARE(fontColor(windows().TestForm->ExpText), clNavy);
+    QCOMPARE(windows().TestForm->ExpText->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    QVERIFY(!windows().TestForm->ShowLearnBtn);
+    QVERIFY(!shown(windows().TestForm->LearnButton));
+    QVERIFY(windows().TestForm->TimerOn);
+    QCOMPARE(windows().TestForm->DefaultTime, 90);
     // Without a Windows folder the program's own folder stands in, and the calculator is looked for there.
-    QCOMPARE(TestForm->WinDir, QCoreApplication::applicationDirPath());
-    QCOMPARE(TestForm->CalcPath, QCoreApplication::applicationDirPath() + "/Calc.exe");
-    const bool calculator = QFileInfo(TestForm->CalcPath).isFile();
-    QCOMPARE(TestForm->ShowCalcBtn, calculator);
-    QCOMPARE(shown(TestForm->CalcButton), calculator);
+    QCOMPARE(windows().TestForm->WinDir, QCoreApplication::applicationDirPath());
+    QCOMPARE(windows().TestForm->CalcPath, QCoreApplication::applicationDirPath() + "/Calc.exe");
+    const bool calculator = QFileInfo(windows().TestForm->CalcPath).isFile();
+    QCOMPARE(windows().TestForm->ShowCalcBtn, calculator);
+    QCOMPARE(shown(windows().TestForm->CalcButton), calculator);
     // Reading writes nothing.
     QVERIFY(!QFile::exists(settings.path()));
 }
@@ -141,20 +142,20 @@ void TestStoredSettings::answerControlsTakeTheAnswerFont()
     settings.setOption("AFontItalic", "1");
     settings.setOption("AFontColor", "255");
     ProgramUnderTest program;
-    const QFont answer = TestForm->ScrollBox1->font();
+    const QFont answer = windows().TestForm->ScrollBox1->font();
     QCOMPARE(answer.family(), QString("Courier New"));
     for (int n = 0; n < 6; ++n) {
-        QCOMPARE(TestForm->ALabel[n]->font(), answer);
-        QCOMPARE(TestForm->RadioButton[n]->font(), answer);
-        QCOMPARE(TestForm->CheckBox[n]->font(), answer);
-        QCOMPARE(TestForm->ALabel[n]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(windows().TestForm->ALabel[n]->font(), answer);
+        QCOMPARE(windows().TestForm->RadioButton[n]->font(), answer);
+        QCOMPARE(windows().TestForm->CheckBox[n]->font(), answer);
+        QCOMPARE(windows().TestForm->ALabel[n]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     }
-    QCOMPARE(TestForm->ExhBtnA->font(), answer);
-    QCOMPARE(TestForm->ExhBtnB->font(), answer);
+    QCOMPARE(windows().TestForm->ExhBtnA->font(), answer);
+    QCOMPARE(windows().TestForm->ExhBtnB->font(), answer);
     // The question and the explanation have fonts of their own once loaded.
-    QCOMPARE(TestForm->QText->font().family(), QString("MS Sans Serif"));
-    QVERIFY(!TestForm->QText->font().italic());
-    QCOMPARE(TestForm->ExpText->font().pointSize(), 10);
+    QCOMPARE(windows().TestForm->QText->font().family(), QString("MS Sans Serif"));
+    QVERIFY(!windows().TestForm->QText->font().italic());
+    QCOMPARE(windows().TestForm->ExpText->font().pointSize(), 10);
 }
 
 void TestStoredSettings::allTwentyValuesSurviveARestart()
@@ -165,24 +166,24 @@ void TestStoredSettings::allTwentyValuesSurviveARestart()
         ProgramUnderTest program;
         QFont question("Verdana", 12);
         question.setBold(true);
-        TestForm->QText->setFont(question);
-        setFontColor(TestForm->QText, 0x0000FF);
+        windows().TestForm->QText->setFont(question);
+        setFontColor(windows().TestForm->QText, 0x0000FF);
         QFont answer("Courier New", 9);
         answer.setItalic(true);
-        TestForm->ScrollBox1->setFont(answer);
-        setFontColor(TestForm->ScrollBox1, 0x008000);
+        windows().TestForm->ScrollBox1->setFont(answer);
+        setFontColor(windows().TestForm->ScrollBox1, 0x008000);
         QFont explanation("Times New Roman", 14);
         explanation.setBold(true);
         explanation.setItalic(true);
-        TestForm->ExpText->setFont(explanation);
-        setFontColor(TestForm->ExpText, clWindowText);
-        TestForm->ShowLearnBtn = true;
-        TestForm->TimerOn = false;
-        TestForm->ShowCalcBtn = false;
-        TestForm->DefaultTime = 45;
-        TestForm->CalcPath = "/opt/calc/Calc.exe";
+        windows().TestForm->ExpText->setFont(explanation);
+        setFontColor(windows().TestForm->ExpText, clWindowText);
+        windows().TestForm->ShowLearnBtn = true;
+        windows().TestForm->TimerOn = false;
+        windows().TestForm->ShowCalcBtn = false;
+        windows().TestForm->DefaultTime = 45;
+        windows().TestForm->CalcPath = "/opt/calc/Calc.exe";
         saveOptions();
-        written = TestForm->currentOptions();
+        written = windows().TestForm->currentOptions();
     }
     QCOMPARE(settings.option("DefaultTime"), QString("45"));
     QCOMPARE(settings.option("TimerOn"), QString("0"));
@@ -192,12 +193,13 @@ void TestStoredSettings::allTwentyValuesSurviveARestart()
     ProgramUnderTest program;
     // The calculator file is missing, so the run hides its button; everything else is as written.
     written.showCalcBtn = false;
-    QCOMPARE(storedValues(TestForm->currentOptions()), storedValues(written));
-    QVERIFY(TestForm->QText->font().bold());
-    QVERIFY(TestForm->ScrollBox1->font().italic());
-    QCOMPARE(TestForm->ExpText->palette().color(QPalette::WindowText), TestForm->palette().color(QPalette::WindowText));
-    QVERIFY(shown(TestForm->LearnButton));
-    QVERIFY(!TestForm->TimerOn);
+    QCOMPARE(storedValues(windows().TestForm->currentOptions()), storedValues(written));
+    QVERIFY(windows().TestForm->QText->font().bold());
+    QVERIFY(windows().TestForm->ScrollBox1->font().italic());
+    QCOMPARE(windows().TestForm->ExpText->palette().color(QPalette::WindowText),
+             windows().TestForm->palette().color(QPalette::WindowText));
+    QVERIFY(shown(windows().TestForm->LearnButton));
+    QVERIFY(!windows().TestForm->TimerOn);
 }
 
 void TestStoredSettings::garbageGivesTheDefault_data()
@@ -293,10 +295,10 @@ void TestStoredSettings::damagedFileGivesTheDefaults()
     settings.writeFile(contents);
     ProgramUnderTest program;
     QCOMPARE(program.messages, QStringList());
-    QTEST(TestForm->DefaultTime, "defaultTime");
-    QVERIFY(TestForm->TimerOn);
-    QVERIFY(!TestForm->ShowLearnBtn);
-    QCOMPARE(TestForm->QText->font().pointSize(), 10);
+    QTEST(windows().TestForm->DefaultTime, "defaultTime");
+    QVERIFY(windows().TestForm->TimerOn);
+    QVERIFY(!windows().TestForm->ShowLearnBtn);
+    QCOMPARE(windows().TestForm->QText->font().pointSize(), 10);
     // Reading leaves the file as it was.
     QCOMPARE(settings.contents(), contents);
 }
@@ -309,12 +311,12 @@ void TestStoredSettings::valueOfAnotherTypeStopsReading()
     ProgramUnderTest program;
     QCOMPARE(program.messages, QStringList{"Invalid data type for 'ShowCalcBtn'"});
     // What was read before stays; what was not keeps its default, and the buttons follow.
-    QCOMPARE(TestForm->QText->font().family(), QString("Verdana"));
-    QVERIFY(TestForm->ShowLearnBtn);
-    QVERIFY(shown(TestForm->LearnButton));
-    QVERIFY(TestForm->TimerOn);
-    QCOMPARE(TestForm->DefaultTime, 90);
-    QVERIFY(!shown(TestForm->CalcButton));
+    QCOMPARE(windows().TestForm->QText->font().family(), QString("Verdana"));
+    QVERIFY(windows().TestForm->ShowLearnBtn);
+    QVERIFY(shown(windows().TestForm->LearnButton));
+    QVERIFY(windows().TestForm->TimerOn);
+    QCOMPARE(windows().TestForm->DefaultTime, 90);
+    QVERIFY(!shown(windows().TestForm->CalcButton));
 }
 
 void TestStoredSettings::longDefaultTimeIsKeptAndOfferedAs600()
@@ -322,17 +324,17 @@ void TestStoredSettings::longDefaultTimeIsKeptAndOfferedAs600()
     TemporarySettings settings;
     settings.setOption("DefaultTime", "9000");
     ProgramUnderTest program;
-    QCOMPARE(TestForm->DefaultTime, 9000);
+    QCOMPARE(windows().TestForm->DefaultTime, 9000);
     program.showExamWindow();
     int offered = 0;
     program.modal = [&](QDialog* window) {
-        if (window == NameForm)
-            offered = NameForm->SpinEdit1->value();
+        if (window == windows().NameForm)
+            offered = windows().NameForm->SpinEdit1->value();
         return ModalResult::Cancel;
     };
-    program.start(TestForm->Action[0]);
+    program.start(windows().TestForm->Action[0]);
     QCOMPARE(offered, 600);
-    QCOMPARE(TestForm->DefaultTime, 9000);
+    QCOMPARE(windows().TestForm->DefaultTime, 9000);
     saveOptions();
     QCOMPARE(settings.option("DefaultTime"), QString("9000"));
 }
@@ -353,8 +355,8 @@ void TestStoredSettings::calculatorButton()
     QFETCH(QString, stored);
     QFETCH(bool, visible);
     TemporarySettings settings;
-    QTemporaryDir windows;
-    const QString calc = windows.filePath("Calc.exe");
+    QTemporaryDir windowsFolder;
+    const QString calc = windowsFolder.filePath("Calc.exe");
     if (fileThere) {
         QFile file(calc);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -362,10 +364,10 @@ void TestStoredSettings::calculatorButton()
     settings.setOption("CalcPath", calc);
     settings.setOption("ShowCalcBtn", stored);
     ProgramUnderTest program;
-    QCOMPARE(shown(TestForm->CalcButton), visible);
-    QCOMPARE(TestForm->ShowCalcBtn, visible);
+    QCOMPARE(shown(windows().TestForm->CalcButton), visible);
+    QCOMPARE(windows().TestForm->ShowCalcBtn, visible);
     if (fileThere)
-        QCOMPARE(TestForm->CalcButton->CommandLine(), calc);
+        QCOMPARE(windows().TestForm->CalcButton->CommandLine(), calc);
     // A missing calculator hides the button for this run only; the stored setting stays.
     QCOMPARE(settings.option("ShowCalcBtn"), stored);
 }
@@ -431,8 +433,8 @@ void TestStoredSettings::settingsFileThatIsNoFile()
     QVERIFY2(program.messages[0].startsWith("The settings file " + path + ' '), qPrintable(program.messages[0]));
     QVERIFY2(program.messages[0].contains(why), qPrintable(program.messages[0]));
     QVERIFY(program.messages[0].endsWith("\nThe default settings are used."));
-    QCOMPARE(TestForm->DefaultTime, 90);
-    QCOMPARE(TestForm->CalcPath, QCoreApplication::applicationDirPath() + "/Calc.exe");
+    QCOMPARE(windows().TestForm->DefaultTime, 90);
+    QCOMPARE(windows().TestForm->CalcPath, QCoreApplication::applicationDirPath() + "/Calc.exe");
 
     // Saving replaces nothing and says why.
     const QString message = saveMessage();
@@ -468,9 +470,9 @@ void TestStoredSettings::linkedSettingsFile()
     QVERIFY(QFile::link(target, settings.path()));
     ProgramUnderTest program;
     QCOMPARE(program.messages, QStringList());
-    QCOMPARE(TestForm->DefaultTime, 45);
+    QCOMPARE(windows().TestForm->DefaultTime, 45);
     // The file the link leads to is replaced; the link stays.
-    TestForm->ShowLearnBtn = true;
+    windows().TestForm->ShowLearnBtn = true;
     saveOptions();
     QCOMPARE(QFileInfo(settings.path()).symLinkTarget(), target);
     QFile written(target);
@@ -523,7 +525,7 @@ void TestStoredSettings::rewrittenInTheStoredOrder()
     // And what it owns is read as written.
     ProgramUnderTest program;
     if (before.contains("DefaultTime=45"))
-        QCOMPARE(TestForm->DefaultTime, 45);
+        QCOMPARE(windows().TestForm->DefaultTime, 45);
 }
 
 void TestStoredSettings::duplicateValueSavedOnce()
@@ -533,15 +535,15 @@ void TestStoredSettings::duplicateValueSavedOnce()
     {
         ProgramUnderTest program;
         // The last one counts, as QSettings reads it.
-        QCOMPARE(TestForm->DefaultTime, 50);
-        TestForm->DefaultTime = 60;
+        QCOMPARE(windows().TestForm->DefaultTime, 50);
+        windows().TestForm->DefaultTime = 60;
         saveOptions();
     }
     QCOMPARE(settings.names().count("DefaultTime"), 1);
     QCOMPARE(settings.option("DefaultTime"), QString("60"));
     ProgramUnderTest program;
-    QCOMPARE(TestForm->DefaultTime, 60);
-    QVERIFY(!TestForm->TimerOn);
+    QCOMPARE(windows().TestForm->DefaultTime, 60);
+    QVERIFY(!windows().TestForm->TimerOn);
 }
 
 void TestStoredSettings::studySectionReadOnItsOwn_data()
@@ -570,9 +572,9 @@ void TestStoredSettings::studySectionReadOnItsOwn()
     settings.writeFile(contents);
     ProgramUnderTest program;
     QTEST(program.messages, "messages");
-    QTEST(TestForm->DefaultTime, "defaultTime");
-    QTEST(TestForm->examDate(), "examDate");
-    QTEST(TestForm->extraTime(), "extraTime");
+    QTEST(windows().TestForm->DefaultTime, "defaultTime");
+    QTEST(windows().TestForm->examDate(), "examDate");
+    QTEST(windows().TestForm->extraTime(), "extraTime");
 }
 
 QTEST_MAIN(TestStoredSettings)

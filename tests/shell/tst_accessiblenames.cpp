@@ -90,20 +90,20 @@ void TestAccessibleNames::noNameKeepsALetterMark()
     QStringList bad = withAmpersand(names);
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
     const auto allQuestions = std::find_if(names.begin(), names.end(),
-                                           [](const Named& n) { return n.object == TestForm->AllQAct; });
+                                           [](const Named& n) { return n.object == windows().TestForm->AllQAct; });
     QVERIFY(allQuestions != names.end());
     QCOMPARE(allQuestions->name, QStringLiteral("Take All Questions"));
 
     // During an exam and in review other controls show; their names are clean as well.
-    program.start(TestForm->AllQAct);
+    program.start(windows().TestForm->AllQAct);
     bad = withAmpersand(everyName());
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
     program.modal = [](QDialog* window) {
-        if (window == ScoreForm)
-            ScoreForm->BitBtn1->click();
+        if (window == windows().ScoreForm)
+            windows().ScoreForm->BitBtn1->click();
         return ModalResult::OK;
     };
-    TestForm->GradeButton->click();
+    windows().TestForm->GradeButton->click();
     bad = withAmpersand(everyName());
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
 }

@@ -6,7 +6,6 @@
 #include "sampler/SamplerUnit.h"
 #include "shell/AboutUnit.h"
 #include "shell/MainUnit.h"
-#include "shell/Startup.h"
 #include "store/Error.h"
 #include "store/Fields.h"
 
@@ -46,29 +45,29 @@ void TestStartup::startsInItsOwnFolderFromAnyOther()
 void TestStartup::examWindowSessionServesTheDataModule()
 {
     ProgramUnderTest program;
-    QVERIFY(TestForm && DM && MainForm && AboutForm && SamplerForm);
+    QVERIFY(windows().TestForm && windows().DM && windows().MainForm && windows().AboutForm && windows().SamplerForm);
     // The data module's table opens through the exam window's session, password and all.
-    DM->dtUserSet.open();
-    QVERIFY(DM->dtUserSet.active());
-    QVERIFY(DM->dtUserSet.isEmpty());
-    DM->dtUserSet.close();
-    QCOMPARE(TestForm->windowTitle(), QString("Veldra 4"));
-    QVERIFY(TestForm->windowState() & Qt::WindowMaximized);
-    QCOMPARE(TestForm->minimumSize(), QSize(732, 502));
+    windows().DM->dtUserSet.open();
+    QVERIFY(windows().DM->dtUserSet.active());
+    QVERIFY(windows().DM->dtUserSet.isEmpty());
+    windows().DM->dtUserSet.close();
+    QCOMPARE(windows().TestForm->windowTitle(), QString("Veldra 4"));
+    QVERIFY(windows().TestForm->windowState() & Qt::WindowMaximized);
+    QCOMPARE(windows().TestForm->minimumSize(), QSize(732, 502));
 }
 
 void TestStartup::startWindowLayout()
 {
     ProgramUnderTest program;
-    QCOMPARE(MainForm->windowTitle(), QString("Veldra 4"));
+    QCOMPARE(windows().MainForm->windowTitle(), QString("Veldra 4"));
     const struct {
         ShapeButton* button;
         QString caption;
         QColor color;
         int top;
-    } rows[] = {{MainForm->StartTestBtn, "Start &Testing", QColor(0, 0, 128), 14},
-                {MainForm->SamplerBtn, "Test &Sampler", QColor(128, 0, 128), 50},
-                {MainForm->fcShapeBtn3, "E&xit", QColor(0, 128, 128), 102}};
+    } rows[] = {{windows().MainForm->StartTestBtn, "Start &Testing", QColor(0, 0, 128), 14},
+                {windows().MainForm->SamplerBtn, "Test &Sampler", QColor(128, 0, 128), 50},
+                {windows().MainForm->fcShapeBtn3, "E&xit", QColor(0, 128, 128), 102}};
     for (const auto& r : rows) {
         QCOMPARE(r.button->text(), r.caption);
         QCOMPARE(r.button->color(), r.color);
@@ -91,7 +90,8 @@ void TestStartup::buttonsHaveAccelerators()
     QFETCH(int, key);
     ProgramUnderTest program;
     ShapeButton* button = nullptr;
-    for (ShapeButton* b : {MainForm->StartTestBtn, MainForm->SamplerBtn, MainForm->fcShapeBtn3})
+    for (ShapeButton* b :
+         {windows().MainForm->StartTestBtn, windows().MainForm->SamplerBtn, windows().MainForm->fcShapeBtn3})
         if (b->text() == caption)
             button = b;
     QVERIFY(button);
@@ -102,13 +102,13 @@ void TestStartup::buttonsHaveAccelerators()
 void TestStartup::startTestingHidesStartWindowWhileExamWindowIsUp()
 {
     ProgramUnderTest program;
-    MainForm->show();
+    windows().MainForm->show();
     bool startWindowHidden = false;
     program.modal = [&](QDialog* window) {
-        startWindowHidden = window == TestForm && !MainForm->isVisible();
+        startWindowHidden = window == windows().TestForm && !windows().MainForm->isVisible();
         return ModalResult::Cancel;
     };
-    MainForm->StartTestBtn->click();
+    windows().MainForm->StartTestBtn->click();
     QVERIFY(startWindowHidden);
 }
 
@@ -117,47 +117,47 @@ void TestStartup::samplerListsTheSixSectionsOnce()
     ProgramUnderTest program;
     bool startWindowHidden = false;
     program.modal = [&](QDialog* window) {
-        startWindowHidden = window == SamplerForm && !MainForm->isVisible();
-        SamplerForm->reject(); // closed at once, its exit question answered OK
+        startWindowHidden = window == windows().SamplerForm && !windows().MainForm->isVisible();
+        windows().SamplerForm->reject(); // closed at once, its exit question answered OK
         return ModalResult::Cancel;
     };
-    MainForm->show();
+    windows().MainForm->show();
     for (int i = 0; i < 3; ++i) {
-        MainForm->SamplerBtn->click();
+        windows().MainForm->SamplerBtn->click();
         QVERIFY(startWindowHidden);
-        QVERIFY(MainForm->isVisible());
-        QVERIFY(!DM->dtUserSet.active());
+        QVERIFY(windows().MainForm->isVisible());
+        QVERIFY(!windows().DM->dtUserSet.active());
     }
     QStringList items;
-    for (int i = 0; i < SamplerForm->ListBox1->count(); ++i)
-        items << SamplerForm->ListBox1->item(i)->text();
+    for (int i = 0; i < windows().SamplerForm->ListBox1->count(); ++i)
+        items << windows().SamplerForm->ListBox1->item(i)->text();
     QCOMPARE(items, SectionNames());
 }
 
 void TestStartup::exitEndsWithoutAQuestion()
 {
     ProgramUnderTest program;
-    MainForm->show();
-    QSignalSpy finished(MainForm, &QDialog::finished);
-    MainForm->fcShapeBtn3->click();
+    windows().MainForm->show();
+    QSignalSpy finished(windows().MainForm, &QDialog::finished);
+    windows().MainForm->fcShapeBtn3->click();
     QCOMPARE(finished.size(), 1);
-    QVERIFY(!MainForm->isVisible());
+    QVERIFY(!windows().MainForm->isVisible());
     QVERIFY(program.messages.isEmpty());
 }
 
 void TestStartup::aboutBox()
 {
     ProgramUnderTest program;
-    QCOMPARE(AboutForm->windowTitle(), QString("About Tessarin"));
-    QCOMPARE(AboutForm->size(), QSize(310, 233));
-    QVERIFY(AboutForm->URLLabel1->openExternalLinks());
-    QVERIFY(AboutForm->URLLabel1->text().contains(MakerAddress));
+    QCOMPARE(windows().AboutForm->windowTitle(), QString("About Tessarin"));
+    QCOMPARE(windows().AboutForm->size(), QSize(310, 233));
+    QVERIFY(windows().AboutForm->URLLabel1->openExternalLinks());
+    QVERIFY(windows().AboutForm->URLLabel1->text().contains(MakerAddress));
     bool shown = false;
     program.modal = [&](QDialog* window) {
-        shown = window == AboutForm;
+        shown = window == windows().AboutForm;
         return ModalResult::OK;
     };
-    TestForm->About1->trigger();
+    windows().TestForm->About1->trigger();
     QVERIFY(shown);
 }
 

@@ -1,9 +1,9 @@
 #include "fixtures/BankNotes.h"
+#include "fixtures/ProgramUnderTest.h"
 #include "fixtures/TemporarySettings.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "shell/MainUnit.h"
-#include "shell/Startup.h"
 #include "shell/UserTables.h"
 #include "store/Table.h"
 
@@ -320,7 +320,7 @@ void TestUserTables::startUpShowsWhatFailedAndGoesOn()
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages[0].contains(program.file("veldra.DAT")), qPrintable(messages[0]));
     QCOMPARE(tableFolder(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    QVERIFY(MainForm);
+    QVERIFY(windows().MainForm);
     destroyWindows();
     DialogSeam::reset();
     setProgramFolder(QString());

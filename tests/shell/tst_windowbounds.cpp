@@ -75,24 +75,25 @@ void TestWindowBounds::startDialog()
     program.modal = [&](QDialog* window) {
         window->show();
         found = outOfPlace(window);
-        nameBox = QRect(NameForm->NameEdit->mapTo(NameForm, QPoint(0, 0)), NameForm->NameEdit->size());
+        nameBox = QRect(windows().NameForm->NameEdit->mapTo(windows().NameForm, QPoint(0, 0)),
+                        windows().NameForm->NameEdit->size());
         window->hide();
         return ModalResult::Cancel;
     };
-    program.start(random ? TestForm->RandAct : TestForm->Action[0]);
-    QCOMPARE(NameForm->size(), QSize(305, 204));
+    program.start(random ? windows().TestForm->RandAct : windows().TestForm->Action[0]);
+    QCOMPARE(windows().NameForm->size(), QSize(305, 204));
     QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
     QCOMPARE(nameBox.width(), 193);
-    QVERIFY(NameForm->rect().contains(nameBox));
+    QVERIFY(windows().NameForm->rect().contains(nameBox));
 }
 
 void TestWindowBounds::aboutBox()
 {
     ProgramUnderTest program;
-    AboutForm->show();
-    QCOMPARE(AboutForm->size(), QSize(310, 233));
-    const QStringList found = outOfPlace(AboutForm);
-    AboutForm->hide();
+    windows().AboutForm->show();
+    QCOMPARE(windows().AboutForm->size(), QSize(310, 233));
+    const QStringList found = outOfPlace(windows().AboutForm);
+    windows().AboutForm->hide();
     QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
 }
 
@@ -100,18 +101,18 @@ void TestWindowBounds::scoreWindow()
 {
     ProgramUnderTest program;
     program.showExamWindow();
-    program.start(TestForm->AllQAct);
+    program.start(windows().TestForm->AllQAct);
     QStringList found;
     program.modal = [&](QDialog* window) {
         window->show();
-        if (window == ScoreForm)
+        if (window == windows().ScoreForm)
             found = outOfPlace(window);
         window->hide();
         return ModalResult::OK;
     };
-    TestForm->GradeButton->click();
-    QVERIFY(!ScoreForm->TotalLabel->text().isEmpty());
-    QCOMPARE(ScoreForm->size(), QSize(582, 435));
+    windows().TestForm->GradeButton->click();
+    QVERIFY(!windows().ScoreForm->TotalLabel->text().isEmpty());
+    QCOMPARE(windows().ScoreForm->size(), QSize(582, 435));
     QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
 }
 

@@ -1,4 +1,4 @@
-#include "grading/Grading.h"
+#include "store/ExamScore.h"
 #include "study/Readiness.h"
 #include "study/ShareInterval.h"
 

@@ -5,6 +5,8 @@
 #include "exam/NameUnit.h"
 #include "exam/TestForm.h"
 #include "exam/TimeText.h"
+#include "grading/ExamGrading.h"
+#include "grading/ItemReview.h"
 #include "grading/NoteUnit.h"
 #include "grading/ReviewUnit.h"
 #include "grading/ScoreUnit.h"
@@ -45,11 +47,18 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
 QString output;
 QStringList written;
+std::unique_ptr<ProgramWindows> program;
+
+ProgramWindows& windows()
+{
+    return *program;
+}
 
 void settle()
 {
@@ -101,8 +110,8 @@ ModalResult showWindow(QDialog* window, const QString& name, const std::function
 // Moves the exam to the first item for which want() holds; false when there is none.
 bool findItem(const std::function<bool(Table&)>& want)
 {
-    Table& set = TestForm->dtCurrentSet;
-    for (int r = 1; r <= TestForm->ItemCount; ++r) {
+    Table& set = windows().TestForm->session.dtCurrentSet;
+    for (int r = 1; r <= windows().TestForm->session.ItemCount; ++r) {
         set.setRecNo(r);
         if (want(set))
             return true;
@@ -146,7 +155,7 @@ int main(int argc, char** argv)
         messages << text;
         return buttons == MsgButtons::YesNo ? MsgButton::Yes : MsgButton::OK;
     });
-    createWindows();
+    program = std::make_unique<ProgramWindows>();
     DialogSeam::setModalAnswerer([](QDialog* window) {
         if (auto* import = qobject_cast<ImportDialog*>(window))
             return showWindow(window, "19_import_questions", [import] {
@@ -166,92 +175,92 @@ int main(int argc, char** argv)
                                                                  : window->objectName());
     });
 
-    MainForm->show();
-    shot(MainForm, "01_start_window");
+    windows().MainForm->show();
+    shot(windows().MainForm, "01_start_window");
 
-    TestForm->setWindowState(Qt::WindowNoState);
-    TestForm->resize(1024, 740);
-    TestForm->show();
-    shot(TestForm, "03_exam_window_welcome");
-    modalSteps[AboutForm] = [](QDialog* w) { return showWindow(w, "02_about_box"); };
-    TestForm->About1->trigger();
+    windows().TestForm->setWindowState(Qt::WindowNoState);
+    windows().TestForm->resize(1024, 740);
+    windows().TestForm->show();
+    shot(windows().TestForm, "03_exam_window_welcome");
+    modalSteps[windows().AboutForm] = [](QDialog* w) { return showWindow(w, "02_about_box"); };
+    windows().TestForm->About1->trigger();
 
-    modalSteps[NameForm] = [](QDialog* w) {
-        return showWindow(w, "04_start_dialog", [] { NameForm->OKButtonClick(); });
+    modalSteps[windows().NameForm] = [](QDialog* w) {
+        return showWindow(w, "04_start_dialog", [] { windows().NameForm->OKButtonClick(); });
     };
-    TestForm->AllQAct->trigger();
+    windows().TestForm->AllQAct->trigger();
     settle();
 
     if (findItem([](Table& t) { return !t.fieldByName("Q_TYPE").asBoolean(); }))
-        shot(TestForm, "05_single_response_item");
+        shot(windows().TestForm, "05_single_response_item");
     const bool exhibits =
         findItem([](Table& t) {
             return t.fieldByName("Q_TYPE").asBoolean() && !t.fieldByName("PICT1").asString().isEmpty();
         }) ||
         findItem([](Table& t) { return !t.fieldByName("PICT1").asString().isEmpty(); });
     if (exhibits) {
-        shot(TestForm, "06_multiple_response_item_with_exhibits");
-        modalSteps[Pict1Form] = [](QDialog* w) { return showWindow(w, "07_exhibit_1"); };
-        TestForm->ExhBtnA->click();
+        shot(windows().TestForm, "06_multiple_response_item_with_exhibits");
+        modalSteps[windows().Pict1Form] = [](QDialog* w) { return showWindow(w, "07_exhibit_1"); };
+        windows().TestForm->ExhBtnA->click();
     }
     if (findItem([](Table& t) { return !t.fieldByName("PICT2").asString().isEmpty(); })) {
-        modalSteps[Pict2Form] = [](QDialog* w) { return showWindow(w, "08_exhibit_2"); };
-        TestForm->ExhBtnB->click();
+        modalSteps[windows().Pict2Form] = [](QDialog* w) { return showWindow(w, "08_exhibit_2"); };
+        windows().TestForm->ExhBtnB->click();
     }
     // Answer and mark a few items, so that the lists and the score show something of each kind.
-    for (int r = 1; r <= std::min(8, int(TestForm->ItemCount)); ++r) {
-        TestForm->dtCurrentSet.setRecNo(r);
-        QAbstractButton* answer = TestForm->RadioButton[r % 2]->isVisible()
-                                      ? static_cast<QAbstractButton*>(TestForm->RadioButton[r % 2])
-                                      : TestForm->CheckBox[r % 2];
+    for (int r = 1; r <= std::min(8, int(windows().TestForm->session.ItemCount)); ++r) {
+        windows().TestForm->session.dtCurrentSet.setRecNo(r);
+        QAbstractButton* answer = windows().TestForm->RadioButton[r % 2]->isVisible()
+                                      ? static_cast<QAbstractButton*>(windows().TestForm->RadioButton[r % 2])
+                                      : windows().TestForm->CheckBox[r % 2];
         answer->click();
         if (r % 3 == 0)
-            TestForm->MarkBox->click();
+            windows().TestForm->MarkBox->click();
     }
-    TestForm->dtCurrentSet.setRecNo(1);
-    TestForm->LearnButtonClick();
-    shot(TestForm, "09_learn_mode");
-    TestForm->LearnButtonClick();
+    windows().TestForm->session.dtCurrentSet.setRecNo(1);
+    windows().TestForm->LearnButtonClick();
+    shot(windows().TestForm, "09_learn_mode");
+    windows().TestForm->LearnButtonClick();
 
     // Ten minutes left: the warning beside the clock, and the pace; then the pause.
-    TestForm->TimeLimit = timeFromText(TestForm->Timer1->Elapsed()) + 10.0 / (24 * 60);
-    TestForm->Timer1Timer();
-    shot(TestForm, "21_time_warning_and_pace");
-    TestForm->pauseOrResume();
-    shot(TestForm, "22_paused");
-    TestForm->pauseOrResume();
+    windows().TestForm->session.TimeLimit = timeFromText(windows().TestForm->Timer1->Elapsed()) + 10.0 / (24 * 60);
+    windows().TestForm->Timer1Timer();
+    shot(windows().TestForm, "21_time_warning_and_pace");
+    windows().TestForm->pauseOrResume();
+    shot(windows().TestForm, "22_paused");
+    windows().TestForm->pauseOrResume();
 
-    modalSteps[ReviewForm] = [](QDialog* w) { return showWindow(w, "10_item_review_exam"); };
-    TestForm->Button1Click();
-    modalSteps[NoteForm] = [](QDialog* w) { return showWindow(w, "11_note_window"); };
-    TestForm->NoteButton->click();
+    modalSteps[windows().ReviewForm] = [](QDialog* w) { return showWindow(w, "10_item_review_exam"); };
+    windows().itemReview->Button1Click();
+    modalSteps[windows().NoteForm] = [](QDialog* w) { return showWindow(w, "11_note_window"); };
+    windows().TestForm->NoteButton->click();
     printTo("16_printed_item");
-    TestForm->PrintItem1->trigger();
+    windows().TestForm->PrintItem1->trigger();
 
-    modalSteps[ScoreForm] = [](QDialog* w) {
+    modalSteps[windows().ScoreForm] = [](QDialog* w) {
         return showWindow(w, "12_score_window", [] {
             printTo("17_printed_score_report");
-            ScoreForm->BitBtn2Click();
-            ScoreForm->BitBtn1Click(); // View Answers
+            windows().ScoreForm->BitBtn2Click();
+            windows().ScoreForm->BitBtn1Click(); // View Answers
         });
     };
-    TestForm->GradeButtonClick();
+    windows().grading->GradeButtonClick();
     settle();
-    shot(TestForm, "13_review");
-    modalSteps[ReviewForm] = [](QDialog* w) { return showWindow(w, "14_item_review_graded"); };
-    TestForm->Button1Click();
-    modalSteps[ScoreHistoryForm] = [](QDialog* w) { return showWindow(w, "23_score_history"); };
-    TestForm->ScoreHistory1->trigger();
+    shot(windows().TestForm, "13_review");
+    modalSteps[windows().ReviewForm] = [](QDialog* w) { return showWindow(w, "14_item_review_graded"); };
+    windows().itemReview->Button1Click();
+    modalSteps[windows().ScoreHistoryForm] = [](QDialog* w) { return showWindow(w, "23_score_history"); };
+    windows().TestForm->ScoreHistory1->trigger();
 
-    modalSteps[OptionsForm] = [](QDialog* w) { return showWindow(w, "15_options"); };
-    TestForm->Preferences1->trigger();
-    TestForm->CloseCurrentExam();
-    TestForm->hide();
+    modalSteps[windows().OptionsForm] = [](QDialog* w) { return showWindow(w, "15_options"); };
+    windows().TestForm->Preferences1->trigger();
+    windows().TestForm->CloseCurrentExam();
+    windows().TestForm->hide();
 
     // The sampler with one item written through its own controls, so that every page shows something.
-    modalSteps[SamplerForm] = [](QDialog* w) {
+    modalSteps[windows().SamplerForm] = [](QDialog* w) {
         w->show();
-        TSamplerForm* f = SamplerForm;
+        TSamplerForm* f = windows().SamplerForm;
         f->AddAct->trigger();
         f->DBMemo1->insertPlainText(QStringLiteral(
             "Which command shows the addresses that a network interface has been given? (Choose two.)"));
@@ -284,11 +293,11 @@ int main(int argc, char** argv)
                    "Explain in your own words what a default gateway is. {}\n");
     gift.close();
     DialogSeam::setFileAnswerer([giftPath](const QString&) { return giftPath; });
-    MainForm->SamplerBtnClick();
+    windows().MainForm->SamplerBtnClick();
 
     for (const QString& m : messages)
         std::printf("message shown on the way: %s\n", qPrintable(QString(m).replace('\r', ' ')));
     std::printf("written into %s:\n  %s\n", qPrintable(output), qPrintable(written.join("\n  ")));
-    destroyWindows();
+    program.reset();
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "platform/VectorState.h"
+#include "store/VectorState.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 
