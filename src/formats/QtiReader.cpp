@@ -33,6 +33,8 @@ struct Item21 {
     QStringList otherInteractions;
     QStringList objectSources;
     QHash<QString, QStringList> correct; // response identifier -> values
+    // Template variables: its values are drawn at random for each candidate, so no one text is the question.
+    bool templated = false;
 };
 
 bool takeInBody(XmlScanner& scanner, Item21& item)
@@ -122,6 +124,9 @@ Item21 readItem21(XmlScanner& scanner)
             const QString html = readMarkup(scanner);
             if (item.feedbackHtml.isEmpty())
                 item.feedbackHtml = html;
+        } else if (name == "templateDeclaration" || name == "templateProcessing") {
+            item.templated = true;
+            skipElement(scanner);
         } else {
             skipElement(scanner);
         }
@@ -167,6 +172,10 @@ void takeItem21(XmlScanner& scanner, const SourcePictures& files, const QStringL
     const Item21 item = readItem21(scanner);
     if (scanner.failed()) {
         skip(QString("the XML is broken at line %1: %2").arg(scanner.lineNumber()).arg(scanner.errorString()));
+        return;
+    }
+    if (item.templated) {
+        skip("is a template item: values drawn at random, which a stored question cannot hold");
         return;
     }
     if (!item.otherInteractions.isEmpty()) {
@@ -224,9 +233,10 @@ void takeItemFile(const QByteArray& bytes, const SourcePictures& files, const QS
         takeItem21(scanner, files, category, where, result);
 }
 
-// An item's href in the manifest -> the section path the test gives it; what is read before a fault
-// in the test, the fault then in *problem.
-QHash<QString, QStringList> testSections(const QByteArray& bytes, const QString& testFolder, QString* problem)
+// An item's href in the manifest -> the section path the test gives it, and in *refs the items in the
+// test's order; what is read before a fault in the test, the fault then in *problem.
+QHash<QString, QStringList> testSections(const QByteArray& bytes, const QString& testFolder, QString* problem,
+                                         QStringList* refs)
 {
     QHash<QString, QStringList> sections;
     const std::optional<QByteArray> utf8 = xmlDocument(bytes, problem);
@@ -248,7 +258,9 @@ QHash<QString, QStringList> testSections(const QByteArray& bytes, const QString&
             const QString href = xmlAttribute(scanner, "href");
             QStringList named = path;
             named.removeAll(QString());
-            sections.insert(QDir::cleanPath(testFolder.isEmpty() ? href : testFolder + '/' + href), named);
+            const QString path = QDir::cleanPath(testFolder.isEmpty() ? href : testFolder + '/' + href);
+            sections.insert(path, named);
+            *refs << path;
         }
     }
     return sections;
@@ -282,6 +294,8 @@ void readManifest(XmlScanner& scanner, const SourcePictures& files, ImportResult
         return;
     }
     std::vector<std::pair<QString, int>> items;
+    // The items the test names, for a package whose manifest lists only the test.
+    std::vector<std::pair<QString, int>> testItems;
     QHash<QString, QStringList> sections;
     for (const Resource& resource : resources) {
         if (resource.type.startsWith("imsqti_item_xmlv2p")) {
@@ -290,12 +304,17 @@ void readManifest(XmlScanner& scanner, const SourcePictures& files, ImportResult
             QString problem;
             if (const std::optional<QByteArray> test = files.readFile(resource.href, "test", &problem)) {
                 const QString folder = QFileInfo(resource.href).path();
-                sections.insert(testSections(*test, folder == "." ? QString() : folder, &problem));
+                QStringList refs;
+                sections.insert(testSections(*test, folder == "." ? QString() : folder, &problem, &refs));
+                for (const QString& ref : refs)
+                    testItems.emplace_back(ref, resource.line);
             }
             if (!problem.isEmpty())
                 result.remark(resource.line, problem + "; its sections are not read");
         }
     }
+    if (items.empty())
+        items = std::move(testItems);
     const auto qti3 = std::find_if(resources.begin(), resources.end(),
                                    [](const Resource& r) { return r.type.startsWith("imsqti_item_xmlv3"); });
     if (items.empty() && qti3 != resources.end())
@@ -349,6 +368,12 @@ QString plainOfMaterial(const Node& material, QStringList& images)
             images << xmlText(c->attribute("uri"));
         } else if (c->name() == "matbreak") {
             html += "<br>";
+        } else if (c->name() == "mat_extension") {
+            // Blackboard's text: HTML (or plain text) in <mat_formattedtext>.
+            for (const Node* text : c->childrenNamed("mat_formattedtext"))
+                html += xmlText(text->attribute("type")).compare("PLAIN_TEXT", Qt::CaseInsensitive) == 0
+                            ? plainToHtml(xmlText(text->text()))
+                            : xmlText(text->text());
         }
     }
     PlainText plain = htmlToPlain(html);
@@ -367,13 +392,13 @@ void collectMaterial(const Node& node, QStringList& texts, QStringList& images)
     }
 }
 
-void collectLabels(const Node& node, std::vector<const Node*>& labels)
+void collectNamed(const Node& node, QByteArrayView name, std::vector<const Node*>& found)
 {
     for (const Node* c = node.firstChild(); c; c = c->nextSibling()) {
-        if (c->name() == "response_label")
-            labels.push_back(c);
+        if (c->name() == name)
+            found.push_back(c);
         else
-            collectLabels(*c, labels);
+            collectNamed(*c, name, found);
     }
 }
 
@@ -414,7 +439,10 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
     const Node& item = element.root();
     const int line = element.line();
     const QString canvasType = metadata(item, "question_type");
-    const QString blackboardType = metadata(item, "bbmd_questiontype");
+    // Blackboard names the kind in an element of the item's metadata, or as a metadata field.
+    QString blackboardType = metadata(item, "bbmd_questiontype");
+    if (const Node* kind = blackboardType.isEmpty() ? findFirst(item, "bbmd_questiontype") : nullptr)
+        blackboardType = xmlText(kind->text()).trimmed();
     static const QStringList choiceTypes{"multiple_choice_question",
                                          "true_false_question",
                                          "multiple_answers_question",
@@ -433,6 +461,13 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
         result.skip(line, "has no choices (response_lid): only choice questions are taken");
         return;
     }
+    // A Canvas "fill in multiple blanks" item that lost its type: a choice list per blank.
+    std::vector<const Node*> blanks;
+    collectNamed(*presentation, "response_lid", blanks);
+    if (blanks.size() > 1) {
+        result.skip(line, QString("has several blanks (%1 choice lists): a question here has one").arg(blanks.size()));
+        return;
+    }
     ImportedQuestion q;
     q.line = line;
     q.category = category;
@@ -442,7 +477,7 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
     texts.removeAll(QString());
     q.text = texts.join('\n');
     std::vector<const Node*> labels;
-    collectLabels(*lid, labels);
+    collectNamed(*lid, "response_label", labels);
     if (int(labels.size()) > MaxAnswers) {
         result.skip(line, QString("has %1 answers; at most %2 are taken").arg(labels.size()).arg(MaxAnswers));
         return;
@@ -456,11 +491,20 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
             if (scores && condition->child("conditionvar"))
                 wantedAnswers(*condition->child("conditionvar"), false, wanted);
         }
+    // QTI 1.2 compares without regard to case unless a condition says otherwise (Blackboard's
+    // true/false keys are "true" and "false" against labels of any case).
     for (size_t i = 0; i < labels.size(); ++i) {
         QStringList answerTexts;
         collectMaterial(*labels[i], answerTexts, images);
         q.answers << answerTexts.join('\n');
-        q.keys[i] = wanted.contains(xmlText(labels[i]->attribute("ident")));
+        q.keys[i] = wanted.contains(xmlText(labels[i]->attribute("ident")), Qt::CaseInsensitive);
+    }
+    if (type == "True/False" || type == "true_false_question") {
+        QStringList lower;
+        for (const QString& a : q.answers)
+            lower << a.trimmed().toLower();
+        if (lower == QStringList{"true", "false"})
+            q.answers = QStringList{"True", "False"};
     }
     q.multiple = xmlText(lid->attribute("rcardinality")).compare("Multiple", Qt::CaseInsensitive) == 0 ||
                  type == "multiple_answers_question" || type == "Multiple Answer";

@@ -94,6 +94,7 @@ private slots:
     void doctypeInAPackage();
     void packageFolder();
     void packageZip();
+    void packageListingOnlyTheTest();
     void zipRefusals_data();
     void zipRefusals();
     void damagedZipRefusesThePackage();
@@ -136,6 +137,19 @@ void TestQti::items21_data()
         << QStringList{"skipped: line 2: holds a textEntryInteraction: only choice interactions are taken"};
     QTest::newRow("two interactions") << item21(choices("1", abc) + choices("1", abc), "<value>A</value>")
                                       << QStringList{"skipped: line 2: holds more than one choiceInteraction"};
+    // Template items draw their values at random: the names of the variables are no answers.
+    QTest::newRow("template item")
+        << item21("<p>Pick <printedVariable identifier=\"X\"/></p>" +
+                      choices("1", {"<simpleChoice identifier=\"Choix0\"><printedVariable identifier=\"A\"/>"
+                                    "</simpleChoice>",
+                                    "<simpleChoice identifier=\"Choix1\"><printedVariable identifier=\"B\"/>"
+                                    "</simpleChoice>"}),
+                  "<value>Choix0</value>",
+                  "<templateDeclaration identifier=\"X\" cardinality=\"single\" baseType=\"integer\"/>"
+                  "<templateProcessing><setTemplateValue identifier=\"X\"><randomInteger min=\"1\" max=\"9\"/>"
+                  "</setTemplateValue></templateProcessing>")
+        << QStringList{"skipped: line 2: is a template item: values drawn at random, which a stored question cannot "
+                       "hold"};
     QTest::newRow("no key")
         << item21("<p>Q</p>" + choices("1", abc), QString())
         << QStringList{"skipped: line 2: a single-response question needs exactly one correct answer, not 0"};
@@ -191,14 +205,44 @@ void TestQti::items12_data()
                  canvasItem("multiple_choice_question", "Good", "Single", {"1=a", "2=b"}, oneRight))
         << QStringList{"Good | a;b | keys B | single |  | Quiz one",
                        "skipped: line 1: is an essay_question question: only choice questions are taken"};
+    // A Canvas "fill in multiple blanks" item without its type: a choice list for each blank.
+    QTest::newRow("several blanks")
+        << qti12("<item ident=\"f\" title=\"Blanks\"><presentation><material><mattext>Roses are [c1], violets "
+                 "are [c2]</mattext></material><response_lid ident=\"response_c1\"><material><mattext>c1</mattext>"
+                 "</material><render_choice><response_label ident=\"1\"><material><mattext>red</mattext></material>"
+                 "</response_label><response_label ident=\"2\"><material><mattext>blue</mattext></material>"
+                 "</response_label></render_choice></response_lid><response_lid ident=\"response_c2\"><material>"
+                 "<mattext>c2</mattext></material><render_choice><response_label ident=\"3\"><material><mattext>"
+                 "blue</mattext></material></response_label><response_label ident=\"4\"><material><mattext>red"
+                 "</mattext></material></response_label></render_choice></response_lid></presentation><resprocessing>"
+                 "<respcondition><conditionvar><varequal respident=\"response_c1\">1</varequal></conditionvar>"
+                 "<setvar varname=\"SCORE\" action=\"Add\">50</setvar></respcondition><respcondition><conditionvar>"
+                 "<varequal respident=\"response_c2\">3</varequal></conditionvar><setvar varname=\"SCORE\" "
+                 "action=\"Add\">50</setvar></respcondition></resprocessing></item>")
+        << QStringList{"skipped: line 1: has several blanks (2 choice lists): a question here has one"};
+    QTest::newRow("Blackboard true/false")
+        << "<questestinterop><assessment title=\"Pool\"><section><item title=\"tf\"><itemmetadata>"
+           "<bbmd_questiontype>True/False</bbmd_questiontype></itemmetadata><presentation><flow "
+           "class=\"Block\"><flow class=\"QUESTION_BLOCK\"><flow class=\"FORMATTED_TEXT_BLOCK\"><material>"
+           "<mat_extension><mat_formattedtext type=\"HTML\">&lt;p&gt;DNS uses port 53.&lt;/p&gt;"
+           "</mat_formattedtext></mat_extension></material></flow></flow><flow class=\"RESPONSE_BLOCK\">"
+           "<response_lid ident=\"response\" rcardinality=\"Single\"><render_choice><flow_label class=\"Block\">"
+           "<response_label ident=\"true\"><flow_mat class=\"Block\"><material><mattext>true</mattext></material>"
+           "</flow_mat></response_label><response_label ident=\"false\"><flow_mat class=\"Block\"><material>"
+           "<mattext>false</mattext></material></flow_mat></response_label></flow_label></render_choice>"
+           "</response_lid></flow></flow></presentation><resprocessing><respcondition title=\"correct\">"
+           "<conditionvar><varequal respident=\"response\" case=\"No\">TRUE</varequal></conditionvar>"
+           "<setvar variablename=\"SCORE\" action=\"Set\">SCORE.max</setvar></respcondition></resprocessing>"
+           "</item></section></assessment></questestinterop>"
+        << QStringList{"DNS uses port 53. | True;False | keys A | single |  | Pool"};
     QTest::newRow("Blackboard: flows, correct by title, section title")
         << "<questestinterop><assessment title=\"Pool\"><section title=\"Connectivity\"><item title=\"q\">"
            "<itemmetadata><bbmd_questiontype>Multiple Answer</bbmd_questiontype><qtimetadata><qtimetadatafield>"
            "<fieldlabel>bbmd_questiontype</fieldlabel><fieldentry>Multiple Answer</fieldentry></qtimetadatafield>"
            "</qtimetadata></itemmetadata><presentation><flow class=\"Block\"><flow class=\"QUESTION_BLOCK\"><flow "
            "class=\"FORMATTED_TEXT_BLOCK\"><material><mat_extension><mat_formattedtext "
-           "type=\"HTML\">x</mat_formattedtext>"
-           "</mat_extension><mattext texttype=\"text/html\">&lt;p&gt;Which two?&lt;/p&gt;</mattext></material></flow>"
+           "type=\"HTML\">&lt;p&gt;Which two?&lt;/p&gt;</mat_formattedtext>"
+           "</mat_extension></material></flow>"
            "</flow><flow class=\"RESPONSE_BLOCK\"><response_lid ident=\"response\" rcardinality=\"Multiple\">"
            "<render_choice><flow_label class=\"Block\"><response_label ident=\"a1\"><flow_mat><material><mattext>one"
            "</mattext></material></flow_mat></response_label></flow_label><flow_label class=\"Block\"><response_label "
@@ -372,6 +416,26 @@ void TestQti::packageZip()
     QCOMPARE(skippedLines(r), (QStringList{"line 2: items/three.xml: the picture \"../secret.png\" is a path "
                                            "that climbs out of the picture folder with \"..\"",
                                            "line 7: the item \"items/missing.xml\" is not in the package"}));
+}
+
+void TestQti::packageListingOnlyTheTest()
+{
+    // As some QTI 2.2 tools write a package: the manifest names the test, and the test its items.
+    const QString answers = choices(
+        "1", {"<simpleChoice identifier=\"A\">a</simpleChoice>", "<simpleChoice identifier=\"B\">b</simpleChoice>"});
+    const QByteArray zip = zipArchive(
+        {{"imsmanifest.xml", "<manifest>\n<resources>\n"
+                             "<resource type=\"imsqti_test_xmlv2p2\" href=\"test.xml\"/>\n"
+                             "</resources></manifest>"},
+         {"items/two.xml", item21("<p>Two</p>" + answers, "<value>B</value>").toUtf8()},
+         {"items/one.xml", item21("<p>One</p>" + answers, "<value>A</value>").toUtf8()},
+         {"test.xml", "<assessmentTest><testPart><assessmentSection title=\"Planning\"><assessmentItemRef "
+                      "href=\"items/one.xml\"/><assessmentItemRef href=\"items/two.xml\"/><assessmentItemRef "
+                      "href=\"items/gone.xml\"/></assessmentSection></testPart></assessmentTest>"}});
+    const ImportResult r = readQuestions(zip, QuestionFormat::Qti, SourcePictures());
+    QCOMPARE(summaries(r), (QStringList{"One | a;b | keys A | single |  | Planning",
+                                        "Two | a;b | keys B | single |  | Planning"}));
+    QCOMPARE(skippedLines(r), QStringList{"line 3: the item \"items/gone.xml\" is not in the package"});
 }
 
 void TestQti::zipRefusals_data()
