@@ -81,7 +81,7 @@ void studyFigures(const QString& folder, std::vector<Figure>& cpu, std::vector<F
     program.startRandom(Items);
     windows().grading->GradeExam();
     program.closeExam();
-    fillHistory(history, int(examQuestions(windows().TestForm->session.DBISAMSession1).keys.size()));
+    fillHistory(history, int(examQuestions(windows().TestForm->session.DBISAMSession1).questions.size()));
     if (HistoryFile(windows().TestForm->session.DBISAMSession1).answers().size() != size_t(Exams * Items))
         throw VeldraError(QStringLiteral("The history does not hold the answers to study."));
 

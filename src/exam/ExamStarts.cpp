@@ -1,5 +1,6 @@
 #include "exam/TestForm.h"
 
+#include "exam/DrillTitles.h"
 #include "exam/NameUnit.h"
 #include "exam/OfferedTime.h"
 #include "exam/WelcomeLayout.h"
@@ -172,7 +173,7 @@ void TTestForm::retakeItems(const std::vector<int>& recNos)
         questions.push_back(int(origins.at(recNo - 1)));
 
     // The graded exam stays until the dialog is confirmed, so that Cancel keeps its review.
-    NameForm->setWindowTitle(QStringLiteral("Retake Exam"));
+    NameForm->setWindowTitle(RetakeTitle);
     const int count = int(questions.size());
     NameForm->SpinEdit2->setRange(std::min(1, count), count);
     NameForm->SpinEdit2->setValue(count);
@@ -183,7 +184,7 @@ void TTestForm::retakeItems(const std::vector<int>& recNos)
 
     const bool fromUserSet = session.examFromUserSet;
     CloseCurrentExam();
-    session.ExamTitle = QStringLiteral("Retake Exam");
+    session.ExamTitle = RetakeTitle;
     beginExam([this, fromUserSet, questions] {
         if (fromUserSet)
             return buildUserExamSet(&questions);
@@ -205,13 +206,13 @@ void TTestForm::sectionDrill(int section)
         if (exam.asInteger() != 0)
             questions.push_back(session.dtQSet.recNo());
     session.dtQSet.close();
-    drillQuestions(QStringLiteral("Section Drill"), questions);
+    drillQuestions(SectionDrillTitle, questions);
 }
 
 void TTestForm::practiseMissed(const std::vector<qint64>& ids)
 {
     // A bank question's record number is its Q_ID.
-    drillQuestions(QStringLiteral("Missed Questions"), std::vector<int>(ids.begin(), ids.end()));
+    drillQuestions(MissedQuestionsTitle, std::vector<int>(ids.begin(), ids.end()));
 }
 
 void TTestForm::drillQuestions(const QString& title, const std::vector<int>& questions, bool inListedOrder)

@@ -1,5 +1,6 @@
 #include "history/ExamHistory.h"
 
+#include "exam/DrillTitles.h"
 #include "store/CsvCell.h"
 #include "store/Fields.h"
 
@@ -38,6 +39,8 @@ std::vector<SectionStanding> sectionStandings(const std::vector<ExamResult>& new
         for (const ExamResult& r : newestFirst) {
             if (st.exams == StandingExams)
                 break;
+            if (isDrillTitle(r.examTitle))
+                continue; // a few chosen questions, often just missed ones: no measure of the section
             if (r.sections[s - 1].items == 0)
                 continue; // an exam without the section says nothing about it
             sum += r.sections[s - 1].percentage;

@@ -43,7 +43,7 @@ constexpr int StandingExams = 3;
 constexpr int StudyBelow = 85; // per cent, the pass mark of the score
 
 // Each section with items in any recorded exam, weakest first (lowest average; ties by section
-// number). Results are given newest first.
+// number), drills left out. Results are given newest first.
 std::vector<SectionStanding> sectionStandings(const std::vector<ExamResult>& newestFirst);
 
 // The section a drill should practise, if any exam had items.

@@ -1,5 +1,6 @@
 #include "history/ScoreHistory.h"
 
+#include "exam/DrillTitles.h"
 #include "exam/TestForm.h"
 #include "history/ExamHistory.h"
 #include "history/HistoryFile.h"
@@ -80,5 +81,5 @@ void ScoreHistory::dueForReview()
     std::vector<int> due;
     for (const DueQuestion& d : plan.due)
         due.push_back(int(d.question.number));
-    exam_.drillQuestions(QStringLiteral("Due for Review"), due, true);
+    exam_.drillQuestions(DueForReviewTitle, due, true);
 }

@@ -5,6 +5,7 @@
 #include "history/ScoreChartData.h"
 #include "history/StudyData.h"
 #include "history/StudyTexts.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Handlers.h"
@@ -21,9 +22,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScatterSeries>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -96,8 +101,8 @@ void fitColumnsToTexts(QTreeWidget* list)
 TScoreHistoryForm::TScoreHistoryForm(Session& tables, QWidget* parent) : QDialog(parent), tables_(tables)
 {
     setWindowTitle(QStringLiteral("Score History"));
-    resize(900, 680);
-    setMinimumSize(600, 560);
+    resize(960, 720);
+    setMinimumSize(640, 560);
 
     historyList = new QTreeWidget(this);
     historyList->setAccessibleName(QStringLiteral("Graded exams"));
@@ -111,30 +116,25 @@ TScoreHistoryForm::TScoreHistoryForm(Session& tables, QWidget* parent) : QDialog
     scoreChart = new QChartView(this);
     scoreChart->setAccessibleName(QStringLiteral("Score over time"));
     scoreChart->setRenderHint(QPainter::Antialiasing);
-    scoreChart->setMinimumHeight(240);
+    scoreChart->setMinimumHeight(200);
 
+    const auto newList = [this](const QString& name, const QStringList& columns) {
+        auto* list = new QTreeWidget(this);
+        list->setAccessibleName(name);
+        list->setHeaderLabels(columns);
+        list->setRootIsDecorated(false);
+        list->setUniformRowHeights(true);
+        list->setSelectionMode(QAbstractItemView::NoSelection);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        return list;
+    };
     weakList = new QListWidget(this);
     weakList->setAccessibleName(QStringLiteral("Weakest sections"));
-    // Room for all six sections without scrolling.
-    weakList->setFixedHeight(6 * weakList->fontMetrics().height() + 4 * weakList->frameWidth() + 8);
-
-    missedList = new QTreeWidget(this);
-    missedList->setAccessibleName(QStringLiteral("Most missed questions"));
-    missedList->setHeaderLabels({"Question", "Answered", "Right", "Section", "Text"});
-    missedList->setRootIsDecorated(false);
-    missedList->setUniformRowHeights(true);
-    missedList->setSelectionMode(QAbstractItemView::NoSelection);
-    missedList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    missedList->setFixedHeight(weakList->height());
-
-    slowestList = new QTreeWidget(this);
-    slowestList->setAccessibleName(QStringLiteral("Slowest items"));
-    slowestList->setHeaderLabels({"Item", "Time", "Result", "Section"});
-    slowestList->setRootIsDecorated(false);
-    slowestList->setUniformRowHeights(true);
-    slowestList->setSelectionMode(QAbstractItemView::NoSelection);
-    slowestList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    slowestList->setFixedHeight(weakList->height());
+    missedList = newList(QStringLiteral("Most missed questions"), {"Question", "Answered", "Right", "Section", "Text"});
+    slowestList = newList(QStringLiteral("Slowest items"), {"Item", "Time", "Result", "Section"});
+    dueList = newList(QStringLiteral("Questions to review"), {"Question", "Section", "Recall today", "Due", "Text"});
+    planList = new QListWidget(this);
+    planList->setAccessibleName(QStringLiteral("Due for Review per day"));
 
     exportButton = new QPushButton(QStringLiteral("&Export..."), this);
     deleteButton = new QPushButton(QStringLiteral("&Delete"), this);
@@ -155,37 +155,73 @@ TScoreHistoryForm::TScoreHistoryForm(Session& tables, QWidget* parent) : QDialog
     dueLabel = new QLabel(this);
     dueLabel->setWordWrap(true);
     dueLabel->setTextFormat(Qt::PlainText);
+    daysLeftLabel = new QLabel(this);
+    daysLeftLabel->setWordWrap(true);
+    daysLeftLabel->setTextFormat(Qt::PlainText);
+
+    // Three panes the user can share out: the exams, the chart beside the readiness, and the lists
+    // to study from, one at a time, each with the command that acts on it.
+    auto* panes = new QSplitter(Qt::Vertical, this);
+    panes->setChildrenCollapsible(false);
+    auto* exams = new QWidget(panes);
+    auto* examsColumn = new QVBoxLayout(exams);
+    examsColumn->setContentsMargins(0, 0, 0, 0);
+    examsColumn->addWidget(newBuddyLabel(QStringLiteral("&Graded exams"), historyList, exams));
+    examsColumn->addWidget(historyList);
+    auto* chartRow = new QSplitter(Qt::Horizontal, panes);
+    chartRow->setChildrenCollapsible(false);
+    chartRow->addWidget(scoreChart);
+    auto* readiness = new QWidget(chartRow);
+    auto* readinessColumn = new QVBoxLayout(readiness);
+    readinessColumn->setContentsMargins(0, 0, 0, 0);
+    readinessColumn->addWidget(newBuddyLabel(QStringLiteral("Readi&ness"), readinessList, readiness));
+    readinessColumn->addWidget(readinessList, 1);
+    readinessColumn->addWidget(readinessNote);
+    chartRow->addWidget(readiness);
+    chartRow->setStretchFactor(0, 1);
+    chartRow->setStretchFactor(1, 1);
+    studyTabs = new QTabWidget(panes);
+    const auto addTab = [this](const QString& caption, QWidget* list, QPushButton* button) {
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->addWidget(list, 1);
+        if (button) {
+            auto* row = new QHBoxLayout;
+            row->addWidget(button);
+            row->addStretch();
+            column->addLayout(row);
+        }
+        studyTabs->addTab(page, caption);
+    };
+    addTab(QStringLiteral("&Weakest sections"), weakList, drillButton);
+    addTab(QStringLiteral("Most &missed questions"), missedList, practiseButton);
+    addTab(QStringLiteral("S&lowest items"), slowestList, nullptr);
+    auto* duePage = new QWidget;
+    auto* dueColumn = new QVBoxLayout(duePage);
+    dueColumn->addWidget(dueLabel);
+    dueColumn->addWidget(dueList, 1);
+    auto* dueButtons = new QHBoxLayout;
+    dueButtons->addWidget(dueButton);
+    dueButtons->addStretch();
+    dueColumn->addLayout(dueButtons);
+    studyTabs->addTab(duePage, QStringLiteral("D&ue list"));
+    auto* planPage = new QWidget;
+    auto* planColumn = new QVBoxLayout(planPage);
+    planColumn->addWidget(daysLeftLabel);
+    planColumn->addWidget(planList, 1);
+    studyTabs->addTab(planPage, QStringLiteral("Pl&an"));
+    panes->addWidget(exams);
+    panes->addWidget(chartRow);
+    panes->addWidget(studyTabs);
+    panes->setStretchFactor(0, 2);
+    panes->setStretchFactor(1, 3);
+    panes->setStretchFactor(2, 3);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(newBuddyLabel(QStringLiteral("&Graded exams"), historyList, this));
-    layout->addWidget(historyList, 2);
-    // The readiness beside the chart, where the window has width to spare.
-    auto* chartRow = new QHBoxLayout;
-    chartRow->addWidget(scoreChart, 1);
-    auto* readiness = new QVBoxLayout;
-    readiness->addWidget(newBuddyLabel(QStringLiteral("Readi&ness"), readinessList, this));
-    readiness->addWidget(readinessList, 1);
-    readiness->addWidget(readinessNote);
-    readiness->addWidget(dueLabel);
-    chartRow->addLayout(readiness, 1);
-    layout->addLayout(chartRow, 3);
-    auto* studyLists = new QGridLayout;
-    studyLists->addWidget(newBuddyLabel(QStringLiteral("&Weakest sections"), weakList, this), 0, 0);
-    studyLists->addWidget(weakList, 1, 0);
-    studyLists->addWidget(newBuddyLabel(QStringLiteral("Most &missed questions"), missedList, this), 0, 1);
-    studyLists->addWidget(missedList, 1, 1);
-    studyLists->addWidget(newBuddyLabel(QStringLiteral("S&lowest items"), slowestList, this), 0, 2);
-    studyLists->addWidget(slowestList, 1, 2);
-    studyLists->setColumnStretch(0, 3);
-    studyLists->setColumnStretch(1, 3);
-    studyLists->setColumnStretch(2, 2);
-    layout->addLayout(studyLists);
+    layout->addWidget(panes, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(exportButton);
     buttons->addWidget(deleteButton);
-    buttons->addWidget(drillButton);
-    buttons->addWidget(practiseButton);
-    buttons->addWidget(dueButton);
     buttons->addStretch();
     buttons->addWidget(closeButton);
     layout->addLayout(buttons);
@@ -286,23 +322,52 @@ void TScoreHistoryForm::fillChart()
     // Exams in their order rather than at their time: two graded in the same minute would stand on
     // one line, and a week's gap would squeeze a day's exams into one.
     const ScoreChartData data = scoreChartData(results_, ChartDates);
+    // Colours apart in hue and in lightness, and each series its own marker, so that they are told
+    // apart in grey and by the colour-blind.
     auto* scores = new QLineSeries;
     scores->setName(QStringLiteral("Your score"));
     scores->setPointsVisible(true);
-    scores->setColor(QColor(0, 0, 128));
+    scores->setPen(QPen(QColor(0, 70, 160), 2));
     for (const QPointF& p : data.scores)
         scores->append(p);
 
+    auto* drills = new QScatterSeries;
+    drills->setName(QStringLiteral("Drills (a few chosen questions)"));
+    drills->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    drills->setMarkerSize(9);
+    drills->setColor(QColor(230, 150, 0));
+    drills->setBorderColor(QColor(120, 70, 0));
+    for (const QPointF& p : data.drills)
+        drills->append(p);
+
     auto* required = new QLineSeries;
     required->setName(QString::fromUtf8(RequiredScoreName));
-    QPen dashed(QColor(0, 0, 255));
+    QPen dashed(QColor(200, 30, 30), 2);
     dashed.setStyle(Qt::DashLine);
     required->setPen(dashed);
     required->append(data.from, RequiredScore);
     required->append(data.to, RequiredScore);
 
+    // The chance to pass after each of the latest exams, on its own scale at the right.
+    auto* chance = new QScatterSeries;
+    chance->setName(QStringLiteral("Chance to pass (%)"));
+    chance->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
+    chance->setMarkerSize(10);
+    chance->setColor(QColor(0, 140, 70));
+    chance->setBorderColor(QColor(0, 70, 35));
+    for (size_t k = 0; k < trend_.size(); ++k) {
+        if (!trend_[k].chance)
+            continue;
+        const auto place = std::find_if(results_.begin(), results_.end(),
+                                        [&](const ExamResult& r) { return r.recordId == trend_[k].examId; });
+        if (place != results_.end())
+            chance->append(double(results_.end() - place - 1), *trend_[k].chance * 100);
+    }
+
     chart->addSeries(required);
     chart->addSeries(scores);
+    chart->addSeries(drills);
+    chart->addSeries(chance);
     auto* time = new QCategoryAxis;
     time->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     time->setRange(data.from, data.to);
@@ -313,23 +378,30 @@ void TScoreHistoryForm::fillChart()
     points->setRange(0, ScoreScale);
     points->setTickCount(6);
     points->setLabelFormat(QStringLiteral("%d"));
+    points->setTitleText(QStringLiteral("Score"));
+    auto* percent = new QValueAxis;
+    percent->setRange(0, 100);
+    percent->setTickCount(6);
+    percent->setLabelFormat(QStringLiteral("%d %%"));
+    percent->setTitleText(QStringLiteral("Chance to pass"));
     chart->addAxis(time, Qt::AlignBottom);
     chart->addAxis(points, Qt::AlignLeft);
-    for (QLineSeries* s : {required, scores}) {
+    chart->addAxis(percent, Qt::AlignRight);
+    for (QXYSeries* s : std::initializer_list<QXYSeries*>{required, scores, drills}) {
         s->attachAxis(time);
         s->attachAxis(points);
     }
+    chance->attachAxis(time);
+    chance->attachAxis(percent);
+    if (data.drills.empty())
+        chart->legend()->markers(drills).front()->setVisible(false);
+    if (chance->count() == 0)
+        chart->legend()->markers(chance).front()->setVisible(false);
 
     QChart* old = scoreChart->chart();
     scoreChart->setChart(chart);
     delete old;
-    scoreChart->setAccessibleDescription(results_.empty()
-                                             ? QString::fromUtf8(NoExamsYet)
-                                             : QStringLiteral("%1 graded exams; latest score %2 of %3, required %4")
-                                                   .arg(results_.size())
-                                                   .arg(results_.front().score)
-                                                   .arg(ScoreScale)
-                                                   .arg(RequiredScore));
+    scoreChart->setAccessibleDescription(scoreChartDescription(results_));
 }
 
 void TScoreHistoryForm::fillStandings()
@@ -337,7 +409,8 @@ void TScoreHistoryForm::fillStandings()
     weakList->clear();
     const std::vector<SectionStanding> standings = sectionStandings(results_);
     if (standings.empty()) {
-        weakList->addItem(QString::fromUtf8(NoExamsYet));
+        weakList->addItem(results_.empty() ? QString::fromUtf8(NoExamsYet)
+                                           : QStringLiteral("Only drills so far: a whole exam shows where you stand"));
         return;
     }
     for (const SectionStanding& s : standings) {
@@ -452,6 +525,8 @@ QString TScoreHistoryForm::readAnswers(const HistoryFile& history)
     missed_.clear();
     plan_.reset();
     readiness_.reset();
+    trend_.clear();
+    dueTexts_.clear();
     times_.clear();
     // The exams are listed even when their answers or the bank cannot be read.
     try {
@@ -463,6 +538,8 @@ QString TScoreHistoryForm::readAnswers(const HistoryFile& history)
         missed_.clear();
         plan_.reset();
         readiness_.reset();
+        trend_.clear();
+        dueTexts_.clear();
         times_.clear();
         return e.message() + QStringLiteral("\rThe most missed questions cannot be shown.\rNor can the questions "
                                             "due for review and the chance to pass.");
@@ -473,9 +550,23 @@ QString TScoreHistoryForm::readAnswers(const HistoryFile& history)
 void TScoreHistoryForm::readStudyFrom(const std::vector<GradedAnswer>& answers)
 {
     const ExamQuestions questions = examQuestions(tables_);
-    const std::vector<QuestionMemory> memories = historyMemories(answers);
-    plan_ = todaysReviewPlan(memories, questions, examDate_);
-    readiness_ = readiness(memories, questions.perSection);
+    const HistoryMemories memories = historyMemoriesAfterExams(answers, results_);
+    plan_ = todaysReviewPlan(memories.now, questions, examDate_);
+    readiness_ = readiness(memories.now, questions.questions, forecastDay(localNow().date(), examDate_));
+    trend_ = chanceTrend(memories, questions, examDate_);
+    if (plan_->due.empty() && plan_->ahead.empty())
+        return;
+    // Each question of the due list named by the start of its text; all are in the bank.
+    Table bank;
+    bank.setSession(&tables_);
+    bank.setOutsideSource(true);
+    bank.setTableName(tableFile(bankTableDef().fileName));
+    bank.open();
+    for (const std::vector<DueQuestion>* list : {&plan_->due, &plan_->ahead})
+        for (const DueQuestion& q : *list)
+            dueTexts_.push_back(bank.findKey(q.question.number)
+                                    ? textStart(bank.fieldByName(QStringLiteral("Q_TEXT")).asString())
+                                    : QString());
 }
 
 void TScoreHistoryForm::fillStudy()
@@ -493,14 +584,53 @@ void TScoreHistoryForm::fillStudy()
     } else if (!r.forecast()) {
         readinessList->addItem(evidenceNeededText(r));
     } else {
-        readinessList->addItem(chanceText(r));
+        readinessList->addItem(chanceText(r, localNow().date()));
         for (const SectionReadiness& s : r.sections)
             readinessList->addItem(sectionReadinessText(s));
-        readinessNote->setText(readinessExplanation(r));
+        readinessNote->setText(readinessExplanation(r, localNow().date()));
+    }
+    if (std::any_of(trend_.begin(), trend_.end(), [](const ChanceAfterExam& c) { return c.chance.has_value(); })) {
+        std::vector<std::optional<double>> chances;
+        for (const ChanceAfterExam& c : trend_)
+            chances.push_back(c.chance);
+        readinessList->addItem(trendText(chances));
     }
     readinessList->setAccessibleDescription(readinessNote->text());
     dueLabel->setText(studyDueText(*plan_, QStringLiteral(" ")));
     dueButton->setAccessibleDescription(dueLabel->text());
+    fillDue();
+}
+
+void TScoreHistoryForm::fillDue()
+{
+    dueList->clear();
+    planList->clear();
+    daysLeftLabel->clear();
+    if (!plan_)
+        return;
+    const QDate today = localNow().date();
+    daysLeftLabel->setText(daysLeftText(*plan_, today));
+    for (const PlanDay& d : plan_->days)
+        planList->addItem(planDayText(d, today));
+    QList<QTreeWidgetItem*> rows;
+    size_t text = 0;
+    for (const std::vector<DueQuestion>* list : {&plan_->due, &plan_->ahead}) {
+        for (const DueQuestion& q : *list) {
+            auto* row = new QTreeWidgetItem(QStringList{QString::number(q.question.number),
+                                                        SectionNames().value(q.section - 1), percentText(q.recall),
+                                                        dayText(q.day, today), dueTexts_.at(text++)});
+            row->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+            row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+            rows.append(row);
+        }
+    }
+    if (rows.isEmpty()) {
+        auto* row = new QTreeWidgetItem(dueList, {QStringLiteral("No question has been answered without the key yet")});
+        row->setFirstColumnSpanned(true);
+        return;
+    }
+    dueList->addTopLevelItems(rows);
+    fitColumnsToTexts(dueList);
 }
 
 void TScoreHistoryForm::dueButtonClick()

@@ -3,6 +3,7 @@
 #include "history/ExamHistory.h"
 #include "history/ExamTimes.h"
 #include "history/QuestionRecords.h"
+#include "history/StudyData.h"
 #include "study/Readiness.h"
 #include "study/ReviewPlan.h"
 
@@ -17,6 +18,7 @@ class QChartView;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTabWidget;
 class QTreeWidget;
 class Session;
 
@@ -43,6 +45,10 @@ public:
     QPushButton* dueButton = nullptr;      // "Due for Re&view"
     QPushButton* closeButton = nullptr;    // "&Close"
     QTreeWidget* slowestList = nullptr;    // "S&lowest items": of the exam current in the list
+    QTabWidget* studyTabs = nullptr;       // the weakest sections, missed questions, slowest items, due list
+    QTreeWidget* dueList = nullptr;        // "D&ue list": each answered question with the day it is due
+    QListWidget* planList = nullptr;       // "Pl&an": how many are due on each day ahead, to the exam date
+    QLabel* daysLeftLabel = nullptr;       // the days left to the exam date
 
     // Reads the history afresh; a drill can be asked for only while no exam is on. What is due for
     // review counts towards the day of the real exam when one is set (examDate not null).
@@ -68,6 +74,7 @@ private:
     void fillMissed();
     void fillSlowest();
     void fillStudy();
+    void fillDue();
     // Reads the answers to the exams listed for the missed questions, the review plan and the
     // readiness; gives what kept them from being read, empty when nothing did.
     QString readAnswers(const HistoryFile& history);
@@ -88,6 +95,8 @@ private:
     std::vector<qint64> practiseQuestions_;
     std::optional<ReviewPlan> plan_; // none when the answers could not be read
     std::optional<Readiness> readiness_;
+    std::vector<ChanceAfterExam> trend_; // oldest first
+    std::vector<QString> dueTexts_;      // the start of each question's text, in the plan's order
     std::map<qint64, ExamTimes> times_; // by the exam's record id
     bool dueChosen_ = false;
 };

@@ -6,6 +6,17 @@
 #include "store/Fields.h"
 #include "store/Table.h"
 
+#include <algorithm>
+
+std::vector<QuestionKey> ExamQuestions::keys() const
+{
+    std::vector<QuestionKey> keys;
+    keys.reserve(questions.size());
+    for (const ExamQuestion& q : questions)
+        keys.push_back(q.question);
+    return keys;
+}
+
 ExamQuestions examQuestions(Session& session)
 {
     Table bank;
@@ -21,26 +32,84 @@ ExamQuestions examQuestions(Session& session)
     bank.close();
     ExamQuestions questions;
     for (size_t i = 0; i < ids.size(); ++i) {
-        if (exams[i] == 0 || sections[i] < 1 || sections[i] > int(questions.perSection.size()))
+        if (exams[i] == 0 || sections[i] < 1 || sections[i] > SectionCount)
             continue;
-        questions.keys.push_back({QuestionSource::Bank, ids[i]});
-        ++questions.perSection[size_t(sections[i] - 1)];
+        questions.questions.push_back({{QuestionSource::Bank, ids[i]}, int(sections[i])});
     }
     return questions;
 }
 
-std::vector<QuestionMemory> historyMemories(const std::vector<GradedAnswer>& answers)
+namespace {
+
+std::vector<StudyAnswer> studyAnswers(const std::vector<GradedAnswer>& answers)
 {
     std::vector<StudyAnswer> study;
     study.reserve(answers.size());
     for (const GradedAnswer& a : answers)
         study.push_back({questionOf(a), a.section, a.correct, a.keyShown, a.gradedAt});
-    return questionMemories(study);
+    return study;
+}
+
+// A trend point costs a forecast: fewer simulated exams than the figure itself takes.
+constexpr int TrendShares = 50;
+constexpr int TrendExamsPerShares = 100;
+
+} // namespace
+
+std::vector<QuestionMemory> historyMemories(const std::vector<GradedAnswer>& answers)
+{
+    return questionMemories(studyAnswers(answers));
+}
+
+QDate forecastDay(const QDate& today, const QDate& examDate)
+{
+    return examDate.isValid() && examDate > today ? examDate : today;
+}
+
+HistoryMemories historyMemoriesAfterExams(const std::vector<GradedAnswer>& answers,
+                                          const std::vector<ExamResult>& newestFirst)
+{
+    HistoryMemories result;
+    std::vector<const ExamResult*> exams;
+    for (auto r = newestFirst.begin(); r != newestFirst.end() && exams.size() < size_t(TrendExams); ++r)
+        exams.push_back(&*r);
+    std::reverse(exams.begin(), exams.end());
+    // The moments must rise; an exam graded before an older one (a clock set back) is left out, and
+    // of exams graded at one moment, which the answers cannot tell apart, only the last is a point.
+    std::vector<QDateTime> moments;
+    for (const ExamResult* r : exams) {
+        if (!moments.empty() && r->gradedAt < moments.back())
+            continue;
+        if (!moments.empty() && r->gradedAt == moments.back()) {
+            moments.pop_back();
+            result.exams.pop_back();
+            result.examDays.pop_back();
+        }
+        moments.push_back(r->gradedAt);
+        result.exams.push_back(r->recordId);
+        result.examDays.push_back(r->gradedAt.date());
+    }
+    result.afterExams = questionMemoriesAt(studyAnswers(answers), moments);
+    result.now = std::move(result.afterExams.back());
+    result.afterExams.pop_back();
+    return result;
+}
+
+std::vector<ChanceAfterExam> chanceTrend(const HistoryMemories& memories, const ExamQuestions& questions,
+                                         const QDate& examDate)
+{
+    std::vector<ChanceAfterExam> trend;
+    for (size_t k = 0; k < memories.exams.size(); ++k) {
+        const Readiness r = readiness(memories.afterExams[k], questions.questions,
+                                      forecastDay(memories.examDays[k], examDate), TrendShares, TrendExamsPerShares);
+        trend.push_back({memories.exams[k], r.forecast() ? std::optional<double>(r.chance) : std::nullopt});
+    }
+    return trend;
 }
 
 ReviewPlan todaysReviewPlan(const std::vector<QuestionMemory>& memories, const ExamQuestions& questions,
                             const QDate& examDate)
 {
-    return reviewPlan(memories, questions.keys, localNow().date(),
+    return reviewPlan(memories, questions.keys(), localNow().date(),
                       examDate.isNull() ? std::nullopt : std::optional<QDate>(examDate));
 }

@@ -15,7 +15,11 @@ QString questionsText(int count)
 
 QString likelyText(double low, double high)
 {
-    return QStringLiteral("likely between %1 and %2").arg(percentText(low), percentText(high));
+    const QString from = forecastPercentText(low);
+    const QString to = forecastPercentText(high);
+    if (from == to)
+        return QStringLiteral("likely %1").arg(from);
+    return QStringLiteral("likely between %1 and %2").arg(from, to);
 }
 
 } // namespace
@@ -25,30 +29,60 @@ QString percentText(double share)
     return QStringLiteral("%1 %").arg(roundHalfEven(share * 100));
 }
 
-QString chanceText(const Readiness& readiness)
+QString forecastPercentText(double share)
 {
-    return QStringLiteral("Chance to pass: %1 (%2)")
-        .arg(percentText(readiness.chance), likelyText(readiness.low, readiness.high));
+    // A forecast is never certain: what rounds to all or nothing is said as nearly so.
+    if (share >= 0.995)
+        return QStringLiteral("over 99 %");
+    if (share <= 0.005)
+        return QStringLiteral("under 1 %");
+    return percentText(share);
+}
+
+QString forecastDayText(const Readiness& readiness, const QDate& today)
+{
+    return readiness.day == today ? QStringLiteral("today")
+                                  : QStringLiteral("on %1").arg(readiness.day.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+QString chanceText(const Readiness& readiness, const QDate& today)
+{
+    return QStringLiteral("Chance to pass %1: %2 (%3)")
+        .arg(forecastDayText(readiness, today), forecastPercentText(readiness.chance),
+             likelyText(readiness.low, readiness.high));
 }
 
 QString sectionReadinessText(const SectionReadiness& section)
 {
     return QStringLiteral("%1: %2 right (%3), from %4")
-        .arg(SectionNames().at(section.section - 1), percentText(section.share), likelyText(section.low, section.high),
+        .arg(SectionNames().at(section.section - 1), forecastPercentText(section.share),
+             likelyText(section.low, section.high),
              section.answered == 1 ? QStringLiteral("1 answered question")
                                    : QStringLiteral("%1 answered questions").arg(section.answered));
 }
 
-QString readinessExplanation(const Readiness& readiness)
+QString readinessExplanation(const Readiness& readiness, const QDate& today)
 {
-    return QStringLiteral("Each section's share is taken from your latest answer to each of its questions (answers "
-                          "given after the key was shown do not count), starting from your share over all sections; "
-                          "%1 exams of the %2 items of All Questions were simulated from these shares and scored "
-                          "against %3, and the true figures lie in the ranges %4 times in 10.")
-        .arg(SimulatedShares * SimulatedExamsPerShares)
+    return QStringLiteral("How likely you are to pass All Questions (%1 items, %2 of %3 needed) if you take it %4, "
+                          "from how likely you are to know each question then, given your answers and how memory "
+                          "fades; the true figure lies in the range %5 times in 10.")
         .arg(readiness.examItems)
         .arg(RequiredScore)
+        .arg(ScoreScale)
+        .arg(forecastDayText(readiness, today))
         .arg(roundHalfEven(IntervalCertainty * 10));
+}
+
+QString trendText(const std::vector<std::optional<double>>& chances)
+{
+    QStringList figures;
+    for (const std::optional<double>& c : chances)
+        figures << (c ? forecastPercentText(*c) : QStringLiteral("none yet"));
+    if (figures.size() == 1)
+        return QStringLiteral("After your latest graded exam: %1").arg(figures.front());
+    return QStringLiteral("After each of your latest %1 graded exams: %2")
+        .arg(figures.size())
+        .arg(figures.join(QStringLiteral(", ")));
 }
 
 QString evidenceNeededText(const Readiness& readiness)
@@ -84,4 +118,27 @@ QString studyDueText(const ReviewPlan& plan, const QString& separator)
     if (plan.neverAnswered == 0)
         return dueText(plan);
     return dueText(plan) + separator + neverAnsweredText(plan.neverAnswered);
+}
+
+QString daysLeftText(const ReviewPlan& plan, const QDate& today)
+{
+    if (!plan.daysLeft)
+        return QStringLiteral("No exam date is set: each question is due on its own day.");
+    return QStringLiteral("%1 until the exam on %2.")
+        .arg(*plan.daysLeft == 1 ? QStringLiteral("1 day") : QStringLiteral("%1 days").arg(*plan.daysLeft),
+             today.addDays(*plan.daysLeft).toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+QString planDayText(const PlanDay& day, const QDate& today)
+{
+    const QString date = day.day.toString(QStringLiteral("ddd yyyy-MM-dd"));
+    return QStringLiteral("%1%2: %3")
+        .arg(date, day.day == today ? QStringLiteral(" (today)") : QString(), questionsText(day.due));
+}
+
+QString dayText(const QDate& day, const QDate& today)
+{
+    if (day == today)
+        return QStringLiteral("today");
+    return day.toString(QStringLiteral("ddd yyyy-MM-dd"));
 }

@@ -60,6 +60,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::M
     PageControl1->addTab(buildLearnPage(), QStringLiteral("'&Lear Now' button"));
     PageControl1->addTab(buildCalculatorPage(), QStringLiteral("C&alculator"));
     PageControl1->addTab(buildTimerPage(), QStringLiteral("&Timer"));
+    PageControl1->addTab(buildStudyPage(), QStringLiteral("St&udy"));
     layout->addWidget(PageControl1, 1);
 
     auto* strip = new QHBoxLayout;
@@ -107,6 +108,14 @@ QWidget* TOptionsForm::buildLearnPage()
         radioGroup(QStringLiteral("Learn Now Button"), QStringLiteral("&Show 'Learn Now' button (not recomended)"),
                    QStringLiteral("&Do not show 'Learn Now' button"), LearnBtnItems, page);
     column->addWidget(LearnBtnGroup);
+    column->addStretch();
+    return page;
+}
+
+QWidget* TOptionsForm::buildStudyPage()
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
     auto* row = new QHBoxLayout;
     examDateBox = new QCheckBox(QStringLiteral("&Exam date:"), page);
     examDateEdit = new QDateEdit(localNow().date(), page);
@@ -118,6 +127,23 @@ QWidget* TOptionsForm::buildLearnPage()
     row->addWidget(examDateEdit);
     row->addStretch();
     column->addLayout(row);
+    auto* note = new QLabel(QStringLiteral("Reviews are spread over the days left so that every question is gone over "
+                                           "before the exam, and the chance to pass is forecast for that day."),
+                            page);
+    note->setWordWrap(true);
+    note->setTextFormat(Qt::PlainText);
+    column->addWidget(note);
+    auto* extraRow = new QHBoxLayout;
+    auto* extraLabel = new QLabel(QStringLiteral("E&xtra time:"), page);
+    extraTimeBox = new QComboBox(page);
+    for (const int32_t percent : ExtraTimePercents)
+        extraTimeBox->addItem(percent == 0 ? QStringLiteral("None") : QStringLiteral("+%1 %").arg(percent), percent);
+    extraTimeBox->setAccessibleName(QStringLiteral("Extra time"));
+    extraLabel->setBuddy(extraTimeBox);
+    extraRow->addWidget(extraLabel);
+    extraRow->addWidget(extraTimeBox);
+    extraRow->addStretch();
+    column->addLayout(extraRow);
     column->addStretch();
     return page;
 }
@@ -162,17 +188,6 @@ QWidget* TOptionsForm::buildTimerPage()
     row->addWidget(SpinEdit1);
     row->addStretch();
     column->addLayout(row);
-    auto* extraRow = new QHBoxLayout;
-    auto* extraLabel = new QLabel(QStringLiteral("E&xtra time:"), page);
-    extraTimeBox = new QComboBox(page);
-    for (const int32_t percent : ExtraTimePercents)
-        extraTimeBox->addItem(percent == 0 ? QStringLiteral("None") : QStringLiteral("+%1 %").arg(percent), percent);
-    extraTimeBox->setAccessibleName(QStringLiteral("Extra time"));
-    extraLabel->setBuddy(extraTimeBox);
-    extraRow->addWidget(extraLabel);
-    extraRow->addWidget(extraTimeBox);
-    extraRow->addStretch();
-    column->addLayout(extraRow);
     column->addStretch();
     return page;
 }

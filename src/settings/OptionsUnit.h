@@ -97,5 +97,6 @@ private:
     QWidget* buildLearnPage();
     QWidget* buildCalculatorPage();
     QWidget* buildTimerPage();
+    QWidget* buildStudyPage(); // the exam date and the extra time
     void connectHandlers();
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
 
@@ -15,6 +16,12 @@ const double Decay = -w[20];
 const double Factor = std::pow(0.9, 1 / Decay) - 1;
 
 constexpr qint64 MillisecondsPerDay = 24 * 60 * 60 * 1000;
+
+// A moment on the clock of the day, as the history keeps it.
+qint64 momentOf(const QDateTime& at)
+{
+    return at.date().toJulianDay() * MillisecondsPerDay + at.time().msecsSinceStartOfDay();
+}
 
 // FSRS keeps the state in these bounds.
 constexpr double LeastStability = 0.001;
@@ -99,9 +106,7 @@ std::vector<Replayed> replayOrder(const std::vector<StudyAnswer>& answers)
     for (const StudyAnswer& a : answers) {
         if (a.keyShown)
             continue;
-        const qint64 day = a.gradedAt.date().toJulianDay();
-        given.push_back({a.question, day * MillisecondsPerDay + a.gradedAt.time().msecsSinceStartOfDay(), day,
-                         a.section, a.correct});
+        given.push_back({a.question, momentOf(a.gradedAt), a.gradedAt.date().toJulianDay(), a.section, a.correct});
         const auto [number, added] = numbers.try_emplace(a.question, questions.size());
         if (added)
             questions.push_back(a.question);
@@ -156,25 +161,70 @@ MemoryState nextMemory(const MemoryState& memory, int days, Rating rating)
     return {boundedStability(stability), nextDifficulty(memory.difficulty, rating)};
 }
 
-std::vector<QuestionMemory> questionMemories(const std::vector<StudyAnswer>& answers)
+namespace {
+
+// The replay: one list of memories for each cut (answers at or before it) and a last one of all.
+std::vector<std::vector<QuestionMemory>> replay(const std::vector<StudyAnswer>& answers, const std::vector<qint64>& cuts)
 {
     // Arithmetic all through, over every answer.
     clearUpperVectorState();
     const std::vector<Replayed> order = replayOrder(answers);
-    std::vector<QuestionMemory> memories;
+    std::vector<std::vector<QuestionMemory>> lists(cuts.size() + 1);
+    std::vector<QuestionMemory>& memories = lists.back();
+    // The cuts the question on hand has been written into.
+    size_t cutsDone = 0;
+    const auto closeCuts = [&](qint64 before) {
+        while (cutsDone < cuts.size() && cuts[cutsDone] < before) {
+            if (!memories.empty())
+                lists[cutsDone].push_back(memories.back());
+            ++cutsDone;
+        }
+    };
     qint64 lastAnswered = 0;
     for (const Replayed& r : order) {
         const Rating rating = r.correct ? Rating::Good : Rating::Again;
         if (memories.empty() || !(memories.back().question == r.question)) {
-            memories.push_back({r.question, r.section, firstMemory(rating), QDate::fromJulianDay(r.day), r.correct});
+            closeCuts(std::numeric_limits<qint64>::max());
+            cutsDone = 0;
+            while (cutsDone < cuts.size() && cuts[cutsDone] < r.moment)
+                ++cutsDone;
+            const int right = r.correct ? 1 : 0;
+            memories.push_back(
+                {r.question, r.section, firstMemory(rating), QDate::fromJulianDay(r.day), r.correct, 1, right, right, 1, right});
         } else {
+            closeCuts(r.moment);
             QuestionMemory& m = memories.back();
             m.memory = nextMemory(m.memory, int(r.day - lastAnswered), rating);
             m.section = r.section;
             m.lastAnswered = QDate::fromJulianDay(r.day);
+            if (!m.lastCorrect) {
+                ++m.freshAnswers;
+                m.freshRight += r.correct ? 1 : 0;
+            }
             m.lastCorrect = r.correct;
+            ++m.answers;
+            m.rightAnswers += r.correct ? 1 : 0;
+            m.rightInARow = r.correct ? m.rightInARow + 1 : 0;
         }
         lastAnswered = r.day;
     }
-    return memories;
+    closeCuts(std::numeric_limits<qint64>::max());
+    return lists;
+}
+
+} // namespace
+
+std::vector<QuestionMemory> questionMemories(const std::vector<StudyAnswer>& answers)
+{
+    return std::move(replay(answers, {}).back());
+}
+
+std::vector<std::vector<QuestionMemory>> questionMemoriesAt(const std::vector<StudyAnswer>& answers,
+                                                            const std::vector<QDateTime>& moments)
+{
+    std::vector<qint64> cuts;
+    cuts.reserve(moments.size());
+    for (const QDateTime& at : moments)
+        cuts.push_back(momentOf(at));
+    return replay(answers, cuts);
 }

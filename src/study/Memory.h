@@ -38,9 +38,20 @@ struct QuestionMemory {
     MemoryState memory;
     QDate lastAnswered;
     bool lastCorrect = false;
+    int answers = 0;      // that count
+    int rightAnswers = 0; // of them
+    int rightInARow = 0;  // since the latest wrong one (0 when the latest is wrong)
+    // The answers given when it was new or missed the time before, and how many of them were right:
+    // what the candidate knows of it without having just got it right.
+    int freshAnswers = 0;
+    int freshRight = 0;
 };
 
 // Every question's memory, replayed from its answers in the order they were graded, in question
 // order. Answers given after the key was shown are left out; a question with no other has none.
 // Days are calendar days of the date and time as given (the history keeps local time).
 std::vector<QuestionMemory> questionMemories(const std::vector<StudyAnswer>& answers);
+// The same as it stood at each of the moments given (in rising order): one list per moment, from
+// the answers graded at or before it, and last the list of all, in one replay.
+std::vector<std::vector<QuestionMemory>> questionMemoriesAt(const std::vector<StudyAnswer>& answers,
+                                                            const std::vector<QDateTime>& moments);

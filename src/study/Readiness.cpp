@@ -5,7 +5,10 @@
 #include "study/ShareInterval.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <random>
+#include <unordered_map>
 
 namespace {
 
@@ -19,37 +22,62 @@ double betaDraw(std::mt19937_64& random, double a, double b)
     return x / (x + y);
 }
 
-// A section's count right out of n items at share p, drawn by inversion: the cumulative binomial
-// distribution over the counts where it is not negligible. Built once for each draw of the shares
-// and used for all its exams, it costs less than a binomial sampler drawing each count afresh.
+// How many right answers a section's questions get, as a distribution over the counts: the exact
+// sum of their chances up to ExactItems questions, beyond it the normal curve of the same mean and
+// spread, which by then is as good and costs a fraction.
+constexpr size_t ExactItems = 500;
+
+struct CountShares {
+    int first = 0;              // the count the shares start at
+    std::vector<double> shares; // of first, first + 1, ...
+};
+
+CountShares countShares(const std::vector<double>& chances)
+{
+    // Counts whose share is below this are left out at either end.
+    constexpr double Negligible = 1e-16;
+    CountShares result;
+    if (chances.size() <= ExactItems) {
+        std::vector<double>& s = result.shares;
+        s.assign(1, 1.0);
+        s.reserve(chances.size() + 1);
+        for (const double p : chances) {
+            s.push_back(0);
+            for (size_t k = s.size() - 1; k > 0; --k)
+                s[k] = s[k] * (1 - p) + s[k - 1] * p;
+            s[0] *= 1 - p;
+            while (s.size() > 1 && s.back() < Negligible)
+                s.pop_back();
+            while (s.size() > 1 && s.front() < Negligible) {
+                s.erase(s.begin());
+                ++result.first;
+            }
+        }
+        return result;
+    }
+    double mean = 0;
+    double variance = 0;
+    for (const double p : chances) {
+        mean += p;
+        variance += p * (1 - p);
+    }
+    const double spread = std::sqrt(std::max(variance, 1e-12));
+    const int n = int(chances.size());
+    result.first = std::clamp(int(std::floor(mean - 9 * spread)), 0, n);
+    const int last = std::clamp(int(std::ceil(mean + 9 * spread)), 0, n);
+    const auto below = [&](double x) { return 0.5 * std::erfc(-(x - mean) / (spread * std::sqrt(2.0))); };
+    for (int k = result.first; k <= last; ++k)
+        result.shares.push_back(below(k + 0.5) - below(k - 0.5));
+    return result;
+}
+
+// A count drawn by inversion from its distribution, with a guide into the cumulative shares so
+// that each draw takes a step or two rather than a search.
 class CountDraw {
 public:
-    CountDraw(int n, double p)
+    explicit CountDraw(const CountShares& counts) : first_(counts.first)
     {
-        if (p <= 0 || p >= 1) {
-            first_ = p <= 0 ? 0 : n;
-            cumulative_ = {1.0};
-            guide_ = {0};
-            return;
-        }
-        // Outward from the most likely count by the ratio of neighbouring terms, which needs no
-        // factorials and cannot underflow before the terms stop mattering.
-        constexpr double Negligible = 1e-16;
-        const int mode = std::clamp(int((n + 1) * p), 0, n);
-        std::vector<double> below;
-        double weight = 1;
-        for (int k = mode; k > 0 && weight >= Negligible; --k) {
-            weight *= k / double(n - k + 1) * (1 - p) / p;
-            below.push_back(weight);
-        }
-        first_ = mode - int(below.size());
-        cumulative_.assign(below.rbegin(), below.rend());
-        cumulative_.push_back(1);
-        weight = 1;
-        for (int k = mode; k < n && weight >= Negligible; ++k) {
-            weight *= double(n - k) / (k + 1) * p / (1 - p);
-            cumulative_.push_back(weight);
-        }
+        cumulative_ = counts.shares;
         double sum = 0;
         for (double& c : cumulative_)
             c = sum += c;
@@ -67,8 +95,8 @@ public:
     }
 
     // The first count whose cumulative share reaches `uniform` (the last where rounding left them
-    // all short of it): the binary search's answer, found from the guide in a step or two. Stepping
-    // back first keeps it exact where rounding put `uniform` in the slice after its own.
+    // all short of it). Stepping back first keeps it exact where rounding put `uniform` in the
+    // slice after its own.
     int operator()(double uniform) const
     {
         size_t at = guide_[std::min(size_t(uniform * double(guide_.size())), guide_.size() - 1)];
@@ -85,90 +113,187 @@ private:
     std::vector<size_t> guide_;
 };
 
-// The pass chance for each draw of the shares, in draw order.
-std::vector<double> simulatedChances(const std::vector<SectionReadiness>& sections, int examItems)
+// What the forecast knows of one question of the exam.
+struct QuestionState {
+    size_t section = 0; // index into the forecast's sections
+    int answers = 0;    // that count
+    int rightAnswers = 0;
+    double learnt = 0; // the chance its answers right in a row have made it a lasting memory
+    double recall = 0; // predicted for the day
+};
+
+// The question's chance on the day, given the share at first sight of its section.
+double questionChance(const QuestionState& q, double firstSight)
 {
-    // Arithmetic all through, over 40,000 simulated exams.
+    if (q.answers == 0)
+        return firstSight;
+    const double luck = std::min(GuessChance, firstSight);
+    const double unlearnt = (QuestionSpread * firstSight + q.rightAnswers) / (QuestionSpread + q.answers);
+    return q.learnt * (q.recall + (1 - q.recall) * luck) + (1 - q.learnt) * unlearnt;
+}
+
+// The forecast's draws: for each, the pass chance and each section's average chance.
+struct Draws {
+    std::vector<double> chances;
+    std::vector<std::vector<double>> sectionShares; // by section, in draw order
+};
+
+Draws simulate(const std::vector<SectionReadiness>& sections, const std::vector<QuestionState>& questions,
+               int examItems, int shares, int examsPerShares)
+{
+    // Arithmetic all through, over thousands of simulated exams.
     clearUpperVectorState();
     std::mt19937_64 random(Seed);
     // 53 random bits as a double in [0, 1).
     const auto uniform = [&random] { return double(random() >> 11) * 0x1.0p-53; };
-    std::vector<double> chances;
-    chances.reserve(SimulatedShares);
+    Draws draws;
+    draws.chances.reserve(size_t(shares));
+    draws.sectionShares.resize(sections.size());
+    std::vector<double> firstSight(sections.size());
+    std::vector<std::vector<double>> chances(sections.size());
     std::vector<CountDraw> sectionScores;
-    for (int draw = 0; draw < SimulatedShares; ++draw) {
+    for (int draw = 0; draw < shares; ++draw) {
+        for (size_t s = 0; s < sections.size(); ++s) {
+            const SectionReadiness& r = sections[s];
+            firstSight[s] = betaDraw(random, r.priorRight + r.freshRight, r.priorWrong + r.freshAnswers - r.freshRight);
+            chances[s].clear();
+        }
+        for (const QuestionState& q : questions)
+            chances[q.section].push_back(questionChance(q, firstSight[q.section]));
         sectionScores.clear();
-        for (const SectionReadiness& s : sections)
-            sectionScores.emplace_back(s.items,
-                                       betaDraw(random, s.priorRight + s.right, s.priorWrong + s.answered - s.right));
+        for (size_t s = 0; s < sections.size(); ++s) {
+            double sum = 0;
+            for (const double c : chances[s])
+                sum += c;
+            draws.sectionShares[s].push_back(chances[s].empty() ? 0 : sum / double(chances[s].size()));
+            sectionScores.emplace_back(countShares(chances[s]));
+        }
         int passed = 0;
-        for (int exam = 0; exam < SimulatedExamsPerShares; ++exam) {
+        for (int exam = 0; exam < examsPerShares; ++exam) {
             int correct = 0;
             for (const CountDraw& score : sectionScores)
                 correct += score(uniform());
             if (passes(examScore(correct, examItems)))
                 ++passed;
         }
-        chances.push_back(double(passed) / SimulatedExamsPerShares);
+        draws.chances.push_back(double(passed) / examsPerShares);
     }
-    return chances;
+    return draws;
+}
+
+// The mean of the values and the range that holds IntervalCertainty of them.
+struct Spread {
+    double mean = 0;
+    double low = 0;
+    double high = 0;
+};
+
+Spread spreadOf(std::vector<double> values)
+{
+    Spread s;
+    for (const double v : values)
+        s.mean += v;
+    s.mean /= double(values.size());
+    std::sort(values.begin(), values.end());
+    const double tail = (1 - IntervalCertainty) / 2;
+    const auto rank = [&](double p) { return values[size_t(p * double(values.size() - 1) + 0.5)]; };
+    s.low = rank(tail);
+    s.high = rank(1 - tail);
+    return s;
 }
 
 } // namespace
 
-Readiness readiness(const std::vector<QuestionMemory>& memories, const std::array<int, 6>& itemsPerSection)
+Readiness readiness(const std::vector<QuestionMemory>& memories, const std::vector<ExamQuestion>& exam,
+                    const QDate& day, int shares, int examsPerShares)
 {
     Readiness result;
-    for (int section = 1; section <= int(itemsPerSection.size()); ++section) {
-        const int items = itemsPerSection[section - 1];
-        if (items <= 0)
+    result.day = day;
+    std::array<int, 6> items{};
+    for (const ExamQuestion& q : exam)
+        if (q.section >= 1 && q.section <= int(items.size()))
+            ++items[size_t(q.section - 1)];
+    std::array<size_t, 6> place{};
+    for (int section = 1; section <= int(items.size()); ++section) {
+        if (items[size_t(section - 1)] == 0)
             continue;
+        place[size_t(section - 1)] = result.sections.size();
         SectionReadiness s;
         s.section = section;
-        s.items = items;
+        s.items = items[size_t(section - 1)];
         result.sections.push_back(s);
-        result.examItems += items;
+        result.examItems += s.items;
     }
-    for (const QuestionMemory& m : memories) {
-        const auto s = std::find_if(result.sections.begin(), result.sections.end(),
-                                    [&](const SectionReadiness& r) { return r.section == m.section; });
-        if (s == result.sections.end())
+
+    std::unordered_map<QuestionKey, const QuestionMemory*, QuestionKeyHash> memoryOf;
+    memoryOf.reserve(memories.size());
+    for (const QuestionMemory& m : memories)
+        memoryOf.emplace(m.question, &m);
+    std::vector<QuestionState> questions;
+    questions.reserve(exam.size());
+    for (const ExamQuestion& q : exam) {
+        if (q.section < 1 || q.section > int(items.size()))
             continue;
-        ++s->answered;
-        if (m.lastCorrect)
-            ++s->right;
+        QuestionState state;
+        state.section = place[size_t(q.section - 1)];
+        SectionReadiness& s = result.sections[state.section];
+        const auto m = memoryOf.find(q.question);
+        if (m != memoryOf.end()) {
+            const QuestionMemory& memory = *m->second;
+            state.answers = memory.answers;
+            state.rightAnswers = memory.rightAnswers;
+            state.learnt = 1 - std::pow(1 - TeachChance, memory.rightInARow);
+            state.recall = retrievability(double(std::max<qint64>(0, memory.lastAnswered.daysTo(day))),
+                                          memory.memory.stability);
+            ++s.answered;
+            s.right += memory.lastCorrect ? 1 : 0;
+            s.freshAnswers += memory.freshAnswers;
+            s.freshRight += memory.freshRight;
+        }
+        questions.push_back(state);
     }
-    const double tail = (1 - IntervalCertainty) / 2;
+
     int allRight = 0;
-    int allAnswered = 0;
+    int allAnswers = 0;
     for (const SectionReadiness& s : result.sections) {
-        allRight += s.right;
-        allAnswered += s.answered;
+        allRight += s.freshRight;
+        allAnswers += s.freshAnswers;
     }
-    // Laplace's rule keeps the overall share inside (0, 1), so both prior counts are above 0.
-    const double overall = (allRight + 1.0) / (allAnswered + 2.0);
+    // Laplace's rule keeps the overall share inside (0, 1).
+    const double overall = (allRight + 1.0) / (allAnswers + 2.0);
     for (SectionReadiness& s : result.sections) {
-        s.priorRight = PriorAnswers * overall;
-        s.priorWrong = PriorAnswers * (1 - overall);
-        const double a = s.priorRight + s.right;
-        const double b = s.priorWrong + s.answered - s.right;
-        s.share = a / (a + b);
-        s.low = betaQuantile(a, b, tail);
-        s.high = betaQuantile(a, b, 1 - tail);
+        s.priorRight = FloorAnswers + PriorAnswers * overall;
+        s.priorWrong = FloorAnswers + PriorAnswers * (1 - overall);
         s.needed = std::max(0, std::min(LeastAnswersPerSection, s.items) - s.answered);
         result.needed += s.needed;
     }
-    if (!result.forecast())
+    if (result.examItems == 0)
         return result;
 
-    std::vector<double> chances = simulatedChances(result.sections, result.examItems);
-    double sum = 0;
-    for (const double c : chances)
-        sum += c;
-    result.chance = sum / double(chances.size());
-    std::sort(chances.begin(), chances.end());
-    const auto rank = [&](double p) { return chances[size_t(p * double(chances.size() - 1) + 0.5)]; };
-    result.low = rank(tail);
-    result.high = rank(1 - tail);
+    const Draws draws = simulate(result.sections, questions, result.examItems, shares, examsPerShares);
+    // A section's share rises with its share at first sight, so its range is the shares at that
+    // one's quantiles, worked out exactly rather than read off the draws.
+    const double tail = (1 - IntervalCertainty) / 2;
+    for (size_t s = 0; s < result.sections.size(); ++s) {
+        SectionReadiness& r = result.sections[s];
+        const double a = r.priorRight + r.freshRight;
+        const double b = r.priorWrong + r.freshAnswers - r.freshRight;
+        const auto shareAt = [&](double firstSight) {
+            double sum = 0;
+            for (const QuestionState& q : questions)
+                if (q.section == s)
+                    sum += questionChance(q, firstSight);
+            return sum / r.items;
+        };
+        r.share = spreadOf(draws.sectionShares[s]).mean;
+        r.low = shareAt(betaQuantile(a, b, tail));
+        r.high = shareAt(betaQuantile(a, b, 1 - tail));
+    }
+    if (!result.forecast())
+        return result;
+    const Spread chance = spreadOf(draws.chances);
+    result.chance = chance.mean;
+    result.low = chance.low;
+    result.high = chance.high;
     return result;
 }

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QMap>
 #include <QtTest>
 
@@ -101,6 +103,7 @@ private slots:
     void scoreHistoryShowsDueAndReadiness();
     void examDateBringsReviewsForward();
     void examDatedInTheFutureIsLeftOut();
+    void planRunsToTheExamDate();
     void missingBankIsNamed();
     void examsMenuLettersHeldOnce();
 };
@@ -185,12 +188,17 @@ void TestDueForReview::scoreHistoryShowsDueAndReadiness()
         note = windows().ScoreHistoryForm->readinessNote->text();
         twice = lettersHeldTwice(windows().ScoreHistoryForm).join(", ");
     });
-    QCOMPARE(readiness.size(), 7);
-    QVERIFY2(readiness[0].startsWith("Chance to pass: ") && readiness[0].contains(" (likely between "),
+    // The chance, each section, and the chance after the exams (both graded at the clock's one
+    // moment, so one point).
+    QCOMPARE(readiness.size(), 8);
+    QVERIFY2(readiness[0].startsWith("Chance to pass today: ") && readiness[0].contains(" (likely "),
              qPrintable(readiness[0]));
+    QVERIFY2(readiness[7].startsWith("After your latest graded exam: "), qPrintable(readiness[7]));
     QVERIFY2(readiness[1].startsWith("Planning: ") && readiness[1].endsWith(", from 4 answered questions"),
              qPrintable(readiness[1]));
-    QVERIFY(note.contains("21 items of All Questions"));
+    QVERIFY2(note.startsWith("How likely you are to pass All Questions (21 items, 850 of 1000 needed) if you take it "
+                             "today, "),
+             qPrintable(note));
     QVERIFY2(twice.isEmpty(), qPrintable(twice));
 
     // Everything was answered today: nothing is due until tomorrow, when question 1 (wrong first,
@@ -213,17 +221,18 @@ void TestDueForReview::scoreHistoryShowsDueAndReadiness()
 
 void TestDueForReview::examDateBringsReviewsForward()
 {
-    // Right once on 2026-03-02: due on 2026-03-05 without an exam date. With the exam on 2026-03-04
-    // they are due the day before it.
+    // Right once on 2026-03-02: due on 2026-03-05 without an exam date. With the exam on that day
+    // their recall would be below 90 % then, so the three are gone over before it, spread over the
+    // two days left: one on 2026-03-03, two on 2026-03-04 (the later of two days alike).
     TemporarySettings settings;
-    settings.setOption("ExamDate", "2026-03-04", "Study");
+    settings.setOption("ExamDate", "2026-03-05", "Study");
     Candidate candidate;
-    QCOMPARE(windows().TestForm->examDate(), QDate(2026, 3, 4));
+    QCOMPARE(windows().TestForm->examDate(), QDate(2026, 3, 5));
     candidate.take(windows().TestForm->Action[0], [](qint64) { return true; });
     setDay(1);
-    candidate.answerStartDialog(3);
+    candidate.answerStartDialog(1);
     windows().TestForm->dueAct->trigger();
-    QCOMPARE(candidate.offered, 3);
+    QCOMPARE(candidate.offered, 1);
     QCOMPARE(windows().TestForm->session.ExamTitle, QStringLiteral("Due for Review"));
 }
 
@@ -242,6 +251,54 @@ void TestDueForReview::examDatedInTheFutureIsLeftOut()
     QVERIFY2(candidate.program.messages[0].endsWith(
                  "record 1: field H_DATE must not be later than 2026-03-05T10:00:00, not \"9999-12-31T00:00:00\""),
              qPrintable(candidate.program.messages[0]));
+}
+
+void TestDueForReview::planRunsToTheExamDate()
+{
+    // All Questions today, the exam ten days ahead: the plan shows the ten days, the questions that
+    // fall due before it spread over their days rather than all on the eve, and the due list names
+    // each answered question with its section, recall and day.
+    TemporarySettings settings;
+    settings.setOption("ExamDate", "2026-03-12", "Study");
+    Candidate candidate;
+    candidate.take(windows().TestForm->AllQAct, [](qint64 q) { return q % 3 != 0; });
+    QStringList days, rows;
+    QString left, twice;
+    int dueRows = 0;
+    candidate.openHistory([&] {
+        windows().ScoreHistoryForm->studyTabs->setCurrentIndex(4);
+        QApplication::processEvents();
+        days = listTexts(windows().ScoreHistoryForm->planList);
+        left = windows().ScoreHistoryForm->daysLeftLabel->text();
+        QTreeWidget* list = windows().ScoreHistoryForm->dueList;
+        dueRows = list->topLevelItemCount();
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < 4; ++c)
+                cells << list->topLevelItem(i)->text(c);
+            rows << cells.join('|');
+        }
+        QVERIFY(!list->topLevelItem(0)->text(4).isEmpty());
+        twice = lettersHeldTwice(windows().ScoreHistoryForm).join(", ");
+    });
+    QVERIFY2(twice.isEmpty(), qPrintable(twice));
+    QCOMPARE(left, QStringLiteral("10 days until the exam on 2026-03-12."));
+    QCOMPARE(days.size(), 10);
+    QCOMPARE(days[0], QStringLiteral("Mon 2026-03-02 (today): 0 questions"));
+    QCOMPARE(dueRows, 21);
+    int planned = 0, most = 0;
+    for (const QString& d : days) {
+        const int n = d.section(": ", 1).section(' ', 0, 0).toInt();
+        planned += n;
+        most = std::max(most, n);
+    }
+    // Every question falls due before the exam by its memory; none is left for the eve alone.
+    QCOMPARE(planned, 21);
+    QVERIFY2(most < 21 && !days.last().endsWith(": 21 questions"), qPrintable(days.join(" / ")));
+    // Question 3 was missed: due tomorrow, recalled today as just answered.
+    const QStringList third = rows.filter(QRegularExpression("^3\\|"));
+    QCOMPARE(third.size(), 1);
+    QVERIFY2(third[0].endsWith(QStringLiteral("|100 %|Tue 2026-03-03")), qPrintable(third[0]));
 }
 
 void TestDueForReview::missingBankIsNamed()

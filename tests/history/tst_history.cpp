@@ -1,3 +1,4 @@
+#include "exam/DrillTitles.h"
 #include "exam/NameUnit.h"
 #include "exam/TestForm.h"
 #include "fixtures/FileSizeLimit.h"
@@ -24,6 +25,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QHeaderView>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <cerrno>
@@ -188,6 +191,10 @@ private slots:
     void storedDatesReadAsTheParserReadsThem_data();
     void storedDatesReadAsTheParserReadsThem();
     void drillTakesTheWeakestSection();
+    void chartDescription_data();
+    void chartDescription();
+    void everyListReadsAtEverySize_data();
+    void everyListReadsAtEverySize();
     void historyIsOpenDuringAnExam();
 };
 
@@ -214,6 +221,15 @@ void TestHistory::standings_data()
                                    withSections({70, 100, -1, -1, -1, -1}), withSections({80, -1, -1, -1, -1, -1}),
                                    withSections({0, -1, -1, -1, -1, -1})}
         << QList<int>{1, 2} << QList<int>{70, 100} << QList<int>{1};
+    // A drill of a few chosen questions says little of a section: it is passed over.
+    std::vector<ExamResult> withDrills{withSections({100, 100, -1, -1, -1, -1}), withSections({60, 60, -1, -1, -1, -1}),
+                                       withSections({100, -1, -1, -1, -1, -1}), withSections({70, 80, -1, -1, -1, -1}),
+                                       withSections({80, 90, -1, -1, -1, -1})};
+    withDrills[0].examTitle = DueForReviewTitle;
+    withDrills[2].examTitle = SectionDrillTitle;
+    withDrills[4].examTitle = MissedQuestionsTitle;
+    QTest::newRow("drills are passed over")
+        << withDrills << QList<int>{1, 2} << QList<int>{65, 70} << QList<int>{1, 2};
 }
 
 void TestHistory::standings()
@@ -287,14 +303,16 @@ void TestHistory::chartPoints_data()
     QTest::addColumn<QStringList>("dates");
 
     QTest::newRow("none") << QList<int>{} << 4 << QList<double>{} << QStringList{};
-    QTest::newRow("one") << QList<int>{0} << 4 << QList<double>{0} << QStringList{"2026-12-01 14:05"};
-    QTest::newRow("two in the same minute")
-        << QList<int>{40, 10} << 4 << QList<double>{0} << QStringList{"2026-12-01 14:05"};
+    QTest::newRow("one") << QList<int>{0} << 4 << QList<double>{0} << QStringList{"1 Dec 2026"};
+    QTest::newRow("two in the same minute") << QList<int>{40, 10} << 4 << QList<double>{0} << QStringList{"1 Dec 2026"};
     QTest::newRow("a day apart") << QList<int>{86400, 0} << 4 << QList<double>{0, 1}
-                                 << QStringList{"2026-12-01 14:05", "2026-12-02 14:05"};
+                                 << QStringList{"1 Dec 2026", "2 Dec"};
+    QTest::newRow("into the next year")
+        << QList<int>{40 * 86400, 86400, 0} << 4 << QList<double>{0, 1, 2}
+        << QStringList{"1 Dec 2026", "2 Dec", "10 Jan 2027"};
     QTest::newRow("more exams than dates")
         << QList<int>{540, 480, 420, 360, 300, 240, 180, 120, 60, 0} << 4 << QList<double>{0, 3, 6, 9}
-        << QStringList{"2026-12-01 14:05", "2026-12-01 14:08", "2026-12-01 14:11", "2026-12-01 14:14"};
+        << QStringList{"1 Dec 2026", "14:08", "14:11", "14:14"};
 }
 
 void TestHistory::chartPoints()
@@ -310,12 +328,20 @@ void TestHistory::chartPoints()
         r.score = 100 * i;
         newestFirst.push_back(r);
     }
+    // The second newest a drill: drawn apart, in its own place.
+    if (newestFirst.size() > 1)
+        newestFirst[1].examTitle = DueForReviewTitle;
     const ScoreChartData data = scoreChartData(newestFirst, maxDates);
     // Each exam its own place, the oldest first, and half a place of room at either end.
     const int n = int(newestFirst.size());
-    QCOMPARE(int(data.scores.size()), n);
+    QCOMPARE(int(data.scores.size() + data.drills.size()), n);
+    std::vector<QPointF> all = data.scores;
+    all.insert(all.end(), data.drills.begin(), data.drills.end());
+    std::sort(all.begin(), all.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
     for (int x = 0; x < n; ++x)
-        QCOMPARE(data.scores[size_t(x)], QPointF(x, newestFirst[size_t(n - 1 - x)].score));
+        QCOMPARE(all[size_t(x)], QPointF(x, newestFirst[size_t(n - 1 - x)].score));
+    if (n > 1)
+        QCOMPARE(data.drills, std::vector<QPointF>{QPointF(n - 2, newestFirst[1].score)});
     QCOMPARE(data.from, -0.5);
     QCOMPARE(data.to, std::max(n, 1) - 0.5);
     QList<double> gotAt;
@@ -797,6 +823,112 @@ void TestHistory::historyIsOpenDuringAnExam()
     QCOMPARE(windows().TestForm->session.ExamMode, int(ExamRunning));
     exams.exitExam();
     QVERIFY(windows().TestForm->Action[1]->isEnabled());
+}
+
+void TestHistory::chartDescription_data()
+{
+    QTest::addColumn<QList<int>>("scoresNewestFirst");
+    QTest::addColumn<QList<bool>>("drills");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << QList<int>{} << QList<bool>{} << "No graded exams yet";
+    QTest::newRow("one") << QList<int>{636} << QList<bool>{false} << "1 graded exam; latest 636 of 1000, required 850";
+    QTest::newRow("up") << QList<int>{636, 600, 516} << QList<bool>{false, false, false}
+                        << "3 graded exams; latest 636 of 1000, required 850; up 120 since the first";
+    QTest::newRow("down, a drill apart")
+        << QList<int>{1000, 500, 700} << QList<bool>{true, false, false}
+        << "3 graded exams, 1 of them a drill; latest 500 of 1000, required 850; down 200 since the first";
+    QTest::newRow("the same, drills apart")
+        << QList<int>{700, 1000, 900, 700} << QList<bool>{false, true, true, false}
+        << "4 graded exams, 2 of them drills; latest 700 of 1000, required 850; the same as the first";
+    QTest::newRow("a drill alone") << QList<int>{1000} << QList<bool>{true}
+                                   << "1 graded exam, a drill; latest 1000 of 1000, required 850";
+    QTest::newRow("drills alone") << QList<int>{1000, 800} << QList<bool>{true, true}
+                                  << "2 graded exams, all drills; latest 1000 of 1000, required 850; up 200 since "
+                                     "the first";
+}
+
+void TestHistory::chartDescription()
+{
+    QFETCH(QList<int>, scoresNewestFirst);
+    QFETCH(QList<bool>, drills);
+    QFETCH(QString, text);
+    std::vector<ExamResult> results;
+    for (int i = 0; i < scoresNewestFirst.size(); ++i) {
+        ExamResult r;
+        r.score = scoresNewestFirst[i];
+        r.examTitle = drills[i] ? DueForReviewTitle : QStringLiteral("All Questions");
+        results.push_back(r);
+    }
+    QCOMPARE(scoreChartDescription(results), text);
+}
+
+void TestHistory::everyListReadsAtEverySize_data()
+{
+    QTest::addColumn<bool>("smallest");
+    QTest::newRow("default size") << false;
+    QTest::newRow("smallest size") << true;
+}
+
+void TestHistory::everyListReadsAtEverySize()
+{
+    // Three exams with misses, so that every list has rows: each list, on its page, shows all its rows
+    // and the start of every column, and no command is cut short.
+    QFETCH(bool, smallest);
+    GradedExams exams;
+    for (int right : {1, 2, 0}) {
+        exams.takeExamA(right);
+        exams.exitExam();
+    }
+    QStringList faults;
+    QString description;
+    exams.openHistory([&] {
+        if (smallest)
+            windows().ScoreHistoryForm->resize(windows().ScoreHistoryForm->minimumSize());
+        QApplication::processEvents();
+        description = windows().ScoreHistoryForm->scoreChart->accessibleDescription();
+        const auto check = [&](QAbstractItemView* list, int rows) {
+            QApplication::processEvents();
+            const QRect room = list->viewport()->rect();
+            if (room.height() < 3 * list->sizeHintForRow(0))
+                faults << QStringLiteral("%1 shows fewer than 3 rows").arg(list->accessibleName());
+            for (int row = 0; row < rows; ++row) {
+                const QRect at = list->visualRect(list->model()->index(row, 0));
+                if (!smallest && !room.contains(at.topLeft() + QPoint(1, at.height() - 1)))
+                    faults << QStringLiteral("%1 cuts row %2").arg(list->accessibleName()).arg(row + 1);
+            }
+            if (auto* tree = qobject_cast<QTreeWidget*>(list)) {
+                const int last = tree->columnCount() - 1;
+                if (tree->header()->sectionViewportPosition(last) >= room.width())
+                    faults << QStringLiteral("%1 hides its column %2").arg(list->accessibleName(),
+                                                                           tree->headerItem()->text(last));
+            }
+        };
+        const auto uncut = [&](QPushButton* b) {
+            if (b->isVisible() && b->width() < b->sizeHint().width())
+                faults << QStringLiteral("%1 is cut short").arg(b->text());
+        };
+        check(windows().ScoreHistoryForm->historyList, 3);
+        check(windows().ScoreHistoryForm->readinessList, 0);
+        for (int page = 0; page < windows().ScoreHistoryForm->studyTabs->count(); ++page) {
+            windows().ScoreHistoryForm->studyTabs->setCurrentIndex(page);
+            QApplication::processEvents();
+            for (QPushButton* b : windows().ScoreHistoryForm->findChildren<QPushButton*>())
+                uncut(b);
+        }
+        windows().ScoreHistoryForm->studyTabs->setCurrentIndex(0);
+        check(windows().ScoreHistoryForm->weakList, windows().ScoreHistoryForm->weakList->count());
+        windows().ScoreHistoryForm->studyTabs->setCurrentIndex(1);
+        check(windows().ScoreHistoryForm->missedList, windows().ScoreHistoryForm->missedList->topLevelItemCount());
+        windows().ScoreHistoryForm->studyTabs->setCurrentIndex(2);
+        check(windows().ScoreHistoryForm->slowestList, windows().ScoreHistoryForm->slowestList->topLevelItemCount());
+        windows().ScoreHistoryForm->studyTabs->setCurrentIndex(3);
+        check(windows().ScoreHistoryForm->dueList, std::min(3, windows().ScoreHistoryForm->dueList->topLevelItemCount()));
+        windows().ScoreHistoryForm->studyTabs->setCurrentIndex(4);
+        check(windows().ScoreHistoryForm->planList, std::min(3, windows().ScoreHistoryForm->planList->count()));
+        windows().ScoreHistoryForm->resize(960, 720);
+    });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+    QCOMPARE(description, QStringLiteral("3 graded exams; latest 0 of 1000, required 850; down 333 since the first"));
 }
 
 QTEST_MAIN(TestHistory)

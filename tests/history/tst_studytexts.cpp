@@ -9,6 +9,7 @@ private slots:
     void percents_data();
     void percents();
     void readinessTexts();
+    void planTexts();
     void dueTexts_data();
     void dueTexts();
 };
@@ -32,12 +33,23 @@ void TestStudyTexts::percents()
 
 void TestStudyTexts::readinessTexts()
 {
+    const QDate today(2026, 12, 14);
     Readiness r;
+    r.day = today;
     r.examItems = 78;
     r.chance = 0.64;
     r.low = 0.52;
     r.high = 0.75;
-    QCOMPARE(chanceText(r), QStringLiteral("Chance to pass: 64 % (likely between 52 % and 75 %)"));
+    QCOMPARE(chanceText(r, today), QStringLiteral("Chance to pass today: 64 % (likely between 52 % and 75 %)"));
+    QCOMPARE(readinessExplanation(r, today),
+             QStringLiteral("How likely you are to pass All Questions (78 items, 850 of 1000 needed) if you take it "
+                            "today, from how likely you are to know each question then, given your answers and how "
+                            "memory fades; the true figure lies in the range 8 times in 10."));
+    Readiness dated = r;
+    dated.day = QDate(2027, 1, 10);
+    QCOMPARE(chanceText(dated, today),
+             QStringLiteral("Chance to pass on 2027-01-10: 64 % (likely between 52 % and 75 %)"));
+    QVERIFY(readinessExplanation(dated, today).contains(" if you take it on 2027-01-10, "));
 
     SectionReadiness planning;
     planning.section = 1;
@@ -53,10 +65,6 @@ void TestStudyTexts::readinessTexts()
     QVERIFY(sectionReadinessText(one).startsWith("Troubleshooting: "));
     QVERIFY(sectionReadinessText(one).endsWith(", from 1 answered question"));
 
-    QVERIFY(readinessExplanation(r).contains(" 40000 exams of the 78 items of All Questions "));
-    QVERIFY(readinessExplanation(r).contains(" against 850"));
-    QVERIFY(readinessExplanation(r).contains(" 8 times in 10."));
-
     SectionReadiness short1 = planning;
     short1.needed = 3;
     SectionReadiness short6 = one;
@@ -67,6 +75,35 @@ void TestStudyTexts::readinessTexts()
     r.needed = 7;
     QCOMPARE(evidenceNeededText(r), QStringLiteral("The chance to pass needs 7 questions more answered without the "
                                                    "key: 3 in Planning, 4 in Troubleshooting."));
+
+    r.chance = 1;
+    r.low = 0.97;
+    r.high = 1;
+    QCOMPARE(chanceText(r, today), QStringLiteral("Chance to pass today: over 99 % (likely between 97 % and over 99 %)"));
+    r.chance = 0.001;
+    r.low = 0;
+    r.high = 0.004;
+    QCOMPARE(chanceText(r, today), QStringLiteral("Chance to pass today: under 1 % (likely under 1 %)"));
+
+    QCOMPARE(trendText({0.41}), QStringLiteral("After your latest graded exam: 41 %"));
+    QCOMPARE(trendText({std::nullopt, 0.412, 0.655}),
+             QStringLiteral("After each of your latest 3 graded exams: none yet, 41 %, 66 %"));
+}
+
+void TestStudyTexts::planTexts()
+{
+    const QDate today(2026, 12, 14); // a Monday
+    ReviewPlan plan;
+    QCOMPARE(daysLeftText(plan, today), QStringLiteral("No exam date is set: each question is due on its own day."));
+    plan.daysLeft = 10;
+    QCOMPARE(daysLeftText(plan, today), QStringLiteral("10 days until the exam on 2026-12-24."));
+    plan.daysLeft = 1;
+    QCOMPARE(daysLeftText(plan, today), QStringLiteral("1 day until the exam on 2026-12-15."));
+    QCOMPARE(planDayText({today, 8}, today), QStringLiteral("Mon 2026-12-14 (today): 8 questions"));
+    QCOMPARE(planDayText({today.addDays(1), 1}, today), QStringLiteral("Tue 2026-12-15: 1 question"));
+    QCOMPARE(planDayText({today.addDays(2), 0}, today), QStringLiteral("Wed 2026-12-16: 0 questions"));
+    QCOMPARE(dayText(today, today), QStringLiteral("today"));
+    QCOMPARE(dayText(today.addDays(3), today), QStringLiteral("Thu 2026-12-17"));
 }
 
 void TestStudyTexts::dueTexts_data()

@@ -101,14 +101,14 @@ void TestOptionsDialog::dialogAsTheUserSeesIt()
         QCOMPARE(windows().OptionsForm->Panel1->text(), QString("Question"));
         QCOMPARE(windows().OptionsForm->Panel1->size(), QSize(157, 53));
         QCOMPARE(shownText(windows().OptionsForm->BitBtn3->text()), QString("Change Font"));
-        QCOMPARE(windows().OptionsForm->PageControl1->count(), 3);
+        QCOMPARE(windows().OptionsForm->PageControl1->count(), 4);
         QCOMPARE(shownText(windows().OptionsForm->PageControl1->tabText(0)), QString("'Lear Now' button"));
         QCOMPARE(shownText(windows().OptionsForm->PageControl1->tabText(1)), QString("Calculator"));
         QCOMPARE(shownText(windows().OptionsForm->PageControl1->tabText(2)), QString("Timer"));
+        QCOMPARE(shownText(windows().OptionsForm->PageControl1->tabText(3)), QString("Study"));
         QCOMPARE(windows().OptionsForm->PageControl1->currentIndex(), 0);
         QCOMPARE(windows().OptionsForm->LearnBtnGroup->title(), QString("Learn Now Button"));
-        QCOMPARE(shownText(windows().OptionsForm->LearnBtnItems[0]->text()),
-                 QString("Show 'Learn Now' button (not recomended)"));
+        QCOMPARE(shownText(windows().OptionsForm->LearnBtnItems[0]->text()), QString("Show 'Learn Now' button (not recomended)"));
         QCOMPARE(shownText(windows().OptionsForm->LearnBtnItems[1]->text()), QString("Do not show 'Learn Now' button"));
         QCOMPARE(windows().OptionsForm->CalcBtnGroup->title(), QString("Calculator Button"));
         QCOMPARE(shownText(windows().OptionsForm->CalcBtnItems[0]->text()), QString("Show calculator button"));
@@ -116,8 +116,7 @@ void TestOptionsDialog::dialogAsTheUserSeesIt()
         QCOMPARE(windows().OptionsForm->TimerGroup->title(), QString("Timer"));
         QCOMPARE(shownText(windows().OptionsForm->TimerItems[0]->text()), QString("Timer On"));
         QCOMPARE(shownText(windows().OptionsForm->TimerItems[1]->text()), QString("Timer Off"));
-        QVERIFY(windows().OptionsForm->LearnBtnGroup->width() >= 301 &&
-                windows().OptionsForm->LearnBtnGroup->height() >= 97);
+        QVERIFY(windows().OptionsForm->LearnBtnGroup->width() >= 301 && windows().OptionsForm->LearnBtnGroup->height() >= 97);
         QCOMPARE(windows().OptionsForm->SpinEdit1->minimum(), 1);
         QCOMPARE(windows().OptionsForm->SpinEdit1->maximum(), 9000);
         QVERIFY(windows().OptionsForm->BitBtn1->isDefault());
@@ -129,7 +128,7 @@ void TestOptionsDialog::dialogAsTheUserSeesIt()
         QVERIFY(labels.contains("Calculator path:"));
         QVERIFY(labels.contains("Deafault Time (min):"));
         // On every page no Alt letter is held twice.
-        for (int page = 0; page < 3; ++page) {
+        for (int page = 0; page < 4; ++page) {
             windows().OptionsForm->PageControl1->setCurrentIndex(page);
             QApplication::processEvents();
             // No text is cut short.
@@ -541,12 +540,17 @@ void TestOptionsDialog::studySettings()
             QCOMPARE(extras, QStringList({"None", "+25 %", "+50 %", "+100 %"}));
             QCOMPARE(windows().OptionsForm->extraTimeBox->currentText(), QString("None"));
             QCOMPARE(windows().OptionsForm->extraTimeBox->accessibleName(), QString("Extra time"));
-            // By keyboard: Alt+E ticks the exam date and lets it be set; Alt+X goes to the extra time.
+            // Both on a page of their own. By keyboard: Alt+U opens it, Alt+E ticks the exam date and
+            // lets it be set; Alt+X goes to the extra time.
+            QCOMPARE(windows().OptionsForm->PageControl1->tabText(3), QString("St&udy"));
+            QVERIFY(!windows().OptionsForm->examDateBox->isVisible());
+            QTest::keyClick(windows().OptionsForm, Qt::Key_U, Qt::AltModifier);
+            QTRY_COMPARE(windows().OptionsForm->PageControl1->currentIndex(), 3);
+            QVERIFY(windows().OptionsForm->examDateBox->isVisible() && windows().OptionsForm->extraTimeBox->isVisible());
             QTest::keyClick(windows().OptionsForm, Qt::Key_E, Qt::AltModifier);
             QTRY_VERIFY(windows().OptionsForm->examDateBox->isChecked());
             QVERIFY(windows().OptionsForm->examDateEdit->isEnabled());
             windows().OptionsForm->examDateEdit->setDate(day);
-            windows().OptionsForm->PageControl1->setCurrentIndex(2);
             QTest::keyClick(windows().OptionsForm, Qt::Key_X, Qt::AltModifier);
             QTRY_COMPARE(QApplication::focusWidget(), windows().OptionsForm->extraTimeBox);
             QTest::keyClick(windows().OptionsForm->extraTimeBox, Qt::Key_Down);

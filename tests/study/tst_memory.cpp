@@ -52,6 +52,7 @@ private slots:
     void replayOrderIsAStableSortByQuestionAndTime();
     void keyShownAnswersDoNotCount();
     void daysAreCalendarDays();
+    void memoriesAsTheyStoodAfterEachExam();
 };
 
 void TestMemory::recall_data()
@@ -248,6 +249,52 @@ void TestMemory::daysAreCalendarDays()
     const std::vector<QuestionMemory> sameDay =
         questionMemories({answer(1, at(0, 8), false), answer(1, at(0, 20), false)});
     QVERIFY(std::fabs(sameDay[0].memory.stability - 0.083357) < 1e-6);
+}
+
+void TestMemory::memoriesAsTheyStoodAfterEachExam()
+{
+    // Each list is what the answers graded by then give, with the counts a forecast reads; the last
+    // is all of them.
+    std::vector<StudyAnswer> given;
+    unsigned next = 11;
+    const auto draw = [&next](unsigned n) {
+        next = next * 1103515245 + 12345;
+        return int((next >> 16) % n);
+    };
+    for (int i = 0; i < 400; ++i)
+        given.push_back(answer(1 + draw(12), at(draw(20), 8 + draw(3) * 4), draw(3) != 0, draw(10) == 0));
+    const std::vector<QDateTime> moments{at(3, 12), at(3, 16), at(9, 8), at(19, 20)};
+    const std::vector<std::vector<QuestionMemory>> lists = questionMemoriesAt(given, moments);
+    QCOMPARE(lists.size(), moments.size() + 1);
+    for (size_t k = 0; k <= moments.size(); ++k) {
+        std::vector<StudyAnswer> byThen;
+        std::copy_if(given.begin(), given.end(), std::back_inserter(byThen),
+                     [&](const StudyAnswer& a) { return k == moments.size() || a.gradedAt <= moments[k]; });
+        const std::vector<QuestionMemory> expected = questionMemories(byThen);
+        QCOMPARE(lists[k].size(), expected.size());
+        for (size_t q = 0; q < expected.size(); ++q) {
+            const QuestionMemory& m = lists[k][q];
+            const QuestionMemory& e = expected[q];
+            QVERIFY(m.question == e.question);
+            QCOMPARE(m.memory.stability, e.memory.stability);
+            QCOMPARE(m.lastAnswered, e.lastAnswered);
+            QCOMPARE(m.lastCorrect, e.lastCorrect);
+            QCOMPARE(m.answers, e.answers);
+            QCOMPARE(m.rightAnswers, e.rightAnswers);
+            QCOMPARE(m.rightInARow, e.rightInARow);
+            QCOMPARE(m.freshAnswers, e.freshAnswers);
+            QCOMPARE(m.freshRight, e.freshRight);
+        }
+    }
+    // The counts by hand: right, wrong, right, right is four answers, three right, two in a row, and
+    // two given new or after a miss, both right.
+    const std::vector<QuestionMemory> one =
+        questionMemories({answer(1, at(0), true), answer(1, at(1), false), answer(1, at(2), true), answer(1, at(3), true)});
+    QCOMPARE(one[0].answers, 4);
+    QCOMPARE(one[0].rightAnswers, 3);
+    QCOMPARE(one[0].rightInARow, 2);
+    QCOMPARE(one[0].freshAnswers, 2);
+    QCOMPARE(one[0].freshRight, 2);
 }
 
 QTEST_APPLESS_MAIN(TestMemory)

@@ -12,31 +12,74 @@ namespace {
 // The sections as the sample bank's "All Questions" weighs them.
 constexpr std::array<int, 6> Exam = {14, 12, 13, 15, 12, 12};
 
-QuestionMemory latest(int number, int section, bool right)
+const QDate Start(2026, 3, 1);
+
+QDateTime at(int day)
 {
-    QuestionMemory m;
-    m.question = {QuestionSource::Bank, number};
-    m.section = section;
-    m.memory = {2.3065, 2.118104};
-    m.lastAnswered = QDate(2026, 3, 1);
-    m.lastCorrect = right;
-    return m;
+    return QDateTime(Start.addDays(day), QTime(10, 0));
 }
 
-// A candidate who answered `answered[s]` questions of section s + 1, `right[s]` of them right.
-std::vector<QuestionMemory> candidate(const std::array<int, 6>& answered, const std::array<int, 6>& right)
+// The exam of these many questions per section, numbered from 1 section by section.
+std::vector<ExamQuestion> examOf(const std::array<int, 6>& items)
 {
-    std::vector<QuestionMemory> memories;
+    std::vector<ExamQuestion> exam;
     int number = 0;
     for (int s = 0; s < 6; ++s)
-        for (int i = 0; i < answered[s]; ++i)
-            memories.push_back(latest(++number, s + 1, i < right[s]));
-    return memories;
+        for (int i = 0; i < items[s]; ++i)
+            exam.push_back({{QuestionSource::Bank, ++number}, s + 1});
+    return exam;
+}
+
+// An exam taken on `day`: of each section's questions the first `answered[s]`, the first
+// `right[s]` of those right.
+std::vector<StudyAnswer> examTaken(const std::array<int, 6>& items, const std::array<int, 6>& answered,
+                                   const std::array<int, 6>& right, int day)
+{
+    std::vector<StudyAnswer> answers;
+    int number = 0;
+    for (int s = 0; s < 6; ++s) {
+        for (int i = 0; i < items[s]; ++i) {
+            ++number;
+            if (i < answered[s])
+                answers.push_back({{QuestionSource::Bank, number}, s + 1, i < right[s], false, at(day)});
+        }
+    }
+    return answers;
+}
+
+std::vector<QuestionMemory> memoriesOf(const std::vector<StudyAnswer>& answers)
+{
+    return questionMemories(answers);
 }
 
 bool near(double value, double expected, double within = 1e-6)
 {
     return std::fabs(value - expected) < within;
+}
+
+// The share right the forecast expects of the whole exam.
+double expectedShare(const Readiness& r)
+{
+    double right = 0;
+    for (const SectionReadiness& s : r.sections)
+        right += s.share * s.items;
+    return right / r.examItems;
+}
+
+// P(at least `least` right) when each question is right with its own chance.
+double atLeast(const std::vector<double>& chances, int least)
+{
+    std::vector<double> counts{1.0};
+    for (const double p : chances) {
+        counts.push_back(0);
+        for (size_t k = counts.size() - 1; k > 0; --k)
+            counts[k] = counts[k] * (1 - p) + counts[k - 1] * p;
+        counts[0] *= 1 - p;
+    }
+    double sum = 0;
+    for (size_t k = size_t(std::max(least, 0)); k < counts.size(); ++k)
+        sum += counts[k];
+    return sum;
 }
 
 } // namespace
@@ -47,12 +90,14 @@ class TestReadiness : public QObject {
 private slots:
     void betaQuantiles_data();
     void betaQuantiles();
-    void sectionShares();
+    void sharesAtFirstSight();
     void evidenceNeeded();
+    void oneExamLeavesRoomBothWays_data();
+    void oneExamLeavesRoomBothWays();
+    void stoppingPractiseLowersTheChance();
+    void aDrillMovesItByWhatItWeighs();
     void sameAnswersSameForecast();
-    void forecastStaysAsItWas_data();
     void forecastStaysAsItWas();
-    void allRightIsNearlyCertain();
     void calibration();
 };
 
@@ -86,7 +131,7 @@ void TestReadiness::betaQuantiles()
     QVERIFY(near(betaDistribution(a, b, x), p, 1e-5));
 }
 
-void TestReadiness::sectionShares()
+void TestReadiness::sharesAtFirstSight()
 {
     // Beta with integer a and b is the binomial tail: P(X <= x) = P(Bin(a + b - 1, x) >= a). Summed
     // by hand for Beta(31, 11) at 0.7 and for many answers, Beta(701, 301) at 0.68 and 0.70:
@@ -94,57 +139,154 @@ void TestReadiness::sectionShares()
     QVERIFY(near(betaDistribution(701, 301, 0.68), 0.089090));
     QVERIFY(near(betaDistribution(701, 301, 0.70), 0.507337));
 
-    // Section 2: 5 of 5 right, section 5: 0 of 5; section 6 is not in this exam, so its answer counts
-    // nowhere. The overall share is (5 + 1) / (10 + 2) = 0.5, so each section starts from
-    // Beta(4 * 0.5, 4 * 0.5) = Beta(2, 2).
-    std::vector<QuestionMemory> memories = candidate({0, 5, 0, 0, 5, 0}, {0, 5, 0, 0, 0, 0});
-    memories.push_back(latest(100, 6, true));
-    const Readiness r = readiness(memories, {0, 7, 0, 0, 9, 0});
-    QCOMPARE(r.examItems, 16);
-    QCOMPARE(r.sections.size(), size_t(2));
-    // Beta(2 + 5, 2): P(X <= x) = P(Bin(8, x) >= 7) = 8x^7 - 7x^8, which is 0.1 at x = 0.593755 and
-    // 0.9 at x = 0.931374; the share is the mean, 7 / 9.
-    const SectionReadiness& second = r.sections[0];
-    QCOMPARE(second.section, 2);
-    QCOMPARE(second.items, 7);
+    // Section 2: 5 questions right at first sight, then one of them wrong a week later; section 5:
+    // 5 wrong; section 1 never answered. The share over all sections of answers new or after a miss
+    // is (5 + 1) / (10 + 2) = 0.5, so every section starts from Beta(0.5 + 4 * 0.5, 0.5 + 4 * 0.5).
+    std::vector<StudyAnswer> answers = examTaken({3, 7, 0, 0, 9, 0}, {0, 5, 0, 0, 5, 0}, {0, 5, 0, 0, 0, 0}, 0);
+    answers.push_back({{QuestionSource::Bank, 4}, 2, false, false, at(7)});
+    const Readiness r = readiness(memoriesOf(answers), examOf({3, 7, 0, 0, 9, 0}), Start.addDays(7));
+    QCOMPARE(r.examItems, 19);
+    QCOMPARE(r.sections.size(), size_t(3));
+    const SectionReadiness& first = r.sections[0];
+    const SectionReadiness& second = r.sections[1];
+    const SectionReadiness& fifth = r.sections[2];
     QCOMPARE(second.answered, 5);
-    QCOMPARE(second.right, 5);
-    QCOMPARE(second.priorRight, 2.0);
-    QCOMPARE(second.priorWrong, 2.0);
-    QVERIFY(near(second.share, 7.0 / 9));
-    QVERIFY(near(second.low, 0.593755) && near(second.high, 0.931374));
-    // Beta(2, 2 + 5) is its mirror image.
-    const SectionReadiness& fifth = r.sections[1];
-    QCOMPARE(fifth.section, 5);
-    QCOMPARE(fifth.right, 0);
-    QVERIFY(near(fifth.share, 2.0 / 9));
-    QVERIFY(near(fifth.low, 1 - 0.931374) && near(fifth.high, 1 - 0.593755));
-    QCOMPARE(second.needed + fifth.needed, 0);
+    QCOMPARE(second.freshAnswers, 5); // the miss came after a right answer
+    QCOMPARE(second.freshRight, 5);
+    QCOMPARE(second.right, 4);
+    QCOMPARE(second.priorRight, 2.5);
+    QCOMPARE(second.priorWrong, 2.5);
+    QCOMPARE(fifth.freshAnswers, 5);
+    QCOMPARE(fifth.freshRight, 0);
+    // A question never answered is right as often as the share at first sight: section 1's range is
+    // that share's, Beta(2.5, 2.5), even about a half, and its share is near the mean.
+    QCOMPARE(first.answered, 0);
+    QVERIFY(near(first.low, betaQuantile(2.5, 2.5, 0.1)) && near(first.high, 1 - first.low));
+    QVERIFY2(std::fabs(first.share - 0.5) < 0.03, qPrintable(QString::number(first.share)));
+    // Section 2's share at first sight is Beta(2.5 + 5, 2.5). Questions 5 to 8 were answered right
+    // once on day 0: learnt with the chance 0.2, and then recalled on day 7 with
+    // (1 + 0.980346 * 7 / 2.3065)^-0.1542 = 0.8083 and by luck after; not learnt, their one answer
+    // right counts against eight of the share. Question 4 was missed after: not learnt, one right
+    // of two. Questions 9 and 10 are the share itself.
+    const double recall = std::pow(1 + 0.980346 * 7 / 2.3065, -0.1542);
+    QVERIFY(near(recall, 0.808315, 1e-5));
+    const auto sectionAt = [&](double share) {
+        const double rightOnce =
+            0.2 * (recall + (1 - recall) * std::min(share, 0.25)) + 0.8 * (8 * share + 1) / 9;
+        const double missed = (8 * share + 1) / 10;
+        return (4 * rightOnce + missed + 2 * share) / 7;
+    };
+    const double low = betaQuantile(7.5, 2.5, 0.1);
+    const double high = betaQuantile(7.5, 2.5, 0.9);
+    QVERIFY2(near(second.low, sectionAt(low)), qPrintable(QString::number(second.low, 'f', 6)));
+    QVERIFY2(near(second.high, sectionAt(high)), qPrintable(QString::number(second.high, 'f', 6)));
+    QVERIFY(second.low < second.share && second.share < second.high);
+    QCOMPARE(first.needed + second.needed + fifth.needed, 3);
 }
 
 void TestReadiness::evidenceNeeded()
 {
     // Five answered questions per section the exam holds, or all of them where it holds fewer.
-    const Readiness few = readiness(candidate({5, 4, 0, 9, 2, 0}, {5, 4, 0, 9, 2, 0}), {14, 12, 3, 15, 12, 0});
+    const std::array<int, 6> items = {14, 12, 3, 15, 12, 0};
+    const Readiness few = readiness(memoriesOf(examTaken(items, {5, 4, 0, 9, 2, 0}, {5, 4, 0, 9, 2, 0}, 0)),
+                                    examOf(items), Start);
     QCOMPARE(few.sections.size(), size_t(5));
     QCOMPARE(few.needed, 0 + 1 + 3 + 0 + 3);
     QVERIFY(!few.forecast());
     QCOMPARE(few.chance, 0.0);
 
-    const Readiness enough = readiness(candidate({5, 5, 3, 9, 5, 0}, {5, 5, 3, 9, 5, 0}), {14, 12, 3, 15, 12, 0});
+    const Readiness enough = readiness(memoriesOf(examTaken(items, {5, 5, 3, 9, 5, 0}, {5, 5, 3, 9, 5, 0}, 0)),
+                                       examOf(items), Start);
     QCOMPARE(enough.needed, 0);
     QVERIFY(enough.forecast());
 
-    const Readiness noExam = readiness(candidate({5, 5, 5, 5, 5, 5}, {5, 5, 5, 5, 5, 5}), {0, 0, 0, 0, 0, 0});
+    const Readiness noExam = readiness(memoriesOf(examTaken(Exam, Exam, Exam, 0)), {}, Start);
     QVERIFY(!noExam.forecast());
     QVERIFY(noExam.sections.empty());
 }
 
+void TestReadiness::oneExamLeavesRoomBothWays_data()
+{
+    QTest::addColumn<bool>("right");
+    QTest::newRow("all right") << true;
+    QTest::newRow("all wrong") << false;
+}
+
+void TestReadiness::oneExamLeavesRoomBothWays()
+{
+    // One exam of every question, all right or all wrong, forecast for the same day: 14 of 14 right
+    // tells that the share at first sight is likely between 92 % and 100 %, not that it is certain,
+    // and 14 of 14 wrong the mirror image; the questions just answered lean on it.
+    QFETCH(bool, right);
+    const std::array<int, 6> none{};
+    const Readiness r = readiness(memoriesOf(examTaken(Exam, Exam, right ? Exam : none, 0)), examOf(Exam), Start);
+    QVERIFY(r.forecast());
+    for (const SectionReadiness& s : r.sections) {
+        const QString figures =
+            QStringLiteral("section %1: %2 (%3 to %4)").arg(s.section).arg(s.share).arg(s.low).arg(s.high);
+        QVERIFY2(s.high - s.low > 0.04, qPrintable(figures));
+        if (right)
+            QVERIFY2(s.low < 0.96 && s.high < 1, qPrintable(figures));
+        else
+            QVERIFY2(s.low > 0 && s.high > 0.05, qPrintable(figures));
+    }
+    // The same questions again the same day: passing is all but certain, and failing all but ruled
+    // out (the window says "over 99 %" and "under 1 %", never 100 % or 0 %).
+    QCOMPARE(r.chance, right ? 1.0 : 0.0);
+}
+
+void TestReadiness::stoppingPractiseLowersTheChance()
+{
+    // Three weeks of practice, all questions each week, most right, then nothing for 60 days.
+    std::vector<StudyAnswer> answers;
+    for (const auto& [day, right] : std::vector<std::pair<int, std::array<int, 6>>>{
+             {0, {10, 9, 9, 11, 9, 9}}, {7, {12, 11, 11, 13, 10, 11}}, {14, {13, 12, 12, 14, 11, 11}}}) {
+        const std::vector<StudyAnswer> exam = examTaken(Exam, Exam, right, day);
+        answers.insert(answers.end(), exam.begin(), exam.end());
+    }
+    const std::vector<QuestionMemory> memories = memoriesOf(answers);
+    const Readiness then = readiness(memories, examOf(Exam), Start.addDays(14));
+    const Readiness later = readiness(memories, examOf(Exam), Start.addDays(74));
+    QVERIFY(then.forecast() && later.forecast());
+    const QString figures = QStringLiteral("chance %1 then %2, share %3 then %4")
+                                .arg(then.chance)
+                                .arg(later.chance)
+                                .arg(expectedShare(then))
+                                .arg(expectedShare(later));
+    QVERIFY2(later.chance < then.chance - 0.1, qPrintable(figures));
+    for (size_t s = 0; s < then.sections.size(); ++s)
+        QVERIFY(later.sections[s].share < then.sections[s].share);
+    QVERIFY2(expectedShare(later) < expectedShare(then) - 0.02, qPrintable(figures));
+}
+
+void TestReadiness::aDrillMovesItByWhatItWeighs()
+{
+    // One exam at about the pass mark; ten days later a drill of the ten questions missed in the
+    // first two sections, all right now.
+    const std::vector<StudyAnswer> exam = examTaken(Exam, Exam, {9, 7, 11, 13, 10, 10}, 0);
+    std::vector<StudyAnswer> drilled = exam;
+    for (int number : {10, 11, 12, 13, 14, 22, 23, 24, 25, 26})
+        drilled.push_back({{QuestionSource::Bank, number}, number <= 14 ? 1 : 2, true, false, at(10)});
+    const Readiness before = readiness(memoriesOf(exam), examOf(Exam), Start.addDays(10));
+    const Readiness after = readiness(memoriesOf(drilled), examOf(Exam), Start.addDays(10));
+    const double moved = expectedShare(after) - expectedShare(before);
+    // Ten questions of 78 can move the expected share by at most 10 / 78; they move it by less, as
+    // each answered twice still leans on the share.
+    QVERIFY2(moved > 0.01 && moved < 10.0 / 78, qPrintable(QString::number(moved)));
+    // The other sections move only as the candidate's share over all sections does: ten answers
+    // after a miss count in it.
+    for (size_t s = 2; s < before.sections.size(); ++s)
+        QVERIFY(std::fabs(after.sections[s].share - before.sections[s].share) < 0.01);
+    QVERIFY(after.chance > before.chance);
+    QVERIFY2(after.chance - before.chance < 0.5,
+             qPrintable(QStringLiteral("%1 to %2").arg(before.chance).arg(after.chance)));
+}
+
 void TestReadiness::sameAnswersSameForecast()
 {
-    const std::vector<QuestionMemory> memories = candidate(Exam, {12, 11, 11, 13, 10, 11});
-    const Readiness first = readiness(memories, Exam);
-    const Readiness second = readiness(memories, Exam);
+    const std::vector<QuestionMemory> memories = memoriesOf(examTaken(Exam, Exam, {12, 11, 11, 13, 10, 11}, 0));
+    const Readiness first = readiness(memories, examOf(Exam), Start.addDays(3));
+    const Readiness second = readiness(memories, examOf(Exam), Start.addDays(3));
     QVERIFY(first.forecast());
     QCOMPARE(first.chance, second.chance);
     QCOMPARE(first.low, second.low);
@@ -153,107 +295,120 @@ void TestReadiness::sameAnswersSameForecast()
     QVERIFY(first.low < first.high);
 }
 
-void TestReadiness::forecastStaysAsItWas_data()
-{
-    QTest::addColumn<QList<int>>("exam");
-    QTest::addColumn<QList<int>>("answered");
-    QTest::addColumn<QList<int>>("right");
-    // The chance in 40,000ths (200 exams for each of 200 draws), its interval in 200ths.
-    QTest::addColumn<int>("chance");
-    QTest::addColumn<int>("low");
-    QTest::addColumn<int>("high");
-
-    const QList<int> sample(Exam.begin(), Exam.end());
-    QTest::newRow("sample bank, most right") << sample << sample << QList<int>{12, 11, 11, 13, 10, 11} << 26483 << 50 << 192;
-    QTest::newRow("sample bank, about the pass mark")
-        << sample << QList<int>{10, 10, 10, 10, 10, 10} << QList<int>{8, 9, 8, 8, 9, 8} << 14984 << 7 << 159;
-    QTest::newRow("300 items, part answered") << QList<int>{50, 45, 55, 40, 60, 50} << QList<int>{30, 20, 40, 10, 50, 25}
-                                              << QList<int>{26, 17, 35, 9, 43, 22} << 31308 << 83 << 200;
-}
-
 void TestReadiness::forecastStaysAsItWas()
 {
-    const auto six = [](const QList<int>& list) {
-        std::array<int, 6> counts{};
-        std::copy(list.begin(), list.end(), counts.begin());
-        return counts;
-    };
-    QFETCH(QList<int>, exam);
-    QFETCH(QList<int>, answered);
-    QFETCH(QList<int>, right);
-    QFETCH(int, chance);
-    QFETCH(int, low);
-    QFETCH(int, high);
-    const Readiness r = readiness(candidate(six(answered), six(right)), six(exam));
+    // The figures of one history pinned, so that a faster way to the same forecast keeps them.
+    std::vector<StudyAnswer> answers = examTaken(Exam, Exam, {12, 11, 11, 13, 10, 11}, 0);
+    const std::vector<StudyAnswer> second = examTaken(Exam, {14, 12, 0, 0, 12, 0}, {13, 12, 0, 0, 10, 0}, 5);
+    answers.insert(answers.end(), second.begin(), second.end());
+    const Readiness r = readiness(memoriesOf(answers), examOf(Exam), Start.addDays(12));
     QVERIFY(r.forecast());
-    QCOMPARE(qRound(r.chance * 40000), chance);
-    QCOMPARE(qRound(r.low * 200), low);
-    QCOMPARE(qRound(r.high * 200), high);
-}
-
-void TestReadiness::allRightIsNearlyCertain()
-{
-    const Readiness r = readiness(candidate(Exam, Exam), Exam);
-    QVERIFY2(r.chance > 0.95, qPrintable(QString::number(r.chance)));
-    QVERIFY(r.high == 1.0);
-    const Readiness none = readiness(candidate(Exam, {0, 0, 0, 0, 0, 0}), Exam);
-    QCOMPARE(none.chance, 0.0);
+    // The chance in 40,000ths (200 exams for each of 200 draws), its interval in 200ths.
+    QCOMPARE(qRound(r.chance * 40000), 20506);
+    QCOMPARE(qRound(r.low * 200), 47);
+    QCOMPARE(qRound(r.high * 200), 158);
 }
 
 void TestReadiness::calibration()
 {
-    // Candidates of known ability per section, from weak to strong, each answering every question of
-    // the exam once; the forecast from those answers is set against how often the same candidates
-    // pass exams simulated from the abilities themselves.
-    constexpr std::array<double, 6> Offsets = {-0.04, 0.02, 0, 0.03, -0.02, 0.01};
+    // Simulated candidates, from weak to strong, practise "All Questions" one to four times a few
+    // days apart and are forecast for a day from the same day to 60 days later. Each answers a
+    // question they have not learnt right with a chance of its own around their ability in its
+    // section; an answer right teaches it with a chance of one in five, and a question learnt is
+    // right while recalled, as the memory model's recall says, but for a slip, and otherwise only
+    // by a guess among three to five answers; a question learnt and then missed must be learnt
+    // again. The forecast from their answers is set against the chance that they pass on the day,
+    // worked out from what each of them has learnt.
+    // How closely a candidate's sections keep to their level.
+    constexpr double SectionSpread = 20;
     constexpr int Levels = 40;
-    constexpr int CandidatesPerLevel = 3;
-    constexpr int ExamsPerCandidate = 400;
-    // Weak, lower middle, upper middle, strong: forecasts summed and exams passed.
+    constexpr int CandidatesPerLevel = 4;
+    constexpr double Slip = 0.03;
+    constexpr double Teaches = 0.2;
     constexpr int Bands = 4;
+    const std::vector<ExamQuestion> exam = examOf(Exam);
+    const int least = [] {
+        int n = 0;
+        while (!passes(examScore(n, 78)))
+            ++n;
+        return n;
+    }();
     std::array<double, Bands> forecasts{};
-    std::array<int, Bands> passed{};
+    std::array<double, Bands> truths{};
     std::mt19937_64 random(7);
+    const auto chance = [&](double p) { return std::bernoulli_distribution(std::clamp(p, 0.0, 1.0))(random); };
     for (int level = 0; level < Levels; ++level) {
-        const double ability = 0.6 + 0.39 * level / (Levels - 1);
+        const double ability = 0.5 + 0.48 * level / (Levels - 1);
         const int band = level * Bands / Levels;
-        std::array<double, 6> abilities{};
-        for (int s = 0; s < 6; ++s)
-            abilities[s] = std::clamp(ability + Offsets[s], 0.0, 1.0);
         for (int c = 0; c < CandidatesPerLevel; ++c) {
-            std::array<int, 6> right{};
-            for (int s = 0; s < 6; ++s)
-                for (int i = 0; i < Exam[s]; ++i)
-                    right[s] += std::bernoulli_distribution(abilities[s])(random) ? 1 : 0;
-            const Readiness r = readiness(candidate(Exam, right), Exam);
-            QVERIFY(r.forecast());
-            forecasts[band] += r.chance;
-            for (int e = 0; e < ExamsPerCandidate; ++e) {
-                int correct = 0;
-                for (int s = 0; s < 6; ++s)
-                    correct += std::binomial_distribution<int>(Exam[s], abilities[s])(random);
-                if (passes(examScore(correct, 78)))
-                    ++passed[band];
+            // The candidate's own ability in each section, around their level, and the chance of each
+            // question around that.
+            const auto around = [&](double mean, double weight) {
+                std::gamma_distribution<double> a(weight * mean), b(weight * (1 - mean));
+                const double x = a(random), y = b(random);
+                return x / (x + y);
+            };
+            std::array<double, 6> sections{};
+            for (double& s : sections)
+                s = around(ability, SectionSpread);
+            std::vector<double> unlearnt(exam.size());
+            std::vector<double> guess(exam.size());
+            for (size_t q = 0; q < exam.size(); ++q) {
+                unlearnt[q] = around(std::clamp(sections[size_t(exam[q].section - 1)], 0.02, 0.98), QuestionSpread);
+                guess[q] = 1.0 / (3 + q % 3);
             }
+            std::vector<bool> learnt(exam.size(), false);
+            std::vector<std::optional<MemoryState>> memory(exam.size());
+            std::vector<int> lastDay(exam.size(), 0);
+            const auto recalled = [&](size_t q, int d) {
+                return retrievability(d - lastDay[q], memory[q]->stability);
+            };
+            std::vector<StudyAnswer> answers;
+            const int exams = 1 + int(random() % 4);
+            int day = 0;
+            for (int e = 0; e < exams; ++e) {
+                if (e > 0)
+                    day += 1 + int(random() % 10);
+                for (size_t q = 0; q < exam.size(); ++q) {
+                    const bool right = learnt[q] ? (chance(recalled(q, day)) ? chance(1 - Slip) : chance(guess[q]))
+                                                 : chance(unlearnt[q]);
+                    const Rating rating = right ? Rating::Good : Rating::Again;
+                    memory[q] = memory[q] ? nextMemory(*memory[q], day - lastDay[q], rating) : firstMemory(rating);
+                    learnt[q] = right && (learnt[q] || chance(Teaches));
+                    lastDay[q] = day;
+                    answers.push_back({exam[q].question, exam[q].section, right, false, at(day)});
+                }
+            }
+            const int examDay = day + std::array<int, 4>{0, 7, 30, 60}[random() % 4];
+            const Readiness r = readiness(memoriesOf(answers), exam, Start.addDays(examDay));
+            QVERIFY(r.forecast());
+            std::vector<double> onTheDay;
+            for (size_t q = 0; q < exam.size(); ++q) {
+                if (!learnt[q]) {
+                    onTheDay.push_back(unlearnt[q]);
+                    continue;
+                }
+                const double recall = recalled(q, examDay);
+                onTheDay.push_back(recall * (1 - Slip) + (1 - recall) * guess[q]);
+            }
+            forecasts[size_t(band)] += r.chance;
+            truths[size_t(band)] += atLeast(onTheDay, least);
         }
     }
-    const auto mean = [](const auto& values, double count) {
-        return std::accumulate(values.begin(), values.end(), 0.0) / count;
-    };
-    const double forecast = mean(forecasts, Levels * CandidatesPerLevel);
-    const double rate = mean(passed, Levels * CandidatesPerLevel * ExamsPerCandidate);
-    QVERIFY2(std::fabs(forecast - rate) < 0.05,
-             qPrintable(QStringLiteral("forecast %1, pass rate %2").arg(forecast).arg(rate)));
-    // Within a band of ability the forecast leans towards the middle, as any forecast from a few
-    // answers must (a strong candidate's answers may be a lucky run), but not far.
     constexpr double BandCandidates = double(Levels / Bands * CandidatesPerLevel);
-    for (int band = 0; band < Bands; ++band) {
-        const double bandForecast = forecasts[band] / BandCandidates;
-        const double bandRate = passed[band] / (BandCandidates * ExamsPerCandidate);
-        QVERIFY2(
-            std::fabs(bandForecast - bandRate) < 0.08,
-            qPrintable(QStringLiteral("band %1: forecast %2, pass rate %3").arg(band).arg(bandForecast).arg(bandRate)));
-    }
+    const double forecast = std::accumulate(forecasts.begin(), forecasts.end(), 0.0) / (Bands * BandCandidates);
+    const double truth = std::accumulate(truths.begin(), truths.end(), 0.0) / (Bands * BandCandidates);
+    QString figures = QStringLiteral("overall: forecast %1, pass chance %2").arg(forecast).arg(truth);
+    for (int band = 0; band < Bands; ++band)
+        figures += QStringLiteral("; band %1: %2, %3")
+                       .arg(band)
+                       .arg(forecasts[size_t(band)] / BandCandidates)
+                       .arg(truths[size_t(band)] / BandCandidates);
+    qInfo("%s", qPrintable(figures));
+    QVERIFY2(std::fabs(forecast - truth) < 0.05, qPrintable(figures));
+    for (int band = 0; band < Bands; ++band)
+        QVERIFY2(std::fabs(forecasts[size_t(band)] - truths[size_t(band)]) / BandCandidates < 0.05,
+                 qPrintable(figures));
 }
 
 QTEST_APPLESS_MAIN(TestReadiness)

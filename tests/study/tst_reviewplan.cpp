@@ -2,8 +2,6 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(std::optional<QDate>)
-
 namespace {
 
 const QDate Start(2026, 3, 1);
@@ -28,10 +26,10 @@ QuestionKey bank(qint64 number)
     return {QuestionSource::Bank, number};
 }
 
-QList<int> dueNumbers(const ReviewPlan& plan)
+QList<int> numbersOf(const std::vector<DueQuestion>& questions)
 {
     QList<int> numbers;
-    for (const DueQuestion& d : plan.due)
+    for (const DueQuestion& d : questions)
         numbers << int(d.question.number);
     return numbers;
 }
@@ -48,34 +46,35 @@ private slots:
     void onlyQuestionsThatCanBeAsked();
     void nextDueWhenNothingIsDue();
     void examDateShortensIntervals();
+    void reviewsAreSpreadToTheExam_data();
+    void reviewsAreSpreadToTheExam();
 };
 
 void TestReviewPlan::dueDays_data()
 {
     QTest::addColumn<double>("stability");
-    QTest::addColumn<std::optional<QDate>>("examDate");
     QTest::addColumn<QDate>("due");
 
     // R(t, S) < 0.9 exactly when t > S: R(2, 2.3065) = (1 + 0.980346 * 2 / 2.3065)^-0.1542 = 0.909,
     // R(3, 2.3065) = 0.881, so the first day below 90 % is day 3.
-    QTest::newRow("right once") << 2.3065 << std::optional<QDate>() << day(3);
+    QTest::newRow("right once") << 2.3065 << day(3);
     // R(1, 0.212) = 0.766: due the next day.
-    QTest::newRow("wrong once") << 0.212 << std::optional<QDate>() << day(1);
+    QTest::newRow("wrong once") << 0.212 << day(1);
     // R(2, 2) = 0.9 is not below it; R(3, 2) = 0.870 is.
-    QTest::newRow("a whole number of days") << 2.0 << std::optional<QDate>() << day(3);
-    QTest::newRow("exam after the due day") << 13.826904 << std::optional<QDate>(day(20)) << day(14);
-    QTest::newRow("exam on the due day") << 13.826904 << std::optional<QDate>(day(14)) << day(13);
-    QTest::newRow("exam before the due day") << 13.826904 << std::optional<QDate>(day(10)) << day(9);
-    // Answered the day before the exam: nothing is left before it; it is due the day after the answer.
-    QTest::newRow("exam the next day") << 13.826904 << std::optional<QDate>(day(1)) << day(1);
+    QTest::newRow("a whole number of days") << 2.0 << day(3);
+    QTest::newRow("two weeks") << 13.826904 << day(14);
 }
 
 void TestReviewPlan::dueDays()
 {
     QFETCH(double, stability);
-    QFETCH(std::optional<QDate>, examDate);
     QFETCH(QDate, due);
-    QCOMPARE(dueDate(remembered(1, stability, 0), examDate), due);
+    QCOMPARE(naturalDueDate(remembered(1, stability, 0)), due);
+    // Alone and without an exam date, it is planned for that day.
+    const ReviewPlan plan = reviewPlan({remembered(1, stability, 0)}, {bank(1)}, day(0), std::nullopt);
+    QCOMPARE(plan.ahead.size(), size_t(1));
+    QCOMPARE(plan.ahead[0].day, due);
+    QCOMPARE(plan.nextDue, std::optional<QDate>(due));
 }
 
 void TestReviewPlan::lowestRecallFirst()
@@ -85,7 +84,7 @@ void TestReviewPlan::lowestRecallFirst()
     const ReviewPlan plan = reviewPlan({remembered(1, 2.3065, 5), remembered(2, 20, 0), remembered(3, 2.3065, 0),
                                         remembered(4, 0.212, 8), remembered(5, 0.212, 10)},
                                        {bank(1), bank(2), bank(3), bank(4), bank(5)}, day(10), std::nullopt);
-    QCOMPARE(dueNumbers(plan), (QList<int>{4, 3, 1}));
+    QCOMPARE(numbersOf(plan.due), (QList<int>{4, 3, 1}));
     // (1 + 0.980346 * 2 / 0.212)^-0.1542 = 10.248552^-0.1542 = 0.698483
     QVERIFY(std::fabs(plan.due[0].recall - 0.698483) < 1e-6);
     QVERIFY(plan.due[0].recall < plan.due[1].recall && plan.due[1].recall < plan.due[2].recall);
@@ -100,7 +99,7 @@ void TestReviewPlan::onlyQuestionsThatCanBeAsked()
     const ReviewPlan plan =
         reviewPlan({remembered(1, 0.212, 0), remembered(9, 0.212, 0)},
                    {bank(1), bank(2), bank(3), {QuestionSource::UserSet, 1}, bank(2)}, day(5), std::nullopt);
-    QCOMPARE(dueNumbers(plan), QList<int>{1});
+    QCOMPARE(numbersOf(plan.due), QList<int>{1});
     QCOMPARE(plan.due[0].question.source, QuestionSource::Bank);
     QCOMPARE(plan.neverAnswered, 3);
 
@@ -124,17 +123,100 @@ void TestReviewPlan::examDateShortensIntervals()
                                                remembered(3, 2.3065, 6)};
     const std::vector<QuestionKey> existing{bank(1), bank(2), bank(3)};
     // Without the exam date nothing is due on day 8 and the first falls due on day 9 (question 3).
-    QVERIFY(reviewPlan(memories, existing, day(8), std::nullopt).due.empty());
-    // With the exam on day 10, questions 1 and 2 would come due after it: both are due on day 9,
-    // as is 3, which is due then anyway.
-    const ReviewPlan before = reviewPlan(memories, existing, day(8), day(10));
-    QVERIFY(before.due.empty());
-    QCOMPARE(before.nextDue, std::optional<QDate>(day(9)));
-    QCOMPARE(dueNumbers(reviewPlan(memories, existing, day(9), day(10))).size(), 3);
+    const ReviewPlan free = reviewPlan(memories, existing, day(8), std::nullopt);
+    QVERIFY(free.due.empty());
+    QCOMPARE(free.nextDue, std::optional<QDate>(day(9)));
+    QCOMPARE(free.daysLeft, std::optional<int>());
+    QCOMPARE(free.days.size(), size_t(PlanDaysShown));
+    QCOMPARE(free.days[1].day, day(9));
+    QCOMPARE(free.days[1].due, 1);
+    // With the exam on day 10, questions 1 and 2 were answered in the fortnight before it and are
+    // still recalled on the day: only question 3, due on day 9, is planned before it.
+    const ReviewPlan near = reviewPlan(memories, existing, day(8), day(10));
+    QCOMPARE(near.daysLeft, std::optional<int>(2));
+    QCOMPARE(near.days.size(), size_t(2));
+    QVERIFY(near.due.empty());
+    QCOMPARE(near.days[1].due, 1);
+    QCOMPARE(near.ahead[0].question.number, qint64(3));
+    QCOMPARE(near.ahead[0].day, day(9));
+    // With the exam on day 20 all three were answered before its last fortnight: each is gone over
+    // in it, as late as its own day allows (question 1 by day 14, when it falls due), one a day.
+    const ReviewPlan later = reviewPlan(memories, existing, day(8), day(20));
+    QCOMPARE(later.daysLeft, std::optional<int>(12));
+    QVERIFY(later.due.empty());
+    QCOMPARE(numbersOf(later.ahead), (QList<int>{3, 1, 2}));
+    QCOMPARE(later.ahead[0].day, day(9));
+    QCOMPARE(later.ahead[1].day, day(14));
+    QCOMPARE(later.ahead[2].day, day(19));
     // An exam date today or past is not ahead: the plan is as without one.
     for (const QDate& gone : {day(9), day(3)}) {
         const ReviewPlan after = reviewPlan(memories, existing, day(9), gone);
-        QCOMPARE(dueNumbers(after), QList<int>{3});
+        QCOMPARE(numbersOf(after.due), QList<int>{3});
+        QCOMPARE(after.daysLeft, std::optional<int>());
+    }
+}
+
+void TestReviewPlan::reviewsAreSpreadToTheExam_data()
+{
+    QTest::addColumn<int>("answeredDay");
+    QTest::addColumn<int>("examDay");
+    QTest::addColumn<int>("today");
+
+    QTest::newRow("answered a month ago, exam in 10 days") << -30 << 10 << 0;
+    QTest::newRow("answered today, exam in 10 days") << 0 << 10 << 0;
+    QTest::newRow("answered a week ago, exam in 5 days") << -7 << 5 << 0;
+    QTest::newRow("exam in 40 days") << -3 << 40 << 0;
+}
+
+void TestReviewPlan::reviewsAreSpreadToTheExam()
+{
+    // 78 questions remembered for a long time (none due before the exam by recall alone) and 20 that
+    // fall due soon.
+    QFETCH(int, answeredDay);
+    QFETCH(int, examDay);
+    QFETCH(int, today);
+    std::vector<QuestionMemory> memories;
+    std::vector<QuestionKey> existing;
+    for (int n = 1; n <= 98; ++n) {
+        memories.push_back(remembered(n, n <= 78 ? 60.0 + n : 1.0 + n % 4, answeredDay));
+        existing.push_back(bank(n));
+    }
+    const ReviewPlan plan = reviewPlan(memories, existing, day(today), day(examDay));
+    QCOMPARE(plan.daysLeft, std::optional<int>(examDay - today));
+    QCOMPARE(plan.days.size(), size_t(examDay - today));
+    std::vector<DueQuestion> all = plan.due;
+    all.insert(all.end(), plan.ahead.begin(), plan.ahead.end());
+    QCOMPARE(all.size(), size_t(98));
+    int planned = 0;
+    for (const PlanDay& d : plan.days)
+        planned += d.due;
+    int before = 0;
+    for (const DueQuestion& q : all) {
+        const QuestionMemory& m = memories[size_t(q.question.number - 1)];
+        QVERIFY(q.day > m.lastAnswered);
+        QVERIFY(q.day >= day(today));
+        if (q.day < day(examDay)) {
+            ++before;
+            // Never after it falls due.
+            QVERIFY(q.day <= std::max(naturalDueDate(m), day(today)));
+        }
+    }
+    QCOMPARE(planned, before);
+    // Every question is gone over before the exam unless it was answered in the final stretch and
+    // is still recalled on the day.
+    const bool inStretch = day(answeredDay) >= day(examDay - FinalStretchDays);
+    QCOMPARE(before, inStretch ? 20 : 98);
+    // The long-remembered ones are spread evenly over the stretch: after today (which takes the
+    // questions due already) no day of it takes more than one more than another.
+    if (!inStretch) {
+        const int first = std::max(1, examDay - today - FinalStretchDays);
+        int least = 1000, most = 0;
+        for (size_t d = size_t(first); d < plan.days.size(); ++d) {
+            least = std::min(least, plan.days[d].due);
+            most = std::max(most, plan.days[d].due);
+        }
+        QVERIFY2(most - least <= 1, qPrintable(QStringLiteral("%1 to %2 a day").arg(least).arg(most)));
+        QVERIFY(plan.days.back().due < 78 / 4);
     }
 }
 

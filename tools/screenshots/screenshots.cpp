@@ -11,6 +11,7 @@
 #include "grading/ReviewUnit.h"
 #include "grading/ScoreUnit.h"
 #include "history/ScoreHistoryUnit.h"
+#include "platform/Clock.h"
 #include "platform/DBCheckBox.h"
 #include "platform/DBEdit.h"
 #include "platform/DBMemo.h"
@@ -35,6 +36,7 @@
 #include <QRadioButton>
 #include <QApplication>
 #include <QDir>
+#include <QDateEdit>
 #include <QEventLoop>
 #include <QFile>
 #include <QPrinter>
@@ -249,7 +251,34 @@ int main(int argc, char** argv)
     shot(windows().TestForm, "13_review");
     modalSteps[windows().ReviewForm] = [](QDialog* w) { return showWindow(w, "14_item_review_graded"); };
     windows().itemReview->Button1Click();
-    modalSteps[windows().ScoreHistoryForm] = [](QDialog* w) { return showWindow(w, "23_score_history"); };
+    modalSteps[windows().ScoreHistoryForm] = [](QDialog* w) {
+        return showWindow(w, "23_score_history", [w] {
+            const QSize size = w->size();
+            w->resize(w->minimumSize());
+            shotPages(w, "23_score_history_minimum");
+            w->resize(size);
+        });
+    };
+    windows().TestForm->ScoreHistory1->trigger();
+    // The plan up to an exam date ten days ahead.
+    modalSteps[windows().OptionsForm] = [](QDialog* w) {
+        w->show();
+        windows().OptionsForm->examDateBox->setChecked(true);
+        windows().OptionsForm->examDateEdit->setDate(localNow().date().addDays(10));
+        windows().OptionsForm->BitBtn1->click();
+        w->hide();
+        return ModalResult::OK;
+    };
+    windows().TestForm->Preferences1->trigger();
+    modalSteps[windows().ScoreHistoryForm] = [](QDialog* w) {
+        w->show();
+        windows().ScoreHistoryForm->studyTabs->setCurrentIndex(3);
+        shot(w, "24_score_history_due_list_to_exam_date");
+        windows().ScoreHistoryForm->studyTabs->setCurrentIndex(4);
+        shot(w, "24_score_history_plan_to_exam_date");
+        w->hide();
+        return ModalResult::OK;
+    };
     windows().TestForm->ScoreHistory1->trigger();
 
     modalSteps[windows().OptionsForm] = [](QDialog* w) { return showWindow(w, "15_options"); };
