@@ -100,7 +100,9 @@ int StudySheet::render(QPrinter& printer) const
         pages.emplace_back();
         y = BodyTopMm;
     };
-    const auto place = [&](const TextBlock& block) {
+    // A block carried onto the next page starts it with `carried` (when given), so that a page never
+    // begins with the middle of an item that the reader cannot name.
+    const auto place = [&](const TextBlock& block, const TextBlock* carried) {
         int first = 0;
         while (first < block.lineCount()) {
             int last = first;
@@ -118,8 +120,13 @@ int StudySheet::render(QPrinter& printer) const
             pages.back().push_back({&block, first, last, y});
             y += height;
             first = last;
-            if (first < block.lineCount())
+            if (first < block.lineCount()) {
                 newPage();
+                if (carried) {
+                    pages.back().push_back({carried, 0, carried->lineCount(), y});
+                    y += carried->heightMm() + HeadingGapMm;
+                }
+            }
         }
     };
     for (const StudyItem& item : items) {
@@ -127,14 +134,17 @@ int StudySheet::render(QPrinter& printer) const
         const TextBlock& heading = *blocks.back();
         blocks.push_back(std::make_unique<TextBlock>(page, studyItemText(item), text, BlockWidthMm));
         const TextBlock& body = *blocks.back();
+        blocks.push_back(std::make_unique<TextBlock>(
+            page, QStringList{studyItemHeading(item) + QStringLiteral(" (continued)")}, bold, BlockWidthMm));
+        const TextBlock& carried = *blocks.back();
         double kept = heading.heightMm() + HeadingGapMm;
         for (int i = 0; i < std::min(LinesKeptWithHeading, body.lineCount()); ++i)
             kept += body.lineHeightMm(i);
         if (y > BodyTopMm && y + kept > bottom)
             newPage();
-        place(heading);
+        place(heading, nullptr);
         y += HeadingGapMm;
-        place(body);
+        place(body, &carried);
         y += ItemGapMm;
     }
 

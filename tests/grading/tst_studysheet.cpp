@@ -224,6 +224,16 @@ void TestStudySheet::sheetRunsOverAsManyPagesAsItNeeds()
     }
     for (int w = 0; w < 1500; w += 50)
         QVERIFY2(text.contains(QStringLiteral(" long%1 ").arg(w)), qPrintable(QString::number(w)));
+    // An item carried onto the next page is named again at its top, as continued; one that fits
+    // on its page is not.
+    int carried = 0;
+    for (const QString& pageText : pageTexts) {
+        const QString body = oneLine(pageText).section(QStringLiteral("Study Sheet"), 1);
+        if (body.contains(QStringLiteral(" (continued)")))
+            ++carried;
+    }
+    QVERIFY2(carried >= 2, qPrintable(QString::number(carried)));
+    QVERIFY2(carried < count, qPrintable(QString::number(carried)));
 }
 
 void TestStudySheet::nothingMissedNothingPrinted()
