@@ -18,7 +18,6 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -617,7 +616,7 @@ void TScoreHistoryForm::fillDue()
     for (const std::vector<DueQuestion>* list : {&plan_->due, &plan_->ahead}) {
         for (const DueQuestion& q : *list) {
             auto* row = new QTreeWidgetItem(QStringList{QString::number(q.question.number),
-                                                        SectionNames().value(q.section - 1), percentText(q.recall),
+                                                        SectionNames().value(q.section - 1), recallText(q.recall),
                                                         dayText(q.day, today), dueTexts_.at(text++)});
             row->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
             row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 namespace {
 
 QString questionsText(int count)
@@ -134,6 +136,11 @@ QString planDayText(const PlanDay& day, const QDate& today)
     const QString date = day.day.toString(QStringLiteral("ddd yyyy-MM-dd"));
     return QStringLiteral("%1%2: %3")
         .arg(date, day.day == today ? QStringLiteral(" (today)") : QString(), questionsText(day.due));
+}
+
+QString recallText(double recall)
+{
+    return QStringLiteral("%1 %").arg(int(std::floor(recall * 100 + 1e-9)));
 }
 
 QString dayText(const QDate& day, const QDate& today)

@@ -41,5 +41,7 @@ QString studyDueText(const ReviewPlan& plan, const QString& separator);
 QString daysLeftText(const ReviewPlan& plan, const QDate& today);
 // "Mon 2026-12-14 (today): 8 questions"
 QString planDayText(const PlanDay& day, const QDate& today);
+// A predicted recall in whole per cent, rounded down, so that one below 90 % never reads "90 %".
+QString recallText(double recall);
 // A day of the plan in the due list: "today" or "Tue 2026-12-15".
 QString dayText(const QDate& day, const QDate& today);

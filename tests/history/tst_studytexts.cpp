@@ -102,6 +102,9 @@ void TestStudyTexts::planTexts()
     QCOMPARE(planDayText({today, 8}, today), QStringLiteral("Mon 2026-12-14 (today): 8 questions"));
     QCOMPARE(planDayText({today.addDays(1), 1}, today), QStringLiteral("Tue 2026-12-15: 1 question"));
     QCOMPARE(planDayText({today.addDays(2), 0}, today), QStringLiteral("Wed 2026-12-16: 0 questions"));
+    QCOMPARE(recallText(0.8999), QStringLiteral("89 %"));
+    QCOMPARE(recallText(0.9), QStringLiteral("90 %"));
+    QCOMPARE(recallText(1.0), QStringLiteral("100 %"));
     QCOMPARE(dayText(today, today), QStringLiteral("today"));
     QCOMPARE(dayText(today.addDays(3), today), QStringLiteral("Thu 2026-12-17"));
 }
