@@ -135,28 +135,3 @@ QString FieldRule::problem(const QVariant& value) const
     }
     return QString();
 }
-
-QString fieldValueSuspectSql(const QString& fieldName, const QString& quotedColumn)
-{
-    const std::optional<FieldType> type = fieldType(fieldName);
-    if (!type)
-        return QStringLiteral("0");
-    const QString c = quotedColumn;
-    switch (*type) {
-    case FieldType::Integer: {
-        const IntegerRange range = integerRange(fieldName);
-        return QString("(typeof(%1) NOT IN ('integer', 'null') OR IFNULL(%1, 0) NOT BETWEEN %2 AND %3)")
-            .arg(c)
-            .arg(range.min)
-            .arg(range.max);
-    }
-    case FieldType::Boolean:
-        return QString("(typeof(%1) NOT IN ('integer', 'null') OR IFNULL(%1, 0) NOT IN (0, 1))").arg(c);
-    case FieldType::Text: {
-        const int limit = maxTextBytes(fieldName);
-        const QString tooLong = limit > 0 ? QString(" OR length(CAST(%1 AS BLOB)) > %2").arg(c).arg(limit) : QString();
-        return QString("(typeof(%1) NOT IN ('text', 'null')%2)").arg(c, tooLong);
-    }
-    }
-    return QStringLiteral("0");
-}

@@ -42,7 +42,3 @@ private:
     IntegerRange range_{0, 0};
     int maxBytes_ = 0;
 };
-
-// An SQL condition, true for a row whose value of the field may break the rules above; the rows it
-// finds are then checked with fieldValueProblem. Column names are quoted as given.
-QString fieldValueSuspectSql(const QString& fieldName, const QString& quotedColumn);

@@ -1,34 +1,86 @@
 #include "store/OutsideSource.h"
 
 #include "store/Error.h"
+#include "store/ExhibitNames.h"
 #include "store/FieldRules.h"
 #include "store/Fields.h"
 #include "store/QuestionRules.h"
+#include "store/SafeSave.h"
 #include "store/Sqlite.h"
 
-#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QtEndian>
+
+#include <sqlite3.h>
+
+#include <array>
 
 namespace {
 
-// A bank file as last found sound: its size and time of change.
-struct CheckedBank {
-    qint64 size = -1;
-    QDateTime modified;
-    bool operator==(const CheckedBank& other) const { return size == other.size && modified == other.modified; }
-};
+// Raised whenever the rules a bank is held to change, so that a bank found sound under the former
+// rules is checked again.
+constexpr int RulesVersion = 1;
 
-CheckedBank bankVersion(const QString& fileName)
+// Beside the bank, wherever it lives (the program folder, or the user's data folder for an installed
+// copy): "veldra.checked" for "veldra.DAT".
+QString checkedNotePath(const QString& fileName)
 {
     const QFileInfo info(fileName);
-    return {info.size(), info.lastModified()};
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".checked"));
 }
 
-QHash<QString, CheckedBank>& soundBanks()
+// One version of the bank's file, told from any other without reading the file: its size, the time
+// its content changed, the time its entry changed (which no program can set back, so a file
+// rewritten and given its old time again still differs), and SQLite's own count of the changes
+// written to it. None for a file in WAL mode, whose changes may lie in another file.
+struct BankVersion {
+    QByteArray text;
+    qint64 entryChanged = 0; // ms since the epoch
+};
+
+BankVersion bankVersion(const QString& fileName)
 {
-    static QHash<QString, CheckedBank> banks;
-    return banks;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray header = file.read(100);
+    constexpr char Rollback = 1;
+    if (header.size() < 100 || header[18] != Rollback || header[19] != Rollback)
+        return {};
+    const QFileInfo info(fileName);
+    const qint64 entryChanged = info.metadataChangeTime().toMSecsSinceEpoch();
+    return {QString("rules %1, size %2, modified %3, entry changed %4, changes %5\n")
+                .arg(RulesVersion)
+                .arg(info.size())
+                .arg(info.lastModified().toMSecsSinceEpoch())
+                .arg(entryChanged)
+                .arg(qFromBigEndian<quint32>(header.constData() + 24))
+                .toLatin1(),
+            entryChanged};
+}
+
+// The note is believed only when written after the bank last changed, by the file system's own
+// clock: a change in the same tick of that clock as the note could keep every time the note holds.
+bool foundSoundBefore(const QString& fileName, const BankVersion& version)
+{
+    const QString path = checkedNotePath(fileName);
+    QFile note(path);
+    return !version.text.isEmpty() && note.open(QIODevice::ReadOnly) && note.read(version.text.size() + 1) == version.text &&
+           QFileInfo(path).lastModified().toMSecsSinceEpoch() > version.entryChanged;
+}
+
+void rememberSound(const QString& fileName, const BankVersion& version)
+{
+    const QString path = checkedNotePath(fileName);
+    try {
+        removeSaveLeftovers(path);
+        saveFile(path, version.text);
+    } catch (const SaveError&) {
+        // Only the time of a check is lost: a folder that takes no file has its bank checked at each opening.
+    }
 }
 
 [[noreturn]] void refuse(const QString& fileName, qint64 id, const QString& field, const QString& problem)
@@ -37,6 +89,120 @@ QHash<QString, CheckedBank>& soundBanks()
                           .arg(fileName)
                           .arg(id)
                           .arg(field, problem));
+}
+
+// What the rules ask of one column of the bank, looked up once per check rather than per value.
+struct ColumnRule {
+    FieldType type = FieldType::Text;
+    IntegerRange range{0, 1}; // of a whole number or a boolean
+    int maxBytes = 0;
+    bool plain = false; // held to have no control characters
+    int answer = -1;    // Q1 to Q6 as 0 to 5
+    int key = -1;       // A1 to A6 as 0 to 5
+    bool multiple = false;
+    bool exhibit = false;
+};
+
+std::vector<ColumnRule> columnRules()
+{
+    std::vector<ColumnRule> rules;
+    for (const FieldDef& f : bankTableDef().fields) {
+        ColumnRule rule;
+        rule.type = f.type;
+        rule.range = f.type == FieldType::Integer ? integerRange(f.name) : IntegerRange{0, 1};
+        rule.maxBytes = maxTextBytes(f.name);
+        // The note is the user's own text, written by the program (storedQuestionProblems).
+        rule.plain = f.type == FieldType::Text && f.name != QLatin1String("U_MEMO");
+        for (int n = 0; n < MaxAnswers; ++n) {
+            if (f.name == QString("Q%1").arg(n + 1))
+                rule.answer = n;
+            if (f.name == QString("A%1").arg(n + 1))
+                rule.key = n;
+        }
+        rule.multiple = f.name == QLatin1String("Q_TYPE");
+        rule.exhibit = f.name == QLatin1String("PICT1") || f.name == QLatin1String("PICT2");
+        rules.push_back(rule);
+    }
+    return rules;
+}
+
+// A text within maxBytes of UTF-8 as the program reads it, where a byte that is no UTF-8 becomes a
+// character of three bytes.
+bool fitsIn(QByteArrayView text, int maxBytes)
+{
+    return maxBytes == 0 || (text.size() <= maxBytes && (text.size() * 3 <= maxBytes || text.isValidUtf8()));
+}
+
+// True for every row that breaks a rule (and for a sound row that holds an odd exhibit name), read
+// as SQLite holds the values: no string is made of a text unless it starts with blanks outside ASCII.
+bool mayBreakRules(const SqliteStatement& row, const std::vector<ColumnRule>& rules)
+{
+    std::array<bool, MaxAnswers> blank;
+    blank.fill(true);
+    std::array<bool, MaxAnswers> keys{};
+    bool multiple = false;
+    for (int c = 0; c < int(rules.size()); ++c) {
+        const ColumnRule& rule = rules[size_t(c)];
+        const int type = row.columnType(c + 1);
+        if (rule.type != FieldType::Text) {
+            if (type != SQLITE_INTEGER && type != SQLITE_NULL)
+                return true;
+            const qint64 n = type == SQLITE_NULL ? 0 : row.columnInt(c + 1); // a null reads as 0
+            if (n < rule.range.min || n > rule.range.max)
+                return true;
+            if (rule.key >= 0)
+                keys[size_t(rule.key)] = n != 0;
+            multiple = multiple || (rule.multiple && n != 0);
+            continue;
+        }
+        if (type == SQLITE_NULL)
+            continue;
+        if (type != SQLITE_TEXT)
+            return true;
+        const QByteArrayView text = row.columnUtf8(c + 1);
+        if (!fitsIn(text, rule.maxBytes) || (rule.plain && holdsUtf8ControlCharacter(text)))
+            return true;
+        if (rule.answer >= 0)
+            blank[size_t(rule.answer)] = isBlankUtf8Answer(text);
+        if (rule.exhibit && !text.isEmpty() && !exhibitNameProblem(QString::fromUtf8(text)).isEmpty())
+            return true;
+    }
+    int answers = 0, keyCount = 0;
+    for (size_t n = 0; n < MaxAnswers; ++n) {
+        answers += blank[n] ? 0 : 1;
+        keyCount += keys[n] ? 1 : 0;
+        if (keys[n] && blank[n])
+            return true;
+    }
+    return answers < MinAnswers || (multiple ? keyCount == 0 : keyCount != 1);
+}
+
+// The rules applied one by one to a row that may break them, for the message naming the first it breaks.
+void refuseBrokenRule(const SqliteStatement& row, const QString& fileName)
+{
+    const std::vector<FieldDef>& fields = bankTableDef().fields;
+    QHash<QString, QVariant> values;
+    for (int c = 0; c < int(fields.size()); ++c) {
+        const QVariant value = row.column(c + 1);
+        const QString problem = fieldValueProblem(fields[size_t(c)].name, value);
+        if (!problem.isEmpty())
+            refuse(fileName, row.columnInt(0), fields[size_t(c)].name, problem);
+        values.insert(fields[size_t(c)].name, value);
+    }
+    StoredQuestion question;
+    question.text = values.value("Q_TEXT").toString();
+    question.explanation = values.value("Q_EXPL").toString();
+    question.sim = values.value("Q_SIM").toString();
+    question.pict1 = values.value("PICT1").toString();
+    question.pict2 = values.value("PICT2").toString();
+    question.multiple = values.value("Q_TYPE").toLongLong() != 0;
+    for (int n = 0; n < MaxAnswers; ++n) {
+        question.answers << values.value(QString("Q%1").arg(n + 1)).toString();
+        question.keys[size_t(n)] = values.value(QString("A%1").arg(n + 1)).toLongLong() != 0;
+    }
+    const std::vector<QuestionProblem> problems = storedQuestionProblems(question);
+    if (!problems.empty())
+        refuse(fileName, row.columnInt(0), problems.front().field, problems.front().message);
 }
 
 } // namespace
@@ -49,51 +215,26 @@ void mapIntoMemory(sqlite3* db, const QString& fileName)
 void checkQuestions(sqlite3* db, const QString& fileName, const QString& sqlTable, const std::vector<qint64>& rowids)
 {
     // The bank comes from outside the program: a value of the wrong kind would be used silently,
-    // so it is held to the rules the bank compiler applies. One query finds the rows worth a look.
-    const QString path = QFileInfo(fileName).absoluteFilePath();
-    const CheckedBank version = bankVersion(path);
-    if (soundBanks().value(path) == version)
+    // so it is held to the rules the bank compiler applies, once for each version of its file.
+    const BankVersion version = bankVersion(fileName);
+    if (foundSoundBefore(fileName, version))
         return;
     for (int i = 0; i < int(rowids.size()); ++i)
-        if (rowids[i] != i + 1)
-            refuse(fileName, rowids[i], "Q_ID",
+        if (rowids[size_t(i)] != i + 1)
+            refuse(fileName, rowids[size_t(i)], "Q_ID",
                    QString("the ids must run 1, 2, 3, ... without gaps, and %1 is missing").arg(i + 1));
 
-    QStringList names, suspect;
-    for (const FieldDef& f : bankTableDef().fields) {
+    QStringList names;
+    for (const FieldDef& f : bankTableDef().fields)
         names << quoteIdentifier(f.name);
-        suspect << fieldValueSuspectSql(f.name, quoteIdentifier(f.name));
-    }
-    suspect << storedQuestionSuspectSql();
-    SqliteStatement rows(db,
-                         QString("SELECT rowid, %1 FROM %2 WHERE %3 ORDER BY rowid")
-                             .arg(names.join(", "), quoteIdentifier(sqlTable), suspect.join(" OR ")),
-                         fileName);
-    // The condition finds every row worth a look, and a few sound ones besides.
-    const std::vector<FieldDef>& fields = bankTableDef().fields;
-    while (rows.step()) {
-        QHash<QString, QVariant> values;
-        for (int c = 0; c < int(fields.size()); ++c) {
-            const QVariant value = rows.column(c + 1);
-            const QString problem = fieldValueProblem(fields[c].name, value);
-            if (!problem.isEmpty())
-                refuse(fileName, rows.columnInt(0), fields[c].name, problem);
-            values.insert(fields[c].name, value);
-        }
-        StoredQuestion question;
-        question.text = values.value("Q_TEXT").toString();
-        question.explanation = values.value("Q_EXPL").toString();
-        question.sim = values.value("Q_SIM").toString();
-        question.pict1 = values.value("PICT1").toString();
-        question.pict2 = values.value("PICT2").toString();
-        question.multiple = values.value("Q_TYPE").toLongLong() != 0;
-        for (int n = 0; n < MaxAnswers; ++n) {
-            question.answers << values.value(QString("Q%1").arg(n + 1)).toString();
-            question.keys[n] = values.value(QString("A%1").arg(n + 1)).toLongLong() != 0;
-        }
-        const std::vector<QuestionProblem> problems = storedQuestionProblems(question);
-        if (!problems.empty())
-            refuse(fileName, rows.columnInt(0), problems.front().field, problems.front().message);
-    }
-    soundBanks().insert(path, version);
+    SqliteStatement rows(
+        db, QString("SELECT rowid, %1 FROM %2 ORDER BY rowid").arg(names.join(", "), quoteIdentifier(sqlTable)),
+        fileName);
+    const std::vector<ColumnRule> rules = columnRules();
+    while (rows.step())
+        if (mayBreakRules(rows, rules))
+            refuseBrokenRule(rows, fileName);
+    // A file changed while it was read is checked again at its next opening.
+    if (!version.text.isEmpty() && bankVersion(fileName).text == version.text)
+        rememberSound(fileName, version);
 }

@@ -17,5 +17,6 @@ void mapIntoMemory(sqlite3* db, const QString& fileName);
 
 // Holds every question to the rules of FieldRules and QuestionRules, with the ids (rowids, in key
 // order) running 1, 2, 3, ...; throws VeldraError naming the question, the field and the rule. A file
-// found sound is not read again until it changes: a start opens it twice, and every later start again.
+// found sound is noted as such beside it ("veldra.checked" for "veldra.DAT") and not read again for
+// this until it changes: a start opens it twice, and every later start again.
 void checkQuestions(sqlite3* db, const QString& fileName, const QString& sqlTable, const std::vector<qint64>& rowids);

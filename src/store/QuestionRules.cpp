@@ -1,7 +1,6 @@
 #include "store/QuestionRules.h"
 
 #include "store/ExhibitNames.h"
-#include "store/Sqlite.h"
 #include "store/TextScan.h"
 
 #include <algorithm>
@@ -16,17 +15,6 @@ bool isControlCharacter(char16_t c)
 QChar letter(int answer)
 {
     return QChar('a' + answer);
-}
-
-// Every character QString::trimmed() takes off, as an SQL text for trim(): SQL and C++ then agree
-// on which answers are blank.
-QString blankCharactersSql()
-{
-    QString blanks;
-    for (char16_t c = 1; c < 0xffff; ++c)
-        if (QChar(c).isSpace())
-            blanks += QChar(c);
-    return '\'' + blanks + '\'';
 }
 
 } // namespace
@@ -44,10 +32,30 @@ QString controlCharacterProblem(const QString& text)
         .arg(at + 1);
 }
 
+bool holdsUtf8ControlCharacter(QByteArrayView utf8)
+{
+    for (qsizetype at = findLowByte(utf8, 0x1f, 0x7f); at < utf8.size(); at = findLowByte(utf8, 0x1f, 0x7f, at + 1))
+        if (isControlCharacter(uchar(utf8[at])))
+            return true;
+    return false;
+}
+
 bool isBlankAnswer(const QString& text)
 {
     // What trimmed() would leave nothing of, without making the trimmed copy.
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
+
+bool isBlankUtf8Answer(QByteArrayView utf8)
+{
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const uchar c = uchar(utf8[i]);
+        if (c >= 0x80)
+            return isBlankAnswer(QString::fromUtf8(utf8.sliced(i)));
+        if (!QChar(c).isSpace())
+            return false;
+    }
+    return true;
 }
 
 QString answerCountProblem(const QStringList& answers)
@@ -99,39 +107,4 @@ std::vector<QuestionProblem> storedQuestionProblems(const StoredQuestion& q)
     add("PICT1", exhibitNameProblem(q.pict1));
     add("PICT2", exhibitNameProblem(q.pict2));
     return problems;
-}
-
-QString storedQuestionSuspectSql()
-{
-    const auto column = [](const QString& name) { return quoteIdentifier(name); };
-    const QString blanks = blankCharactersSql();
-    const auto blank = [&](int n) { return QString("trim(IFNULL(%1, ''), %2) = ''").arg(column(QString("Q%1").arg(n)), blanks); };
-    QStringList conditions, present, keys;
-    for (int n = 1; n <= MaxAnswers; ++n) {
-        const QString key = QString("IFNULL(%1, 0)").arg(column(QString("A%1").arg(n)));
-        present << QString("(NOT %1)").arg(blank(n));
-        keys << key;
-        conditions << QString("(%1 <> 0 AND %2)").arg(key, blank(n));
-    }
-    conditions << QString("(%1) < %2").arg(present.join(" + ")).arg(MinAnswers);
-    const QString type = QString("IFNULL(%1, 0)").arg(column("Q_TYPE"));
-    const QString keyCount = '(' + keys.join(" + ") + ')';
-    conditions << QString("(%1 = 0 AND %2 <> 1)").arg(type, keyCount) << QString("(%1 <> 0 AND %2 = 0)").arg(type, keyCount);
-
-    // A NUL is found in the bytes: text functions stop at it.
-    QStringList controls;
-    for (char16_t c = 1; c < 0x80; ++c)
-        if (isControlCharacter(c))
-            controls << QString::number(c);
-    const QString controlPattern = QString("('*[' || char(%1) || ']*')").arg(controls.join(", "));
-    QStringList texts{"Q_TEXT", "Q_EXPL", "Q_SIM", "PICT1", "PICT2"};
-    for (int n = 1; n <= MaxAnswers; ++n)
-        texts << QString("Q%1").arg(n);
-    for (const QString& text : texts)
-        conditions << QString("instr(CAST(%1 AS BLOB), x'00') > 0 OR %1 GLOB %2").arg(column(text), controlPattern);
-    // Any name that starts like an absolute path or holds "..": the check itself tells them apart.
-    for (const char* pict : {"PICT1", "PICT2"})
-        conditions << QString("%1 GLOB '/*' OR %1 GLOB '\\*' OR %1 GLOB '[A-Za-z]:*' OR instr(%1, '..') > 0")
-                          .arg(column(pict));
-    return '(' + conditions.join(") OR (") + ')';
 }

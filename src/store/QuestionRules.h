@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -16,9 +17,14 @@ constexpr int MinAnswers = 2;
 // A control character in a text is a slip of its source (a NUL shows as nothing and cuts some texts
 // short); tabs and line breaks are the only ones a text may hold. Empty when the text has none.
 QString controlCharacterProblem(const QString& text);
+// Whether a text in UTF-8, as the bank's file holds it, has a control character that
+// controlCharacterProblem names: every byte below 0x80 there is the character itself.
+bool holdsUtf8ControlCharacter(QByteArrayView utf8);
 
 // An answer of nothing but blanks is no answer: it cannot be told from an empty slot.
 bool isBlankAnswer(const QString& text);
+// The same for an answer in UTF-8, as the bank's file holds it; only text past the ASCII blanks is decoded.
+bool isBlankUtf8Answer(QByteArrayView utf8);
 
 // Fewer than two answers that are not blank.
 QString answerCountProblem(const QStringList& answers);
@@ -55,7 +61,3 @@ struct QuestionProblem {
 // Every rule above, and the exhibit names', for one question of the bank. The note (U_MEMO) is the
 // user's own text, written by the program, and is held to none of them.
 std::vector<QuestionProblem> storedQuestionProblems(const StoredQuestion& question);
-
-// An SQL condition over the bank's columns, true for a row that may break these rules; the rows it
-// finds are then checked with storedQuestionProblems.
-QString storedQuestionSuspectSql();

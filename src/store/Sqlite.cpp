@@ -128,6 +128,17 @@ qint64 SqliteStatement::columnInt(int index) const
     return sqlite3_column_int64(stmt_, index);
 }
 
+int SqliteStatement::columnType(int index) const
+{
+    return sqlite3_column_type(stmt_, index);
+}
+
+QByteArrayView SqliteStatement::columnUtf8(int index) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+    return QByteArrayView(text, sqlite3_column_bytes(stmt_, index));
+}
+
 QString quoteIdentifier(const QString& name)
 {
     return '"' + QString(name).replace('"', "\"\"") + '"';

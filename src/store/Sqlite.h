@@ -26,6 +26,9 @@ public:
     void reset();
     QVariant column(int index) const; // 0-based
     qint64 columnInt(int index) const;
+    int columnType(int index) const; // SQLITE_INTEGER, SQLITE_TEXT, ...
+    // A text as UTF-8, where SQLite holds it: valid until the next step.
+    QByteArrayView columnUtf8(int index) const;
 
 private:
     sqlite3* db_;

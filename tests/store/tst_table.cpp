@@ -1,4 +1,5 @@
 #include "fixtures/Fixtures.h"
+#include "fixtures/PermissionBits.h"
 #include "store/DataSource.h"
 #include "store/Error.h"
 #include "store/Fields.h"
@@ -54,6 +55,9 @@ private slots:
     void missingWorkTablesAreCreated();
     void bankValuesAreCheckedOnOpening_data();
     void bankValuesAreCheckedOnOpening();
+    void changedBankIsCheckedAgain_data();
+    void changedBankIsCheckedAgain();
+    void soundBankIsNotedBesideIt();
     void damagedScratchTableIsSetAside_data();
     void damagedScratchTableIsSetAside();
     void rolledBackTransactionLeavesNothing();
@@ -526,6 +530,105 @@ void TestTable::bankValuesAreCheckedOnOpening()
     QVERIFY2(message.contains("\"veldra.DAT\"") && message.contains("question 3, field " + field + ": ") &&
                  message.contains(expected),
              qPrintable(message));
+}
+
+namespace {
+
+QString bankOpeningError(const QString& fileName = "veldra.DAT")
+{
+    return errorOf([&] {
+        Table t;
+        t.setSession(&testSession());
+        t.setTableName(fileName);
+        t.setOutsideSource(true);
+        t.open();
+    });
+}
+
+// Puts bytes into the file in place of the first run of `from`, the file's size and time kept.
+void rewriteInPlace(const QString& fileName, const QByteArray& from, const QByteArray& to)
+{
+    QFile f(fileName);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const QDateTime modified = f.fileTime(QFileDevice::FileModificationTime);
+    const qint64 at = f.readAll().indexOf(from);
+    QVERIFY(at > 0);
+    QVERIFY(f.seek(at));
+    QCOMPARE(f.write(to), qint64(to.size()));
+    f.close();
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+void TestTable::changedBankIsCheckedAgain_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("through SQLite, the time set back") << "sql"
+                                                       << "exactly one correct answer, not 0";
+    QTest::newRow("bytes rewritten in place, SQLite's count and the time kept") << "bytes"
+                                                                                << "U+001B";
+    QTest::newRow("replaced by a broken bank of the same size and time") << "replaced"
+                                                                         << "exactly one correct answer, not 0";
+}
+
+void TestTable::changedBankIsCheckedAgain()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, expected);
+    ProgramFolder folder;
+    folder.writeBank(sampleQuestions(40));
+    // Found sound, and noted so beside the bank, twice, so that the second note may be believed.
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(bankOpeningError(), QString());
+    QVERIFY(QFile::exists("veldra.checked"));
+    const QDateTime modified = QFileInfo("veldra.DAT").lastModified();
+    const qint64 size = QFileInfo("veldra.DAT").size();
+    if (change == "sql") {
+        runSql("veldra.DAT", "UPDATE veldra SET A2=0 WHERE Q_ID=3");
+    } else if (change == "bytes") {
+        rewriteInPlace("veldra.DAT", "second", "s\x1b" "cond");
+    } else {
+        QVERIFY(QDir().mkpath("broken"));
+        QVERIFY(QFile::copy("veldra.DAT", "broken/veldra.DAT"));
+        runSql("broken/veldra.DAT", "UPDATE veldra SET A2=0 WHERE Q_ID=3");
+        QVERIFY(QFile::remove("veldra.DAT"));
+        QVERIFY(QFile::rename("broken/veldra.DAT", "veldra.DAT"));
+    }
+    {
+        QFile f("veldra.DAT");
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(QFileInfo("veldra.DAT").size(), size);
+    QCOMPARE(QFileInfo("veldra.DAT").lastModified(), modified);
+    // Refused at every opening, not only the first.
+    for (int i = 0; i < 2; ++i) {
+        const QString message = bankOpeningError();
+        QVERIFY2(message.contains("cannot be used") && message.contains(expected), qPrintable(message));
+    }
+}
+
+void TestTable::soundBankIsNotedBesideIt()
+{
+    // As for an installed copy, whose tables live in the user's data folder.
+    ProgramFolder folder;
+    QVERIFY(QDir().mkpath("data"));
+    folder.writeBank(sampleQuestions(4));
+    QVERIFY(QFile::rename("veldra.DAT", "data/veldra.DAT"));
+    QCOMPARE(bankOpeningError("data/veldra.DAT"), QString());
+    QVERIFY(QFile::exists("data/veldra.checked"));
+    QVERIFY(!QFile::exists("veldra.checked"));
+
+    // A folder that takes no file costs a check at each opening, nothing more.
+    QVERIFY(QFile::remove("data/veldra.checked"));
+    PermissionBitsApply permissions;
+    QVERIFY(QFile::setPermissions("data", QFile::ReadOwner | QFile::ExeOwner));
+    QCOMPARE(bankOpeningError("data/veldra.DAT"), QString());
+    QVERIFY(!QFile::exists("data/veldra.checked"));
+    QVERIFY(QFile::setPermissions("data", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 void TestTable::damagedScratchTableIsSetAside_data()

@@ -22,6 +22,8 @@ void TestTextScan::findsTheFirstLowCharacter_data()
     QTest::addColumn<int>("found"); // for the limit '<' and the character '~'
 
     QTest::newRow("none") << "abcdefghijklmnopqrstuvwxyz" << 0 << 26;
+    QTest::newRow("last of the first sixteen") << "abcdefghijklmno<qrstuvwxyz" << 0 << 15;
+    QTest::newRow("first of the second sixteen") << "abcdefghijklmnop~rstuvwxyz" << 0 << 16;
     QTest::newRow("empty") << "" << 0 << 0;
     QTest::newRow("first") << "<bcdefghijklmnop" << 0 << 0;
     QTest::newRow("last of the first eight") << "abcdefg<ijklmnop" << 0 << 7;
@@ -40,6 +42,10 @@ void TestTextScan::findsTheFirstLowCharacter()
     QFETCH(int, from);
     QFETCH(int, found);
     QCOMPARE(findLowCharacter(text, '<', '~', from), qsizetype(found));
+    // The same over UTF-8, sixteen bytes at a time: found at the same character.
+    const QByteArray utf8 = text.toUtf8();
+    const qsizetype byteFound = text.left(found).toUtf8().size();
+    QCOMPARE(findLowByte(utf8, '<', '~', text.left(from).toUtf8().size()), byteFound);
 }
 
 void TestTextScan::controlCharacters_data()
@@ -55,6 +61,8 @@ void TestTextScan::controlCharacters_data()
                                                << "holds the control character U+007F at character 3";
     QTest::newRow("NUL last") << QString("abcdefghijklmnopq") + QChar(0) << "holds the control character U+0000 at character 18";
     QTest::newRow("U+0080 and above are no control") << QString::fromUtf16(u"\u0080\u009f\u8000 abcdefgh") << QString();
+    QTest::newRow("escape past sixteen bytes of UTF-8") << QString::fromUtf16(u"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u001b")
+                                                        << "holds the control character U+001B at character 10";
 }
 
 void TestTextScan::controlCharacters()
@@ -62,6 +70,7 @@ void TestTextScan::controlCharacters()
     QFETCH(QString, text);
     QFETCH(QString, problem);
     QCOMPARE(controlCharacterProblem(text), problem);
+    QCOMPARE(holdsUtf8ControlCharacter(text.toUtf8()), !problem.isEmpty());
 }
 
 void TestTextScan::blankAnswers_data()
@@ -74,6 +83,8 @@ void TestTextScan::blankAnswers_data()
     QTest::newRow("no-break and ideographic spaces") << QString::fromUtf16(u"\u00a0\u3000") << true;
     QTest::newRow("a letter among spaces") << "  x  " << false;
     QTest::newRow("a zero-width space is no space") << QString::fromUtf16(u"\u200b") << false;
+    QTest::newRow("spaces, then a no-break space, then a letter") << QString::fromUtf16(u"  \u00a0 \u00e9") << false;
+    QTest::newRow("a letter after ASCII blanks") << " \t z" << false;
 }
 
 void TestTextScan::blankAnswers()
@@ -81,8 +92,9 @@ void TestTextScan::blankAnswers()
     QFETCH(QString, text);
     QFETCH(bool, blank);
     QCOMPARE(isBlankAnswer(text), blank);
-    // As trimmed() would leave it, which the stored rules mirror in SQL.
+    // As trimmed() would leave it, and the same over UTF-8 as the bank's check reads it.
     QCOMPARE(isBlankAnswer(text), text.trimmed().isEmpty());
+    QCOMPARE(isBlankUtf8Answer(text.toUtf8()), blank);
 }
 
 QTEST_APPLESS_MAIN(TestTextScan)
