@@ -35,6 +35,7 @@ BenchProgram::BenchProgram(const QString& folder)
     });
     DialogSeam::setModalAnswerer([this](QDialog* window) {
         if (window == windows().NameForm) {
+            untilDialog_ = sinceAsked_.elapsed();
             if (randomCount_ > 0)
                 windows().NameForm->SpinEdit2->setValue(randomCount_);
             sinceOk_.start();
@@ -88,6 +89,7 @@ Timing BenchProgram::start(QAction* action)
 {
     FirstItemPainted painted;
     sinceOk_ = Stopwatch();
+    sinceAsked_.start();
     action->trigger();
     // The first item is on screen once its paint has run.
     QApplication::processEvents();

@@ -26,6 +26,8 @@ public:
     // A random exam of count questions, likewise.
     Timing startRandom(int count);
     void closeExam();
+    // For the last start: from the command until the start dialog was shown.
+    Timing untilDialog() const { return untilDialog_; }
 
     QStringList messages;
     ProgramWindows& windowsMade() { return *windows_; }
@@ -35,6 +37,8 @@ private:
 
     std::unique_ptr<ProgramWindows> windows_;
     int randomCount_ = 0;
+    Stopwatch sinceAsked_;
+    Timing untilDialog_;
     Stopwatch sinceOk_;
 };
 

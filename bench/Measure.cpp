@@ -16,6 +16,7 @@
 namespace {
 
 constexpr const char* PeakFileVariable = "VELDRA_BENCH_PEAK_FILE";
+constexpr const char* SpansFileVariable = "VELDRA_BENCH_SPANS_FILE";
 
 double cpuNowMs()
 {
@@ -62,10 +63,11 @@ ChildRun runChild(const QStringList& arguments)
 
     // The child writes its own peak here: the kernel's count for a child starts from what its parent
     // held when it was started, and this process may be large by then.
-    QTemporaryFile peakFile;
-    if (!peakFile.open())
+    QTemporaryFile peakFile, spansFile;
+    if (!peakFile.open() || !spansFile.open())
         throw std::runtime_error("no file for a child's peak");
     qputenv(PeakFileVariable, QFile::encodeName(peakFile.fileName()));
+    qputenv(SpansFileVariable, QFile::encodeName(spansFile.fileName()));
 
     std::fflush(nullptr);
     QElapsedTimer wall;
@@ -84,7 +86,20 @@ ChildRun runChild(const QStringList& arguments)
     const double peakKb = peakFile.readAll().trimmed().toDouble(&read);
     if (!read)
         throw std::runtime_error("a child run told no peak: " + arguments.join(' ').toStdString());
-    return {ms(usage.ru_utime) + ms(usage.ru_stime), wall.nsecsElapsed() / 1e6, peakKb};
+    ChildRun run{ms(usage.ru_utime) + ms(usage.ru_stime), wall.nsecsElapsed() / 1e6, peakKb, {}};
+    for (const QByteArray& line : spansFile.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 3)
+            run.spans.insert(QString::fromUtf8(parts[0]), {parts[1].toDouble(), parts[2].toDouble()});
+    }
+    return run;
+}
+
+void reportSpan(const QString& name, const Timing& timing)
+{
+    QFile out(QFile::decodeName(qgetenv(SpansFileVariable)));
+    if (out.open(QIODevice::Append))
+        out.write(QStringLiteral("%1 %2 %3\n").arg(name).arg(timing.cpuMs, 0, 'f', 3).arg(timing.wallMs, 0, 'f', 3).toUtf8());
 }
 
 void reportPeak()

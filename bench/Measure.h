@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -29,17 +30,20 @@ private:
 };
 
 // A child run of this benchmark (`--child MODE ARGS`): its CPU time, wall-clock time and peak
-// resident memory in kB.
+// resident memory in kB, and the spans it timed itself, by name.
 struct ChildRun {
     double cpuMs = 0;
     double wallMs = 0;
     double peakKb = 0;
+    QHash<QString, Timing> spans;
 };
 
 ChildRun runChild(const QStringList& arguments);
 // Called by a child run as it ends: tells runChild its peak (the high-water mark of this process's
 // own memory since it started).
 void reportPeak();
+// Called by a child run: tells runChild how long a part of its work took.
+void reportSpan(const QString& name, const Timing& timing);
 
 double median(std::vector<double> values);
 

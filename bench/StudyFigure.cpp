@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace {
@@ -43,7 +45,6 @@ void fillHistory(const QString& history, int bankSize)
                  QStringLiteral("The history could not be filled"));
 }
 
-// The floor: each question's answers counted and its latest exam found in one query, read into memory.
 struct QuestionCount {
     qint64 question;
     int section;
@@ -52,7 +53,7 @@ struct QuestionCount {
     qint64 latestExam;
 };
 
-std::vector<QuestionCount> aggregateAnswers(const QString& history)
+std::vector<QuestionCount> countAnswers(const QString& history)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(history).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -72,7 +73,12 @@ std::vector<QuestionCount> aggregateAnswers(const QString& history)
 
 } // namespace
 
-void studyFigures(const QString& folder, std::vector<Figure>& cpu, std::vector<Figure>& wall)
+void aggregateAnswers(const QString& history)
+{
+    countAnswers(history);
+}
+
+void writeBenchHistory(const QString& folder)
 {
     const QString history = QDir(folder).filePath("history.DAT");
     QFile::remove(history);
@@ -81,9 +87,17 @@ void studyFigures(const QString& folder, std::vector<Figure>& cpu, std::vector<F
     program.startRandom(Items);
     windows().grading->GradeExam();
     program.closeExam();
-    fillHistory(history, int(examQuestions(windows().TestForm->session.DBISAMSession1).questions.size()));
+    fillHistory(history, std::min(int(examQuestions(windows().TestForm->session.DBISAMSession1).questions.size()), 300));
     if (HistoryFile(windows().TestForm->session.DBISAMSession1).answers().size() != size_t(Exams * Items))
         throw VeldraError(QStringLiteral("The history does not hold the answers to study."));
+}
+
+void studyFigures(const QString& folder, std::vector<Figure>& cpu, std::vector<Figure>& wall)
+{
+    const QString history = QDir(folder).filePath("history.DAT");
+    writeBenchHistory(folder);
+    BenchProgram program(folder);
+    program.showExamWindow();
 
     std::vector<double> openCpu, openWall, dueCpu, dueWall, floorCpu, floorWall;
     size_t due = 0;
@@ -100,7 +114,7 @@ void studyFigures(const QString& folder, std::vector<Figure>& cpu, std::vector<F
                                    windows().TestForm->examDate())
                       .due.size();
         });
-        const Timing floor = measure([&] { aggregateAnswers(history); });
+        const Timing floor = measure([&] { countAnswers(history); });
         openCpu.push_back(open.cpuMs);
         openWall.push_back(open.wallMs);
         dueCpu.push_back(list.cpuMs);

@@ -4,6 +4,7 @@
 #include "BenchBank.h"
 #include "BenchImport.h"
 #include "BenchProgram.h"
+#include "FirstOpening.h"
 #include "GradingFigure.h"
 #include "Measure.h"
 #include "StudyFigure.h"
@@ -193,6 +194,10 @@ int childMain(int argc, char** argv)
         reportPeak();
         std::fflush(nullptr);
         std::_Exit(0);
+    } else if (mode == "first-exam" && argc >= 4) {
+        firstExamChild(argv[3]);
+    } else if (mode == "first-history" && argc >= 4) {
+        firstHistoryChild(argv[3]);
     } else if (mode == "questions" && argc >= 5) {
         generateQuestionFile(argv[4], argv[3], 100000);
     } else if (mode == "import" && argc >= 5) {
@@ -252,6 +257,9 @@ int main(int argc, char** argv)
             gradingFigure(items.path(), cpu, wall);
         if (wanted("score_history_100k_answers") || wanted("due_list_100k_answers"))
             studyFigures(items.path(), cpu, wall);
+        if (wanted("first_dialog_100k") || wanted("first_dialog_new_100k") || wanted("first_prepare_100k") ||
+            wanted("first_history_100k"))
+            firstOpeningFigures(bank100k.path(), "100k", cpu, wall);
         if (wanted("startup"))
             childFigures(bank100k.path(), cpu, wall, memory);
     } catch (const std::exception& e) {
@@ -263,6 +271,7 @@ int main(int argc, char** argv)
         cpu.push_back(m);
     printTable("CPU time of the process (median of the runs) and peak resident memory (one child process each):", cpu);
     std::printf("Goals: import_*_100k within 2x of its floor; import_*_100k_peak (MB above a process that imports one "
-                "question, against the file's size in MB) under 3x.\n");
+                "question, against the file's size in MB) under 3x; first_dialog_100k within 0.5x, first_prepare_100k "
+                "within 1.3x, first_history_100k within 2x.\n");
     return 0;
 }

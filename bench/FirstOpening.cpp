@@ -1,0 +1,73 @@
+#include "FirstOpening.h"
+
+#include "BenchProgram.h"
+#include "StudyFigure.h"
+
+#include "exam/TestForm.h"
+#include "history/ScoreHistoryUnit.h"
+#include "shell/Startup.h"
+#include "store/Error.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+constexpr int Repeats = 3;
+
+Timing span(const ChildRun& run, const QString& name)
+{
+    if (!run.spans.contains(name))
+        throw VeldraError(QStringLiteral("A child run did not time %1.").arg(name));
+    return run.spans.value(name);
+}
+
+} // namespace
+
+void firstOpeningFigures(const QString& folder, const QString& suffix, std::vector<Figure>& cpu,
+                         std::vector<Figure>& wall)
+{
+    writeBenchHistory(folder);
+    const QString history = QDir(folder).filePath("history.DAT");
+    const QString checked = QDir(folder).filePath("veldra.checked");
+    // The start before, which found the bank sound.
+    runChild({"first-exam", folder});
+    FigureRuns dialog, fresh, prepare, opened;
+    for (int r = 0; r < Repeats; ++r) {
+        const ChildRun exam = runChild({"first-exam", folder});
+        QFile::remove(checked);
+        const ChildRun unchecked = runChild({"first-exam", folder});
+        const ChildRun historyRun = runChild({"first-history", folder});
+        const Timing copy = measure([&] { sqliteCopy(folder); });
+        const Timing aggregate = measure([&] { aggregateAnswers(history); });
+        dialog.add(span(exam, "dialog"), copy);
+        prepare.add(span(exam, "prepare"), copy);
+        fresh.add(span(unchecked, "dialog"), copy);
+        opened.add(span(historyRun, "history"), aggregate);
+    }
+    dialog.report("first_dialog_" + suffix, cpu, wall);
+    fresh.report("first_dialog_new_" + suffix, cpu, wall);
+    prepare.report("first_prepare_" + suffix, cpu, wall);
+    opened.report("first_history_" + suffix, cpu, wall);
+}
+
+void firstExamChild(const QString& folder)
+{
+    BenchProgram program(folder);
+    program.showExamWindow();
+    const Timing prepared = program.startAllQuestions();
+    reportSpan("dialog", program.untilDialog());
+    reportSpan("prepare", prepared);
+}
+
+void firstHistoryChild(const QString& folder)
+{
+    BenchProgram program(folder);
+    program.showExamWindow();
+    reportSpan("history", measure([] {
+                   windows().ScoreHistoryForm->load(true, windows().TestForm->examDate());
+                   windows().ScoreHistoryForm->show();
+                   QApplication::processEvents();
+               }));
+}
