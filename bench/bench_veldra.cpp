@@ -210,6 +210,9 @@ int childMain(int argc, char** argv)
     } else if (mode == "bank" && argc >= 5) {
         // For profiling one figure on its own: `bench_veldra --child bank FOLDER COUNT`.
         generateBank(argv[3], QByteArray(argv[4]).toInt());
+    } else if (mode == "history" && argc >= 4) {
+        // And the history of the study figures over it: `bench_veldra --child history FOLDER`.
+        writeBenchHistory(argv[3]);
     } else {
         return 2;
     }
