@@ -1,5 +1,6 @@
 #include "BankCompiler.h"
 
+#include "formats/QuestionFormat.h"
 #include "store/Error.h"
 #include "store/ExhibitNames.h"
 #include "store/FieldRules.h"
@@ -127,6 +128,10 @@ void Checker::checkFile(const QString& jsonPath)
     QFile file(jsonPath);
     if (!file.open(QIODevice::ReadOnly)) {
         add(0, QString(), QString("cannot be read: %1").arg(file.errorString()));
+        return;
+    }
+    if (const QString tooLarge = questionFileSizeProblem(file.size()); !tooLarge.isEmpty()) {
+        add(0, QString(), QString("is not read: %1").arg(tooLarge));
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -372,26 +377,29 @@ void Checker::checkQuestion(const QJsonValue& value, int position)
 
 void writeQuestions(Table& t, const std::vector<Question>& questions)
 {
-    Transaction tx(t);
+    QStringList fields{"Q_ID", "Q_EXAM_N", "Q_SECT", "Q_TYPE", "Q_TEXT", "Q_EXPL"};
+    for (int n = 1; n <= MaxAnswers; ++n)
+        fields << QString("Q%1").arg(n) << QString("A%1").arg(n);
+    fields << "PICT1" << "PICT2" << "Q_SIM" << "U_MEMO";
+    RecordAppender appender(t, fields);
     for (const Question& q : questions) {
-        t.append();
-        t.fieldByName("Q_ID").setAsInteger(q.id);
-        t.fieldByName("Q_EXAM_N").setAsInteger(q.exam);
-        t.fieldByName("Q_SECT").setAsInteger(q.section);
-        t.fieldByName("Q_TYPE").setAsBoolean(q.multiple);
-        t.fieldByName("Q_TEXT").setAsString(q.text);
-        t.fieldByName("Q_EXPL").setAsString(q.explanation);
+        appender.setInteger(0, q.id);
+        appender.setInteger(1, q.exam);
+        appender.setInteger(2, q.section);
+        appender.setInteger(3, q.multiple);
+        appender.set(4, q.text);
+        appender.set(5, q.explanation);
         for (int n = 0; n < MaxAnswers; ++n) {
-            t.fieldByName(QString("Q%1").arg(n + 1)).setAsString(n < q.answers.size() ? q.answers[n] : QString());
-            t.fieldByName(QString("A%1").arg(n + 1)).setAsBoolean(q.keys[n]);
+            appender.set(6 + 2 * n, n < q.answers.size() ? q.answers[n] : QString(""));
+            appender.setInteger(7 + 2 * n, q.keys[size_t(n)]);
         }
-        t.fieldByName("PICT1").setAsString(q.pict1);
-        t.fieldByName("PICT2").setAsString(q.pict2);
-        t.fieldByName("Q_SIM").setAsString(q.sim);
-        t.fieldByName("U_MEMO").setAsString(q.note);
-        t.post();
+        appender.set(6 + 2 * MaxAnswers, q.pict1);
+        appender.set(7 + 2 * MaxAnswers, q.pict2);
+        appender.set(8 + 2 * MaxAnswers, q.sim);
+        appender.set(9 + 2 * MaxAnswers, q.note);
+        appender.append();
     }
-    tx.commit();
+    appender.finish();
 }
 
 // True when both paths name one existing file, also through links.
@@ -432,8 +440,6 @@ std::vector<CompileProblem> compileBank(const QString& jsonPath, const QString& 
     if (questionsWritten)
         *questionsWritten = 0;
     const QString target = QFileInfo(outputPath).absoluteFilePath();
-    if (QFileInfo(target).isDir())
-        return {{0, QString(), QString("the output %1 is a folder, not a file").arg(target)}};
     if (sameFile(target, jsonPath))
         return {{0, QString(), QString("the output %1 is the source file itself; name another output").arg(target)}};
 
@@ -446,9 +452,21 @@ std::vector<CompileProblem> compileBank(const QString& jsonPath, const QString& 
             if (!picture.isEmpty() && sameFile(target, QDir(pictureDir).filePath(picture)))
                 return {{q.id, QString(),
                          QString("the output %1 is the picture of this question; name another output").arg(target)}};
+    const std::vector<CompileProblem> problems =
+        buildBank(target, session, [&](Table& t) { writeQuestions(t, checker.questions); });
+    if (problems.empty() && questionsWritten)
+        *questionsWritten = int(checker.questions.size());
+    return problems;
+}
+
+std::vector<CompileProblem> buildBank(const QString& outputPath, const Session& session,
+                                      const std::function<void(Table&)>& write)
+{
+    const QString target = QFileInfo(outputPath).absoluteFilePath();
+    if (QFileInfo(target).isDir())
+        return {{0, QString(), QString("the output %1 is a folder, not a file").arg(target)}};
     if (!session.hasPassword())
         return {{0, QString(), "no table password was given to stamp the bank with"}};
-
     const QDir outDir = QFileInfo(target).absoluteDir();
     if (!outDir.exists())
         return {{0, QString(), QString("the output folder %1 does not exist").arg(outDir.path())}};
@@ -470,7 +488,9 @@ std::vector<CompileProblem> compileBank(const QString& jsonPath, const QString& 
         t.setSession(&own);
         t.setTableName(built);
         t.open();
-        writeQuestions(t, checker.questions);
+        Transaction transaction(t);
+        write(t);
+        transaction.commit();
         t.close();
     } catch (const VeldraError& e) {
         return {{0, QString(), e.message()}};
@@ -481,8 +501,6 @@ std::vector<CompileProblem> compileBank(const QString& jsonPath, const QString& 
     } catch (const SaveError& e) {
         return {{0, QString(), QString("cannot replace %1: %2").arg(target, e.cause())}};
     }
-    if (questionsWritten)
-        *questionsWritten = int(checker.questions.size());
     return {};
 }
 

@@ -2,9 +2,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class Session;
+class Table;
 
 // One thing wrong with a question bank source. questionId 0 is the file as a whole; a question
 // without a usable id is named by its place in the list.
@@ -19,6 +21,13 @@ struct CompileProblem {
 // there are none, and then replaced in one step, so a refused or failed run leaves it as it was.
 std::vector<CompileProblem> compileBank(const QString& jsonPath, const QString& pictureDir, const QString& outputPath,
                                         const Session& session, int* questionsWritten = nullptr);
+
+// Builds a bank table file at outputPath: write fills the new, empty table, inside one transaction.
+// The bank is made in a working folder beside the output and then takes the output's place in one
+// step, so that a reader sees the old bank or the new one, never half of one. The problems when the
+// output cannot be made or replaced (and what write throws), none when it was written.
+std::vector<CompileProblem> buildBank(const QString& outputPath, const Session& session,
+                                      const std::function<void(Table&)>& write);
 
 // "bank.json: question 12, field section: must be 1 to 6"
 QString describeProblem(const QString& sourceName, const CompileProblem& problem);

@@ -3,9 +3,10 @@
 #include "BankCompiler.h"
 
 #include "formats/ImportPictures.h"
+#include "formats/ImportSource.h"
 #include "formats/QuestionFormat.h"
-#include "formats/QuestionWriters.h"
 #include "formats/SectionMapping.h"
+#include "formats/TakenRecords.h"
 #include "store/Error.h"
 #include "store/Fields.h"
 #include "store/Table.h"
@@ -14,11 +15,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
-QStringList placementReport(const std::vector<int>& sections, const std::vector<int>& exams)
+QStringList placementReport(const std::vector<qint64>& sections, const std::vector<qint64>& exams)
 {
     QStringList lines{"Written per section:"};
     for (int s = 1; s <= SectionCount; ++s)
@@ -29,6 +31,60 @@ QStringList placementReport(const std::vector<int>& sections, const std::vector<
         if (const auto n = std::count(exams.begin(), exams.end(), e))
             lines << QString("  Practice Exam %1: %2").arg(QChar('A' + e - 1)).arg(n);
     return lines;
+}
+
+// The file read and its questions taken, as the sampler's import takes them; none with the problem said.
+std::optional<ImportSource> readSource(const BankImportOptions& options, QStringList& problems)
+{
+    const QString sourceName = QFileInfo(options.source).fileName();
+    QFile file(options.source);
+    if (!file.open(QIODevice::ReadOnly)) {
+        problems << QString("%1 cannot be read: %2").arg(options.source, file.errorString());
+        return std::nullopt;
+    }
+    if (QFileInfo(options.source).canonicalFilePath() == QFileInfo(options.output).canonicalFilePath()) {
+        problems << QString("the output %1 is the source file itself; name another output").arg(options.output);
+        return std::nullopt;
+    }
+    if (const QString tooLarge = questionFileSizeProblem(file.size()); !tooLarge.isEmpty()) {
+        problems << QString("%1 is not read: %2").arg(options.source, tooLarge);
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    QString why;
+    const std::optional<QuestionFormat> format = options.format ? options.format : detectFormat(bytes, &why);
+    if (!format) {
+        problems << QString("%1 is not a question file: it is %2").arg(sourceName, why);
+        return std::nullopt;
+    }
+    try {
+        return takeQuestions(options.source, bytes, *format);
+    } catch (const VeldraError& e) {
+        problems << QString("%1: %2").arg(sourceName, e.message());
+        return std::nullopt;
+    }
+}
+
+// Every question goes into a practice exam, so that it is in "All Questions" too: the one its category
+// names, else the one asked for, else spread evenly over the seven.
+std::vector<qint64> practiceExams(const TakenQuestions& taken, int asked)
+{
+    std::vector<int> named;
+    for (const QStringList& category : taken.categories())
+        named.push_back(presetExam(category));
+    std::vector<qint64> exams;
+    std::vector<size_t> spread;
+    for (size_t i = 0; i < taken.size(); ++i) {
+        int exam = named[size_t(taken.category(i))];
+        if (exam == 0)
+            exam = asked;
+        if (exam == 0)
+            spread.push_back(i);
+        exams.push_back(exam);
+    }
+    for (size_t k = 0; k < spread.size(); ++k)
+        exams[spread[k]] = qint64(1 + k * 7 / spread.size());
+    return exams;
 }
 
 // The exhibits the bank at path names; none when it cannot tell (a bank it cannot read).
@@ -58,42 +114,17 @@ BankImportOutcome importBank(const BankImportOptions& options, Session& session)
 {
     BankImportOutcome outcome;
     const QString sourceName = QFileInfo(options.source).fileName();
-    QFile file(options.source);
-    if (!file.open(QIODevice::ReadOnly)) {
-        outcome.problems << QString("%1 cannot be read: %2").arg(options.source, file.errorString());
+    const std::optional<ImportSource> source = readSource(options, outcome.problems);
+    if (!source)
         return outcome;
-    }
-    const QString canonicalSource = QFileInfo(options.source).canonicalFilePath();
-    if (canonicalSource == QFileInfo(options.output).canonicalFilePath()) {
-        outcome.problems << QString("the output %1 is the source file itself; name another output").arg(options.output);
-        return outcome;
-    }
-    if (const QString tooLarge = questionFileSizeProblem(file.size()); !tooLarge.isEmpty()) {
-        outcome.problems << QString("%1 is not read: %2").arg(options.source, tooLarge);
-        return outcome;
-    }
-    const QByteArray bytes = file.readAll();
-    QString why;
-    const std::optional<QuestionFormat> format = options.format ? options.format : detectFormat(bytes, &why);
-    if (!format) {
-        outcome.problems << QString("%1 is not a question file: it is %2").arg(sourceName, why);
-        return outcome;
-    }
-    ImportResult result;
-    try {
-        result = readQuestions(bytes, *format, SourcePictures(QFileInfo(options.source).absolutePath()));
-    } catch (const VeldraError& e) {
-        outcome.problems << QString("%1: %2").arg(sourceName, e.message());
-        return outcome;
-    }
-    skipUnreadablePictures(result);
-    outcome.report = reportLines(result);
-    if (result.questions.empty()) {
+    const TakenQuestions& taken = source->taken;
+    outcome.report = reportLines(source->result);
+    if (taken.size() == 0) {
         outcome.problems << QString("%1: no question could be taken").arg(sourceName);
         return outcome;
     }
 
-    const SectionAssignment assignment = assignSections(result.questions, options.sections, options.defaultSection);
+    const SectionAssignment assignment = assignSections(taken.categories(), options.sections, options.defaultSection);
     if (!assignment.unmapped.isEmpty()) {
         outcome.problems << QString("no section for the categor%1 %2; give one with --section \"CATEGORY=N\" or "
                                     "--default-section N")
@@ -101,82 +132,43 @@ BankImportOutcome importBank(const BankImportOptions& options, Session& session)
                                 .arg("\"" + assignment.unmapped.join("\", \"") + "\"");
         return outcome;
     }
-    // Every question goes into a practice exam, so that it is in "All Questions" too.
-    std::vector<int> exams;
-    std::vector<size_t> spread;
-    for (size_t i = 0; i < result.questions.size(); ++i) {
-        int exam = presetExam(result.questions[i].category);
-        if (exam == 0)
-            exam = options.exam;
-        if (exam == 0)
-            spread.push_back(i);
-        exams.push_back(exam);
-    }
-    for (size_t k = 0; k < spread.size(); ++k)
-        exams[spread[k]] = int(1 + k * 7 / spread.size());
-
-    PictureFolder pictures(options.pictureDir);
-    // What a run killed half-way left: its pictures that the bank as it is does not name.
-    if (const std::optional<QSet<QString>> named = bankExhibits(options.output, session))
-        pictures.removeLeftovers([&](const QString& name) { return named->contains(name); });
-    std::vector<ImportedQuestion> placed = result.questions;
-    // A picture that questions share keeps one name, and is written once.
-    QHash<const char*, QString> names;
-    for (size_t i = 0; i < placed.size(); ++i) {
-        placed[i].category = bankCategory(exams[i], assignment.sections[i]);
-        for (ImportedPicture& p : placed[i].pictures) {
-            QString& name = names[p.bytes.constData()];
-            if (name.isEmpty())
-                name = pictures.uniqueName(p.name);
-            p.name = name;
-        }
-    }
-    const ExportResult json = writeBankJson(placed);
     // The picture folder is made when the bank has pictures for it, and goes again with them.
-    const bool makeFolder = !json.companions.empty() && !QFileInfo(options.pictureDir).isDir();
+    const bool makeFolder = source->result.withPictures && !QFileInfo(options.pictureDir).isDir();
     if (makeFolder && !QDir().mkpath(options.pictureDir)) {
         outcome.problems << QString("cannot make the picture folder %1").arg(options.pictureDir);
         return outcome;
     }
+    PictureFolder pictures(options.pictureDir);
     const auto removePictures = [&] {
         pictures.removeWritten();
         if (makeFolder)
             QDir().rmdir(options.pictureDir);
     };
-    for (const CompanionFile& picture : json.companions) {
-        QString problem;
-        if (!pictures.write(QFileInfo(picture.path).fileName(), picture.bytes, &problem)) {
-            removePictures();
-            outcome.problems << problem;
-            return outcome;
-        }
-    }
-    QTemporaryDir work;
-    QFile source(work.filePath(sourceName + ".json"));
-    if (!work.isValid() || !source.open(QIODevice::WriteOnly) || source.write(json.bytes) != json.bytes.size() ||
-        !source.flush()) {
+    // What a run killed half-way left: its pictures that the bank as it is does not name.
+    if (const std::optional<QSet<QString>> named = bankExhibits(options.output, session))
+        pictures.removeLeftovers([&](const QString& name) { return named->contains(name); });
+    RecordPlacement placement;
+    placement.sections.assign(assignment.sections.begin(), assignment.sections.end());
+    placement.exams = practiceExams(taken, options.exam);
+    placement.pictures = &pictures;
+    std::vector<CompileProblem> problems;
+    try {
+        problems = buildBank(options.output, session, [&](Table& t) { appendTaken(t, taken, placement); });
+    } catch (...) {
         removePictures();
-        outcome.problems << QString("cannot write a working copy: %1").arg(source.errorString());
-        return outcome;
+        throw;
     }
-    source.close();
-    int written = 0;
-    const std::vector<CompileProblem> problems =
-        compileBank(source.fileName(), options.pictureDir, options.output, session, &written);
     if (!problems.empty()) {
         removePictures();
-        for (const CompileProblem& p : problems) {
-            const int index = p.questionId - 1;
-            const QString where = index >= 0 && index < int(result.questions.size())
-                                      ? QString("line %1").arg(result.questions[index].line)
-                                      : QString();
-            outcome.problems << describeProblem(where.isEmpty() ? sourceName : sourceName + ", " + where,
-                                                {0, p.field, p.message});
-        }
+        for (const CompileProblem& p : problems)
+            outcome.problems << describeProblem(sourceName, p);
         return outcome;
     }
     pictures.finish();
-    outcome.report << placementReport(assignment.sections, exams);
+    std::vector<qint64> sections;
+    for (size_t i = 0; i < taken.size(); ++i)
+        sections.push_back(placement.sections[size_t(taken.category(i))]);
+    outcome.report << placementReport(sections, placement.exams);
     outcome.written = true;
     return outcome;
 }

@@ -15,6 +15,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -112,15 +113,10 @@ QString readOptions(const QStringList& args, BankImportOptions& options, bool& j
     return QString();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(const QStringList& args)
 {
-    // An application object, so picture formats that come as plugins can be read too.
-    QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     QTextStream out(stdout);
-    const QStringList args = app.arguments();
 
     Session session(SessionName);
     session.addPassword(TablePassword);
@@ -162,4 +158,19 @@ int main(int argc, char** argv)
     }
     out << QString("bankc: written to %1\n").arg(options.output);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // An application object, so picture formats that come as plugins can be read too.
+    QCoreApplication app(argc, argv);
+    try {
+        return run(app.arguments());
+    } catch (const std::bad_alloc&) {
+        // What this run wrote is taken back on the way here, and the output is left as it was.
+        std::fputs("bankc: there is not enough memory for this source; nothing was written\n", stderr);
+        return 1;
+    }
 }

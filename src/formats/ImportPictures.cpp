@@ -26,22 +26,6 @@ QString PictureCheck::problem(const ImportedQuestion& question)
     return QString();
 }
 
-void skipUnreadablePictures(ImportResult& result)
-{
-    PictureCheck check;
-    std::vector<ImportedQuestion> kept;
-    for (ImportedQuestion& q : result.questions) {
-        const QString problem = check.problem(q);
-        if (problem.isEmpty())
-            kept.push_back(std::move(q));
-        else
-            result.skip(q.line, problem, q.text);
-    }
-    result.questions = std::move(kept);
-    result.recount();
-    sortByLine(result.skipped);
-}
-
 QString PictureFolder::uniqueName(const QString& name)
 {
     const QFileInfo info(name);

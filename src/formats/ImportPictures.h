@@ -28,10 +28,6 @@ private:
     std::vector<QByteArray> held_;
 };
 
-// Skips the questions kept in the result that have a picture that is no picture. The skipped list
-// stays in line order.
-void skipUnreadablePictures(ImportResult& result);
-
 // The pictures an import writes into a folder, under names that nothing there has yet (a link that
 // leads nowhere included), so that nothing there is overwritten or written through;
 // removeWritten takes back what this import wrote when it does not complete. Each picture is named

@@ -47,14 +47,6 @@ int ImportResult::taken() const
     return sum;
 }
 
-void ImportResult::recount()
-{
-    categories.clear();
-    withPictures = false;
-    for (const ImportedQuestion& q : questions)
-        count(q.category, !q.pictures.empty());
-}
-
 void ImportResult::count(const QStringList& category, bool pictures)
 {
     withPictures = withPictures || pictures;

@@ -51,8 +51,6 @@ struct ImportResult {
     }
     void remark(int line, const QString& text) { remarks.push_back({line, text, QString()}); }
     int taken() const;
-    // The counts again from the questions kept, after some were let go.
-    void recount();
 
 private:
     void count(const QStringList& category, bool pictures);

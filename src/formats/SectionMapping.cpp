@@ -41,15 +41,15 @@ int sectionOf(const QStringList& category, const QHash<QString, int>& chosen, in
     return section == 0 ? defaultSection : section;
 }
 
-SectionAssignment assignSections(const std::vector<ImportedQuestion>& questions, const QHash<QString, int>& chosen,
+SectionAssignment assignSections(const std::vector<QStringList>& categories, const QHash<QString, int>& chosen,
                                  int defaultSection)
 {
     SectionAssignment result;
-    result.sections.reserve(questions.size());
-    for (const ImportedQuestion& q : questions) {
-        const int section = sectionOf(q.category, chosen, defaultSection);
-        if (section == 0 && !result.unmapped.contains(categoryName(q.category)))
-            result.unmapped << categoryName(q.category);
+    result.sections.reserve(categories.size());
+    for (const QStringList& category : categories) {
+        const int section = sectionOf(category, chosen, defaultSection);
+        if (section == 0 && !result.unmapped.contains(categoryName(category)))
+            result.unmapped << categoryName(category);
         result.sections.push_back(section);
     }
     return result;

@@ -20,13 +20,13 @@ int presetExam(const QStringList& category);
 // by its last part), else the one its name presets, else the default (0 for none).
 int sectionOf(const QStringList& category, const QHash<QString, int>& chosen, int defaultSection);
 
-// The section of every question, in order, as sectionOf gives it. Categories left without a section
-// are named in unmapped, and their questions get 0.
+// The section of every category, in order, as sectionOf gives it. Categories left without a section
+// are named in unmapped, and get 0.
 struct SectionAssignment {
     std::vector<int> sections;
     QStringList unmapped;
 };
-SectionAssignment assignSections(const std::vector<ImportedQuestion>& questions, const QHash<QString, int>& chosen,
+SectionAssignment assignSections(const std::vector<QStringList>& categories, const QHash<QString, int>& chosen,
                                  int defaultSection);
 
 // The category a question of the bank goes into, so that the section and the practice exam come back

@@ -3,7 +3,7 @@
 #include "formats/ImportPictures.h"
 #include "formats/QuestionFormat.h"
 #include "formats/SectionMapping.h"
-#include "formats/SourcePictures.h"
+#include "formats/TakenRecords.h"
 #include "store/Error.h"
 #include "store/Table.h"
 
@@ -13,41 +13,8 @@
 #include <QSet>
 
 #include <algorithm>
-#include <array>
 
 namespace {
-
-// The columns an imported record fills, each bound by its name: a column added to the list or moved
-// in it cannot shift a value into its neighbour.
-struct ImportedColumns {
-    explicit ImportedColumns(bool withPictures)
-    {
-        fields = QStringList{"Q_ID", "Q_SECT", "Q_TEXT", "Q_EXPL", "Q_TYPE", "U_MEMO"};
-        for (int n = 1; n <= MaxAnswers; ++n)
-            fields << QString("Q%1").arg(n) << QString("A%1").arg(n);
-        if (withPictures)
-            fields << "PICT1" << "PICT2";
-        id = of("Q_ID");
-        section = of("Q_SECT");
-        text = of("Q_TEXT");
-        explanation = of("Q_EXPL");
-        type = of("Q_TYPE");
-        memo = of("U_MEMO");
-        for (int n = 0; n < MaxAnswers; ++n) {
-            answers[size_t(n)] = of(QString("Q%1").arg(n + 1));
-            keys[size_t(n)] = of(QString("A%1").arg(n + 1));
-        }
-        if (withPictures)
-            pictures = {of("PICT1"), of("PICT2")};
-    }
-    int of(const QString& name) const { return int(fields.indexOf(name)); }
-
-    QStringList fields;
-    int id, section, text, explanation, type, memo;
-    std::array<int, MaxAnswers> answers{};
-    std::array<int, MaxAnswers> keys{};
-    std::array<int, 2> pictures{-1, -1};
-};
 
 qint64 highestId(Table& table)
 {
@@ -67,10 +34,7 @@ QByteArray sourceBytes(const QString& path)
     return file.readAll();
 }
 
-// Often enough for a progress bar to move smoothly, rarely enough that painting it costs nothing.
-constexpr int ProgressSteps = 32;
-
-// Thrown through the reader when progress answers that the user cancelled.
+// Thrown out of the store step when progress answers that the user cancelled.
 struct ImportCancelled {};
 
 } // namespace
@@ -90,24 +54,11 @@ std::optional<ImportSource> readImportFile(const QString& path, const std::funct
     const std::optional<QuestionFormat> format = detectFormat(bytes, &why);
     if (!format)
         throw VeldraError(QString("The file \"%1\" is not a question file this program reads: it is %2.").arg(name, why));
-    ImportSource source{path, {}, {}};
-    PictureCheck pictures;
     try {
-        source.result = readQuestions(bytes, *format, SourcePictures(QFileInfo(path).absolutePath()),
-                                      [&](ImportedQuestion&& q) {
-                                          if (progress && !progress(int(source.taken.size())))
-                                              throw ImportCancelled();
-                                          const QString problem = pictures.problem(q);
-                                          if (problem.isEmpty())
-                                              source.taken.add(q);
-                                          return problem;
-                                      });
-    } catch (const ImportCancelled&) {
-        return std::nullopt;
+        return takeQuestions(path, bytes, *format, progress);
     } catch (const VeldraError& e) {
         throw VeldraError(QString("The file \"%1\" cannot be imported. %2").arg(name, e.message()));
     }
-    return source;
 }
 
 std::vector<CategoryChoice> categoryChoices(const ImportResult& result)
@@ -123,13 +74,12 @@ std::optional<int> storeImported(Table& userSet, const ImportSource& source, con
                                  const std::function<bool(int done, int total)>& progress)
 {
     const TakenQuestions& taken = source.taken;
-    std::vector<qint64> sections;
+    RecordPlacement placement;
     for (const QStringList& category : taken.categories()) {
-        sections.push_back(sectionOf(category, choice.sections, 0));
-        if (sections.back() == 0)
+        placement.sections.push_back(sectionOf(category, choice.sections, 0));
+        if (placement.sections.back() == 0)
             throw VeldraError(QString("No section was chosen for the category \"%1\".").arg(categoryName(category)));
     }
-    const int total = int(taken.size());
     const bool withPictures = source.result.withPictures;
     const QString folderName = QFileInfo(pictureFolder).fileName();
     PictureFolder pictures(pictureFolder);
@@ -140,8 +90,10 @@ std::optional<int> storeImported(Table& userSet, const ImportSource& source, con
             for (const QString& exhibit : userSet.stringsOf(field))
                 exhibits.insert(exhibit);
     pictures.removeLeftovers([&](const QString& name) { return exhibits.contains(folderName + '/' + name); });
-    // The exhibit each picture was written as, by its bytes: questions that share one share its file.
-    QHash<const char*, QString> written;
+    if (withPictures) {
+        placement.pictures = &pictures;
+        placement.picturePrefix = folderName + '/';
+    }
     try {
         if (withPictures && !QDir().mkpath(pictureFolder))
             throw VeldraError(QString("The folder \"%1\" for the questions' pictures cannot be made.").arg(pictureFolder));
@@ -152,48 +104,9 @@ std::optional<int> storeImported(Table& userSet, const ImportSource& source, con
             userSet.addTextFields({"PICT1", "PICT2"});
         if (choice.replace)
             userSet.emptyTable();
-        const qint64 firstId = highestId(userSet) + 1;
-        // The taken questions outlive the appender, so their texts are bound where they are.
-        const ImportedColumns column(withPictures);
-        RecordAppender appender(userSet, column.fields);
-        appender.setTextInPlace(column.memo, QByteArrayView()); // no note yet
-        const int every = std::max(1, total / ProgressSteps);
-        for (int stored = 0; stored < total; ++stored) {
-            if (progress && stored % every == 0 && !progress(stored, total))
-                throw ImportCancelled();
-            const TakenQuestions::Question q = taken.at(size_t(stored));
-            appender.setInteger(column.id, firstId + stored);
-            appender.setInteger(column.section, sections[size_t(q.category)]);
-            appender.setTextInPlace(column.text, q.texts[TakenQuestions::QuestionText]);
-            appender.setTextInPlace(column.explanation, q.texts[TakenQuestions::ExplanationText]);
-            appender.setInteger(column.type, q.multiple);
-            for (size_t n = 0; n < MaxAnswers; ++n) {
-                appender.setTextInPlace(column.answers[n], q.texts[TakenQuestions::FirstAnswerText + n]);
-                appender.setInteger(column.keys[n], q.keys[n]);
-            }
-            if (withPictures)
-                for (size_t p = 0; p < 2; ++p) {
-                    QString exhibit;
-                    const size_t index = q.onlySecondExhibit ? p - 1 : p;
-                    if (index < q.pictures.size()) {
-                        const QByteArray& bytes = q.pictures[index].bytes;
-                        exhibit = written.value(bytes.constData());
-                        if (exhibit.isEmpty()) {
-                            const QString name = pictures.uniqueName(q.pictures[index].name);
-                            QString problem;
-                            if (!pictures.write(name, bytes, &problem))
-                                throw VeldraError(QString("The question of line %1 cannot be imported: %2.")
-                                                      .arg(q.line)
-                                                      .arg(problem));
-                            exhibit = folderName + '/' + name;
-                            written.insert(bytes.constData(), exhibit);
-                        }
-                    }
-                    appender.set(column.pictures[p], exhibit);
-                }
-            appender.append();
-        }
-        appender.finish();
+        placement.firstId = highestId(userSet) + 1;
+        if (!appendTaken(userSet, taken, placement, progress))
+            throw ImportCancelled();
         transaction.commit();
         pictures.finish();
     } catch (const ImportCancelled&) {
@@ -203,5 +116,5 @@ std::optional<int> storeImported(Table& userSet, const ImportSource& source, con
         pictures.removeWritten();
         throw;
     }
-    return total;
+    return int(taken.size());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formats/ImportReport.h"
-#include "sampler/TakenQuestions.h"
+#include "formats/ImportSource.h"
 
 #include <QHash>
 #include <QString>
@@ -16,16 +16,9 @@ class Table;
 // of them, and any file (the format is recognised from the content, whatever the name).
 QString importFileFilter();
 
-// A question file read for the import dialog: what it holds, and the questions taken from it, kept
-// until the import is confirmed, so that what is stored is what the dialog showed.
-struct ImportSource {
-    QString path;
-    ImportResult result; // counts, skipped records and remarks; its questions are in taken
-    TakenQuestions taken;
-};
-
-// Reads the file and recognises its format from the content; the questions whose pictures are no
-// pictures are skipped. Throws VeldraError naming the file and why it cannot be imported.
+// Reads the file for the import dialog and recognises its format from the content (ImportSource.h: the
+// questions whose pictures are no pictures are skipped). Throws VeldraError naming the file and why it
+// cannot be imported.
 // progress(taken) is asked along the way, when given; when it answers false the reading stops and
 // the result is none.
 std::optional<ImportSource> readImportFile(const QString& path, const std::function<bool(int taken)>& progress = {});

@@ -69,13 +69,8 @@ void TestSectionMapping::examByName()
 
 void TestSectionMapping::chosenDefaultAndUnmapped()
 {
-    std::vector<ImportedQuestion> qs(6);
-    qs[0].category = {"Course", "Routing"};
-    qs[1].category = {"Other", "Routing"};
-    qs[2].category = {"Planning"};
-    qs[3].category = {"Wiring"};
-    qs[4].category = {};
-    qs[5].category = {"Course", "Planning"};
+    const std::vector<QStringList> qs{{"Course", "Routing"}, {"Other", "Routing"}, {"Planning"},
+                                      {"Wiring"},           {},                   {"Course", "Planning"}};
 
     // The full name wins over the last part; a choice wins over the name's preset.
     const QHash<QString, int> chosen{{"Course/Routing", 2}, {"Routing", 3}, {"Course/Planning", 6}};

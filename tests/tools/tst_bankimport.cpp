@@ -10,7 +10,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 namespace {
+
+// Room for bankc to start (it takes about 100 MB of address space), not for a source of 250 MB as well.
+constexpr qint64 MemoryLimit = qint64(200) << 20;
 
 struct Run {
     int exitCode = -1;
@@ -18,9 +23,15 @@ struct Run {
     QString err;
 };
 
-Run bankc(const QStringList& args)
+// memoryLimit: the most address space bankc may take, in bytes; 0 for what the system gives.
+Run bankc(const QStringList& args, rlim_t memoryLimit = 0)
 {
     QProcess p;
+    if (memoryLimit > 0)
+        p.setChildProcessModifier([memoryLimit] {
+            const rlimit limit{memoryLimit, memoryLimit};
+            setrlimit(RLIMIT_AS, &limit);
+        });
     p.start(VELDRA_BIN_DIR "/bankc", args);
     p.waitForFinished(-1);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
@@ -101,6 +112,8 @@ private slots:
     void leftoversOfAKilledRunGo();
     void giftStartingWithAnAnswerBlockIsNoJson();
     void sourceOverTheLimitIsRefused();
+    void sourceBeyondTheMemoryIsRefused_data();
+    void sourceBeyondTheMemoryIsRefused();
     void exportRefusesToReplaceAFileItDidNotWrite();
     void refusals_data();
     void refusals();
@@ -309,6 +322,48 @@ void TestBankImport::sourceOverTheLimitIsRefused()
     QVERIFY2(run.err.contains(dir.filePath("big.gift") +
                               " is not read: it is 300.0 MB, over the 256 MB a question file may have"),
              qPrintable(run.err));
+}
+
+void TestBankImport::sourceBeyondTheMemoryIsRefused_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("memoryLimit"); // bytes of address space; 0 for what the system gives
+    QTest::addColumn<QString>("message");
+    const QString noMemory = "bankc: there is not enough memory for this source; nothing was written";
+    QTest::newRow("the bank's JSON source over the limit")
+        << QStringList{"--format", "json"} << (qint64(300) << 20) << qint64(0)
+        << "big.src: is not read: it is 300.0 MB, over the 256 MB a question file may have";
+    QTest::newRow("a question file beyond the memory") << QStringList{} << (qint64(250) << 20) << MemoryLimit
+                                                       << noMemory;
+    QTest::newRow("the bank's JSON source beyond the memory")
+        << QStringList{"--format", "json"} << (qint64(250) << 20) << MemoryLimit << noMemory;
+}
+
+void TestBankImport::sourceBeyondTheMemoryIsRefused()
+{
+    QFETCH(QStringList, options);
+    QFETCH(qint64, size);
+    QFETCH(qint64, memoryLimit);
+    QFETCH(QString, message);
+#ifdef __SANITIZE_ADDRESS__
+    if (memoryLimit > 0)
+        QSKIP("AddressSanitizer reserves more address space than the limit leaves");
+#endif
+    QTemporaryDir dir;
+    QFile big(dir.filePath("big.src"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(size)); // sparse: no room taken on the disk
+    big.close();
+    QDir(dir.path()).mkdir("pictures");
+    const Run run =
+        bankc(QStringList{big.fileName(), dir.filePath("pictures"), dir.filePath("veldra.DAT")} + options,
+              rlim_t(memoryLimit));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY(!QFile::exists(dir.filePath("veldra.DAT")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"big.src", "pictures"}));
 }
 
 void TestBankImport::leftoversOfAKilledRunGo()

@@ -1,4 +1,4 @@
-#include "sampler/TakenQuestions.h"
+#include "formats/TakenQuestions.h"
 
 #include "formats/ImportReport.h"
 

@@ -33,6 +33,8 @@ public:
     void add(const ImportedQuestion& question);
     size_t size() const { return entries_.size(); }
     Question at(size_t index) const;
+    // The category of the question at index, in categories(), without the rest of it.
+    int category(size_t index) const { return entries_[index].category; }
     // Every category of the questions, in the order first met.
     const std::vector<QStringList>& categories() const { return categories_; }
 
