@@ -1,5 +1,7 @@
 #include "BenchImport.h"
 
+#include "BankImport.h"
+
 #include "formats/QuestionFormat.h"
 #include "formats/QuestionWriters.h"
 #include "formats/SectionMapping.h"
@@ -91,6 +93,22 @@ int importIntoUserSet(const QString& folder, const QString& path)
         choice.sections.insert(c.name, c.section);
     const std::optional<int> stored = storeImported(set, *source, choice, QDir(folder).filePath("pictures"), nullptr);
     return stored.value_or(0);
+}
+
+int importIntoBank(const QString& folder, const QString& path)
+{
+    BankImportOptions options;
+    options.source = path;
+    options.pictureDir = folder;
+    options.output = QDir(folder).filePath(bankTableDef().fileName);
+    const BankImportOutcome outcome = importBank(options, benchSession());
+    if (!outcome.written)
+        throw VeldraError("bankc wrote nothing: " + outcome.problems.join("; "));
+    Table bank;
+    bank.setSession(&benchSession());
+    bank.setTableName(options.output);
+    bank.open();
+    return bank.recordCount();
 }
 
 void importFloor(const QString& folder, const QString& path, const std::vector<ImportedQuestion>& questions)

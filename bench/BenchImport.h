@@ -15,6 +15,10 @@ qint64 generateQuestionFile(const QString& path, const QString& format, int coun
 // stored into the user set in folder (made afresh, empty), in one transaction. Returns how many.
 int importIntoUserSet(const QString& folder, const QString& path);
 
+// What bankc does with the file: a bank of its questions built at folder/veldra.DAT, their pictures in
+// folder, each category's section preset by its name. Returns how many questions it wrote.
+int importIntoBank(const QString& folder, const QString& path);
+
 // The questions of the file as the import takes them, for the floor to have in memory.
 std::vector<ImportedQuestion> questionsOf(const QString& path);
 

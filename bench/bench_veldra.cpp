@@ -139,7 +139,8 @@ void childFigures(const QString& bank100k, std::vector<Figure>& cpu, std::vector
 
 // import_<format>_100k: a generated file of 100,000 questions imported into an empty user set, beside
 // reading its bytes and inserting the same rows from memory; and the import's memory peak above the
-// peak of a process that imports one question, against the file's size.
+// peak of a process that imports one question, against the file's size. bankc_<format>_100k: the same
+// file made into a bank by bankc, beside the same floor, and its peak likewise.
 void importFigures(const QString& format, std::vector<Figure>& cpu, std::vector<Figure>& wall,
                    std::vector<Figure>& memory)
 {
@@ -154,17 +155,27 @@ void importFigures(const QString& format, std::vector<Figure>& cpu, std::vector<
     const QString name = QString("import_%1_100k").arg(format);
     memory.push_back({name + "_peak", (run.peakKb - idle.peakKb) / 1024, "MB", sizeMb});
 
+    const ChildRun bankc = runChild({"bankc", folder.path(), file});
+    const ChildRun bankcIdle = runChild({"bankc-idle", folder.path()});
+    memory.push_back({"bankc_" + format + "_100k_peak", (bankc.peakKb - bankcIdle.peakKb) / 1024, "MB", sizeMb});
+
     const std::vector<ImportedQuestion> rows = questionsOf(file);
-    FigureRuns runs;
+    FigureRuns runs, bankcRuns;
     for (int r = 0; r < Repeats; ++r) {
         int stored = 0;
         const Timing t = measure([&] { stored = importIntoUserSet(folder.path(), file); });
         if (stored != int(rows.size()))
             throw std::runtime_error("the import stored " + std::to_string(stored) + " questions");
         const Timing f = measure([&] { importFloor(folder.path(), file, rows); });
+        int written = 0;
+        const Timing b = measure([&] { written = importIntoBank(folder.path(), file); });
+        if (written != int(rows.size()))
+            throw std::runtime_error("bankc wrote " + std::to_string(written) + " questions");
         runs.add(t, f);
+        bankcRuns.add(b, f);
     }
     runs.report(name, cpu, wall);
+    bankcRuns.report("bankc_" + format + "_100k", cpu, wall);
 }
 
 // What a child run does; it ends the process as soon as its work is on screen.
@@ -202,6 +213,12 @@ int childMain(int argc, char** argv)
         generateQuestionFile(argv[4], argv[3], 100000);
     } else if (mode == "import" && argc >= 5) {
         importIntoUserSet(argv[3], argv[4]);
+    } else if (mode == "bankc" && argc >= 5) {
+        importIntoBank(argv[3], argv[4]);
+    } else if (mode == "bankc-idle") {
+        const QString one = QDir(argv[3]).filePath("one.gift");
+        generateQuestionFile(one, "gift", 1);
+        importIntoBank(argv[3], one);
     } else if (mode == "import-idle") {
         // The same work with one question: what the process holds before any import's size counts.
         const QString one = QDir(argv[3]).filePath("one.gift");
@@ -236,7 +253,7 @@ int main(int argc, char** argv)
     std::vector<Figure> cpu, wall, memory;
     try {
         for (const char* format : {"gift", "moodlexml", "csv"})
-            if (wanted(QString("import_%1_100k").arg(format)))
+            if (wanted(QString("import_%1_100k").arg(format)) || wanted(QString("bankc_%1_100k").arg(format)))
                 importFigures(format, cpu, wall, memory);
         QTemporaryDir bank100k, bank10k, items;
         std::printf("Making the banks...\n");
@@ -274,7 +291,7 @@ int main(int argc, char** argv)
         cpu.push_back(m);
     printTable("CPU time of the process (median of the runs) and peak resident memory (one child process each):", cpu);
     std::printf("Goals: import_*_100k within 2x of its floor; import_*_100k_peak (MB above a process that imports one "
-                "question, against the file's size in MB) under 3x; first_dialog_100k within 0.5x, first_prepare_100k "
+                "question, against the file's size in MB) under 3x, and the same for bankc_*; first_dialog_100k within 0.5x, first_prepare_100k "
                 "within 1.3x, first_history_100k within 2x.\n");
     return 0;
 }
