@@ -497,7 +497,7 @@ std::vector<CompileProblem> buildBank(const QString& outputPath, const Session& 
     }
     // The target is replaced in one step, so a reader sees the old bank or the new one, never half of one.
     try {
-        saveFileCopy(target, built);
+        saveFileMoved(target, built);
     } catch (const SaveError& e) {
         return {{0, QString(), QString("cannot replace %1: %2").arg(target, e.cause())}};
     }

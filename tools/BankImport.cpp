@@ -144,9 +144,11 @@ BankImportOutcome importBank(const BankImportOptions& options, Session& session)
         if (makeFolder)
             QDir().rmdir(options.pictureDir);
     };
-    // What a run killed half-way left: its pictures that the bank as it is does not name.
-    if (const std::optional<QSet<QString>> named = bankExhibits(options.output, session))
-        pictures.removeLeftovers([&](const QString& name) { return named->contains(name); });
+    // What a run killed half-way left: its pictures that the bank as it is does not name. The bank is
+    // read for them only then: it may hold a million questions.
+    if (pictures.hasLeftovers())
+        if (const std::optional<QSet<QString>> named = bankExhibits(options.output, session))
+            pictures.removeLeftovers([&](const QString& name) { return named->contains(name); });
     RecordPlacement placement;
     placement.sections.assign(assignment.sections.begin(), assignment.sections.end());
     placement.exams = practiceExams(taken, options.exam);

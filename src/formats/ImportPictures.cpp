@@ -46,6 +46,11 @@ QString PictureFolder::journal() const
     return dir_.filePath(".veldra-pictures-written");
 }
 
+bool PictureFolder::hasLeftovers() const
+{
+    return QFileInfo::exists(journal());
+}
+
 void PictureFolder::removeLeftovers(const std::function<bool(const QString& name)>& referenced)
 {
     QFile list(journal());

@@ -40,6 +40,8 @@ public:
     // Removes what an import stopped by a kill left: the pictures its journal names that
     // referenced(name) says nothing uses. Files it did not write are never touched.
     void removeLeftovers(const std::function<bool(const QString& name)>& referenced);
+    // Whether a killed import left a journal here, for removeLeftovers to go through.
+    bool hasLeftovers() const;
     QString uniqueName(const QString& name);
     // Writes a new file; false with *problem saying why.
     bool write(const QString& name, const QByteArray& bytes, QString* problem);

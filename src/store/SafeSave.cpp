@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <filesystem>
 #include <functional>
 
 #ifdef Q_OS_UNIX
@@ -89,6 +90,33 @@ void saveFileCopy(const QString& path, const QString& source)
             writeAll(file, chunk);
         }
     });
+}
+
+void saveFileMoved(const QString& path, const QString& source)
+{
+    // A link is followed, as a save follows it: the file it leads to is replaced.
+    const QString target = QFileInfo(path).isSymLink() ? QFileInfo(path).symLinkTarget() : path;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw SaveError(path, in.errorString());
+#ifdef Q_OS_UNIX
+    if (::fsync(in.handle()) != 0)
+        throw SaveError(path, QString::fromLocal8Bit(std::strerror(errno)));
+#endif
+    in.close();
+    // The file it replaces keeps its rights, as a save keeps them.
+    if (QFileInfo::exists(target))
+        QFile::setPermissions(source, QFile::permissions(target));
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(source).toStdString(), QFile::encodeName(target).toStdString(), error);
+    // Across file systems (a link that leads elsewhere) it is copied instead.
+    if (error == std::errc::cross_device_link) {
+        saveFileCopy(target, source);
+        QFile::remove(source);
+        return;
+    }
+    if (error)
+        throw SaveError(path, QString::fromLocal8Bit(error.message().c_str()));
 }
 
 void removeSaveLeftovers(const QString& path)

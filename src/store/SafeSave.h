@@ -21,6 +21,9 @@ private:
 void saveFile(const QString& path, const QByteArray& bytes);
 // The same with a copy of the file at source, read a piece at a time.
 void saveFileCopy(const QString& path, const QString& source);
+// The same with the file at source itself, made whole in the same folder: it is put on the disk and
+// moved into place in one step, rather than copied. source is gone after.
+void saveFileMoved(const QString& path, const QString& source);
 
 // Removes what saves of path killed half-way left beside it: files named "<name>.XXXXXX".
 void removeSaveLeftovers(const QString& path);

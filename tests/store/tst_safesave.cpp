@@ -34,6 +34,7 @@ class TestSafeSave : public QObject {
 private slots:
     void replacesWholeOrNotAtAll_data();
     void replacesWholeOrNotAtAll();
+    void movedFileTakesThePlaceAndItsRights();
 };
 
 void TestSafeSave::replacesWholeOrNotAtAll_data()
@@ -91,6 +92,25 @@ void TestSafeSave::replacesWholeOrNotAtAll()
     QCOMPARE(error->cause(), cause);
     QVERIFY2(error->message().contains(path) && error->message().contains(cause), qPrintable(error->message()));
     QCOMPARE(readFile(path), old);
+}
+
+void TestSafeSave::movedFileTakesThePlaceAndItsRights()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("veldra.DAT");
+    QVERIFY(QDir(dir.path()).mkdir("work"));
+    const QString built = dir.filePath("work/veldra.DAT");
+    writeFile(path, "the earlier bank");
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    writeFile(built, "the new bank");
+    saveFileMoved(path, built);
+    QCOMPARE(readFile(path), QByteArray("the new bank"));
+    QVERIFY(!QFile::exists(built));
+    QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions(QFile::ReadGroup));
+
+    // Nothing to move: the file stays as it was.
+    QVERIFY_THROWS_EXCEPTION(SaveError, saveFileMoved(path, built));
+    QCOMPARE(readFile(path), QByteArray("the new bank"));
 }
 
 QTEST_GUILESS_MAIN(TestSafeSave)
