@@ -14,6 +14,7 @@
 #include "platform/Folders.h"
 #include "platform/ProductName.h"
 #include "shell/MainUnit.h"
+#include "shell/ProgramIcon.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
@@ -191,6 +192,8 @@ int childMain(int argc, char** argv)
     } else if (mode == "startup") {
         QApplication::setApplicationName(QString::fromLatin1(ProductName));
         setProgramFolder(QStringLiteral(VELDRA_BIN_DIR));
+        // As the program sets it, so that start-up counts the icon's look-up too.
+        QApplication::setWindowIcon(programIcon(programFolder()));
         // The process ends by _Exit below, as before: the figure is the start, not the release.
         const ProgramWindows* windows = new ProgramWindows;
         windows->MainForm->show();

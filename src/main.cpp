@@ -1,10 +1,11 @@
+#include "platform/Folders.h"
 #include "platform/ProductName.h"
 #include "shell/CommandLine.h"
 #include "shell/MainUnit.h"
+#include "shell/ProgramIcon.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <cstdio>
 
@@ -26,7 +27,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(VELDRA_VERSION));
     // Lets the desktop match the window to its menu entry and icon; the installed icon on the windows.
     QGuiApplication::setDesktopFileName(QStringLiteral("veldra"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("veldra")));
+    QApplication::setWindowIcon(programIcon(programFolder()));
     // The program ends when its start window closes, not when the last window happens to hide.
     QApplication::setQuitOnLastWindowClosed(false);
     ProgramWindows windows;

@@ -1,19 +1,33 @@
+#include "exam/NameUnit.h"
+#include "exam/PictUnit1.h"
+#include "exam/PictUnit2.h"
+#include "exam/ProgressUnit.h"
 #include "exam/TestForm.h"
 #include "fixtures/ProgramUnderTest.h"
+#include "grading/NoteUnit.h"
+#include "grading/ReviewUnit.h"
+#include "grading/ScoreUnit.h"
+#include "history/ScoreHistoryUnit.h"
 #include "platform/Handlers.h"
 #include "platform/ShapeButton.h"
 #include "sampler/Rep1Unit.h"
 #include "sampler/SamplerUnit.h"
+#include "settings/OptionsUnit.h"
 #include "shell/AboutUnit.h"
 #include "shell/MainUnit.h"
+#include "shell/ProgramIcon.h"
+#include "shell/Startup.h"
 #include "store/Error.h"
 #include "store/Fields.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestStartup : public QObject {
@@ -30,6 +44,9 @@ private slots:
     void exitEndsWithoutAQuestion();
     void aboutBox();
     void defaultHandlerShowsTheTextAndGoesOn();
+    void everyWindowOpens_data();
+    void everyWindowOpens();
+    void iconOnlyWhereInstalled();
 };
 
 void TestStartup::startsInItsOwnFolderFromAnyOther()
@@ -170,6 +187,105 @@ void TestStartup::defaultHandlerShowsTheTextAndGoesOn()
                      guarded([] { throw VeldraError("The table file \"x.DAT\" is damaged or is not a table file."); }));
     button.click();
     QCOMPARE(program.messages, QStringList{"The table file \"x.DAT\" is damaged or is not a table file."});
+}
+
+namespace {
+
+// The controls a window shows, as a user meets them: each visible control's kind and its name.
+QStringList shownControls(QWidget* window)
+{
+    QStringList controls;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        QString name = w->accessibleName();
+        if (const auto* button = qobject_cast<QAbstractButton*>(w); button && name.isEmpty())
+            name = button->text();
+        if (const auto* label = qobject_cast<QLabel*>(w); label && name.isEmpty())
+            name = label->text();
+        if (!name.isEmpty())
+            controls << QString("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()), name);
+    }
+    controls.sort();
+    return controls;
+}
+
+QWidget* windowNamed(const QString& name)
+{
+    const ProgramWindows& w = windows();
+    const QHash<QString, QWidget*> byName{
+        {"MainForm", w.MainForm},       {"TestForm", w.TestForm},       {"ProgressForm", w.ProgressForm},
+        {"ScoreForm", w.ScoreForm},     {"NameForm", w.NameForm},       {"ReviewForm", w.ReviewForm},
+        {"NoteForm", w.NoteForm},       {"OptionsForm", w.OptionsForm}, {"AboutForm", w.AboutForm},
+        {"SamplerForm", w.SamplerForm}, {"Pict1Form", w.Pict1Form},     {"Pict2Form", w.Pict2Form},
+        {"ScoreHistoryForm", w.ScoreHistoryForm}};
+    return byName.value(name);
+}
+
+} // namespace
+
+void TestStartup::everyWindowOpens_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("controls");
+    // In the start-up order, each with the controls it shows when it opens.
+    QTest::newRow("MainForm") << "MainForm" << QString("Veldra 4") << 4;
+    QTest::newRow("TestForm") << "TestForm" << QString("Veldra 4") << 14;
+    QTest::newRow("ProgressForm") << "ProgressForm" << QString("Randomizing queastion set...") << 1;
+    QTest::newRow("ScoreForm") << "ScoreForm" << QString("Tessarin") << 7;
+    QTest::newRow("NameForm") << "NameForm" << QString("") << 6;
+    QTest::newRow("ReviewForm") << "ReviewForm" << QString("Items Review") << 11;
+    QTest::newRow("NoteForm") << "NoteForm" << QString("Tessarin") << 5;
+    QTest::newRow("OptionsForm") << "OptionsForm" << QString("Options") << 6;
+    QTest::newRow("AboutForm") << "AboutForm" << QString("About Tessarin") << 4;
+    QTest::newRow("SamplerForm") << "SamplerForm" << QString("Tessarin Test Sampler") << 15;
+    QTest::newRow("Pict1Form") << "Pict1Form" << QString("Exhibit 1") << 1;
+    QTest::newRow("Pict2Form") << "Pict2Form" << QString("Exhibit 2") << 1;
+    QTest::newRow("ScoreHistoryForm") << "ScoreHistoryForm" << QString("Score History") << 10;
+}
+
+void TestStartup::everyWindowOpens()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, title);
+    QFETCH(int, controls);
+    ProgramUnderTest program;
+    QWidget* w = windowNamed(window);
+    QVERIFY(w);
+    w->show();
+    QApplication::processEvents();
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->windowTitle(), title);
+    QVERIFY(w->width() >= w->minimumWidth() && w->height() >= w->minimumHeight());
+    const QStringList shown = shownControls(w);
+    QVERIFY2(shown.size() == controls, qPrintable(QString::number(shown.size()) + ": " + shown.join(" | ")));
+    // The second opening shows the same.
+    w->hide();
+    w->show();
+    QApplication::processEvents();
+    QCOMPARE(shownControls(w), shown);
+    w->hide();
+}
+
+void TestStartup::iconOnlyWhereInstalled()
+{
+    // A prefix as installing lays it out: the program folder in lib/veldra4, the icon in the hicolor theme.
+    QTemporaryDir prefix;
+    const QDir root(prefix.path());
+    QVERIFY(root.mkpath("lib/veldra4") && root.mkpath("share/icons/hicolor/48x48/apps"));
+    QImage picture(48, 48, QImage::Format_ARGB32);
+    picture.fill(Qt::darkBlue);
+    QVERIFY(picture.save(root.filePath("share/icons/hicolor/48x48/apps/veldra.png")));
+    const QString programFolder = root.filePath("lib/veldra4");
+    // Not installed (no INSTALLED there): no icon is looked up.
+    QVERIFY(programIcon(programFolder).isNull());
+    QFile installed(QDir(programFolder).filePath("INSTALLED"));
+    QVERIFY(installed.open(QIODevice::WriteOnly));
+    installed.close();
+    const QIcon icon = programIcon(programFolder);
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.pixmap(48, 48).toImage().pixelColor(10, 10), QColor(Qt::darkBlue));
 }
 
 QTEST_MAIN(TestStartup)
