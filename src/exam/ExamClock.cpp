@@ -37,6 +37,13 @@ void showClockWarned(QLabel* clock, bool warned)
     clock->setFrameShape(warned ? QFrame::Box : QFrame::NoFrame);
 }
 
+// The pace line as shown and as a screen reader names it: "Pace: 2 min behind".
+void showPace(QLabel* label, const QString& pace)
+{
+    label->setText(pace);
+    label->setAccessibleName(QStringLiteral("Pace: ") + pace);
+}
+
 } // namespace
 
 void TTestForm::StartClock()
@@ -48,7 +55,7 @@ void TTestForm::StartClock()
     showClockWarned(TimeLabel, false);
     TimeLabel->setAccessibleDescription(QString());
     TimeLabel->setText(timeText(session.TimeLimit));
-    paceLabel->setText(paceText(session.TimeLimit, int(session.AnswerSheet.size()), 0, 0));
+    showPace(paceLabel, paceText(session.TimeLimit, int(session.AnswerSheet.size()), 0, 0));
     if (running)
         Timer1->start();
     else
@@ -72,8 +79,8 @@ void TTestForm::Timer1Timer()
     } else if (!timeWarning->isHidden() && std::lround((elapsed - session.warningShownAt) / Second) >= WarningSeconds) {
         timeWarning->hide();
     }
-    paceLabel->setText(
-        paceText(session.TimeLimit, int(session.AnswerSheet.size()), answeredCount(session.AnswerSheet), elapsed));
+    showPace(paceLabel,
+             paceText(session.TimeLimit, int(session.AnswerSheet.size()), answeredCount(session.AnswerSheet), elapsed));
     if (elapsed >= session.TimeLimit) {
         TimeLabel->setText(timeText(0));
         Timer1->Reset();
@@ -86,12 +93,17 @@ void TTestForm::TimeExpired()
 {
     // The clock ticks under the program's other windows too; the question comes over the top one.
     QWidget* top = QApplication::activeModalWidget();
-    if (messageBox(MsgKind::Information,
-                   QStringLiteral("Your time has expired.\rDo you want continue the exam anyway?"), MsgButtons::OKNo,
-                   top ? top : this) == MsgButton::No)
+    // Until the candidate goes on without a clock or is graded: cancelling the grading asks again,
+    // as there is no time left to go back to.
+    while (session.ExamMode == ExamRunning && !session.graded) {
+        if (messageBox(MsgKind::Information,
+                       QStringLiteral("Your time has expired.\rDo you want continue the exam anyway?"),
+                       MsgButtons::OKNo, top ? top : this) != MsgButton::No) {
+            session.clockDismissed = true;
+            break;
+        }
         emit gradeRequested();
-    else
-        session.clockDismissed = true;
+    }
     updateInterface();
 }
 

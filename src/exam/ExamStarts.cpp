@@ -60,6 +60,7 @@ void TTestForm::offerDefaultTime()
 {
     QSpinBox* minutes = NameForm->SpinEdit1;
     minutes->setValue(offeredMinutes(DefaultTime, extraTime(), minutes->minimum(), minutes->maximum()));
+    minutesOffered = true;
 }
 
 void TTestForm::StartPracticeExam()
@@ -104,7 +105,9 @@ void TTestForm::RandActExecute()
     PrepareStartDialog(true);
     session.ExamTitle = QStringLiteral("Random Exam");
     session.dtQSet.setFilter(QString::fromLatin1(AllExamsFilter));
-    // The minutes box keeps what it last held.
+    // The minutes box keeps what it last held, once it has held the default time.
+    if (!minutesOffered)
+        offerDefaultTime();
     if (showModal(NameForm) != ModalResult::OK)
         return;
     beginExam([this] {

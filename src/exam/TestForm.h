@@ -273,6 +273,7 @@ private:
     bool CloseQuery();
     QDate examDate_;
     int32_t extraTime_ = 0;
+    bool minutesOffered = false; // the start dialog's minutes have held the default time this run
 
     bool prepareSet(Table& source, int count, bool fromBank, const std::vector<int>* onlyThese,
                     bool inListedOrder = false);

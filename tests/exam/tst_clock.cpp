@@ -175,6 +175,8 @@ void TestClock::countsDownFromTheLimit()
     tickExamClock();
     QCOMPARE(windows().TestForm->TimeLabel->text(), QString("1:29:59"));
     QCOMPARE(windows().TestForm->session.ElapsedTime, 1 * Second);
+    // A screen reader hears what the pace line shows.
+    QCOMPARE(windows().TestForm->paceLabel->accessibleName(), QStringLiteral("Pace: ") + windows().TestForm->paceLabel->text());
     // A late tick is not made up: the next one reads what has gone by.
     ClockSeam::advance(4500);
     tickExamClock();
@@ -184,6 +186,8 @@ void TestClock::countsDownFromTheLimit()
     ClockSeam::advance(600'000);
     tickExamClock();
     QCOMPARE(windows().TestForm->TimeLabel->text(), QString("1:19:55"));
+    QVERIFY(!windows().TestForm->paceLabel->text().isEmpty());
+    QCOMPARE(windows().TestForm->paceLabel->accessibleName(), QStringLiteral("Pace: ") + windows().TestForm->paceLabel->text());
     QVERIFY(program.messages.isEmpty());
 }
 
@@ -257,8 +261,14 @@ void TestClock::expiryAnswers_data()
     QTest::addColumn<bool>("labelShown");
     QTest::newRow("OK: go on without a clock")
         << QList<MsgButton>{MsgButton::OK} << QStringList{Expired} << false << false;
-    QTest::newRow("No, then Cancel: back in the exam at zero")
-        << QList<MsgButton>{MsgButton::No, MsgButton::Cancel} << QStringList{Expired, GradeQuestion} << false << true;
+    // Cancel in the grading question never goes back to a clock at zero: the expiry question comes
+    // again.
+    QTest::newRow("No, then Cancel: asked again, then on without a clock")
+        << QList<MsgButton>{MsgButton::No, MsgButton::Cancel, MsgButton::OK}
+        << QStringList{Expired, GradeQuestion, Expired} << false << false;
+    QTest::newRow("No, Cancel, No, OK: graded")
+        << QList<MsgButton>{MsgButton::No, MsgButton::Cancel, MsgButton::No, MsgButton::OK}
+        << QStringList{Expired, GradeQuestion, Expired, GradeQuestion} << true << false;
     QTest::newRow("No, then OK: graded") << QList<MsgButton>{MsgButton::No, MsgButton::OK}
                                          << QStringList{Expired, GradeQuestion} << true << false;
 }
@@ -284,8 +294,10 @@ void TestClock::expiryAnswers()
     QCOMPARE(!windows().TestForm->TimeLabel->isHidden(), labelShown);
     if (labelShown)
         QCOMPARE(windows().TestForm->TimeLabel->text(), QString("0:00:00"));
-    // Whatever the answer, the clock stays stopped and asks nothing more.
+    // Whatever the answer, the clock stays stopped and asks nothing more; nothing restarts it.
     QVERIFY(!windows().TestForm->Timer1->isActive());
+    QVERIFY(!windows().TestForm->pauseAction->isEnabled());
+    QVERIFY(!windows().TestForm->addTimeAction->isEnabled());
     QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
     if (!graded) {
         // The candidate goes on answering.

@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include <array>
 #include <map>
 #include <set>
 
@@ -427,23 +428,26 @@ void TestPreparation::startDialogOffersTheExtraTime_data()
 {
     QTest::addColumn<QString>("defaultTime");
     QTest::addColumn<QString>("extra");
-    QTest::addColumn<bool>("allQuestions");
+    QTest::addColumn<int>("start"); // 0 practice exam A, 1 all questions, 2 a random exam
     QTest::addColumn<int>("offered");
     QTest::newRow("practice exam, half more") << "90"
-                                              << "50" << false << 135;
+                                              << "50" << 0 << 135;
     QTest::newRow("all questions, a quarter more") << "45"
-                                                   << "25" << true << 56;
+                                                   << "25" << 1 << 56;
     QTest::newRow("bounded") << "500"
-                             << "100" << false << 600;
+                             << "100" << 0 << 600;
     QTest::newRow("a per cent not offered counts as none") << "90"
-                                                           << "30" << false << 90;
+                                                           << "30" << 0 << 90;
+    // The first start of the run a random exam: the default time, not the box's own 90.
+    QTest::newRow("random exam first, half more") << "40"
+                                                  << "50" << 2 << 60;
 }
 
 void TestPreparation::startDialogOffersTheExtraTime()
 {
     QFETCH(QString, defaultTime);
     QFETCH(QString, extra);
-    QFETCH(bool, allQuestions);
+    QFETCH(int, start);
     TemporarySettings settings;
     settings.setOption("DefaultTime", defaultTime);
     settings.setOption("ExtraTime", extra, "Study");
@@ -454,7 +458,8 @@ void TestPreparation::startDialogOffersTheExtraTime()
         shownMinutes = windows().NameForm->SpinEdit1->value();
         return confirmStartDialog(w);
     };
-    program.start(allQuestions ? windows().TestForm->AllQAct : windows().TestForm->Action[0]);
+    program.start(std::array<QAction*, 3>{windows().TestForm->Action[0], windows().TestForm->AllQAct,
+                                          windows().TestForm->RandAct}[size_t(start)]);
     QTEST(shownMinutes, "offered");
     QTEST(qRound(windows().TestForm->session.TimeLimit * 1440), "offered");
     // The default time itself stays as stored.
