@@ -557,10 +557,7 @@ void TScoreHistoryForm::readStudyFrom(const std::vector<GradedAnswer>& answers)
         return;
     // Each question of the due list named by the start of its text; all are in the bank.
     Table bank;
-    bank.setSession(&tables_);
-    bank.setOutsideSource(true);
-    bank.setTableName(tableFile(bankTableDef().fileName));
-    bank.open();
+    openBank(bank);
     for (const std::vector<DueQuestion>* list : {&plan_->due, &plan_->ahead})
         for (const DueQuestion& q : *list)
             dueTexts_.push_back(bank.findKey(q.question.number)
@@ -639,6 +636,15 @@ void TScoreHistoryForm::dueButtonClick()
         accept();
 }
 
+// The bank, read for the texts of the questions the lists name.
+void TScoreHistoryForm::openBank(Table& bank)
+{
+    bank.setSession(&tables_);
+    bank.setOutsideSource(true);
+    bank.setTableName(tableFile(bankTableDef().fileName));
+    bank.open();
+}
+
 void TScoreHistoryForm::readMissedFrom(const std::vector<GradedAnswer>& answers)
 {
     const std::vector<QuestionRecord> missed = mostMissed(questionRecords(answers, 0));
@@ -646,10 +652,7 @@ void TScoreHistoryForm::readMissedFrom(const std::vector<GradedAnswer>& answers)
         return;
     // Only what the bank still holds can be shown and practised.
     Table bank;
-    bank.setSession(&tables_);
-    bank.setOutsideSource(true);
-    bank.setTableName(tableFile(bankTableDef().fileName));
-    bank.open();
+    openBank(bank);
     for (const QuestionRecord& r : missed) {
         if (int(missed_.size()) == MostMissedShown)
             break;

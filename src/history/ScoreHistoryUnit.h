@@ -21,6 +21,7 @@ class QPushButton;
 class QTabWidget;
 class QTreeWidget;
 class Session;
+class Table;
 
 // The score history: every graded exam, the score over time against the required score, and the
 // sections to study. Reads and writes the history through the program's table session.
@@ -79,6 +80,7 @@ private:
     // readiness; gives what kept them from being read, empty when nothing did.
     QString readAnswers(const HistoryFile& history);
     void readMissedFrom(const std::vector<GradedAnswer>& answers);
+    void openBank(Table& bank);
     void readStudyFrom(const std::vector<GradedAnswer>& answers);
     void enableButtons();
 
