@@ -2,6 +2,7 @@
 
 #include "formats/CategoryPath.h"
 #include "formats/CsvCells.h"
+#include "formats/LinkedPictures.h"
 #include "formats/TextDecoding.h"
 
 #include <QHash>
@@ -199,14 +200,25 @@ ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, co
                 break;
             }
         q.multiple = q.keyCount() > 1;
-        for (const char* exhibit : {"exhibit1", "exhibit2"}) {
-            const QString name = cell(exhibit).trimmed();
-            if (name.isEmpty() || !problem.isEmpty())
-                continue;
-            if (const std::optional<ImportedPicture> picture = pictures.read(name, &problem)) {
-                q.onlySecondExhibit = q.pictures.empty() && QLatin1String(exhibit) == QLatin1String("exhibit2");
-                q.pictures.push_back(*picture);
-            }
+        if (problem.isEmpty()) {
+            // A picture not beside the sheet leaves its question without it, named in a remark.
+            const QString first = cell("exhibit1").trimmed();
+            const QString second = cell("exhibit2").trimmed();
+            QStringList exhibits{first, second};
+            exhibits.removeAll(QString());
+            bool firstFound = false;
+            bool firstAsked = first.isEmpty();
+            problem = addLinkedPictures(
+                exhibits,
+                [&](const QString& name) {
+                    LinkedPicture linked = linkedPicture(pictures, name);
+                    if (!firstAsked)
+                        firstFound = linked.picture.has_value();
+                    firstAsked = true;
+                    return linked;
+                },
+                q, result);
+            q.onlySecondExhibit = !second.isEmpty() && !firstFound && q.pictures.size() == 1;
         }
         if (!problem.isEmpty()) {
             result.skip(row.line, problem);

@@ -264,21 +264,13 @@ void GiftRecordReader::read(QStringView record, int line, const QStringList& cat
                              : plainText(before.toString() + QStringLiteral(" _____ ") + after.toString(), format, &images);
     if (!answerBlock(s.mid(open + 1, close - open - 1), q, format, images))
         return;
-    QStringList missing;
-    for (const QString& source : images) {
-        LinkedPicture linked = linkedPicture(pictures_, source);
-        if (!linked.problem.isEmpty()) {
-            skip(linked.problem);
-            return;
-        }
-        if (linked.picture)
-            q.pictures.push_back(std::move(*linked.picture));
-        else
-            missing << linked.missing;
-    }
     // Moodle's GIFT export leaves its pictures behind: the question comes without them, and says so.
-    if (!missing.isEmpty())
-        result_.remark(line, missingPicturesRemark(missing));
+    const QString problem =
+        addLinkedPictures(images, [&](const QString& source) { return linkedPicture(pictures_, source); }, q, result_);
+    if (!problem.isEmpty()) {
+        skip(problem);
+        return;
+    }
     result_.take(std::move(q));
 }
 

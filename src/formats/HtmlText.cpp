@@ -158,6 +158,29 @@ private:
     bool space_ = false;
 };
 
+bool isMedia(const QString& name)
+{
+    return name == u"video" || name == u"audio" || name == u"iframe" || name == u"object" || name == u"embed" ||
+           name == u"math";
+}
+
+// "a video (clip.mp4)", "a MathML formula (its symbols shown as text)".
+QString mediaInWords(const QString& name, const QString& tag)
+{
+    if (name == u"math")
+        return "a MathML formula (its symbols shown as text)";
+    const QString source = attribute(tag, name == u"object" ? "data" : "src");
+    const QString type = attribute(tag, "type");
+    QString what = name == u"video"    ? QString("a video")
+                   : name == u"audio"  ? QString("a sound")
+                   : name == u"iframe" ? QString("an embedded page")
+                   : type.startsWith("video/") ? QString("a video")
+                   : type.startsWith("audio/") ? QString("a sound")
+                   : type == "text/html"       ? QString("an HTML passage")
+                                               : QString("an embedded object");
+    return source.isEmpty() ? what : what + " (" + source + ")";
+}
+
 // Text without markup, entities or white space to fold comes out as it went in, and most does.
 bool isPlainAlready(const QString& html)
 {
@@ -256,6 +279,11 @@ PlainText htmlToPlain(const QString& html)
             const QString src = attribute(tag.toString(), "src");
             if (!src.isEmpty())
                 result.imageSources << src;
+        } else if (!closing && isMedia(name)) {
+            if (name == u"object" && attribute(tag.toString(), "type").startsWith("image/"))
+                result.imageSources << attribute(tag.toString(), "data");
+            else
+                result.unshown << mediaInWords(name, tag.toString());
         } else if (blockElements().contains(name)) {
             out.blockBoundary();
             if (name == u"pre")

@@ -8,6 +8,9 @@
 struct PlainText {
     QString text;
     QStringList imageSources; // the src of every <img>, in order
+    // What this program cannot show (a video, a sound, an embedded page, a MathML formula), in words
+    // for the report: "a video (clip.mp4)".
+    QStringList unshown;
 };
 PlainText htmlToPlain(const QString& html);
 

@@ -1,6 +1,10 @@
 #include "formats/LinkedPictures.h"
 
+#include "formats/ImportReport.h"
+
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,15 +23,12 @@ LinkedPicture dataPicture(const QString& source)
     }
     QByteArray bytes;
     if (meta.endsWith(";base64")) {
-        QByteArray text = source.mid(comma + 1).toLatin1();
-        text.removeIf([](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
-        const QByteArray::FromBase64Result decoded =
-            QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded || decoded.decoded.isEmpty()) {
+        const std::optional<QByteArray> decoded = base64Bytes(source.mid(comma + 1).toLatin1());
+        if (!decoded) {
             linked.problem = "the picture in a data: URL is not valid base64";
             return linked;
         }
-        bytes = decoded.decoded;
+        bytes = *decoded;
     } else {
         bytes = QByteArray::fromPercentEncoding(source.mid(comma + 1).toUtf8());
     }
@@ -65,7 +66,43 @@ LinkedPicture linkedPicture(const SourcePictures& files, const QString& source)
     return linked;
 }
 
+QString addLinkedPictures(const QStringList& sources, const std::function<LinkedPicture(const QString&)>& find,
+                          ImportedQuestion& q, ImportResult& result)
+{
+    QStringList missing;
+    for (const QString& source : sources) {
+        LinkedPicture linked = find(source);
+        if (!linked.problem.isEmpty())
+            return linked.problem;
+        if (linked.picture)
+            q.pictures.push_back(std::move(*linked.picture));
+        else
+            missing << linked.missing;
+    }
+    // An export that leaves its pictures behind still brings its questions: they come without them.
+    if (!missing.isEmpty())
+        result.remark(q.line, missingPicturesRemark(missing));
+    return QString();
+}
+
+std::optional<QByteArray> base64Bytes(QByteArrayView text)
+{
+    QByteArray compact(text.size(), Qt::Uninitialized);
+    const auto end = std::remove_copy_if(text.begin(), text.end(), compact.begin(),
+                                         [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
+    compact.truncate(end - compact.begin());
+    QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        return std::nullopt;
+    return std::move(decoded.decoded);
+}
+
 QString missingPicturesRemark(const QStringList& missing)
 {
     return QString("picture%1 not in the file: %2").arg(missing.size() == 1 ? "" : "s", missing.join(", "));
+}
+
+QString unshownRemark(const QStringList& unshown)
+{
+    return "not shown by this program: " + unshown.join(", ");
 }

@@ -30,7 +30,6 @@ private:
     bool choices(const Node& question, int line, ImportedQuestion& q, QStringList& images);
     bool trueFalse(const Node& question, int line, ImportedQuestion& q, QStringList& images);
     bool addPictures(const Node& question, int line, const QStringList& images, ImportedQuestion& q);
-    std::optional<QByteArray> base64(QByteArrayView text, const QString& name, int line);
 
     void skip(int line, const QString& reason) { result_.skip(line, reason, words_); }
 
@@ -149,19 +148,9 @@ bool QuestionReader::trueFalse(const Node& question, int line, ImportedQuestion&
     return true;
 }
 
-std::optional<QByteArray> QuestionReader::base64(QByteArrayView text, const QString& name, int line)
+QString notBase64(const QString& picture)
 {
-    QByteArray compact(text.size(), Qt::Uninitialized);
-    const auto compactEnd = std::remove_copy_if(text.begin(), text.end(), compact.begin(),
-                                                [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
-    compact.truncate(compactEnd - compact.begin());
-    const QByteArray::FromBase64Result decoded =
-        QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty()) {
-        skip(line, QString("the picture \"%1\" is not valid base64").arg(name));
-        return std::nullopt;
-    }
-    return decoded.decoded;
+    return QString("the picture \"%1\" is not valid base64").arg(picture);
 }
 
 // Every <file> of the question, wherever it sits (question text, feedback, answers).
@@ -180,48 +169,42 @@ bool QuestionReader::addPictures(const Node& question, int line, const QStringLi
     std::vector<const Node*> files;
     if (!images.isEmpty())
         collectFiles(question, files);
-    QStringList missing;
-    for (const QString& source : images) {
-        if (source.startsWith(PluginFile)) {
-            const QString name = QUrl::fromPercentEncoding(source.mid(PluginFile.size()).toUtf8());
-            const auto file = std::find_if(files.begin(), files.end(), [&](const Node* f) {
-                const QString path = string(f->attribute("path"));
-                const QString fileName = string(f->attribute("name"));
-                const QString full = (path.isEmpty() || path == "/" ? QString() : path.mid(1)) + fileName;
-                return full == name || fileName == name;
-            });
-            if (file == files.end()) {
-                missing << name;
-                continue;
-            }
-            const std::optional<QByteArray> bytes = base64((*file)->text(), name, line);
-            if (!bytes)
-                return false;
-            q.pictures.push_back({QFileInfo(name).fileName(), *bytes});
-        } else {
-            LinkedPicture linked = linkedPicture(
-                pictures_, source.startsWith("data:") ? source : QUrl::fromPercentEncoding(source.toUtf8()));
-            if (!linked.problem.isEmpty()) {
-                skip(line, linked.problem);
-                return false;
-            }
-            if (linked.picture)
-                q.pictures.push_back(std::move(*linked.picture));
-            else
-                missing << linked.missing;
-        }
+    // A @@PLUGINFILE@@ link names a <file> of the question; a question whose <file> the export left
+    // behind comes without it, and says so.
+    auto find = [&](const QString& source) {
+        if (!source.startsWith(PluginFile))
+            return linkedPicture(pictures_,
+                                 source.startsWith("data:") ? source : QUrl::fromPercentEncoding(source.toUtf8()));
+        LinkedPicture linked;
+        const QString name = QUrl::fromPercentEncoding(source.mid(PluginFile.size()).toUtf8());
+        const auto file = std::find_if(files.begin(), files.end(), [&](const Node* f) {
+            const QString path = string(f->attribute("path"));
+            const QString fileName = string(f->attribute("name"));
+            const QString full = (path.isEmpty() || path == "/" ? QString() : path.mid(1)) + fileName;
+            return full == name || fileName == name;
+        });
+        if (file == files.end())
+            linked.missing = name;
+        else if (const std::optional<QByteArray> bytes = base64Bytes((*file)->text()))
+            linked.picture = ImportedPicture{QFileInfo(name).fileName(), *bytes};
+        else
+            linked.problem = notBase64(name);
+        return linked;
+    };
+    if (const QString problem = addLinkedPictures(images, find, q, result_); !problem.isEmpty()) {
+        skip(line, problem);
+        return false;
     }
-    // A question whose picture the export left behind comes without it, and says so.
-    if (!missing.isEmpty())
-        result_.remark(line, missingPicturesRemark(missing));
     // Moodle before 2.0 gave a question one picture of its own.
     const QString oldImage = string(question.textAt("image")).trimmed();
     const QByteArrayView oldData = question.textAt("image_base64");
     if (!oldData.trimmed().isEmpty()) {
         const QString name = oldImage.isEmpty() ? QString("image.png") : QFileInfo(oldImage).fileName();
-        const std::optional<QByteArray> bytes = base64(oldData, name, line);
-        if (!bytes)
+        const std::optional<QByteArray> bytes = base64Bytes(oldData);
+        if (!bytes) {
+            skip(line, notBase64(name));
             return false;
+        }
         q.pictures.push_back({name, *bytes});
     } else if (!oldImage.isEmpty()) {
         QString problem;

@@ -1,6 +1,7 @@
 #include "formats/QtiReader.h"
 
 #include "formats/HtmlText.h"
+#include "formats/LinkedPictures.h"
 #include "formats/XmlElement.h"
 #include "formats/XmlMarkup.h"
 #include "formats/ZipArchive.h"
@@ -145,18 +146,22 @@ bool atFirstElement(XmlScanner& scanner, ImportResult& result, const QString& wh
     return false;
 }
 
-// Pictures named by path, relative to the item; a problem skips the question.
-bool addPictures(const QStringList& sources, const SourcePictures& files, ImportedQuestion& q, QString* problem)
+// Takes the question with the pictures it links to, relative to the item: one the package does not
+// bring leaves it without that picture, and what this program cannot show is named, both in remarks.
+void takeWithMedia(ImportedQuestion& q, const QStringList& images, const QStringList& unshown,
+                   const SourcePictures& files, ImportResult& result)
 {
-    for (const QString& source : sources) {
-        if (source.startsWith("data:") || source.contains("://"))
-            continue;
-        const std::optional<ImportedPicture> picture = files.read(source, problem);
-        if (!picture)
-            return false;
-        q.pictures.push_back(*picture);
+    const QString problem =
+        addLinkedPictures(images, [&](const QString& source) { return linkedPicture(files, source); }, q, result);
+    if (!problem.isEmpty()) {
+        result.skip(q.line, problem);
+        return;
     }
-    return true;
+    const size_t skipped = result.skipped.size();
+    const int line = q.line;
+    result.take(std::move(q));
+    if (!unshown.isEmpty() && result.skipped.size() == skipped)
+        result.remark(line, unshownRemark(unshown));
 }
 
 // The assessmentItem the scanner stands on.
@@ -199,23 +204,26 @@ void takeItem21(XmlScanner& scanner, const SourcePictures& files, const QStringL
     q.explanation = feedback.text.trimmed();
     QStringList images = body.imageSources + item.objectSources;
     const QStringList keys = item.correct.value(item.responseIdentifier);
+    QStringList choiceUnshown;
     for (size_t i = 0; i < item.choices.size(); ++i) {
         const PlainText choice = htmlToPlain(item.choices[i].html);
         q.answers << choice.text.trimmed();
         images << choice.imageSources;
+        choiceUnshown << choice.unshown;
         q.keys[i] = keys.contains(item.choices[i].identifier);
     }
     q.multiple = item.maxChoices != 1;
-    QString problem;
-    if (!addPictures(images + feedback.imageSources, files, q, &problem)) {
-        skip(problem);
-        return;
+    const QStringList unshown = body.unshown + choiceUnshown + feedback.unshown;
+    // What the import says of an item of a package names its file: the line is one of that file.
+    const size_t skippedBefore = result.skipped.size();
+    const size_t remarksBefore = result.remarks.size();
+    takeWithMedia(q, images + feedback.imageSources, unshown, files, result);
+    if (!where.isEmpty()) {
+        for (size_t i = skippedBefore; i < result.skipped.size(); ++i)
+            result.skipped[i].text = where + ": " + result.skipped[i].text;
+        for (size_t i = remarksBefore; i < result.remarks.size(); ++i)
+            result.remarks[i].text = where + ": " + result.remarks[i].text;
     }
-    const size_t before = result.skipped.size();
-    q.line = line;
-    result.take(q);
-    if (!where.isEmpty() && result.skipped.size() > before)
-        result.skipped.back().text = where + ": " + result.skipped.back().text;
 }
 
 // An item of a package, from its own file.
@@ -357,7 +365,13 @@ ImportResult readPackage(const QByteArray& bytes)
 
 // --- QTI 1.2 ---
 
-QString plainOfMaterial(const Node& material, QStringList& images)
+// The pictures and what this program cannot show, as an item's materials name them.
+struct Media {
+    QStringList images;
+    QStringList unshown;
+};
+
+QString plainOfMaterial(const Node& material, Media& media)
 {
     QString html;
     for (const Node* c = material.firstChild(); c; c = c->nextSibling()) {
@@ -365,7 +379,7 @@ QString plainOfMaterial(const Node& material, QStringList& images)
             const QString type = xmlText(c->attribute("texttype"));
             html += type.contains("html") ? xmlText(c->text()) : plainToHtml(xmlText(c->text()));
         } else if (c->name() == "matimage") {
-            images << xmlText(c->attribute("uri"));
+            media.images << xmlText(c->attribute("uri"));
         } else if (c->name() == "matbreak") {
             html += "<br>";
         } else if (c->name() == "mat_extension") {
@@ -374,21 +388,27 @@ QString plainOfMaterial(const Node& material, QStringList& images)
                 html += xmlText(text->attribute("type")).compare("PLAIN_TEXT", Qt::CaseInsensitive) == 0
                             ? plainToHtml(xmlText(text->text()))
                             : xmlText(text->text());
+        } else if (c->name() == "matvideo" || c->name() == "mataudio" || c->name() == "matapplet" ||
+                   c->name() == "matapplication") {
+            const QString uri = xmlText(c->attribute("uri"));
+            const QString what = c->name() == "matvideo" ? "a video" : c->name() == "mataudio" ? "a sound" : "an applet";
+            media.unshown << (uri.isEmpty() ? what : what + " (" + uri + ")");
         }
     }
     PlainText plain = htmlToPlain(html);
-    images << plain.imageSources;
+    media.images << plain.imageSources;
+    media.unshown << plain.unshown;
     return plain.text.trimmed();
 }
 
 // The materials under node, in order, passing over the response elements.
-void collectMaterial(const Node& node, QStringList& texts, QStringList& images)
+void collectMaterial(const Node& node, QStringList& texts, Media& media)
 {
     for (const Node* c = node.firstChild(); c; c = c->nextSibling()) {
         if (c->name() == "material")
-            texts << plainOfMaterial(*c, images);
+            texts << plainOfMaterial(*c, media);
         else if (!c->name().startsWith("response_"))
-            collectMaterial(*c, texts, images);
+            collectMaterial(*c, texts, media);
     }
 }
 
@@ -471,9 +491,9 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
     ImportedQuestion q;
     q.line = line;
     q.category = category;
-    QStringList images;
+    Media media;
     QStringList texts;
-    collectMaterial(*presentation, texts, images);
+    collectMaterial(*presentation, texts, media);
     texts.removeAll(QString());
     q.text = texts.join('\n');
     std::vector<const Node*> labels;
@@ -495,7 +515,7 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
     // true/false keys are "true" and "false" against labels of any case).
     for (size_t i = 0; i < labels.size(); ++i) {
         QStringList answerTexts;
-        collectMaterial(*labels[i], answerTexts, images);
+        collectMaterial(*labels[i], answerTexts, media);
         q.answers << answerTexts.join('\n');
         q.keys[i] = wanted.contains(xmlText(labels[i]->attribute("ident")), Qt::CaseInsensitive);
     }
@@ -511,15 +531,10 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
     for (const Node* feedback : item.childrenNamed("itemfeedback"))
         if (feedback->attribute("ident") == "general_fb") {
             QStringList explanation;
-            collectMaterial(*feedback, explanation, images);
+            collectMaterial(*feedback, explanation, media);
             q.explanation = explanation.join('\n');
         }
-    QString problem;
-    if (!addPictures(images, files, q, &problem)) {
-        result.skip(line, problem);
-        return;
-    }
-    result.take(q);
+    takeWithMedia(q, media.images, media.unshown, files, result);
 }
 
 // The items inside the element the scanner stands on (the document's, an assessment, a section or an

@@ -29,6 +29,8 @@ private slots:
     void skippedRows_data();
     void skippedRows();
     void exhibitsAreReadBesideTheSheet();
+    void exhibitsNotBesideTheSheet_data();
+    void exhibitsNotBesideTheSheet();
     void columnsLeftOutAreCounted();
 };
 
@@ -284,6 +286,44 @@ void TestCsvFormat::exhibitsAreReadBesideTheSheet()
     QCOMPARE(second.questions[0].exhibit(2)->bytes, QByteArray("two.bmp"));
     const QString written = QString::fromUtf8(writeCsv(second.questions).bytes);
     QVERIFY2(written.contains(",A,,,pictures/two.bmp\r\n"), qPrintable(written));
+}
+
+void TestCsvFormat::exhibitsNotBesideTheSheet_data()
+{
+    QTest::addColumn<QString>("exhibits"); // the two cells
+    QTest::addColumn<QStringList>("pictures"); // the bytes of exhibit 1 and 2, "-" where there is none
+    QTest::addColumn<QString>("remark");
+
+    QTest::newRow("the first not there") << "gone.png," << QStringList{"-", "-"}
+                                         << "line 2: picture not in the file: gone.png";
+    QTest::newRow("the first not there, the second kept second")
+        << "gone.png,two.bmp" << QStringList{"-", "two.bmp"} << "line 2: picture not in the file: gone.png";
+    QTest::newRow("the second not there") << "two.bmp,gone.png" << QStringList{"two.bmp", "-"}
+                                          << "line 2: picture not in the file: gone.png";
+    QTest::newRow("both not there") << "gone.png,https://example.org/b.png" << QStringList{"-", "-"}
+                                    << "line 2: pictures not in the file: gone.png, https://example.org/b.png";
+}
+
+// A sheet whose pictures were left behind still brings its questions, and names what it left.
+void TestCsvFormat::exhibitsNotBesideTheSheet()
+{
+    QFETCH(QString, exhibits);
+    QFETCH(QStringList, pictures);
+    QFETCH(QString, remark);
+    QTemporaryDir dir;
+    QFile f(dir.filePath("two.bmp"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("two.bmp");
+    f.close();
+    const ImportResult r = readCsv((Header + ",Q,a,b,,,,,A,," + exhibits + "\r\n").toUtf8(), SourcePictures(dir.path()));
+    QCOMPARE(skippedLines(r), QStringList());
+    QCOMPARE(summaries(r), QStringList{"Q | a;b | keys A | single |  | "});
+    for (int n = 1; n <= 2; ++n) {
+        const ImportedPicture* exhibit = r.questions[0].exhibit(n);
+        QCOMPARE(exhibit ? QString::fromUtf8(exhibit->bytes) : QString("-"), pictures[n - 1]);
+    }
+    QCOMPARE(r.remarks.size(), size_t(1));
+    QCOMPARE(QString("line %1: %2").arg(r.remarks[0].line).arg(r.remarks[0].text), remark);
 }
 
 QTEST_GUILESS_MAIN(TestCsvFormat)

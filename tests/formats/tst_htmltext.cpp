@@ -12,6 +12,8 @@ class TestHtmlText : public QObject {
 private slots:
     void toPlain_data();
     void toPlain();
+    void mediaNotShown_data();
+    void mediaNotShown();
     void plainComesBack_data();
     void plainComesBack();
     void categoryPaths_data();
@@ -84,6 +86,40 @@ void TestHtmlText::toPlain()
     QFETCH(QString, html);
     QFETCH(QString, plain);
     QCOMPARE(htmlToPlain(html).text, plain);
+}
+
+void TestHtmlText::mediaNotShown_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QStringList>("pictures");
+    QTest::addColumn<QStringList>("unshown");
+
+    QTest::newRow("video and sound") << "<p>Watch <video src=\"clip.mp4\" controls></video> and <audio "
+                                        "src='talk.mp3'/></p>"
+                                     << "Watch and" << QStringList() << QStringList{"a video (clip.mp4)", "a sound (talk.mp3)"};
+    QTest::newRow("an embedded page") << "See <iframe src=\"https://example.org/p\"></iframe>"
+                                      << "See" << QStringList() << QStringList{"an embedded page (https://example.org/p)"};
+    QTest::newRow("objects by their type")
+        << "<object type=\"video/mp4\" data=\"v.mp4\"></object><object type=\"text/html\" data=\"passage.html\">"
+           "</object><object type=\"image/png\" data=\"map.png\"></object><embed src=\"old.swf\">Text"
+        << "Text" << QStringList{"map.png"}
+        << QStringList{"a video (v.mp4)", "an HTML passage (passage.html)", "an embedded object (old.swf)"};
+    QTest::newRow("MathML keeps its symbols as text")
+        << "Solve <math><msup><mi>x</mi><mn>2</mn></msup></math>" << "Solve x2" << QStringList()
+        << QStringList{"a MathML formula (its symbols shown as text)"};
+}
+
+void TestHtmlText::mediaNotShown()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, plain);
+    QFETCH(QStringList, pictures);
+    QFETCH(QStringList, unshown);
+    const PlainText got = htmlToPlain(html);
+    QCOMPARE(got.text.trimmed(), plain);
+    QCOMPARE(got.imageSources, pictures);
+    QCOMPARE(got.unshown, unshown);
 }
 
 void TestHtmlText::plainComesBack_data()

@@ -95,6 +95,8 @@ private slots:
     void packageFolder();
     void packageZip();
     void packageListingOnlyTheTest();
+    void mediaNotBrought_data();
+    void mediaNotBrought();
     void zipRefusals_data();
     void zipRefusals();
     void damagedZipRefusesThePackage();
@@ -436,6 +438,68 @@ void TestQti::packageListingOnlyTheTest()
     QCOMPARE(summaries(r), (QStringList{"One | a;b | keys A | single |  | Planning",
                                         "Two | a;b | keys B | single |  | Planning"}));
     QCOMPARE(skippedLines(r), QStringList{"line 3: the item \"items/gone.xml\" is not in the package"});
+}
+
+void TestQti::mediaNotBrought_data()
+{
+    QTest::addColumn<QByteArray>("item"); // items/one.xml of a package holding media/pic.png
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<QStringList>("remarks");
+
+    const QString answers = choices(
+        "1", {"<simpleChoice identifier=\"A\">a</simpleChoice>", "<simpleChoice identifier=\"B\">b</simpleChoice>"});
+    auto item = [&](const QString& body) { return item21(body + answers, "<value>A</value>").toUtf8(); };
+    QTest::newRow("QTI 2: a picture not in the package")
+        << item("<p>One <img src=\"../media/gone.png\"/> <img src=\"../media/pic.png\"/></p>")
+        << "One | a;b | keys A | single |  | " << 1
+        << QStringList{"line 2: items/one.xml: picture not in the file: ../media/gone.png"};
+    QTest::newRow("QTI 2: a web picture and a data: picture")
+        << item("<p>One <img src=\"https://example.org/x.png\"/><img src=\"data:image/png;base64,cGljdHVyZQ==\"/></p>")
+        << "One | a;b | keys A | single |  | " << 1
+        << QStringList{"line 2: items/one.xml: picture not in the file: https://example.org/x.png"};
+    QTest::newRow("QTI 2: a video, an HTML passage and MathML")
+        << item("<p>One <object type=\"video/mp4\" data=\"../media/v.mp4\"/> <object type=\"text/html\" "
+                "data=\"p.html\"/> <m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:mi>x</m:mi></m:math></p>")
+        << "One x | a;b | keys A | single |  | " << 0
+        << QStringList{"line 2: items/one.xml: not shown by this program: a video (../media/v.mp4), an HTML passage "
+                       "(p.html), a MathML formula (its symbols shown as text)"};
+    QTest::newRow("QTI 1.2: a picture not in the package, a video")
+        << qti12("<item ident=\"x\" title=\"Q\"><presentation><material><mattext>Which?</mattext><matimage "
+                 "uri=\"gone.png\"/><matvideo uri=\"clip.mp4\"/></material><response_lid ident=\"r\" "
+                 "rcardinality=\"Single\"><render_choice><response_label ident=\"1\"><material><mattext>a</mattext>"
+                 "</material></response_label><response_label ident=\"2\"><material><mattext>b</mattext></material>"
+                 "</response_label></render_choice></response_lid></presentation><resprocessing><respcondition>"
+                 "<conditionvar><varequal respident=\"r\">1</varequal></conditionvar><setvar>100</setvar>"
+                 "</respcondition></resprocessing></item>")
+               .toUtf8()
+        << "Which? | a;b | keys A | single |  | Quiz one" << 0
+        << QStringList{"line 1: picture not in the file: gone.png",
+                       "line 1: not shown by this program: a video (clip.mp4)"};
+}
+
+// A question whose picture the package left behind comes without it, and one holding what this
+// program cannot show comes with its text; the report names both.
+void TestQti::mediaNotBrought()
+{
+    QFETCH(QByteArray, item);
+    QFETCH(QString, summary);
+    QFETCH(int, pictures);
+    QFETCH(QStringList, remarks);
+    const QByteArray zip = zipArchive({{"imsmanifest.xml", "<manifest>\n<resources>\n"
+                                                           "<resource type=\"imsqti_item_xmlv2p1\" href=\"items/one.xml\"/>\n"
+                                                           "</resources></manifest>"},
+                                       {"items/one.xml", item},
+                                       {"media/pic.png", "picture"}});
+    const ImportResult r = item.contains("questestinterop") ? readQti(item, SourcePictures(QDir::tempPath() + "/none"))
+                                                            : readQti(zip, SourcePictures());
+    QCOMPARE(skippedLines(r), QStringList());
+    QCOMPARE(summaries(r), QStringList{summary});
+    QCOMPARE(int(r.questions[0].pictures.size()), pictures);
+    QStringList got;
+    for (const SourceRemark& m : r.remarks)
+        got << QString("line %1: %2").arg(m.line).arg(m.text);
+    QCOMPARE(got, remarks);
 }
 
 void TestQti::zipRefusals_data()
