@@ -49,6 +49,7 @@ public:
     // ---- what the exam window shows besides ExamMode and the settings
     bool examFromUserSet = false; // also: a retake draws from the same table as the exam it repeats
     bool graded = false;
+    QDate gradedOn;               // the day the graded exam was graded, for what is printed of it later
     bool clockDismissed = false;  // the time ran out and the candidate went on without the clock
     bool paused = false;          // the clock is stopped and the item hidden
     bool clockHidden = false;     // the time display is hidden; the clock runs on

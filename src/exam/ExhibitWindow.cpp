@@ -1,10 +1,5 @@
 #include "exam/ExhibitWindow.h"
 
-#include "store/Error.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -31,17 +26,4 @@ void ExhibitWindow::setPicture(const QImage& picture)
     layout()->activate();
     if (resizable_)
         resize(picture.size());
-}
-
-QImage loadPicture(const QString& fileName)
-{
-    const QString shown = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
-    if (!QFileInfo(fileName).isFile())
-        throw VeldraError(QStringLiteral("The exhibit picture %1 cannot be found.").arg(shown));
-    QImageReader reader(fileName);
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        throw VeldraError(
-            QStringLiteral("The exhibit picture %1 cannot be read: %2.").arg(shown, reader.errorString()));
-    return picture;
 }

@@ -21,7 +21,3 @@ protected:
 private:
     bool resizable_;
 };
-
-// Reads an exhibit picture file in the format its extension names (bmp, ico, png and whatever else
-// this Qt reads); throws VeldraError naming the file when it is missing or cannot be read.
-QImage loadPicture(const QString& fileName);

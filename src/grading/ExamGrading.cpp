@@ -51,6 +51,7 @@ void ExamGrading::GradeExam()
         session_.itemTraces.stop(steadyNow());
         emit examGraded();
         session_.graded = true;
+        session_.gradedOn = localNow().date();
         windows_.exam->Timer1->stop(); // no time-out question after a grading
         windows_.exam->updateInterface();
     }

@@ -1,12 +1,14 @@
 #include "grading/StudySheet.h"
 
 #include "exam/ExamSession.h"
+#include "exam/ExhibitPicture.h"
 #include "grading/Grading.h"
 #include "platform/Dialogs.h"
 #include "platform/PagePainter.h"
 #include "store/Error.h"
 #include "store/Fields.h"
 
+#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 
@@ -24,6 +26,10 @@ constexpr double ItemGapMm = 6.0;
 // A heading is not left alone at a page's foot: it goes over with this many lines of its item.
 constexpr int LinesKeptWithHeading = 2;
 
+constexpr double PictureGapMm = 2.0;
+constexpr double PictureMaxHeightMm = 110.0;
+constexpr double ScreenDotsPerMm = 96.0 / 25.4;
+
 // A run of a text block's lines placed on a page.
 struct Placed {
     const TextBlock* block;
@@ -31,6 +37,26 @@ struct Placed {
     int last;
     double y;
 };
+
+struct PlacedPicture {
+    const QImage* picture;
+    QRectF mm;
+};
+
+struct SheetPage {
+    std::vector<Placed> runs;
+    std::vector<PlacedPicture> pictures;
+};
+
+// An exhibit at the size it has on the screen, made smaller where it would not fit the column or a
+// good part of the page.
+QSizeF printedSizeMm(const QImage& picture)
+{
+    QSizeF size(picture.width() / ScreenDotsPerMm, picture.height() / ScreenDotsPerMm);
+    return size.width() <= BlockWidthMm && size.height() <= PictureMaxHeightMm
+               ? size
+               : size.scaled(BlockWidthMm, PictureMaxHeightMm, Qt::KeepAspectRatio);
+}
 
 } // namespace
 
@@ -51,7 +77,8 @@ QString studyItemHeading(const StudyItem& item)
 
 QStringList studyItemText(const StudyItem& item)
 {
-    QStringList lines{item.question, QString()};
+    QStringList lines{item.question};
+    lines << item.exhibitProblems << QString();
     for (int n = 0; n < 6; ++n) {
         if (n >= 2 && item.answers[n].isEmpty())
             continue;
@@ -94,7 +121,7 @@ int StudySheet::render(QPrinter& printer) const
 
     // Laid out whole first, so that every footer can give the number of pages.
     std::vector<std::unique_ptr<TextBlock>> blocks;
-    std::vector<std::vector<Placed>> pages(1);
+    std::vector<SheetPage> pages(1);
     double y = BodyTopMm;
     const auto newPage = [&] {
         pages.emplace_back();
@@ -117,34 +144,51 @@ int StudySheet::render(QPrinter& printer) const
                 }
                 height = block.lineHeightMm(last++);
             }
-            pages.back().push_back({&block, first, last, y});
+            pages.back().runs.push_back({&block, first, last, y});
             y += height;
             first = last;
             if (first < block.lineCount()) {
                 newPage();
                 if (carried) {
-                    pages.back().push_back({carried, 0, carried->lineCount(), y});
+                    pages.back().runs.push_back({carried, 0, carried->lineCount(), y});
                     y += carried->heightMm() + HeadingGapMm;
                 }
             }
         }
     };
+    const auto placePicture = [&](const QImage& picture, const TextBlock& carried) {
+        const QSizeF size = printedSizeMm(picture);
+        y += PictureGapMm;
+        if (y > BodyTopMm && y + size.height() > bottom) {
+            newPage();
+            pages.back().runs.push_back({&carried, 0, carried.lineCount(), y});
+            y += carried.heightMm() + HeadingGapMm;
+        }
+        pages.back().pictures.push_back({&picture, QRectF(QPointF(LeftMm, y), size)});
+        y += size.height() + PictureGapMm;
+    };
     for (const StudyItem& item : items) {
-        blocks.push_back(std::make_unique<TextBlock>(page, QStringList{studyItemHeading(item)}, bold, BlockWidthMm));
-        const TextBlock& heading = *blocks.back();
-        blocks.push_back(std::make_unique<TextBlock>(page, studyItemText(item), text, BlockWidthMm));
-        const TextBlock& body = *blocks.back();
-        blocks.push_back(std::make_unique<TextBlock>(
-            page, QStringList{studyItemHeading(item) + QStringLiteral(" (continued)")}, bold, BlockWidthMm));
-        const TextBlock& carried = *blocks.back();
+        const QStringList paragraphs = studyItemText(item);
+        const qsizetype split = paragraphs.indexOf(QString());
+        const auto block = [&](const QStringList& entries, const QFont& font) -> const TextBlock& {
+            blocks.push_back(std::make_unique<TextBlock>(page, entries, font, BlockWidthMm));
+            return *blocks.back();
+        };
+        const TextBlock& heading = block({studyItemHeading(item)}, bold);
+        const TextBlock& question = block(paragraphs.mid(0, split), text);
+        const TextBlock& answers = block(paragraphs.mid(split), text);
+        const TextBlock& carried = block({studyItemHeading(item) + QStringLiteral(" (continued)")}, bold);
         double kept = heading.heightMm() + HeadingGapMm;
-        for (int i = 0; i < std::min(LinesKeptWithHeading, body.lineCount()); ++i)
-            kept += body.lineHeightMm(i);
+        for (int i = 0; i < std::min(LinesKeptWithHeading, question.lineCount()); ++i)
+            kept += question.lineHeightMm(i);
         if (y > BodyTopMm && y + kept > bottom)
             newPage();
         place(heading, nullptr);
         y += HeadingGapMm;
-        place(body, &carried);
+        place(question, &carried);
+        for (const QImage& picture : item.exhibits)
+            placePicture(picture, carried);
+        place(answers, &carried);
         y += ItemGapMm;
     }
 
@@ -158,8 +202,10 @@ int StudySheet::render(QPrinter& printer) const
                  Qt::AlignRight, examLine);
         drawText(p, page.rect(LeftMm, 14.5, BlockWidthMm, 4.5), text, Qt::AlignRight, candidateLine);
         drawRule(p, page, LeftMm, 21.0, BlockWidthMm);
-        for (const Placed& run : pages[n])
+        for (const Placed& run : pages[n].runs)
             run.block->drawLines(p, LeftMm, run.y, run.first, run.last);
+        for (const PlacedPicture& placed : pages[n].pictures)
+            p.drawImage(page.rect(placed.mm.x(), placed.mm.y(), placed.mm.width(), placed.mm.height()), *placed.picture);
         drawRule(p, page, LeftMm, bottom + 2.0, BlockWidthMm);
         drawText(p, page.rect(LeftMm, bottom + 3.0, 80.0, 4.233), text, Qt::AlignLeft, productName());
         drawText(p, page.rect(LeftMm, bottom + 3.0, BlockWidthMm, 4.233), text, Qt::AlignRight,
@@ -176,12 +222,15 @@ void printStudySheet(ExamSession& session, QWidget* parent)
     StudySheet sheet;
     sheet.examLine = productName() + QStringLiteral(", ") + session.ExamTitle;
     sheet.candidateLine = session.CandidateName + QStringLiteral("   ") +
+                          QLocale().toString(session.gradedOn, QLocale::ShortFormat) + QStringLiteral("   ") +
                           scoreLine(examScore(correctCount(sheetOfAnswers), int(sheetOfAnswers.size())));
     // Read column by column: the cursor stays on the item on screen.
     const auto texts = [&items](const QString& field) { return items.stringsOf(field); };
     const std::vector<QString> questions = texts(QStringLiteral("Q_TEXT"));
     const std::vector<QString> explanations = texts(QStringLiteral("Q_EXPL"));
     const std::vector<QString> notes = texts(QStringLiteral("U_MEMO"));
+    const std::vector<qint64> ids = items.integersOf(QStringLiteral("Q_OR_NUMBER"));
+    const std::array<std::vector<QString>, 2> exhibits{texts(QStringLiteral("PICT1")), texts(QStringLiteral("PICT2"))};
     std::array<std::vector<QString>, 6> answers;
     std::array<std::vector<qint64>, 6> keys;
     for (int n = 0; n < 6; ++n) {
@@ -205,6 +254,15 @@ void printStudySheet(ExamSession& session, QWidget* parent)
         item.chosen = r.Chosen;
         item.explanation = explanations[i];
         item.note = notes[i];
+        for (int e = 0; e < 2; ++e) {
+            if (exhibits[e][i].isEmpty())
+                continue;
+            try {
+                item.exhibits.push_back(readExhibit(session.examFromUserSet, e + 1, exhibits[e][i], ids[i]));
+            } catch (const VeldraError& error) {
+                item.exhibitProblems << error.message();
+            }
+        }
         sheet.items.push_back(item);
     }
     if (sheet.items.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -22,12 +23,15 @@ struct StudyItem {
     std::array<bool, 6> chosen{};
     QString explanation;
     QString note;
+    std::vector<QImage> exhibits;  // printed under the question, which may only refer to them
+    QStringList exhibitProblems;   // why an exhibit is not printed
 };
 
 // "Item 4, Planning: answered incorrectly, marked"
 QString studyItemHeading(const StudyItem& item);
-// The question, the answers (a and b always, c to f when not empty) with the key and the
-// candidate's choice named in words, the explanation and the note, as the sheet's paragraphs.
+// The question, why an exhibit is missing, the answers (a and b always, c to f when not empty) with
+// the key and the candidate's choice named in words, the explanation and the note, as the sheet's
+// paragraphs; an empty one parts the question from the answers.
 QStringList studyItemText(const StudyItem& item);
 // "Page 1 of 3"
 QString pageNumberText(int page, int pages);
@@ -37,7 +41,7 @@ QString pageNumberText(int page, int pages);
 class StudySheet {
 public:
     QString examLine;      // product and exam title
-    QString candidateLine; // name and date graded
+    QString candidateLine; // name, date graded and score
     std::vector<StudyItem> items;
 
     // The report's own page settings: A4, 6.35 mm margins, document name "Study Sheet".

@@ -5,6 +5,7 @@
 #include "grading/ReviewUnit.h"
 #include "grading/ScoreUnit.h"
 #include "grading/StudySheet.h"
+#include "platform/Clock.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -118,6 +119,8 @@ private slots:
     void answersNameKeyAndChoice();
     void missedAndMarkedItemsPrinted();
     void sheetRunsOverAsManyPagesAsItNeeds();
+    void exhibitsPrintedWithTheirItem();
+    void headerDatedWhenGraded();
     void nothingMissedNothingPrinted();
     void notDuringTheExam();
 };
@@ -234,6 +237,60 @@ void TestStudySheet::sheetRunsOverAsManyPagesAsItNeeds()
     }
     QVERIFY2(carried >= 2, qPrintable(QString::number(carried)));
     QVERIFY2(carried < count, qPrintable(QString::number(carried)));
+}
+
+void TestStudySheet::exhibitsPrintedWithTheirItem()
+{
+    // Question 1 shows two pictures; question 8's picture is gone; question 15 is answered right.
+    std::vector<TestQuestion> bank = sheetBank();
+    bank[0].text = QStringLiteral("Refer to the exhibit.");
+    bank[0].pict1 = QStringLiteral("red.png");
+    bank[0].pict2 = QStringLiteral("blue.bmp");
+    bank[7].pict1 = QStringLiteral("gone.png");
+    bank[14].pict1 = QStringLiteral("red.png");
+    SheetExam exam(bank);
+    const struct {
+        const char* file;
+        const char* format;
+        QSize size;
+        QColor colour;
+    } pictures[] = {{"red.png", "PNG", {300, 150}, Qt::red}, {"blue.bmp", "BMP", {120, 240}, Qt::blue}};
+    for (const auto& picture : pictures) {
+        QImage image(picture.size, QImage::Format_RGB32);
+        image.fill(picture.colour);
+        QVERIFY(image.save(exam.program.folder.file(picture.file), picture.format));
+    }
+    exam.take(windows().TestForm->Action[0], [](qint64 q) { return q == 15 ? 1 : 0; });
+    exam.printSheet();
+    QCOMPARE(pages(exam.pdf), 1);
+    const QString text = oneLine(pdfText(exam.pdf));
+    QVERIFY2(text.contains(QStringLiteral("gone.png cannot be found.")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Refer to the exhibit.")));
+    // Each picture printed once at its size on the screen (96 dots an inch), counted at 48.
+    const QImage page = pdfPage(exam.pdf, 48);
+    int red = 0, blue = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            blue += c.blue() > 200 && c.red() < 60 && c.green() < 60;
+        }
+    QVERIFY2(red > 150 * 75 * 8 / 10 && red < 150 * 75 * 12 / 10, qPrintable(QString::number(red)));
+    QVERIFY2(blue > 60 * 120 * 8 / 10 && blue < 60 * 120 * 12 / 10, qPrintable(QString::number(blue)));
+}
+
+void TestStudySheet::headerDatedWhenGraded()
+{
+    SheetExam exam;
+    ClockSeam::setNow(QDateTime(QDate(2026, 3, 4), QTime(23, 50)).toMSecsSinceEpoch());
+    exam.take(windows().TestForm->Action[0], [](qint64) { return 0; });
+    // Printed after midnight: the sheet gives the day the exam was graded.
+    ClockSeam::setNow(QDateTime(QDate(2026, 3, 5), QTime(0, 30)).toMSecsSinceEpoch());
+    exam.printSheet();
+    ClockSeam::reset();
+    const QString header = oneLine(pdfText(exam.pdf)).section(QStringLiteral("Item 1"), 0, 0);
+    QVERIFY2(header.contains(QLocale().toString(QDate(2026, 3, 4), QLocale::ShortFormat)), qPrintable(header));
+    QVERIFY2(!header.contains(QLocale().toString(QDate(2026, 3, 5), QLocale::ShortFormat)), qPrintable(header));
 }
 
 void TestStudySheet::nothingMissedNothingPrinted()
