@@ -460,7 +460,8 @@ std::vector<CompileProblem> compileBank(const QString& jsonPath, const QString& 
 }
 
 std::vector<CompileProblem> buildBank(const QString& outputPath, const Session& session,
-                                      const std::function<void(Table&)>& write)
+                                      const std::function<void(Table&)>& write,
+                                      const std::function<void(const QString& built)>& complete)
 {
     const QString target = QFileInfo(outputPath).absoluteFilePath();
     if (QFileInfo(target).isDir())
@@ -492,6 +493,8 @@ std::vector<CompileProblem> buildBank(const QString& outputPath, const Session& 
         write(t);
         transaction.commit();
         t.close();
+        if (complete)
+            complete(built);
     } catch (const VeldraError& e) {
         return {{0, QString(), e.message()}};
     }

@@ -25,9 +25,11 @@ std::vector<CompileProblem> compileBank(const QString& jsonPath, const QString& 
 // Builds a bank table file at outputPath: write fills the new, empty table, inside one transaction.
 // The bank is made in a working folder beside the output and then takes the output's place in one
 // step, so that a reader sees the old bank or the new one, never half of one. The problems when the
-// output cannot be made or replaced (and what write throws), none when it was written.
+// output cannot be made or replaced (and what write throws), none when it was written. complete, when
+// given, adds to the finished file (closed, at its working name) before it takes the output's place.
 std::vector<CompileProblem> buildBank(const QString& outputPath, const Session& session,
-                                      const std::function<void(Table&)>& write);
+                                      const std::function<void(Table&)>& write,
+                                      const std::function<void(const QString& built)>& complete = {});
 
 // "bank.json: question 12, field section: must be 1 to 6"
 QString describeProblem(const QString& sourceName, const CompileProblem& problem);

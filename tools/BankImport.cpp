@@ -8,6 +8,7 @@
 #include "formats/SectionMapping.h"
 #include "formats/TakenRecords.h"
 #include "store/Error.h"
+#include "store/ExamFile.h"
 #include "store/Fields.h"
 #include "store/Table.h"
 
@@ -15,17 +16,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
 namespace {
 
-QStringList placementReport(const std::vector<qint64>& sections, const std::vector<qint64>& exams)
+QStringList placementReport(const QStringList& sectionNames, const std::vector<qint64>& sections,
+                            const std::vector<qint64>& exams)
 {
     QStringList lines{"Written per section:"};
-    for (int s = 1; s <= SectionCount; ++s)
+    for (int s = 1; s <= sectionNames.size(); ++s)
         if (const auto n = std::count(sections.begin(), sections.end(), s))
-            lines << QString("  %1 %2: %3").arg(s).arg(SectionNames()[s - 1]).arg(n);
+            lines << QString("  %1 %2: %3").arg(s).arg(sectionNames[s - 1]).arg(n);
     lines << "Written per practice exam:";
     for (int e = 1; e <= 7; ++e)
         if (const auto n = std::count(exams.begin(), exams.end(), e))
@@ -108,6 +111,102 @@ std::optional<QSet<QString>> bankExhibits(const QString& path, Session& session)
     return names;
 }
 
+QString practiceExamName(int exam)
+{
+    return QString("Practice Exam %1").arg(QChar('A' + exam - 1));
+}
+
+// The exam file's definition: the sections made of the categories, the practice exams up to the last
+// one a question is in.
+ExamDefinition examDefinition(const ExamFileOptions& options, const QString& source, const QStringList& sections,
+                              const std::vector<qint64>& exams)
+{
+    ExamDefinition definition;
+    definition.title = options.title.isEmpty() ? QFileInfo(source).completeBaseName() : options.title;
+    definition.code = options.code;
+    definition.sections = sections;
+    definition.requiredScore = options.requiredScore;
+    definition.scaleTop = options.scaleTop;
+    definition.minutes = options.minutes > 0 ? options.minutes : std::clamp(int(exams.size()), 1, MaxExamMinutes);
+    const qint64 last = exams.empty() ? 0 : *std::max_element(exams.begin(), exams.end());
+    for (int e = 1; e <= last; ++e)
+        definition.practiceExams << practiceExamName(e);
+    return definition;
+}
+
+// The pictures the finished table names, read back from the folder they were written to.
+std::vector<ExamPicture> examPictures(const QString& built, const QString& folder, Session& session)
+{
+    Table t;
+    t.setSession(&session);
+    t.setTableName(built);
+    t.open();
+    QSet<QString> names;
+    for (const char* field : {"PICT1", "PICT2"})
+        for (const QString& name : t.stringsOf(field))
+            if (!name.isEmpty())
+                names.insert(name);
+    t.close();
+    std::vector<ExamPicture> pictures;
+    for (const QString& name : names) {
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            throw VeldraError(QString("the picture %1 cannot be read back: %2").arg(name, file.errorString()));
+        pictures.emplace_back(name, file.readAll());
+    }
+    return pictures;
+}
+
+// An exam file carries its pictures: they are written to a working folder as for a bank, and from
+// there into the file before it takes the output's place.
+BankImportOutcome importExamFile(const BankImportOptions& options, const ImportSource& source, Session& session,
+                                 BankImportOutcome outcome)
+{
+    const TakenQuestions& taken = source.taken;
+    const ExamSections sections = examSections(taken.categories(), options.examFile->sectionNames);
+    if (sections.names.size() > MaxExamSections) {
+        outcome.problems << QString("the source has %1 categories, and an exam at most %2 sections; give several "
+                                    "of them one name with --section \"CATEGORY=NAME\"")
+                                .arg(sections.names.size())
+                                .arg(MaxExamSections);
+        return outcome;
+    }
+    QTemporaryDir pictureDir;
+    if (!pictureDir.isValid()) {
+        outcome.problems << QString("cannot make a working folder for the pictures: %1").arg(pictureDir.errorString());
+        return outcome;
+    }
+    PictureFolder pictures(pictureDir.path());
+    RecordPlacement placement;
+    placement.sections.assign(sections.sections.begin(), sections.sections.end());
+    placement.exams = practiceExams(taken, options.exam);
+    placement.pictures = &pictures;
+    const ExamDefinition definition = examDefinition(*options.examFile, options.source, sections.names, placement.exams);
+    if (const QString problem = examDefinitionProblem(definition); !problem.isEmpty()) {
+        outcome.problems << QString("%1 not written: %2").arg(options.output, problem);
+        return outcome;
+    }
+    const std::vector<CompileProblem> problems = buildBank(
+        options.output, session, [&](Table& t) { appendTaken(t, taken, placement); },
+        [&](const QString& built) { writeExamExtras(built, definition, examPictures(built, pictureDir.path(), session)); });
+    const QString sourceName = QFileInfo(options.source).fileName();
+    for (const CompileProblem& p : problems)
+        outcome.problems << describeProblem(sourceName, p);
+    if (!problems.empty())
+        return outcome;
+    std::vector<qint64> questionSections;
+    for (size_t i = 0; i < taken.size(); ++i)
+        questionSections.push_back(placement.sections[size_t(taken.category(i))]);
+    outcome.report << QString("Exam \"%1\": pass at %2 of %3, %4 minutes")
+                          .arg(definition.title)
+                          .arg(definition.requiredScore)
+                          .arg(definition.scaleTop)
+                          .arg(definition.minutes);
+    outcome.report << placementReport(definition.sections, questionSections, placement.exams);
+    outcome.written = true;
+    return outcome;
+}
+
 } // namespace
 
 BankImportOutcome importBank(const BankImportOptions& options, Session& session)
@@ -124,6 +223,8 @@ BankImportOutcome importBank(const BankImportOptions& options, Session& session)
         return outcome;
     }
 
+    if (options.examFile)
+        return importExamFile(options, *source, session, outcome);
     const SectionAssignment assignment = assignSections(taken.categories(), options.sections, options.defaultSection);
     if (!assignment.unmapped.isEmpty()) {
         outcome.problems << QString("no section for the categor%1 %2; give one with --section \"CATEGORY=N\" or "
@@ -170,7 +271,7 @@ BankImportOutcome importBank(const BankImportOptions& options, Session& session)
     std::vector<qint64> sections;
     for (size_t i = 0; i < taken.size(); ++i)
         sections.push_back(placement.sections[size_t(taken.category(i))]);
-    outcome.report << placementReport(sections, placement.exams);
+    outcome.report << placementReport(SectionNames(), sections, placement.exams);
     outcome.written = true;
     return outcome;
 }

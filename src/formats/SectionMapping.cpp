@@ -62,3 +62,24 @@ QStringList bankCategory(int exam, int section)
         return {QString("Practice Exam %1").arg(QChar('A' + exam - 1)), sectionName};
     return {sectionName};
 }
+
+ExamSections examSections(const std::vector<QStringList>& categories, const QHash<QString, QString>& renamed)
+{
+    ExamSections result;
+    QHash<QString, int> numbers; // case-folded name -> section
+    for (const QStringList& category : categories) {
+        QString name = renamed.value(categoryName(category));
+        if (name.isEmpty() && !category.isEmpty())
+            name = renamed.value(category.last(), category.last());
+        name = name.trimmed();
+        if (name.isEmpty())
+            name = QStringLiteral("General");
+        int& number = numbers[name.toCaseFolded()];
+        if (number == 0) {
+            result.names << name;
+            number = int(result.names.size());
+        }
+        result.sections.push_back(number);
+    }
+    return result;
+}

@@ -29,6 +29,16 @@ struct SectionAssignment {
 SectionAssignment assignSections(const std::vector<QStringList>& categories, const QHash<QString, int>& chosen,
                                  int defaultSection);
 
+// The sections of an exam made from a file: each category a section of its own, in order of first
+// appearance, named as renamed says (by the category's full name or its last part) or after its last
+// part; categories that end with the same name, told apart without regard to case, are one section.
+// sections gives each category's section from 1, names each section's name.
+struct ExamSections {
+    std::vector<int> sections;
+    QStringList names;
+};
+ExamSections examSections(const std::vector<QStringList>& categories, const QHash<QString, QString>& renamed);
+
 // The category a question of the bank goes into, so that the section and the practice exam come back
 // from its name: {"Practice Exam B", "Connectivity"}, or the section's name alone for exam 0.
 QStringList bankCategory(int exam, int section);

@@ -2,6 +2,8 @@
 
 #include "store/Error.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
 
 void throwSqliteError(sqlite3* db, int rc, const QString& fileName)
@@ -22,6 +24,29 @@ void throwSqliteError(sqlite3* db, int rc, const QString& fileName)
                               .arg(fileName, QString::fromUtf8(sqlite3_errstr(rc))));
     const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     throw VeldraError(QString("The table file \"%1\" failed: %2.").arg(fileName, detail));
+}
+
+SqliteFile::SqliteFile(const QString& fileName, bool writable) : fileName_(fileName)
+{
+    const int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db_,
+                                   writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throwSqliteError(nullptr, rc, fileName);
+    }
+}
+
+SqliteFile::~SqliteFile()
+{
+    sqlite3_close(db_);
+}
+
+void SqliteFile::execute(const QString& sql)
+{
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throwSqliteError(db_, rc, fileName_);
 }
 
 SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql, const QString& fileName)

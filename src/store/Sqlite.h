@@ -36,6 +36,25 @@ private:
     QString fileName_;
 };
 
+// An SQLite file opened for reading or for writing, closed with the object. A missing file is never
+// made: it fails as the open of a table file does.
+class SqliteFile {
+public:
+    SqliteFile(const QString& fileName, bool writable);
+    ~SqliteFile();
+    SqliteFile(const SqliteFile&) = delete;
+    SqliteFile& operator=(const SqliteFile&) = delete;
+
+    sqlite3* handle() const { return db_; }
+    const QString& fileName() const { return fileName_; }
+    // Runs statements that take no values and give no rows.
+    void execute(const QString& sql);
+
+private:
+    sqlite3* db_ = nullptr;
+    QString fileName_;
+};
+
 // Throws the message for an SQLite result code on a table file.
 [[noreturn]] void throwSqliteError(sqlite3* db, int rc, const QString& fileName);
 

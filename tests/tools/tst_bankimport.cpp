@@ -1,5 +1,7 @@
 #include "fixtures/Fixtures.h"
 #include "formats/ZipWriter.h"
+#include "store/ExamFile.h"
+#include "store/Sqlite.h"
 #include "store/Table.h"
 
 #include <QBuffer>
@@ -117,6 +119,10 @@ private slots:
     void exportRefusesToReplaceAFileItDidNotWrite();
     void refusals_data();
     void refusals();
+    void examFileMadeOfTheCategories();
+    void examFileDefaults();
+    void examFileRefusals_data();
+    void examFileRefusals();
     void sampleBankComesBack_data();
     void sampleBankComesBack();
     void bankOfAnyNameIsExported();
@@ -459,6 +465,139 @@ void TestBankImport::refusals()
     QVERIFY(run.exitCode == 1 || run.exitCode == 2);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(readFile(dir.filePath("veldra.DAT")), QByteArray("the old bank"));
+}
+
+namespace {
+
+QByteArray moodleQuestion(const QByteArray& text, const QByteArray& file = {})
+{
+    return "<question type=\"multichoice\"><questiontext format=\"html\"><text><![CDATA[" + text + "]]></text>" + file +
+           "</questiontext><single>true</single><answer fraction=\"100\"><text>a</text></answer>"
+           "<answer fraction=\"0\"><text>b</text></answer></question>";
+}
+
+QByteArray moodleCategory(const QByteArray& path)
+{
+    return "<question type=\"category\"><category><text>" + path + "</text></category></question>";
+}
+
+// "text: section" for each question of an exam file, in order.
+QStringList examQuestions(const QString& path)
+{
+    SqliteFile file(path, false);
+    SqliteStatement select(file.handle(), "SELECT Q_TEXT, Q_SECT FROM veldra ORDER BY Q_ID", path);
+    QStringList rows;
+    while (select.step())
+        rows << select.column(0).toString() + ": " + select.column(1).toString();
+    return rows;
+}
+
+} // namespace
+
+void TestBankImport::examFileMadeOfTheCategories()
+{
+    QTemporaryDir dir;
+    const QByteArray red = png(Qt::red);
+    writeFile(dir.filePath("net.xml"),
+              "<quiz>" + moodleCategory("$course$/Net/Routing") +
+                  moodleQuestion("R1 <img src=\"@@PLUGINFILE@@/map.png\">",
+                                 "<file name=\"map.png\" path=\"/\" encoding=\"base64\">" + red.toBase64() + "</file>") +
+                  moodleQuestion("R2") + moodleCategory("$course$/Net/Switching") + moodleQuestion("S1") +
+                  moodleCategory("$course$/Other/routing") + moodleQuestion("R3") +
+                  moodleCategory("$course$/Net/Wireless") + moodleQuestion("W1") + "</quiz>");
+    const Run run = bankc({dir.filePath("net.xml"), dir.filePath("net.vexam"), "--title", "Networking & Routing",
+                           "--code", "NET-1", "--pass", "70%", "--minutes", "30", "--section", "Wireless=Radio"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains("Exam \"Networking & Routing\": pass at 700 of 1000, 30 minutes"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("  3 Radio: 1"), qPrintable(run.out));
+    const std::optional<ExamDefinition> definition = readExamDefinition(dir.filePath("net.vexam"));
+    QVERIFY(definition);
+    QCOMPARE(definition->title, QString("Networking & Routing"));
+    QCOMPARE(definition->code, QString("NET-1"));
+    // Categories that end alike are one section, in the order the file first names them.
+    QCOMPARE(definition->sections, QStringList({"Routing", "Switching", "Radio"}));
+    QCOMPARE(definition->requiredScore, 700);
+    QCOMPARE(definition->scaleTop, 1000);
+    QCOMPARE(definition->minutes, 30);
+    QCOMPARE(examQuestions(dir.filePath("net.vexam")),
+             QStringList({"R1: 1", "R2: 1", "S1: 2", "R3: 1", "W1: 3"}));
+    // The picture is inside the file, and nothing is left beside it.
+    SqliteFile file(dir.filePath("net.vexam"), false);
+    SqliteStatement picture(file.handle(),
+                            "SELECT data FROM exam_pictures WHERE name=(SELECT PICT1 FROM veldra WHERE Q_ID=1)",
+                            file.fileName());
+    QVERIFY(picture.step());
+    QCOMPARE(picture.column(0).toByteArray(), red);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"net.vexam", "net.xml"}));
+}
+
+void TestBankImport::examFileDefaults()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("Course Quiz.gift"), "::A:: First {=a ~b}\n\n::B:: Second {=a ~b}\n");
+    const Run run = bankc({dir.filePath("Course Quiz.gift"), dir.filePath("quiz.VEXAM")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const std::optional<ExamDefinition> definition = readExamDefinition(dir.filePath("quiz.VEXAM"));
+    QVERIFY(definition);
+    // Named after the file, 70 per cent to pass, a minute a question, one section for what has no category.
+    QCOMPARE(definition->title, QString("Course Quiz"));
+    QCOMPARE(definition->requiredScore, 700);
+    QCOMPARE(definition->scaleTop, 1000);
+    QCOMPARE(definition->minutes, 2);
+    QCOMPARE(definition->sections, QStringList({"General"}));
+    // Spread over the seven as for a bank: one in A, one in D.
+    QCOMPARE(definition->practiceExams,
+             QStringList({"Practice Exam A", "Practice Exam B", "Practice Exam C", "Practice Exam D"}));
+}
+
+void TestBankImport::examFileRefusals_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QByteArray gift("Q {=a ~b}\n");
+    QTest::newRow("picture folder named") << gift << QStringList{"q.src", "pictures", "x.vexam"}
+                                          << "name the source and the exam file: an exam file carries its pictures";
+    QTest::newRow("pass of nothing") << gift << QStringList{"q.src", "x.vexam", "--pass", "0%"}
+                                     << "--pass 0%: give a per cent from 1 to 100";
+    QTest::newRow("pass above the top") << gift << QStringList{"q.src", "x.vexam", "--pass", "800/700"}
+                                        << "--pass 800/700: give it as \"REQUIRED/TOP\"";
+    QTest::newRow("negative pass") << gift << QStringList{"q.src", "x.vexam", "--pass", "-5/100"}
+                                   << "--pass -5/100: give it as \"REQUIRED/TOP\"";
+    QTest::newRow("no time") << gift << QStringList{"q.src", "x.vexam", "--minutes", "0"}
+                             << "--minutes 0: give the minutes of a full sitting, from 1 to 1440";
+    QTest::newRow("title of a bank") << gift << QStringList{"q.src", ".", "x.DAT", "--title", "T"}
+                                     << "--title is for an exam file: name an output ending in .vexam";
+    QTest::newRow("default section") << gift << QStringList{"q.src", "x.vexam", "--default-section", "2"}
+                                     << "--default-section: an exam file's sections are its categories";
+    QTest::newRow("section by number") << gift << QStringList{"q.src", "x.vexam", "--section", "A="}
+                                       << "--section \"A=\": give it as \"CATEGORY=NAME\"";
+    QTest::newRow("title of two lines") << gift << QStringList{"q.src", "x.vexam", "--title", "a\nb"}
+                                        << "not written: the title is not one line";
+    QByteArray many;
+    for (int c = 1; c <= 31; ++c)
+        many += QString("$CATEGORY: C%1\n\nQ%1 {=a ~b}\n\n").arg(c).toUtf8();
+    QTest::newRow("31 categories") << many << QStringList{"q.src", "x.vexam"}
+                                   << "the source has 31 categories, and an exam at most 30 sections";
+    QTest::newRow("JSON source") << QByteArray("{\"questions\": []}") << QStringList{"q.src", "x.vexam"}
+                                 << "an exam file is made from a question file";
+}
+
+void TestBankImport::examFileRefusals()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("q.src"), source);
+    for (QString& a : arguments)
+        if (a == "q.src" || a.endsWith(".vexam") || a.endsWith(".DAT"))
+            a = dir.filePath(a);
+    const Run run = bankc(arguments);
+    QVERIFY(run.exitCode == 1 || run.exitCode == 2);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY(!QFile::exists(dir.filePath("x.vexam")));
 }
 
 void TestBankImport::sampleBankComesBack_data()

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "store/ExamDefinition.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// An exam file is a bank's table file that also holds the exam's definition and its pictures, so
+// that one file carries everything the exam needs. A bank without a definition is read as the
+// program's own exam, as it always was. Its questions are in the table "veldra", as in the bank,
+// whatever the file is named: a user may rename it.
+
+inline constexpr const char* ExamFileSuffix = "vexam";
+
+using ExamPicture = std::pair<QString, QByteArray>; // name as the questions give it, the file's bytes
+
+// Writes the definition and the pictures into the table file at fileName, in one transaction,
+// over any there. Throws VeldraError naming the file, and the value, when the definition is not sound.
+void writeExamExtras(const QString& fileName, const ExamDefinition& definition, const std::vector<ExamPicture>& pictures);
+
+// The definition that the file holds, none where it holds none. An exam file may come from anyone:
+// a definition that cannot be read whole or has a value out of range throws VeldraError naming the
+// file and the value, and nothing beyond what a sound definition may hold is read.
+std::optional<ExamDefinition> readExamDefinition(const QString& fileName);
+
