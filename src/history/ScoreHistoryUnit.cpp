@@ -531,8 +531,11 @@ QString TScoreHistoryForm::readAnswers(const HistoryFile& history)
     try {
         const std::vector<GradedAnswer> answers = history.answers(results_);
         times_ = examTimes(answers);
-        readMissedFrom(answers);
-        readStudyFrom(answers);
+        // Opened once for both: each opening of a large bank goes through all its pages again.
+        Table bank;
+        openBank(bank, tables_);
+        readMissedFrom(answers, bank);
+        readStudyFrom(answers, bank);
     } catch (const VeldraError& e) {
         missed_.clear();
         plan_.reset();
@@ -546,9 +549,9 @@ QString TScoreHistoryForm::readAnswers(const HistoryFile& history)
     return QString();
 }
 
-void TScoreHistoryForm::readStudyFrom(const std::vector<GradedAnswer>& answers)
+void TScoreHistoryForm::readStudyFrom(const std::vector<GradedAnswer>& answers, Table& bank)
 {
-    const ExamQuestions questions = examQuestions(tables_);
+    const ExamQuestions questions = examQuestions(bank);
     const HistoryMemories memories = historyMemoriesAfterExams(answers, results_);
     plan_ = todaysReviewPlan(memories.now, questions, examDate_);
     readiness_ = readiness(memories.now, questions.questions, forecastDay(localNow().date(), examDate_));
@@ -556,8 +559,6 @@ void TScoreHistoryForm::readStudyFrom(const std::vector<GradedAnswer>& answers)
     if (plan_->due.empty() && plan_->ahead.empty())
         return;
     // Each question of the due list named by the start of its text; all are in the bank.
-    Table bank;
-    openBank(bank);
     for (const std::vector<DueQuestion>* list : {&plan_->due, &plan_->ahead})
         for (const DueQuestion& q : *list)
             dueTexts_.push_back(bank.findKey(q.question.number)
@@ -636,23 +637,12 @@ void TScoreHistoryForm::dueButtonClick()
         accept();
 }
 
-// The bank, read for the texts of the questions the lists name.
-void TScoreHistoryForm::openBank(Table& bank)
-{
-    bank.setSession(&tables_);
-    bank.setOutsideSource(true);
-    bank.setTableName(tableFile(bankTableDef().fileName));
-    bank.open();
-}
-
-void TScoreHistoryForm::readMissedFrom(const std::vector<GradedAnswer>& answers)
+void TScoreHistoryForm::readMissedFrom(const std::vector<GradedAnswer>& answers, Table& bank)
 {
     const std::vector<QuestionRecord> missed = mostMissed(questionRecords(answers, 0));
     if (missed.empty())
         return;
     // Only what the bank still holds can be shown and practised.
-    Table bank;
-    openBank(bank);
     for (const QuestionRecord& r : missed) {
         if (int(missed_.size()) == MostMissedShown)
             break;

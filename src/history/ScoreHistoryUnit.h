@@ -79,9 +79,8 @@ private:
     // Reads the answers to the exams listed for the missed questions, the review plan and the
     // readiness; gives what kept them from being read, empty when nothing did.
     QString readAnswers(const HistoryFile& history);
-    void readMissedFrom(const std::vector<GradedAnswer>& answers);
-    void openBank(Table& bank);
-    void readStudyFrom(const std::vector<GradedAnswer>& answers);
+    void readMissedFrom(const std::vector<GradedAnswer>& answers, Table& bank);
+    void readStudyFrom(const std::vector<GradedAnswer>& answers, Table& bank);
     void enableButtons();
 
     Session& tables_;

@@ -20,16 +20,19 @@ std::vector<QuestionKey> ExamQuestions::keys() const
 ExamQuestions examQuestions(Session& session)
 {
     Table bank;
-    bank.setSession(&session);
-    bank.setTableName(tableFile(bankTableDef().fileName));
-    // A missing bank is said to be missing, never made empty.
-    bank.setOutsideSource(true);
-    bank.open();
-    // Read a column at a time: a bank of 100,000 questions must not load every text for this.
-    const std::vector<qint64> ids = bank.integersOf(QStringLiteral("Q_ID"));
-    const std::vector<qint64> exams = bank.integersOf(QStringLiteral("Q_EXAM_N"));
-    const std::vector<qint64> sections = bank.integersOf(QStringLiteral("Q_SECT"));
-    bank.close();
+    openBank(bank, session);
+    return examQuestions(bank);
+}
+
+ExamQuestions examQuestions(const Table& bank)
+{
+    // The three numbers of every question in one pass: a bank of 100,000 questions must not load
+    // every text for this, nor be gone through once per number.
+    const std::vector<std::vector<qint64>> columns =
+        bank.integersOf(QStringList{QStringLiteral("Q_ID"), QStringLiteral("Q_EXAM_N"), QStringLiteral("Q_SECT")});
+    const std::vector<qint64>& ids = columns[0];
+    const std::vector<qint64>& exams = columns[1];
+    const std::vector<qint64>& sections = columns[2];
     ExamQuestions questions;
     for (size_t i = 0; i < ids.size(); ++i) {
         if (exams[i] == 0 || sections[i] < 1 || sections[i] > SectionCount)
@@ -37,6 +40,15 @@ ExamQuestions examQuestions(Session& session)
         questions.questions.push_back({{QuestionSource::Bank, ids[i]}, int(sections[i])});
     }
     return questions;
+}
+
+void openBank(Table& bank, Session& session)
+{
+    bank.setSession(&session);
+    bank.setTableName(tableFile(bankTableDef().fileName));
+    // A missing bank is said to be missing, never made empty.
+    bank.setOutsideSource(true);
+    bank.open();
 }
 
 namespace {

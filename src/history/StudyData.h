@@ -10,6 +10,7 @@
 #include <vector>
 
 class Session;
+class Table;
 
 // The bank's questions that "All Questions" holds: the ones a "Due for Review" exam may ask, and
 // the exam the readiness forecast simulates.
@@ -20,6 +21,11 @@ struct ExamQuestions {
 };
 
 ExamQuestions examQuestions(Session& session);
+// The same from a bank already open.
+ExamQuestions examQuestions(const Table& bank);
+
+// Opens the question bank through the session, for reading.
+void openBank(Table& bank, Session& session);
 
 // Each question's memory from the answers the history keeps.
 std::vector<QuestionMemory> historyMemories(const std::vector<GradedAnswer>& answers);

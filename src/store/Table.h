@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -107,6 +108,8 @@ public:
     // One field of every record as an integer, indexed by record number - 1, whatever the filter:
     // read in one pass, without moving the cursor.
     std::vector<qint64> integersOf(const QString& fieldName) const;
+    // Several integer fields in the same one pass, each as integersOf gives it, in the order named.
+    std::vector<std::vector<qint64>> integersOf(const QStringList& fieldNames) const;
     // The same for a text field; a null reads as empty text.
     std::vector<QString> stringsOf(const QString& fieldName) const;
 

@@ -33,13 +33,24 @@ QString Table::quotedTable() const
 
 std::vector<qint64> Table::integersOf(const QString& fieldName) const
 {
+    return std::move(integersOf(QStringList{fieldName}).front());
+}
+
+std::vector<std::vector<qint64>> Table::integersOf(const QStringList& fieldNames) const
+{
     requireActive();
-    std::vector<qint64> values(cursor_.allCount(), 0);
-    // Rows come in rowid order, which is record number order.
-    SqliteStatement column(
-        db_, QString("SELECT %1 FROM %2 ORDER BY rowid").arg(quoted(columnOf(fieldName)), quotedTable()), fileName_);
-    for (size_t i = 0; i < values.size() && column.step(); ++i)
-        values[i] = column.columnInt(0);
+    QStringList columns;
+    for (const QString& name : fieldNames)
+        columns << quoted(columnOf(name));
+    std::vector<std::vector<qint64>> values(size_t(fieldNames.size()), std::vector<qint64>(cursor_.allCount(), 0));
+    // Rows come in rowid order, which is record number order; every field of a row is read while
+    // SQLite stands on it, so a large table's pages are gone through once, whatever the fields.
+    SqliteStatement rows(db_, QString("SELECT %1 FROM %2 ORDER BY rowid").arg(columns.join(", "), quotedTable()),
+                         fileName_);
+    const size_t count = cursor_.allCount();
+    for (size_t i = 0; i < count && rows.step(); ++i)
+        for (size_t f = 0; f < values.size(); ++f)
+            values[f][i] = rows.columnInt(int(f));
     return values;
 }
 

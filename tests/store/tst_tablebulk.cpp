@@ -196,6 +196,16 @@ void TestTableBulk::integersByRecordNumber()
     for (int i = 0; i < 10; ++i)
         QCOMPARE(sections[i], qint64(i % 6 + 1));
     QVERIFY_THROWS_EXCEPTION(VeldraError, bank->integersOf("NO_SUCH"));
+    // Several fields read together give each as read alone, in the order named, the filter ignored.
+    const QStringList fields{"Q_SECT", "q_id", "Q_EXAM_N", "Q_SECT"};
+    const int at = bank->recNo();
+    const std::vector<std::vector<qint64>> together = bank->integersOf(fields);
+    QCOMPARE(int(together.size()), fields.size());
+    for (int f = 0; f < fields.size(); ++f)
+        QCOMPARE(together[f], bank->integersOf(fields[f]));
+    QCOMPARE(together[1], (std::vector<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    QCOMPARE(bank->recNo(), at);
+    QVERIFY_THROWS_EXCEPTION(VeldraError, bank->integersOf(QStringList{"Q_ID", "NO_SUCH"}));
 }
 
 void TestTableBulk::appendedRecords_data()
