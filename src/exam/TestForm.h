@@ -3,6 +3,7 @@
 #include "exam/ExamSession.h"
 #include "exam/KZTCount.h"
 #include "exam/RunBtn.h"
+#include "platform/OnDemand.h"
 #include "settings/OptionsUnit.h"
 
 #include <QDate>
@@ -55,7 +56,7 @@ public:
     TProgressForm* ProgressForm = nullptr;
     TPict1Form* Pict1Form = nullptr;
     TPict2Form* Pict2Form = nullptr;
-    TOptionsForm* OptionsForm = nullptr;
+    OnDemand<TOptionsForm>* OptionsForm = nullptr;
 
     // ---- settings
     bool ShowLearnBtn = false;

@@ -85,16 +85,17 @@ StoredOptions TTestForm::currentOptions() const
 void TTestForm::Preferences1Click()
 {
     SettingsStore store(QString::fromLatin1(ProductName));
-    OptionsForm->PageControl1->setCurrentIndex(0);
-    OptionsForm->Fonts = {QText, ScrollBox1, ExpText};
-    OptionsForm->owner = this;
-    OptionsForm->SpinEdit1->setValue(DefaultTime);
-    OptionsForm->Edit1->setText(CalcPath);
-    selectRadioItem(OptionsForm->LearnBtnItems, ShowLearnBtn);
-    selectRadioItem(OptionsForm->TimerItems, TimerOn);
-    selectRadioItem(OptionsForm->CalcBtnItems, ShowCalcBtn);
-    OptionsForm->showStudySettings(examDate_, extraTime_);
-    if (showModal(OptionsForm) == ModalResult::OK)
+    TOptionsForm* options = *OptionsForm;
+    options->PageControl1->setCurrentIndex(0);
+    options->Fonts = {QText, ScrollBox1, ExpText};
+    options->owner = this;
+    options->SpinEdit1->setValue(DefaultTime);
+    options->Edit1->setText(CalcPath);
+    selectRadioItem(options->LearnBtnItems, ShowLearnBtn);
+    selectRadioItem(options->TimerItems, TimerOn);
+    selectRadioItem(options->CalcBtnItems, ShowCalcBtn);
+    options->showStudySettings(examDate_, extraTime_);
+    if (showModal(options) == ModalResult::OK)
         saveOptions(store);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/OnDemand.h"
+
 #include <QObject>
 
 class ExamSession;
@@ -18,7 +20,7 @@ class ExamGrading : public QObject {
 public:
     struct Windows {
         TTestForm* exam;
-        TScoreForm* score;
+        OnDemand<TScoreForm>& score;
         TNoteForm* note;
         TReviewForm* review;
         TPict1Form* pict1;

@@ -13,7 +13,8 @@
 #include "store/Error.h"
 #include "store/Fields.h"
 
-ScoreHistory::ScoreHistory(ExamSession& session, TTestForm& exam, TScoreHistoryForm& window, QObject* parent)
+ScoreHistory::ScoreHistory(ExamSession& session, TTestForm& exam, OnDemand<TScoreHistoryForm>& window,
+                           QObject* parent)
     : QObject(parent), session_(session), exam_(exam), window_(window)
 {
 }
@@ -58,14 +59,15 @@ void ScoreHistory::fillAnswerRecords()
 
 void ScoreHistory::ScoreHistory1Click()
 {
-    window_.load(session_.ExamMode == NoExam, exam_.examDate());
-    if (showModal(&window_) != ModalResult::OK)
+    TScoreHistoryForm* window = window_;
+    window->load(session_.ExamMode == NoExam, exam_.examDate());
+    if (showModal(window) != ModalResult::OK)
         return;
-    if (window_.drillSection())
-        exam_.sectionDrill(*window_.drillSection());
-    else if (!window_.practiseQuestions().empty())
-        exam_.practiseMissed(window_.practiseQuestions());
-    else if (window_.dueChosen())
+    if (window->drillSection())
+        exam_.sectionDrill(*window->drillSection());
+    else if (!window->practiseQuestions().empty())
+        exam_.practiseMissed(window->practiseQuestions());
+    else if (window->dueChosen())
         dueForReview();
 }
 

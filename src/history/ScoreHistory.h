@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/OnDemand.h"
+
 #include <QObject>
 
 class ExamSession;
@@ -13,7 +15,8 @@ class ScoreHistory : public QObject {
     Q_OBJECT
 
 public:
-    ScoreHistory(ExamSession& session, TTestForm& exam, TScoreHistoryForm& window, QObject* parent = nullptr);
+    ScoreHistory(ExamSession& session, TTestForm& exam, OnDemand<TScoreHistoryForm>& window,
+                 QObject* parent = nullptr);
 
     // Adds the graded exam and its answers; a history that cannot be written is reported and the
     // exam goes on without it.
@@ -27,5 +30,5 @@ public:
 private:
     ExamSession& session_;
     TTestForm& exam_;
-    TScoreHistoryForm& window_;
+    OnDemand<TScoreHistoryForm>& window_;
 };

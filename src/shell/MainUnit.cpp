@@ -100,9 +100,10 @@ void TMainForm::SamplerBtnClick()
 {
     // The set opens while this window is still up, so a set that cannot be opened (another copy of
     // the program holds it) leaves the start window in view with the store's message over it.
-    SamplerForm->prepareToShow();
+    TSamplerForm* sampler = *SamplerForm;
+    sampler->prepareToShow();
     hide();
-    showModal(SamplerForm);
+    showModal(sampler);
 }
 
 void TMainForm::fcShapeBtn3Click()

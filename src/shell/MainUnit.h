@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/OnDemand.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -21,7 +23,7 @@ public:
 
     // The windows its buttons open, handed to it once they are made (it is made first of all).
     TTestForm* TestForm = nullptr;
-    TSamplerForm* SamplerForm = nullptr;
+    OnDemand<TSamplerForm>* SamplerForm = nullptr;
 
     void StartTestBtnClick();
     void SamplerBtnClick();

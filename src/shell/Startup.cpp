@@ -26,6 +26,10 @@
 #include <QAction>
 
 ProgramWindows::ProgramWindows()
+    : ScoreForm([this] { return new TScoreForm(*TestForm); }),
+      OptionsForm([] { return new TOptionsForm; }),
+      SamplerForm([this] { return makeSampler(); }),
+      ScoreHistoryForm([this] { return new TScoreHistoryForm(session->DBISAMSession1); })
 {
     useMetricCompatibleFaces();
     installMenuItemNames();
@@ -33,42 +37,45 @@ ProgramWindows::ProgramWindows()
     session = std::make_unique<ExamSession>();
     TestForm = new TTestForm(*session);
     ProgressForm = new TProgressForm;
-    ScoreForm = new TScoreForm(*TestForm);
     NameForm = new TNameForm(*session);
     ReviewForm = new TReviewForm(*session);
     NoteForm = new TNoteForm(*session);
-    OptionsForm = new TOptionsForm;
     DM = new TDM(session->DBISAMSession1);
     AboutForm = new TAboutForm;
-    SamplerForm = new TSamplerForm(*DM);
     Pict1Form = new TPict1Form;
     Pict2Form = new TPict2Form;
-    ScoreHistoryForm = new TScoreHistoryForm(session->DBISAMSession1);
 
     MainForm->TestForm = TestForm;
-    MainForm->SamplerForm = SamplerForm;
+    MainForm->SamplerForm = &SamplerForm;
     TestForm->NameForm = NameForm;
     TestForm->ProgressForm = ProgressForm;
     TestForm->Pict1Form = Pict1Form;
     TestForm->Pict2Form = Pict2Form;
-    TestForm->OptionsForm = OptionsForm;
-    DM->SamplerForm = SamplerForm;
+    TestForm->OptionsForm = &OptionsForm;
     grading = std::make_unique<ExamGrading>(
         *session, ExamGrading::Windows{TestForm, ScoreForm, NoteForm, ReviewForm, Pict1Form, Pict2Form});
     itemReview = std::make_unique<ItemReview>(*session, *TestForm, *ReviewForm, *NoteForm);
-    scoreHistory = std::make_unique<ScoreHistory>(*session, *TestForm, *ScoreHistoryForm);
+    scoreHistory = std::make_unique<ScoreHistory>(*session, *TestForm, ScoreHistoryForm);
     connectWindows();
+}
+
+// The sampler, made when the start window first opens it (or a test reaches for it), and wired as
+// the exam window is at start-up.
+TSamplerForm* ProgramWindows::makeSampler()
+{
+    auto* sampler = new TSamplerForm(*DM);
+    DM->SamplerForm = sampler;
+    QObject::connect(sampler, &QDialog::finished, MainForm, &QWidget::show);
+    connectAbout(sampler->About1);
+    return sampler;
 }
 
 // What one window does when another is used, wired here so that neither has to know the other.
 void ProgramWindows::connectWindows()
 {
-    // Leaving the exam window or the sampler brings the start window back.
-    for (QDialog* window : {static_cast<QDialog*>(TestForm), static_cast<QDialog*>(SamplerForm)})
-        QObject::connect(window, &QDialog::finished, MainForm, &QWidget::show);
-    // Both Help menus show the one about box.
-    for (QAction* about : {TestForm->About1, SamplerForm->About1})
-        QObject::connect(about, &QAction::triggered, AboutForm, guarded([this] { showModal(AboutForm); }));
+    // Leaving the exam window (or the sampler, see makeSampler) brings the start window back.
+    QObject::connect(TestForm, &QDialog::finished, MainForm, &QWidget::show);
+    connectAbout(TestForm->About1);
 
     // The exam window's commands that work above it.
     ExamGrading* g = grading.get();
@@ -84,6 +91,12 @@ void ProgramWindows::connectWindows()
     QObject::connect(g, &ExamGrading::examGraded, h, guarded([h] { h->recordScoreHistory(); }));
 }
 
+// Both Help menus show the one about box.
+void ProgramWindows::connectAbout(QAction* about)
+{
+    QObject::connect(about, &QAction::triggered, AboutForm, guarded([this] { showModal(AboutForm); }));
+}
+
 namespace {
 
 template <class T> void release(T*& window)
@@ -96,17 +109,17 @@ template <class T> void release(T*& window)
 
 ProgramWindows::~ProgramWindows()
 {
-    release(ScoreHistoryForm);
+    ScoreHistoryForm.release();
     release(Pict2Form);
     release(Pict1Form);
-    release(SamplerForm);
+    SamplerForm.release();
     release(AboutForm);
     release(DM);
-    release(OptionsForm);
+    OptionsForm.release();
     release(NoteForm);
     release(ReviewForm);
     release(NameForm);
-    release(ScoreForm);
+    ScoreForm.release();
     release(ProgressForm);
     release(TestForm);
     release(MainForm);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/OnDemand.h"
+
 #include <memory>
 
 class ExamGrading;
 class ExamSession;
 class ItemReview;
+class QAction;
 class ScoreHistory;
 class TAboutForm;
 class TDM;
@@ -23,8 +26,11 @@ class TTestForm;
 
 // Every window of the program, made once in the order the windows rely on: the start window first
 // (it makes the program folder current and chooses the table folder), then the exam session, the
-// exam window, and the data module over the session's table session. The one owner of them all: it
-// hands each window the others it works with and wires what one does when another is used.
+// exam window, and the data module over the session's table session. The score window, the options
+// dialog, the sampler and the score history are made on their first use instead (OnDemand): making
+// their charts, pages and lists was most of the start, and a run may open none of them. The one
+// owner of them all: it hands each window the others it works with and wires what one does when
+// another is used, a window made on demand as it is made.
 class ProgramWindows {
 public:
     ProgramWindows();
@@ -37,17 +43,17 @@ public:
     TMainForm* MainForm = nullptr;
     TTestForm* TestForm = nullptr;
     TProgressForm* ProgressForm = nullptr;
-    TScoreForm* ScoreForm = nullptr;
+    OnDemand<TScoreForm> ScoreForm;
     TNameForm* NameForm = nullptr;
     TReviewForm* ReviewForm = nullptr;
     TNoteForm* NoteForm = nullptr;
-    TOptionsForm* OptionsForm = nullptr;
+    OnDemand<TOptionsForm> OptionsForm;
     TDM* DM = nullptr;
     TAboutForm* AboutForm = nullptr;
-    TSamplerForm* SamplerForm = nullptr;
+    OnDemand<TSamplerForm> SamplerForm;
     TPict1Form* Pict1Form = nullptr;
     TPict2Form* Pict2Form = nullptr;
-    TScoreHistoryForm* ScoreHistoryForm = nullptr;
+    OnDemand<TScoreHistoryForm> ScoreHistoryForm;
 
     // What the exam window asks for above itself.
     std::unique_ptr<ExamGrading> grading;
@@ -56,4 +62,6 @@ public:
 
 private:
     void connectWindows();
+    TSamplerForm* makeSampler();
+    void connectAbout(QAction* about);
 };

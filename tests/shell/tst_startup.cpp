@@ -20,8 +20,9 @@
 #include "store/Error.h"
 #include "store/Fields.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -46,6 +47,7 @@ private slots:
     void defaultHandlerShowsTheTextAndGoesOn();
     void everyWindowOpens_data();
     void everyWindowOpens();
+    void windowsMadeOnFirstUseAreWiredOnce();
     void iconOnlyWhereInstalled();
 };
 
@@ -266,6 +268,52 @@ void TestStartup::everyWindowOpens()
     QApplication::processEvents();
     QCOMPARE(shownControls(w), shown);
     w->hide();
+}
+
+void TestStartup::windowsMadeOnFirstUseAreWiredOnce()
+{
+    ProgramUnderTest program;
+    ProgramWindows& w = windows();
+    // What a run may never open is not made at start-up.
+    QVERIFY(!w.ScoreForm.ifMade());
+    QVERIFY(!w.OptionsForm.ifMade());
+    QVERIFY(!w.SamplerForm.ifMade());
+    QVERIFY(!w.ScoreHistoryForm.ifMade());
+
+    QList<QDialog*> shown;
+    program.modal = [&](QDialog* window) {
+        shown << window;
+        if (window == w.SamplerForm.ifMade()) {
+            w.SamplerForm->About1->trigger();
+            w.SamplerForm->reject();
+        }
+        return ModalResult::Cancel;
+    };
+    w.MainForm->show();
+    for (int i = 0; i < 2; ++i) {
+        w.MainForm->SamplerBtn->click();
+        // Made at the first opening, the same window at the second, its Help > About shown once
+        // each time and its closing bringing the start window back.
+        QVERIFY(w.SamplerForm.ifMade());
+        QCOMPARE(shown, (QList<QDialog*>{w.SamplerForm, w.AboutForm}));
+        QVERIFY(w.MainForm->isVisible());
+        QCOMPARE(w.SamplerForm->ListBox1->count(), 6);
+        shown.clear();
+    }
+    TSamplerForm* const sampler = w.SamplerForm;
+
+    w.MainForm->hide();
+    for (QAction* command : {w.TestForm->Preferences1, w.TestForm->ScoreHistory1, w.TestForm->About1}) {
+        for (int i = 0; i < 2; ++i)
+            command->trigger();
+    }
+    QCOMPARE(shown, (QList<QDialog*>{w.OptionsForm, w.OptionsForm, w.ScoreHistoryForm, w.ScoreHistoryForm,
+                                     w.AboutForm, w.AboutForm}));
+    QCOMPARE(w.OptionsForm->windowTitle(), QString("Options"));
+    QCOMPARE(w.ScoreHistoryForm->windowTitle(), QString("Score History"));
+    QCOMPARE(w.ScoreHistoryForm->weakList->item(0)->text(), QString("No graded exams yet"));
+    QCOMPARE(w.SamplerForm.ifMade(), sampler);
+    QVERIFY(!w.ScoreForm.ifMade()); // nothing graded
 }
 
 void TestStartup::iconOnlyWhereInstalled()
