@@ -7,6 +7,7 @@
 #include "formats/QuestionFormat.h"
 #include "formats/SectionMapping.h"
 #include "formats/TakenRecords.h"
+#include "formats/TextDecoding.h"
 #include "store/Error.h"
 #include "store/ExamFile.h"
 #include "store/Fields.h"
@@ -53,15 +54,34 @@ std::optional<ImportSource> readSource(const BankImportOptions& options, QString
         problems << QString("%1 is not read: %2").arg(options.source, tooLarge);
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
+    ReadingChoices choices;
+    choices.encoding = options.encoding;
+    try {
+        if (!options.encoding.isEmpty())
+            bytes = recodedAsUtf8(bytes, options.encoding);
+    } catch (const VeldraError& e) {
+        problems << QString("%1 cannot be read as %2: %3").arg(sourceName, options.encoding, e.message());
+        return std::nullopt;
+    }
+    if (!options.columns.isEmpty()) {
+        QString problem;
+        choices.csvColumns = csvColumnsFromText(options.columns, csvHeaderCells(bytes), &problem);
+        if (choices.csvColumns.isEmpty()) {
+            problems << QString("--columns \"%1\": %2").arg(options.columns, problem);
+            return std::nullopt;
+        }
+    }
     QString why;
-    const std::optional<QuestionFormat> format = options.format ? options.format : detectFormat(bytes, &why);
+    const std::optional<QuestionFormat> format = !options.columns.isEmpty() ? QuestionFormat::Csv
+                                                 : options.format          ? options.format
+                                                                           : detectFormat(bytes, &why);
     if (!format) {
         problems << QString("%1 is not a question file: it is %2").arg(sourceName, why);
         return std::nullopt;
     }
     try {
-        return takeQuestions(options.source, bytes, *format);
+        return takeQuestions(options.source, bytes, *format, {}, choices);
     } catch (const VeldraError& e) {
         problems << QString("%1: %2").arg(sourceName, e.message());
         return std::nullopt;

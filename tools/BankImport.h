@@ -26,6 +26,8 @@ struct BankImportOptions {
     QString pictureDir;
     QString output;
     std::optional<QuestionFormat> format; // none: recognised from the content
+    QString encoding;                     // empty: recognised from the bytes
+    QString columns;                      // a sheet's columns as csvColumnsFromText reads them; empty: by its header
     QHash<QString, int> sections;         // category (full name or last part) -> section
     int defaultSection = 0;
     int exam = 0; // 0: from the category's name, else spread over the seven practice exams

@@ -22,6 +22,7 @@ namespace {
 
 const char* const Usage = "usage: bankc SOURCE PICTURE_DIR OUTPUT.DAT [--format gift|aiken|moodlexml|qti|csv|json]\n"
                           "             [--section \"CATEGORY=N\"]... [--default-section N] [--exam N]\n"
+                          "             [--encoding NAME] [--columns \"question=COLUMN,a=COLUMN,...\"]\n"
                           "       bankc SOURCE OUTPUT.vexam [--format gift|aiken|moodlexml|qti|csv]\n"
                           "             [--section \"CATEGORY=NAME\"]... [--title TITLE] [--code CODE]\n"
                           "             [--pass REQUIRED/TOP | --pass PERCENT%] [--minutes N] [--exam N]\n"
@@ -109,8 +110,8 @@ QString readOptions(const QStringList& args, BankImportOptions& options, bool& j
             positional << a;
             continue;
         }
-        static const QStringList withValue{"--format", "--section", "--default-section", "--exam",
-                                           "--title",  "--code",    "--pass",            "--minutes"};
+        static const QStringList withValue{"--format", "--section", "--default-section", "--exam",   "--title",
+                                           "--code",   "--pass",    "--minutes",         "--encoding", "--columns"};
         if (!withValue.contains(a))
             return QString("%1 is not an option").arg(a);
         if (i + 1 >= args.size())
@@ -148,6 +149,10 @@ QString readOptions(const QStringList& args, BankImportOptions& options, bool& j
             if (!section)
                 return QString("--default-section %1: give a section from 1 to 6").arg(value);
             options.defaultSection = *section;
+        } else if (a == "--encoding") {
+            options.encoding = value;
+        } else if (a == "--columns") {
+            options.columns = value;
         } else if (a == "--exam") {
             const std::optional<int> practice = number(value, 1, 7);
             if (!practice)

@@ -77,36 +77,89 @@ QString namedColumns(const QStringList& names)
     return text;
 }
 
+// The sheet's bytes as the rows are read from them: UTF-16 as the UTF-8 it holds; UTF-8 and
+// Windows-1252 as they are.
+struct SheetBytes {
+    explicit SheetBytes(const QByteArray& bytes) : sheet(bytes)
+    {
+        if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+            const DecodedText decoded = decodeText(bytes);
+            converted = decoded.text.toUtf8();
+            sheet = converted;
+            encoding = decoded.encoding;
+        } else {
+            utf8 = sheet.isValidUtf8();
+            encoding = utf8 ? "UTF-8" : "Windows-1252";
+        }
+    }
+    CsvRows rows() const { return CsvRows(sheet, sniffCsvSeparator(sheet.startsWith("\xEF\xBB\xBF") ? sheet.sliced(3) : sheet), utf8); }
+
+    QByteArray converted;
+    QByteArrayView sheet;
+    bool utf8 = true;
+    QString encoding;
+};
+
 } // namespace
 
-ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, const QuestionReceiver& receiver)
+QStringList csvHeaderCells(const QByteArray& bytes)
+{
+    const SheetBytes sheet(bytes);
+    CsvRows rows = sheet.rows();
+    CsvRow header;
+    if (!rows.next(header))
+        return {};
+    for (QString& cell : header.cells)
+        cell = csvCellText(cell).trimmed();
+    return header.cells;
+}
+
+CsvColumnChoice csvColumnsFromText(const QString& text, const QStringList& header, QString* problem)
+{
+    CsvColumnChoice chosen;
+    for (const QString& part : text.split(',')) {
+        if (part.trimmed().isEmpty())
+            continue;
+        const qsizetype eq = part.indexOf('=');
+        const QString name = part.left(eq).trimmed().toLower();
+        const QString column = part.mid(eq + 1).trimmed();
+        if (eq < 0 || !csvColumns().contains(name)) {
+            *problem = QString("\"%1\" does not name one of the columns %2").arg(part.trimmed(), csvColumns().join(", "));
+            return {};
+        }
+        bool number = false;
+        const int n = column.toInt(&number);
+        const int index = number ? n - 1 : int(header.indexOf(column));
+        if (index < 0 || index >= header.size()) {
+            *problem = number ? QString("the sheet has no column %1: it has %2").arg(column).arg(header.size())
+                              : QString("the sheet's header has no column \"%1\"").arg(column);
+            return {};
+        }
+        chosen.insert(name, index);
+    }
+    if (chosen.isEmpty())
+        *problem = "no column is chosen";
+    return chosen;
+}
+
+ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, const QuestionReceiver& receiver,
+                     const CsvColumnChoice& chosen)
 {
     ImportResult result;
     result.receiver = receiver;
-    // UTF-16 is read as the UTF-8 it holds; UTF-8 and Windows-1252 as they are.
-    QByteArray converted;
-    QByteArrayView sheet = bytes;
-    bool utf8 = true;
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        const DecodedText decoded = decodeText(bytes);
-        converted = decoded.text.toUtf8();
-        sheet = converted;
-        result.encoding = decoded.encoding;
-    } else {
-        utf8 = sheet.isValidUtf8();
-        result.encoding = utf8 ? "UTF-8" : "Windows-1252";
-    }
-    CsvRows rows(sheet, sniffCsvSeparator(sheet.startsWith("\xEF\xBB\xBF") ? sheet.sliced(3) : sheet), utf8);
+    const SheetBytes sheet(bytes);
+    result.encoding = sheet.encoding;
+    CsvRows rows = sheet.rows();
     CsvRow headerRow;
     if (!rows.next(headerRow)) {
         result.skip(1, "the sheet is empty: it needs a header row");
         return result;
     }
-    QHash<QString, int> column;
+    QHash<QString, int> column = chosen;
     const QStringList& header = headerRow.cells;
     QStringList leftOut;
     QStringList twice;
-    for (int i = 0; i < header.size(); ++i) {
+    for (int i = 0; chosen.isEmpty() && i < header.size(); ++i) {
         const QString name = columnAliases().value(header[i].trimmed().toLower(), header[i].trimmed().toLower());
         if (isQuietColumn(name))
             continue;
@@ -132,7 +185,8 @@ ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, co
     const bool choices = column.contains("choices");
     for (const char* required : {"question", "a", "b", "correct"})
         if (!column.contains(required) && !(choices && QByteArrayView(required).size() == 1)) {
-            result.skip(1, QString("the header row has no column \"%1\"").arg(required));
+            result.skip(1, chosen.isEmpty() ? QString("the header row has no column \"%1\"").arg(required)
+                                            : QString("no column is chosen for \"%1\"").arg(required));
             return result;
         }
 

@@ -3,6 +3,8 @@
 #include "formats/ImportReport.h"
 #include "formats/SourcePictures.h"
 
+#include <QHash>
+
 // The columns of the program's CSV profile, in the order it writes them. A sheet may hold them in any
 // order; "question", "a", "b" and "correct" are required.
 const QStringList& csvColumns();
@@ -18,4 +20,16 @@ const QStringList& csvColumns();
 // the right letters in "Answer 1" and "Answer 2", or the answers in one ";"-separated "choices" cell
 // and "answer" naming the right one by letter or by its text. A row without answers whose key is a
 // word (Y/N, yes/no, T/F, true/false) is a true/false question.
-ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, const QuestionReceiver& receiver = {});
+// With columns chosen (the profile's names in csvColumns() to the sheet's columns, counted from 0),
+// the header row's names are passed over: a sheet of any header is read as the user says.
+using CsvColumnChoice = QHash<QString, int>;
+ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, const QuestionReceiver& receiver = {},
+                     const CsvColumnChoice& chosen = {});
+
+// The header row's cells, for choosing columns by them; empty when the sheet is.
+QStringList csvHeaderCells(const QByteArray& bytes);
+
+// A choice of columns as text, "question=Frage,a=2,b=Answer B,correct=Key": each of the profile's names
+// given the sheet's column by its header's name or its number from 1. Empty, with *problem saying
+// why, when a name is not the profile's or a column is not the sheet's.
+CsvColumnChoice csvColumnsFromText(const QString& text, const QStringList& header, QString* problem);

@@ -13,9 +13,9 @@ struct ReadingCancelled {};
 } // namespace
 
 std::optional<ImportSource> takeQuestions(const QString& path, const QByteArray& bytes, QuestionFormat format,
-                                          const std::function<bool(int taken)>& progress)
+                                          const std::function<bool(int taken)>& progress, const ReadingChoices& choices)
 {
-    ImportSource source{path, {}, {}};
+    ImportSource source{path, {}, {}, format == QuestionFormat::Csv ? csvHeaderCells(bytes) : QStringList()};
     PictureCheck pictures;
     try {
         source.result = readQuestions(bytes, format, SourcePictures(QFileInfo(path).absolutePath()),
@@ -26,7 +26,8 @@ std::optional<ImportSource> takeQuestions(const QString& path, const QByteArray&
                                           if (problem.isEmpty())
                                               source.taken.add(q);
                                           return problem;
-                                      });
+                                      },
+                                      choices);
     } catch (const ReadingCancelled&) {
         return std::nullopt;
     }

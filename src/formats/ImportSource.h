@@ -16,11 +16,15 @@ struct ImportSource {
     QString path;
     ImportResult result; // counts, skipped records and remarks; its questions are in taken
     TakenQuestions taken;
+    QStringList sheetHeader; // a sheet's header row, for choosing its columns; empty for other formats
 };
 
 // The questions in the file's bytes read as the format; those with a picture that is no picture are
 // skipped (each picture decoded once). progress(taken) is asked along the way, when given; when it
 // answers false the reading stops and the result is none. Throws VeldraError from the reader when the
 // bytes cannot be read as the format.
+// The choices say how the bytes are read where their content cannot tell; bytes in a chosen encoding
+// come already recoded (recodedAsUtf8), so that the format was recognised from the text.
 std::optional<ImportSource> takeQuestions(const QString& path, const QByteArray& bytes, QuestionFormat format,
-                                          const std::function<bool(int taken)>& progress = {});
+                                          const std::function<bool(int taken)>& progress = {},
+                                          const ReadingChoices& choices = {});

@@ -41,6 +41,16 @@ bool hasCsvHeader(const QString& text)
            (names.contains("correct") || names.contains("answer 1") || names.contains("answer"));
 }
 
+// A first line of three cells or more, and a line after it.
+bool looksLikeSheet(const QString& text)
+{
+    const qsizetype end = text.indexOf('\n');
+    if (end < 0)
+        return false;
+    const QString firstLine = text.left(end);
+    return firstLine.count(QChar(sniffCsvSeparator(firstLine.toUtf8()))) >= 2;
+}
+
 // The questions a reader kept, handed on to the receiver one by one as the reader would have.
 ImportResult handedOn(ImportResult read, const QuestionReceiver& receiver)
 {
@@ -190,13 +200,15 @@ std::optional<QuestionFormat> detectFormat(const QByteArray& bytes, QString* why
         return QuestionFormat::Aiken;
     if (text.contains(giftBlock) || (bytes.size() > (1 << 20) && hasGiftBlock(bytes)))
         return QuestionFormat::Gift;
+    if (looksLikeSheet(start))
+        return QuestionFormat::Csv;
     *why = "text in none of the question formats: no GIFT answers in { }, no Aiken \"ANSWER:\" lines, no CSV "
            "header with \"question\" and \"correct\"";
     return std::nullopt;
 }
 
 ImportResult readQuestions(const QByteArray& bytes, QuestionFormat format, const SourcePictures& pictures,
-                           const QuestionReceiver& receiver)
+                           const QuestionReceiver& receiver, const ReadingChoices& choices)
 {
     ImportResult result;
     if (format == QuestionFormat::Gift) {
@@ -206,7 +218,7 @@ ImportResult readQuestions(const QByteArray& bytes, QuestionFormat format, const
     } else if (format == QuestionFormat::Qti) {
         result = readQti(bytes, pictures);
     } else if (format == QuestionFormat::Csv) {
-        result = readCsv(bytes, pictures, receiver);
+        result = readCsv(bytes, pictures, receiver, choices.csvColumns);
     } else {
         const DecodedText decoded = decodeText(bytes);
         result = readAiken(normalisedLineEnds(decoded.text));
@@ -215,5 +227,7 @@ ImportResult readQuestions(const QByteArray& bytes, QuestionFormat format, const
     if (receiver && !result.receiver)
         result = handedOn(std::move(result), receiver);
     result.format = formatName(format);
+    if (!choices.encoding.isEmpty())
+        result.encoding = choices.encoding;
     return result;
 }

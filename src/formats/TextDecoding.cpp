@@ -1,5 +1,7 @@
 #include "formats/TextDecoding.h"
 
+#include "store/Error.h"
+
 #include <QStringDecoder>
 
 namespace {
@@ -45,4 +47,34 @@ DecodedText decodeText(const QByteArray& bytes)
     if (bytes.isValidUtf8())
         return {QString::fromUtf8(bytes), "UTF-8"};
     return {fromWindows1252(bytes), "Windows-1252"};
+}
+
+const QStringList& offeredEncodings()
+{
+    static const QStringList encodings{"UTF-8",       "Windows-1252", "ISO-8859-1", "ISO-8859-2",  "ISO-8859-15",
+                                       "Windows-1250", "Windows-1251", "KOI8-R",     "GBK",         "GB18030",
+                                       "Big5",         "Shift_JIS",    "EUC-JP",     "EUC-KR",      "UTF-16LE",
+                                       "UTF-16BE"};
+    return encodings;
+}
+
+QByteArray recodedAsUtf8(const QByteArray& bytes, const QString& encoding)
+{
+    QStringDecoder decoder(encoding.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        throw VeldraError(QString("The encoding \"%1\" is not one this program knows.").arg(encoding));
+    // The mark of UTF-8 or UTF-16 is no text: a reader would take it for a character.
+    QByteArrayView text = bytes;
+    const QString name = encoding.toUpper();
+    if (name == "UTF-8" && text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    else if (name.startsWith("UTF-16") && (text.startsWith("\xFF\xFE") || text.startsWith("\xFE\xFF")))
+        text = text.sliced(2);
+    const QString decoded = decoder.decode(text);
+    if (decoder.hasError()) {
+        const qsizetype bad = decoded.indexOf(QChar::ReplacementCharacter);
+        throw VeldraError(QString("The file is not text in %1%2.")
+                              .arg(encoding, bad < 0 ? QString() : QString(": character %1 cannot be read").arg(bad + 1)));
+    }
+    return decoded.toUtf8();
 }

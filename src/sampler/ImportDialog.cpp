@@ -1,6 +1,8 @@
 #include "sampler/ImportDialog.h"
 
+#include "formats/TextDecoding.h"
 #include "platform/Dialogs.h"
+#include "sampler/CsvColumnsDialog.h"
 #include "platform/Handlers.h"
 #include "store/Fields.h"
 
@@ -39,9 +41,10 @@ QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
 
 } // namespace
 
-ImportDialog::ImportDialog(const ImportSource& source, int existingItems, QWidget* parent)
-    : QDialog(parent), categories_(categoryChoices(source.result)),
-      questions_(source.result.taken()), existingItems_(existingItems)
+ImportDialog::ImportDialog(const ImportSource& source, int existingItems, const ReadingChoices& reading,
+                           QWidget* parent)
+    : QDialog(parent), categories_(categoryChoices(source.result)), questions_(source.result.taken()),
+      existingItems_(existingItems), sheetHeader_(source.sheetHeader), reading_(reading)
 {
     setWindowTitle("Import Questions");
     setMinimumSize(560, 460);
@@ -55,6 +58,19 @@ ImportDialog::ImportDialog(const ImportSource& source, int existingItems, QWidge
     auto* head = new QFormLayout;
     head->addRow(buddyLabel("File:", fileEdit, this), fileEdit);
     head->addRow(buddyLabel("Format:", formatEdit, this), formatEdit);
+    encodingBox = new QComboBox(this);
+    encodingBox->setAccessibleName("Encoding");
+    encodingBox->addItem("As recognised");
+    encodingBox->addItems(offeredEncodings());
+    encodingBox->setCurrentIndex(reading.encoding.isEmpty() ? 0 : int(offeredEncodings().indexOf(reading.encoding)) + 1);
+    readAgainButton = new QPushButton("Read A&gain", this);
+    columnsButton = new QPushButton("C&olumns...", this);
+    columnsButton->setVisible(!sheetHeader_.isEmpty());
+    auto* readRow = new QHBoxLayout;
+    readRow->addWidget(encodingBox, 1);
+    readRow->addWidget(readAgainButton);
+    readRow->addWidget(columnsButton);
+    head->addRow(buddyLabel("&Encoding:", encodingBox, this), readRow);
 
     categoryList = new QTreeWidget(this);
     categoryList->setAccessibleName("Categories");
@@ -118,6 +134,9 @@ ImportDialog::ImportDialog(const ImportSource& source, int existingItems, QWidge
     connect(replaceButton, &QRadioButton::toggled, this, guarded([this] { updateState(); }));
     connect(importButton, &QPushButton::clicked, this, guarded([this] { confirm(); }));
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(encodingBox, &QComboBox::currentIndexChanged, this, guarded([this] { updateState(); }));
+    connect(readAgainButton, &QPushButton::clicked, this, guarded([this] { readInEncoding(); }));
+    connect(columnsButton, &QPushButton::clicked, this, guarded([this] { chooseColumns(); }));
 
     if (!categories_.empty())
         categoryList->setCurrentItem(categoryList->topLevelItem(0));
@@ -169,6 +188,7 @@ void ImportDialog::updateState()
         hint = QString("%1 will be added to your %2.").arg(countOf(questions_, "question")).arg(existingItems_);
     hintLabel->setText(hint);
     importButton->setEnabled(questions_ > 0 && open.isEmpty());
+    readAgainButton->setEnabled(encodingChosen() != reading_.encoding);
 }
 
 void ImportDialog::confirm()
@@ -181,5 +201,27 @@ void ImportDialog::confirm()
                        .arg(questions_),
                    MsgButtons::OKCancel, this, "Warning") != MsgButton::OK)
         return;
+    accept();
+}
+
+QString ImportDialog::encodingChosen() const
+{
+    return encodingBox->currentIndex() > 0 ? encodingBox->currentText() : QString();
+}
+
+void ImportDialog::readInEncoding()
+{
+    reading_.encoding = encodingChosen();
+    readAgain_ = true;
+    accept();
+}
+
+void ImportDialog::chooseColumns()
+{
+    CsvColumnsDialog columns(sheetHeader_, reading_.csvColumns, this);
+    if (showModal(&columns) != ModalResult::OK)
+        return;
+    reading_.csvColumns = columns.choice();
+    readAgain_ = true;
     accept();
 }

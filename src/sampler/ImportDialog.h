@@ -17,18 +17,27 @@ class QTreeWidget;
 // "Import Questions": what a question file holds before anything of it is stored. It names the file
 // and its format, lists every category with its number of questions and the section chosen for it,
 // and every record skipped with its reason and line; the user chooses the sections left open and
-// whether the questions are added to theirs or replace them (which asks first).
+// whether the questions are added to theirs or replace them (which asks first). Where the content
+// cannot tell, the user may have the file read again: in another encoding, or a sheet by its columns.
 class ImportDialog : public QDialog {
     Q_OBJECT
 
 public:
     // existingItems: how many questions the user has now, which replacing would remove.
-    ImportDialog(const ImportSource& source, int existingItems, QWidget* parent = nullptr);
+    // reading: how the source was read.
+    ImportDialog(const ImportSource& source, int existingItems, const ReadingChoices& reading,
+                 QWidget* parent = nullptr);
 
     ImportChoice choice() const;
+    // Closed to have the file read again as readingChoices() says, not to import it.
+    bool readAgain() const { return readAgain_; }
+    ReadingChoices readingChoices() const { return reading_; }
 
     QLineEdit* fileEdit = nullptr;
     QLineEdit* formatEdit = nullptr;
+    QComboBox* encodingBox = nullptr;     // the first entry: as recognised from the bytes
+    QPushButton* readAgainButton = nullptr; // reads the file in the encoding chosen
+    QPushButton* columnsButton = nullptr;   // a sheet's only
     QTreeWidget* categoryList = nullptr;
     QComboBox* sectionBox = nullptr; // the section of the category chosen in the list
     QListWidget* skippedList = nullptr;
@@ -43,8 +52,14 @@ private:
     void chooseSection(int boxIndex);
     void updateState();
     void confirm();
+    void readInEncoding();
+    QString encodingChosen() const; // empty: as recognised
+    void chooseColumns();
 
     std::vector<CategoryChoice> categories_;
     int questions_ = 0;
     int existingItems_ = 0;
+    QStringList sheetHeader_;
+    ReadingChoices reading_;
+    bool readAgain_ = false;
 };

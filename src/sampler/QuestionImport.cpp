@@ -4,6 +4,7 @@
 #include "formats/QuestionFormat.h"
 #include "formats/SectionMapping.h"
 #include "formats/TakenRecords.h"
+#include "formats/TextDecoding.h"
 #include "store/Error.h"
 #include "store/Table.h"
 
@@ -46,16 +47,24 @@ QString importFileFilter()
            "|All files|*";
 }
 
-std::optional<ImportSource> readImportFile(const QString& path, const std::function<bool(int taken)>& progress)
+std::optional<ImportSource> readImportFile(const QString& path, const std::function<bool(int taken)>& progress,
+                                           const ReadingChoices& choices)
 {
     const QString name = QFileInfo(path).fileName();
-    const QByteArray bytes = sourceBytes(path);
+    QByteArray bytes = sourceBytes(path);
+    try {
+        if (!choices.encoding.isEmpty())
+            bytes = recodedAsUtf8(bytes, choices.encoding);
+    } catch (const VeldraError& e) {
+        throw VeldraError(QString("The file \"%1\" cannot be read as %2. %3").arg(name, choices.encoding, e.message()));
+    }
     QString why;
-    const std::optional<QuestionFormat> format = detectFormat(bytes, &why);
+    const std::optional<QuestionFormat> format =
+        choices.csvColumns.isEmpty() ? detectFormat(bytes, &why) : std::optional(QuestionFormat::Csv);
     if (!format)
         throw VeldraError(QString("The file \"%1\" is not a question file this program reads: it is %2.").arg(name, why));
     try {
-        return takeQuestions(path, bytes, *format, progress);
+        return takeQuestions(path, bytes, *format, progress, choices);
     } catch (const VeldraError& e) {
         throw VeldraError(QString("The file \"%1\" cannot be imported. %2").arg(name, e.message()));
     }

@@ -17,11 +17,12 @@ class Table;
 QString importFileFilter();
 
 // Reads the file for the import dialog and recognises its format from the content (ImportSource.h: the
-// questions whose pictures are no pictures are skipped). Throws VeldraError naming the file and why it
-// cannot be imported.
+// questions whose pictures are no pictures are skipped), or reads it as the user chose: in an encoding,
+// or as a sheet of chosen columns. Throws VeldraError naming the file and why it cannot be imported.
 // progress(taken) is asked along the way, when given; when it answers false the reading stops and
 // the result is none.
-std::optional<ImportSource> readImportFile(const QString& path, const std::function<bool(int taken)>& progress = {});
+std::optional<ImportSource> readImportFile(const QString& path, const std::function<bool(int taken)>& progress = {},
+                                           const ReadingChoices& choices = {});
 
 // The category of every question as the dialog lists them, in the order first met, each with its
 // number of questions and the section (1 to 6) its name presets, 0 for none.

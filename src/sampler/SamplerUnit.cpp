@@ -45,6 +45,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 constexpr int AnswerLeft = 44; // the answer fields' left edge in ScrollBox2
@@ -545,47 +547,64 @@ void TSamplerForm::Exit1Click()
     close();
 }
 
+namespace {
+
+// The file read for the import as the user chose, with progress over parent; none when cancelled.
+std::optional<ImportSource> readImportSource(const QString& path, const ReadingChoices& reading, QWidget* parent)
+{
+    const WaitCursor wait;
+    // A reading that takes more than a moment (many questions, large pictures) shows how far it
+    // is and can be cancelled.
+    QProgressDialog progress(QStringLiteral("Reading %1...").arg(QFileInfo(path).fileName()), QStringLiteral("Cancel"),
+                             0, 0, parent);
+    progress.setWindowTitle(QStringLiteral("Import Questions"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.reset();
+    QElapsedTimer since;
+    since.start();
+    qint64 lastEvents = 0;
+    return readImportFile(
+        path,
+        [&](int taken) {
+            if (since.elapsed() - lastEvents < 100)
+                return true;
+            lastEvents = since.elapsed();
+            if (!progress.isVisible() && lastEvents >= 500)
+                progress.show();
+            progress.setLabelText(
+                QStringLiteral("Reading %1: %2 questions taken...").arg(QFileInfo(path).fileName()).arg(taken));
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        },
+        reading);
+}
+
+} // namespace
+
 void TSamplerForm::importQuestions()
 {
     const QString path = openFileDialog(importFileFilter(), this);
     if (path.isEmpty())
         return;
-    std::optional<ImportSource> source;
-    {
-        const WaitCursor wait;
-        // A reading that takes more than a moment (many questions, large pictures) shows how far it
-        // is and can be cancelled.
-        QProgressDialog reading(QStringLiteral("Reading %1...").arg(QFileInfo(path).fileName()),
-                                QStringLiteral("Cancel"), 0, 0, this);
-        reading.setWindowTitle(QStringLiteral("Import Questions"));
-        reading.setWindowModality(Qt::WindowModal);
-        reading.setMinimumDuration(0);
-        reading.reset();
-        QElapsedTimer since;
-        since.start();
-        qint64 lastEvents = 0;
-        source = readImportFile(path, [&](int taken) {
-            if (since.elapsed() - lastEvents < 100)
-                return true;
-            lastEvents = since.elapsed();
-            if (!reading.isVisible() && lastEvents >= 500)
-                reading.show();
-            reading.setLabelText(QStringLiteral("Reading %1: %2 questions taken...")
-                                     .arg(QFileInfo(path).fileName())
-                                     .arg(taken));
-            QCoreApplication::processEvents();
-            return !reading.wasCanceled();
-        });
-    }
-    if (!source) {
-        messageBox(MsgKind::Information, QStringLiteral("The reading was cancelled: nothing was imported."),
-                   MsgButtons::OK, this);
-        return;
-    }
     Table& table = DM->dtUserSet;
-    ImportDialog dialog(*source, table.recordCount(), this);
-    if (showModal(&dialog) != ModalResult::OK)
-        return;
+    ReadingChoices reading;
+    std::optional<ImportSource> source;
+    std::unique_ptr<ImportDialog> dialog;
+    // Read again for as long as the user has it read otherwise: in another encoding, or by its columns.
+    do {
+        if (dialog)
+            reading = dialog->readingChoices();
+        source = readImportSource(path, reading, this);
+        if (!source) {
+            messageBox(MsgKind::Information, QStringLiteral("The reading was cancelled: nothing was imported."),
+                       MsgButtons::OK, this);
+            return;
+        }
+        dialog = std::make_unique<ImportDialog>(*source, table.recordCount(), reading, this);
+        if (showModal(dialog.get()) != ModalResult::OK)
+            return;
+    } while (dialog->readAgain());
     const int questions = source->result.taken();
     QProgressDialog progress(QStringLiteral("Importing %1...").arg(countOf(questions, QStringLiteral("question"))),
                              QStringLiteral("Cancel"), 0, questions, this);
@@ -594,7 +613,7 @@ void TSamplerForm::importQuestions()
     progress.setMinimumDuration(500);
     const QString pictures = QFileInfo(table.tableName()).absoluteDir().filePath(PictureFolderName);
     const std::optional<int> stored =
-        storeImported(table, *source, dialog.choice(), pictures, [&progress](int done, int) {
+        storeImported(table, *source, dialog->choice(), pictures, [&progress](int done, int) {
             progress.setValue(done);
             QCoreApplication::processEvents();
             return !progress.wasCanceled();

@@ -3,6 +3,8 @@
 #include "formats/CsvReader.h"
 #include "formats/QuestionWriters.h"
 #include "formats/QuestionFormat.h"
+#include "formats/TextDecoding.h"
+#include "store/Error.h"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -32,6 +34,12 @@ private slots:
     void exhibitsNotBesideTheSheet_data();
     void exhibitsNotBesideTheSheet();
     void columnsLeftOutAreCounted();
+    void chosenColumns_data();
+    void chosenColumns();
+    void chosenEncoding_data();
+    void chosenEncoding();
+    void sheetOfAnyHeaderIsRecognised_data();
+    void sheetOfAnyHeaderIsRecognised();
 };
 
 void TestCsvFormat::cells_data()
@@ -328,3 +336,110 @@ void TestCsvFormat::exhibitsNotBesideTheSheet()
 
 QTEST_GUILESS_MAIN(TestCsvFormat)
 #include "tst_csvformat.moc"
+
+void TestCsvFormat::chosenColumns_data()
+{
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<QString>("problem");
+    // A header of its own, as a teacher's sheet has it.
+    QTest::newRow("by header names") << "question=Frage,a=Antwort 1,b=Antwort 2,c=Antwort 3,correct=Richtig"
+                                     << QStringList{"Wer? | x;y;z | keys B | single |  | ", "Wo? | p;q;r | keys AC | multiple |  | "}
+                                     << QString();
+    QTest::newRow("by numbers") << "question=2,a=3,b=4,c=5,correct=6,explanation=1"
+                                << QStringList{"Wer? | x;y;z | keys B | single | 1 | ", "Wo? | p;q;r | keys AC | multiple | 2 | "}
+                                << QString();
+    QTest::newRow("not the profile's name") << "frage=2" << QStringList{}
+                                            << "\"frage=2\" does not name one of the columns section, question, a, b, c, d, e, f, correct, explanation, exhibit1, exhibit2";
+    QTest::newRow("no such header") << "question=Question" << QStringList{}
+                                    << "the sheet's header has no column \"Question\"";
+    QTest::newRow("beyond the sheet") << "question=7" << QStringList{} << "the sheet has no column 7: it has 6";
+    QTest::newRow("nothing") << " , " << QStringList{} << "no column is chosen";
+}
+
+void TestCsvFormat::chosenColumns()
+{
+    QFETCH(QString, columns);
+    QFETCH(QStringList, questions);
+    QFETCH(QString, problem);
+    const QByteArray sheet = "Nr;Frage;Antwort 1;Antwort 2;Antwort 3;Richtig\n"
+                             "1;Wer?;x;y;z;B\n"
+                             "2;Wo?;p;q;r;A;C\n";
+    // "A;C" holds the separator: the cell is quoted, as a spreadsheet writes it.
+    QByteArray quoted = sheet;
+    quoted.replace("r;A;C", "r;\"A;C\"");
+    const QStringList header = csvHeaderCells(quoted);
+    QCOMPARE(header, (QStringList{"Nr", "Frage", "Antwort 1", "Antwort 2", "Antwort 3", "Richtig"}));
+    QString why;
+    const CsvColumnChoice chosen = csvColumnsFromText(columns, header, &why);
+    QCOMPARE(why, problem);
+    if (!problem.isEmpty()) {
+        QVERIFY(chosen.isEmpty());
+        return;
+    }
+    // Read by its header's names, the sheet gives nothing; by the columns chosen, every question.
+    QCOMPARE(readQuestions(quoted, QuestionFormat::Csv, SourcePictures()).taken(), 0);
+    const ImportResult r = readQuestions(quoted, QuestionFormat::Csv, SourcePictures(), {}, {QString(), chosen});
+    QCOMPARE(summaries(r), questions);
+    QCOMPARE(skippedLines(r), QStringList{});
+}
+
+void TestCsvFormat::chosenEncoding_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("GBK") << "GBK" << QString::fromUtf8("\u4f60\u597d\u5417") << QString();
+    QTest::newRow("Shift_JIS") << "Shift_JIS" << QString::fromUtf8("\u65e5\u672c\u8a9e") << QString();
+    QTest::newRow("Windows-1251") << "Windows-1251" << QString::fromUtf8("\u041f\u0440\u0438\u0432\u0435\u0442") << QString();
+    QTest::newRow("unknown") << "Klingon-7" << QString("x") << "The encoding \"Klingon-7\" is not one this program knows.";
+}
+
+void TestCsvFormat::chosenEncoding()
+{
+    QFETCH(QString, encoding);
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    QStringEncoder encoder(encoding.toLatin1().constData());
+    const QString csv = Header + "," + text + ",a,b,,,,,A,,,\r\n";
+    const QByteArray bytes = encoder.isValid() ? QByteArray(encoder.encode(csv)) : csv.toUtf8();
+    try {
+        const QByteArray utf8 = recodedAsUtf8(bytes, encoding);
+        QVERIFY(problem.isEmpty());
+        const ImportResult r = readQuestions(utf8, QuestionFormat::Csv, SourcePictures(), {}, {encoding, {}});
+        QCOMPARE(r.encoding, encoding);
+        QCOMPARE(summaries(r), QStringList{text + " | a;b | keys A | single |  | "});
+    } catch (const VeldraError& e) {
+        QCOMPARE(e.message(), problem);
+    }
+    // Without the choice the bytes are not UTF-8, and the text is not what was written.
+    if (problem.isEmpty())
+        QVERIFY(summaries(readQuestions(bytes, QuestionFormat::Csv, SourcePictures())).value(0) !=
+                text + " | a;b | keys A | single |  | ");
+}
+
+void TestCsvFormat::sheetOfAnyHeaderIsRecognised_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("sheet");
+    QTest::newRow("header of its own") << QByteArray("Nr;Frage;Antwort\n1;Wer?;x\n") << true;
+    QTest::newRow("tabs") << QByteArray("a\tb\tc\n1\t2\t3\n") << true;
+    QTest::newRow("prose with a comma") << QByteArray("Just prose, nothing more.\nAnd more.\n") << false;
+    QTest::newRow("one line") << QByteArray("a,b,c") << false;
+    QTest::newRow("GIFT with commas before") << QByteArray("// a, b, c\nQ {=a ~b}\n") << false;
+}
+
+void TestCsvFormat::sheetOfAnyHeaderIsRecognised()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, sheet);
+    QString why;
+    const std::optional<QuestionFormat> format = detectFormat(bytes, &why);
+    QCOMPARE(format == QuestionFormat::Csv, sheet);
+    if (sheet) {
+        // Read by its header's names it gives nothing, and says why, so that its columns can be chosen.
+        const ImportResult r = readQuestions(bytes, QuestionFormat::Csv, SourcePictures());
+        QCOMPARE(r.taken(), 0);
+        QVERIFY2(skippedLines(r).value(0).contains("the header row has no column"), qPrintable(skippedLines(r).join('|')));
+    }
+}

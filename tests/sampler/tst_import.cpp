@@ -1,5 +1,6 @@
 #include "exam/PictUnit1.h"
 #include "exam/TestForm.h"
+#include "fixtures/AltLetters.h"
 #include "fixtures/Fixtures.h"
 #include "fixtures/PermissionBits.h"
 #include "fixtures/ProgramUnderTest.h"
@@ -9,6 +10,7 @@
 #include "platform/ShapeButton.h"
 #include "sampler/ExportDialog.h"
 #include "sampler/ImportDialog.h"
+#include "sampler/CsvColumnsDialog.h"
 #include "sampler/ItemChoices.h"
 #include "sampler/QuestionImport.h"
 #include "sampler/Rep1Unit.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QStringEncoder>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -196,6 +199,8 @@ struct ImportUnderTest {
                 return operate(window, [&] { inDialog(import); });
             if (auto* exporting = qobject_cast<ExportDialog*>(window))
                 return operate(window, [&] { inExport(exporting); });
+            if (auto* columns = qobject_cast<CsvColumnsDialog*>(window))
+                return operate(window, [&] { inColumns(columns); });
             return confirmStartDialog(window);
         };
     }
@@ -213,6 +218,7 @@ struct ImportUnderTest {
     QStringList filters;
     std::function<void(ImportDialog*)> inDialog = [](ImportDialog* d) { d->importButton->click(); };
     std::function<void(ExportDialog*)> inExport = [](ExportDialog* d) { d->exportButton->click(); };
+    std::function<void(CsvColumnsDialog*)> inColumns = [](CsvColumnsDialog* d) { d->okButton->click(); };
 };
 
 // The section box's keys choose the section of the category that is current in the list.
@@ -248,6 +254,8 @@ private slots:
     void whatTheDialogShowedIsStored_data();
     void whatTheDialogShowedIsStored();
     void storedRecordHoldsTheQuestionAsRead();
+    void sheetReadByTheColumnsChosen();
+    void fileReadAgainInTheEncodingChosen();
     void fileThatCannotBeImported_data();
     void fileThatCannotBeImported();
     void importIntoAnEmptySetEnablesItsCommands();
@@ -606,6 +614,85 @@ void TestImport::storedRecordHoldsTheQuestionAsRead()
                        "A2, A3, A4, A5, A6, typeof(U_MEMO), U_MEMO FROM veldrusr WHERE Q_ID > 12 ORDER BY Q_ID"),
              (QStringList{"13|4|" + text + "|Both \n halves.|1|one|two|three|text||text||1|1|0|0|0|0|text|",
                           "14|1|And then?||0|a|b|c|text|d|text|f|0|0|0|0|0|1|text|"}));
+}
+
+void TestImport::sheetReadByTheColumnsChosen()
+{
+    ImportUnderTest t;
+    int dialogs = 0;
+    QStringList firstSkipped, secondCategories;
+    bool columnsShown = false, firstImportable = true;
+    QString heldTwice;
+    t.inColumns = [&](CsvColumnsDialog* d) {
+        heldTwice = lettersHeldTwice(d).join(", ");
+        QVERIFY(!d->okButton->isEnabled());
+        // From the keyboard: each box down to its column ("(none)" first, then the sheet's columns).
+        const QHash<QString, int> wanted{{"section", 1}, {"question", 2}, {"a", 3}, {"b", 4}, {"correct", 5}};
+        for (size_t n = 0; n < d->columnBoxes.size(); ++n) {
+            QComboBox* box = d->columnBoxes[n];
+            box->setFocus();
+            while (box->currentIndex() < wanted.value(csvColumns()[n], 0))
+                QTest::keyClick(box, Qt::Key_Down);
+        }
+        QCOMPARE(d->columnBoxes[1]->accessibleName(), QString("Question"));
+        QVERIFY(d->okButton->isEnabled());
+        QTest::keyClick(d->okButton, Qt::Key_Space);
+    };
+    t.inDialog = [&](ImportDialog* d) {
+        if (++dialogs == 1) {
+            firstSkipped = listTexts(d->skippedList);
+            columnsShown = d->columnsButton->isVisible();
+            firstImportable = d->importButton->isEnabled();
+            QTest::keyClick(d->columnsButton, Qt::Key_Space);
+            return;
+        }
+        for (int i = 0; i < d->categoryList->topLevelItemCount(); ++i)
+            secondCategories << d->categoryList->topLevelItem(i)->text(0) + " | " + d->categoryList->topLevelItem(i)->text(2);
+        d->importButton->click();
+    };
+    t.importFile("sheet.csv", "Thema;Frage;Antwort 1;Antwort 2;Richtig\n"
+                              "Connectivity;Wer? & wo?;x;y;B\n"
+                              "Troubleshooting;<b>Wo?</b>;p;q;A\n");
+    QCOMPARE(dialogs, 2);
+    QVERIFY(columnsShown);
+    QVERIFY(!firstImportable);
+    QCOMPARE(firstSkipped.value(0), QString("Line 1 skipped: the header row has no column \"question\""));
+    QVERIFY2(heldTwice.isEmpty(), qPrintable(heldTwice));
+    QCOMPARE(secondCategories, (QStringList{"Connectivity | 4 Connectivity", "Troubleshooting | 6 Troubleshooting"}));
+    const QList<Row> rows = storedRows();
+    QCOMPARE(rows.size(), 5);
+    QCOMPARE(rows[3].text, QString("Wer? & wo?"));
+    QCOMPARE(rows[3].section, 4);
+    QCOMPARE(rows[4].text, QString("<b>Wo?</b>"));
+}
+
+void TestImport::fileReadAgainInTheEncodingChosen()
+{
+    ImportUnderTest t;
+    const QString chinese = QString::fromUtf8("\u4f60\u597d\u5417");
+    QStringEncoder gbk("GBK");
+    const QByteArray bytes = gbk.encode("section,question,a,b,correct\nConnectivity," + chinese + ",x,y,A\n");
+    QStringList formats;
+    QList<bool> readAgainEnabled;
+    t.inDialog = [&](ImportDialog* d) {
+        formats << d->formatEdit->text();
+        readAgainEnabled << d->readAgainButton->isEnabled();
+        if (formats.size() == 1) {
+            d->encodingBox->setFocus();
+            while (d->encodingBox->currentText() != "GBK")
+                QTest::keyClick(d->encodingBox, Qt::Key_Down);
+            readAgainEnabled << d->readAgainButton->isEnabled();
+            QTest::keyClick(d->readAgainButton, Qt::Key_Space);
+            return;
+        }
+        QCOMPARE(d->encodingBox->currentText(), QString("GBK"));
+        d->importButton->click();
+    };
+    t.importFile("gbk.csv", bytes);
+    QCOMPARE(formats, (QStringList{"CSV, read as Windows-1252", "CSV, read as GBK"}));
+    // Read Again only once another encoding is chosen.
+    QCOMPARE(readAgainEnabled, (QList<bool>{false, true, false}));
+    QCOMPARE(storedRows().last().text, chinese);
 }
 
 void TestImport::fileThatCannotBeImported_data()

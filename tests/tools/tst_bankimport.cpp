@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -119,6 +120,7 @@ private slots:
     void exportRefusesToReplaceAFileItDidNotWrite();
     void refusals_data();
     void refusals();
+    void sheetReadByColumnsInTheEncodingGiven();
     void examFileMadeOfTheCategories();
     void examFileDefaults();
     void examFileRefusals_data();
@@ -451,6 +453,12 @@ void TestBankImport::refusals_data()
                                           << "--section \"X=7\": give it as \"CATEGORY=N\" with N from 1 to 6";
     QTest::newRow("exam out of range") << QByteArray("Q {=a ~b}\n") << QStringList{"--exam", "8"}
                                        << "--exam 8: give a practice exam from 1 (A) to 7 (G)";
+    QTest::newRow("column not in the sheet") << QByteArray("Frage;A1;A2;Key\nQ;a;b;A\n")
+                                             << QStringList{"--columns", "question=Nope"}
+                                             << "--columns \"question=Nope\": the sheet's header has no column \"Nope\"";
+    QTest::newRow("unknown encoding") << QByteArray("Q {=a ~b}\n") << QStringList{"--encoding", "Klingon-7"}
+                                      << "q.src cannot be read as Klingon-7: The encoding \"Klingon-7\" is not one this "
+                                         "program knows.";
 }
 
 void TestBankImport::refusals()
@@ -493,6 +501,19 @@ QStringList examQuestions(const QString& path)
 }
 
 } // namespace
+
+void TestBankImport::sheetReadByColumnsInTheEncodingGiven()
+{
+    QTemporaryDir dir;
+    const QString chinese = QString::fromUtf8("\u4f60\u597d\u5417");
+    QStringEncoder gbk("GBK");
+    writeFile(dir.filePath("sheet.csv"), gbk.encode("Nr;Frage;Antwort 1;Antwort 2;Richtig\n1;" + chinese + ";x;y;B\n"));
+    const Run run = bankc({dir.filePath("sheet.csv"), dir.filePath("pictures"), dir.filePath("veldra.DAT"), "--encoding",
+                           "GBK", "--columns", "question=Frage,a=3,b=Antwort 2,correct=Richtig", "--default-section", "2"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains("read as GBK"), qPrintable(run.out));
+    QCOMPARE(records(dir.filePath("veldra.DAT"), dir.filePath("pictures")).value(0).section(" | ", 0, 0), chinese);
+}
 
 void TestBankImport::examFileMadeOfTheCategories()
 {

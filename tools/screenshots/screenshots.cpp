@@ -24,6 +24,7 @@
 #include "shell/MainUnit.h"
 #include "shell/Startup.h"
 #include "sampler/ExportDialog.h"
+#include "sampler/CsvColumnsDialog.h"
 #include "sampler/ImportDialog.h"
 #include "sampler/SamplerUnit.h"
 #include "exam/PictUnit1.h"
@@ -159,6 +160,20 @@ int main(int argc, char** argv)
     });
     program = std::make_unique<ProgramWindows>();
     DialogSeam::setModalAnswerer([](QDialog* window) {
+        // A sheet of a header of its own: first read by its names, then by the columns chosen.
+        if (auto* import = qobject_cast<ImportDialog*>(window); import && !import->columnsButton->isHidden()) {
+            if (import->categoryList->topLevelItemCount() == 0)
+                return showWindow(window, "19a_import_sheet", [import] { import->columnsButton->click(); });
+            showWindow(window, "19c_import_sheet_by_its_columns");
+            return ModalResult::Cancel;
+        }
+        if (auto* columns = qobject_cast<CsvColumnsDialog*>(window))
+            return showWindow(window, "19b_csv_columns", [columns] {
+                const int chosen[] = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 0, 0};
+                for (size_t n = 0; n < columns->columnBoxes.size(); ++n)
+                    columns->columnBoxes[n]->setCurrentIndex(chosen[n]);
+                columns->okButton->click();
+            });
         if (auto* import = qobject_cast<ImportDialog*>(window))
             return showWindow(window, "19_import_questions", [import] {
                 import->categoryList->setCurrentItem(import->categoryList->topLevelItem(1));
@@ -306,6 +321,7 @@ int main(int argc, char** argv)
         showWindow(w, "18_sampler");
         w->show();
         f->importAct->trigger();
+        f->importAct->trigger();
         f->exportAct->trigger();
         return ModalResult::OK;
     };
@@ -321,7 +337,15 @@ int main(int argc, char** argv)
                    "Pick the private address ranges {~%50%10.0.0.0/8 ~%50%192.168.0.0/16 ~%-100%8.8.8.0/24}\n\n"
                    "Explain in your own words what a default gateway is. {}\n");
     gift.close();
-    DialogSeam::setFileAnswerer([giftPath](const QString&) { return giftPath; });
+    const QString sheetPath = folder.filePath("teachers-sheet.csv");
+    QFile sheet(sheetPath);
+    if (sheet.open(QIODevice::WriteOnly))
+        sheet.write("Topic;Question;Option 1;Option 2;Option 3;Option 4;Right;Why\n"
+                    "Connectivity;Which port does HTTPS use?;80;443;22;25;B;TLS over TCP 443.\n"
+                    "Planning;Which RAID level mirrors two disks?;0;1;5;10;B;RAID 1 mirrors.\n");
+    sheet.close();
+    QStringList files{giftPath, sheetPath};
+    DialogSeam::setFileAnswerer([&files](const QString&) { return files.size() > 1 ? files.takeFirst() : files.first(); });
     windows().MainForm->SamplerBtnClick();
 
     for (const QString& m : messages)
