@@ -32,42 +32,45 @@ struct CountShares {
     std::vector<double> shares; // of first, first + 1, ...
 };
 
-CountShares countShares(const std::vector<double>& chances)
+// How many of the questions are right, worked out exactly from each one's chance.
+CountShares exactShares(const std::vector<double>& chances)
 {
     // Counts whose share is below this are left out at either end.
     constexpr double Negligible = 1e-16;
     CountShares result;
-    if (chances.size() <= ExactItems) {
-        std::vector<double>& s = result.shares;
-        s.assign(1, 1.0);
-        s.reserve(chances.size() + 1);
-        for (const double p : chances) {
-            s.push_back(0);
-            for (size_t k = s.size() - 1; k > 0; --k)
-                s[k] = s[k] * (1 - p) + s[k - 1] * p;
-            s[0] *= 1 - p;
-            while (s.size() > 1 && s.back() < Negligible)
-                s.pop_back();
-            while (s.size() > 1 && s.front() < Negligible) {
-                s.erase(s.begin());
-                ++result.first;
-            }
-        }
-        return result;
-    }
-    double mean = 0;
-    double variance = 0;
+    std::vector<double>& s = result.shares;
+    s.assign(1, 1.0);
+    s.reserve(chances.size() + 1);
     for (const double p : chances) {
-        mean += p;
-        variance += p * (1 - p);
+        s.push_back(0);
+        for (size_t k = s.size() - 1; k > 0; --k)
+            s[k] = s[k] * (1 - p) + s[k - 1] * p;
+        s[0] *= 1 - p;
+        while (s.size() > 1 && s.back() < Negligible)
+            s.pop_back();
+        while (s.size() > 1 && s.front() < Negligible) {
+            s.erase(s.begin());
+            ++result.first;
+        }
     }
+    return result;
+}
+
+// The normal curve of the chances' sum (mean) and the sum of p (1 - p) (variance) over n questions.
+CountShares normalShares(double mean, double variance, int n)
+{
+    CountShares result;
     const double spread = std::sqrt(std::max(variance, 1e-12));
-    const int n = int(chances.size());
     result.first = std::clamp(int(std::floor(mean - 9 * spread)), 0, n);
     const int last = std::clamp(int(std::ceil(mean + 9 * spread)), 0, n);
     const auto below = [&](double x) { return 0.5 * std::erfc(-(x - mean) / (spread * std::sqrt(2.0))); };
-    for (int k = result.first; k <= last; ++k)
-        result.shares.push_back(below(k + 0.5) - below(k - 0.5));
+    // Each boundary between two counts worked out once: the curve costs most of a large forecast.
+    double under = below(result.first - 0.5);
+    for (int k = result.first; k <= last; ++k) {
+        const double upTo = below(k + 0.5);
+        result.shares.push_back(upTo - under);
+        under = upTo;
+    }
     return result;
 }
 
@@ -132,13 +135,64 @@ double questionChance(const QuestionState& q, double firstSight)
     return q.learnt * (q.recall + (1 - q.recall) * luck) + (1 - q.learnt) * unlearnt;
 }
 
+// One section's questions as the forecast goes through them. Where it counts exactly, each in the
+// exam's order; beyond that, those answered apart from the count of those never answered, whose
+// chance is the share at first sight itself: a bank of 100,000 questions answered in a few hundred
+// costs the draws a few hundred questions, not every one.
+class SectionQuestions {
+public:
+    explicit SectionQuestions(int items) : exact_(size_t(items) <= ExactItems), items_(items) {}
+
+    // The next of its questions in the exam's order.
+    void add(const QuestionState& q)
+    {
+        if (exact_ || q.answers > 0)
+            listed_.push_back(q);
+        else
+            ++unanswered_;
+    }
+
+    bool exact() const { return exact_; }
+
+    // Each chance, in order; only where it counts exactly.
+    void chances(double firstSight, std::vector<double>& out) const
+    {
+        out.clear();
+        for (const QuestionState& q : listed_)
+            out.push_back(questionChance(q, firstSight));
+    }
+
+    // The section's expected count of right answers, and its variance.
+    std::pair<double, double> sum(double firstSight) const
+    {
+        double mean = 0;
+        double variance = 0;
+        for (const QuestionState& q : listed_) {
+            const double p = questionChance(q, firstSight);
+            mean += p;
+            variance += p * (1 - p);
+        }
+        mean += unanswered_ * firstSight;
+        variance += unanswered_ * firstSight * (1 - firstSight);
+        return {mean, variance};
+    }
+
+    int items() const { return items_; }
+
+private:
+    bool exact_;
+    int items_;
+    std::vector<QuestionState> listed_;
+    int unanswered_ = 0;
+};
+
 // The forecast's draws: for each, the pass chance and each section's average chance.
 struct Draws {
     std::vector<double> chances;
     std::vector<std::vector<double>> sectionShares; // by section, in draw order
 };
 
-Draws simulate(const std::vector<SectionReadiness>& sections, const std::vector<QuestionState>& questions,
+Draws simulate(const std::vector<SectionReadiness>& sections, const std::vector<SectionQuestions>& questions,
                int examItems, int shares, int examsPerShares)
 {
     // Arithmetic all through, over thousands of simulated exams.
@@ -150,23 +204,28 @@ Draws simulate(const std::vector<SectionReadiness>& sections, const std::vector<
     draws.chances.reserve(size_t(shares));
     draws.sectionShares.resize(sections.size());
     std::vector<double> firstSight(sections.size());
-    std::vector<std::vector<double>> chances(sections.size());
+    std::vector<double> chances;
     std::vector<CountDraw> sectionScores;
     for (int draw = 0; draw < shares; ++draw) {
         for (size_t s = 0; s < sections.size(); ++s) {
             const SectionReadiness& r = sections[s];
             firstSight[s] = betaDraw(random, r.priorRight + r.freshRight, r.priorWrong + r.freshAnswers - r.freshRight);
-            chances[s].clear();
         }
-        for (const QuestionState& q : questions)
-            chances[q.section].push_back(questionChance(q, firstSight[q.section]));
         sectionScores.clear();
         for (size_t s = 0; s < sections.size(); ++s) {
-            double sum = 0;
-            for (const double c : chances[s])
-                sum += c;
-            draws.sectionShares[s].push_back(chances[s].empty() ? 0 : sum / double(chances[s].size()));
-            sectionScores.emplace_back(countShares(chances[s]));
+            const SectionQuestions& q = questions[s];
+            if (q.exact()) {
+                q.chances(firstSight[s], chances);
+                double sum = 0;
+                for (const double c : chances)
+                    sum += c;
+                draws.sectionShares[s].push_back(chances.empty() ? 0 : sum / double(chances.size()));
+                sectionScores.emplace_back(exactShares(chances));
+            } else {
+                const auto [mean, variance] = q.sum(firstSight[s]);
+                draws.sectionShares[s].push_back(mean / q.items());
+                sectionScores.emplace_back(normalShares(mean, variance, q.items()));
+            }
         }
         int passed = 0;
         for (int exam = 0; exam < examsPerShares; ++exam) {
@@ -270,7 +329,13 @@ Readiness readiness(const std::vector<QuestionMemory>& memories, const std::vect
     if (result.examItems == 0)
         return result;
 
-    const Draws draws = simulate(result.sections, questions, result.examItems, shares, examsPerShares);
+    std::vector<SectionQuestions> bySection;
+    bySection.reserve(result.sections.size());
+    for (const SectionReadiness& s : result.sections)
+        bySection.emplace_back(s.items);
+    for (const QuestionState& q : questions)
+        bySection[q.section].add(q);
+    const Draws draws = simulate(result.sections, bySection, result.examItems, shares, examsPerShares);
     // A section's share rises with its share at first sight, so its range is the shares at that
     // one's quantiles, worked out exactly rather than read off the draws.
     const double tail = (1 - IntervalCertainty) / 2;
@@ -278,13 +343,7 @@ Readiness readiness(const std::vector<QuestionMemory>& memories, const std::vect
         SectionReadiness& r = result.sections[s];
         const double a = r.priorRight + r.freshRight;
         const double b = r.priorWrong + r.freshAnswers - r.freshRight;
-        const auto shareAt = [&](double firstSight) {
-            double sum = 0;
-            for (const QuestionState& q : questions)
-                if (q.section == s)
-                    sum += questionChance(q, firstSight);
-            return sum / r.items;
-        };
+        const auto shareAt = [&](double firstSight) { return bySection[s].sum(firstSight).first / r.items; };
         r.share = spreadOf(draws.sectionShares[s]).mean;
         r.low = shareAt(betaQuantile(a, b, tail));
         r.high = shareAt(betaQuantile(a, b, 1 - tail));

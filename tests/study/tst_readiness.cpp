@@ -98,6 +98,7 @@ private slots:
     void aDrillMovesItByWhatItWeighs();
     void sameAnswersSameForecast();
     void forecastStaysAsItWas();
+    void largeBankForecastStaysAsItWas();
     void calibration();
 };
 
@@ -307,6 +308,27 @@ void TestReadiness::forecastStaysAsItWas()
     QCOMPARE(qRound(r.chance * 40000), 20506);
     QCOMPARE(qRound(r.low * 200), 47);
     QCOMPARE(qRound(r.high * 200), 158);
+}
+
+void TestReadiness::largeBankForecastStaysAsItWas()
+{
+    // A bank far larger than what was answered, each section past the size whose count is worked
+    // out exactly: most questions never answered. Pinned as the forecast gave them when it still
+    // went through every question of the bank for each draw.
+    constexpr std::array<int, 6> Bank = {3000, 2500, 2800, 3500, 2600, 2400};
+    std::vector<StudyAnswer> answers = examTaken(Bank, {40, 30, 35, 45, 30, 30}, {35, 25, 30, 38, 26, 25}, 0);
+    const std::vector<StudyAnswer> second = examTaken(Bank, {20, 20, 0, 10, 5, 30}, {17, 17, 0, 9, 4, 26}, 4);
+    answers.insert(answers.end(), second.begin(), second.end());
+    const Readiness r = readiness(memoriesOf(answers), examOf(Bank), Start.addDays(10));
+    QVERIFY(r.forecast());
+    const QList<int> figures{qRound(r.chance * 40000), qRound(r.low * 200), qRound(r.high * 200)};
+    QList<int> shares;
+    for (const SectionReadiness& s : r.sections)
+        shares << qRound(s.share * 1e6) << qRound(s.low * 1e6) << qRound(s.high * 1e6);
+    // The chance in 40,000ths, its interval in 200ths; each section's share and range in millionths.
+    QCOMPARE(figures, (QList<int>{9621, 0, 200}));
+    QCOMPARE(shares, (QList<int>{863647, 795420, 923769, 825824, 739319, 900819, 851424, 770426, 913656, 842908,
+                                 768001, 899701, 851624, 773084, 922908, 744425, 657162, 831050}));
 }
 
 void TestReadiness::calibration()
