@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -146,13 +148,40 @@ bool atFirstElement(XmlScanner& scanner, ImportResult& result, const QString& wh
     return false;
 }
 
+// A picture a package's item links to: relative to the item, else from the package's root (QTI 1.2
+// tools name them either way); Canvas names them from its web_resources folder after a token
+// ("$IMS-CC-FILEBASE$/Uploaded Media/map.png", spelt "$IMS_CC_FILEBASE$" by older versions).
+LinkedPicture packagePicture(const SourcePictures& files, const QString& source)
+{
+    static const QRegularExpression canvasBase(QStringLiteral("^(\\$|%24)IMS[-_]CC[-_]FILE_?BASE(\\$|%24)/?"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch token = canvasBase.match(source); token.hasMatch()) {
+        const QString name = source.mid(token.capturedLength());
+        for (const QString& path : {"web_resources/" + name, name}) {
+            LinkedPicture linked = linkedPicture(files.root(), path);
+            if (linked.missing.isEmpty())
+                return linked;
+        }
+        LinkedPicture linked;
+        linked.missing = name;
+        return linked;
+    }
+    LinkedPicture linked = linkedPicture(files, source);
+    if (linked.missing == source && !files.isRoot()) {
+        LinkedPicture fromRoot = linkedPicture(files.root(), source);
+        if (fromRoot.picture)
+            return fromRoot;
+    }
+    return linked;
+}
+
 // Takes the question with the pictures it links to, relative to the item: one the package does not
 // bring leaves it without that picture, and what this program cannot show is named, both in remarks.
 void takeWithMedia(ImportedQuestion& q, const QStringList& images, const QStringList& unshown,
                    const SourcePictures& files, ImportResult& result)
 {
     const QString problem =
-        addLinkedPictures(images, [&](const QString& source) { return linkedPicture(files, source); }, q, result);
+        addLinkedPictures(images, [&](const QString& source) { return packagePicture(files, source); }, q, result);
     if (!problem.isEmpty()) {
         result.skip(q.line, problem);
         return;
@@ -164,12 +193,40 @@ void takeWithMedia(ImportedQuestion& q, const QStringList& images, const QString
         result.remark(line, unshownRemark(unshown));
 }
 
+// What the import says of a file of a package, while this lives, names that file: the lines are
+// lines of that file.
+class NamedFile {
+public:
+    NamedFile(ImportResult& result, const QString& file)
+        : result_(result), file_(file), skipped_(result.skipped.size()), remarks_(result.remarks.size())
+    {
+    }
+    ~NamedFile()
+    {
+        if (file_.isEmpty())
+            return;
+        for (size_t i = skipped_; i < result_.skipped.size(); ++i)
+            result_.skipped[i].text = file_ + ": " + result_.skipped[i].text;
+        for (size_t i = remarks_; i < result_.remarks.size(); ++i)
+            result_.remarks[i].text = file_ + ": " + result_.remarks[i].text;
+    }
+    NamedFile(const NamedFile&) = delete;
+    NamedFile& operator=(const NamedFile&) = delete;
+
+private:
+    ImportResult& result_;
+    QString file_;
+    size_t skipped_;
+    size_t remarks_;
+};
+
 // The assessmentItem the scanner stands on.
 void takeItem21(XmlScanner& scanner, const SourcePictures& files, const QStringList& category, const QString& where,
                 ImportResult& result)
 {
     const int line = scanner.lineNumber();
-    auto skip = [&](const QString& reason) { result.skip(line, where.isEmpty() ? reason : where + ": " + reason); };
+    const NamedFile named(result, where);
+    auto skip = [&](const QString& reason) { result.skip(line, reason); };
     if (localName(scanner.name()) != "assessmentItem") {
         skip(QString("holds <%1>, not a QTI assessmentItem").arg(xmlText(scanner.name())));
         return;
@@ -214,16 +271,7 @@ void takeItem21(XmlScanner& scanner, const SourcePictures& files, const QStringL
     }
     q.multiple = item.maxChoices != 1;
     const QStringList unshown = body.unshown + choiceUnshown + feedback.unshown;
-    // What the import says of an item of a package names its file: the line is one of that file.
-    const size_t skippedBefore = result.skipped.size();
-    const size_t remarksBefore = result.remarks.size();
     takeWithMedia(q, images + feedback.imageSources, unshown, files, result);
-    if (!where.isEmpty()) {
-        for (size_t i = skippedBefore; i < result.skipped.size(); ++i)
-            result.skipped[i].text = where + ": " + result.skipped[i].text;
-        for (size_t i = remarksBefore; i < result.remarks.size(); ++i)
-            result.remarks[i].text = where + ": " + result.remarks[i].text;
-    }
 }
 
 // An item of a package, from its own file.
@@ -241,10 +289,18 @@ void takeItemFile(const QByteArray& bytes, const SourcePictures& files, const QS
         takeItem21(scanner, files, category, where, result);
 }
 
+// A file of a package as another names it: its path, and the file and line that name it (the
+// manifest, or the test that refers to an item).
+struct NamedAt {
+    QString href;
+    QString namedIn;
+    int line = 0;
+};
+
 // An item's href in the manifest -> the section path the test gives it, and in *refs the items in the
 // test's order; what is read before a fault in the test, the fault then in *problem.
 QHash<QString, QStringList> testSections(const QByteArray& bytes, const QString& testFolder, QString* problem,
-                                         QStringList* refs)
+                                         std::vector<NamedAt>* refs, const QString& testFile)
 {
     QHash<QString, QStringList> sections;
     const std::optional<QByteArray> utf8 = xmlDocument(bytes, problem);
@@ -268,20 +324,94 @@ QHash<QString, QStringList> testSections(const QByteArray& bytes, const QString&
             named.removeAll(QString());
             const QString path = QDir::cleanPath(testFolder.isEmpty() ? href : testFolder + '/' + href);
             sections.insert(path, named);
-            *refs << path;
+            refs->push_back({path, testFile, scanner.lineNumber()});
         }
     }
     return sections;
 }
 
+void readQti12File(const QByteArray& bytes, const SourcePictures& files, const QString& where, ImportResult& result);
+
+// A resource a manifest lists, with the files it names.
+struct Resource {
+    QString identifier;
+    QString type;
+    QString href; // the resource's own file, or its first <file>
+    QStringList files;
+    QStringList dependencies;
+    int line = 0;
+};
+
+Resource readResource(XmlScanner& scanner)
+{
+    Resource resource;
+    resource.identifier = xmlAttribute(scanner, "identifier");
+    resource.type = xmlAttribute(scanner, "type");
+    resource.line = scanner.lineNumber();
+    // Blackboard names a resource's file in bb:file.
+    const QString own = xmlAttribute(scanner, "href").isEmpty() ? xmlAttribute(scanner, "file") : xmlAttribute(scanner, "href");
+    while (nextChildElement(scanner)) {
+        const QByteArrayView name = localName(scanner.name());
+        if (name == "file")
+            resource.files << QDir::cleanPath(xmlAttribute(scanner, "href"));
+        else if (name == "dependency")
+            resource.dependencies << xmlAttribute(scanner, "identifierref");
+        skipElement(scanner);
+    }
+    resource.href = own.isEmpty() ? resource.files.value(0) : QDir::cleanPath(own);
+    return resource;
+}
+
+// Canvas writes each quiz twice, for Common Cartridge and in full in non_cc_assessments/; the full one
+// is read, and its question banks are only there.
+bool isCanvasFullQti(const QString& file)
+{
+    return file.startsWith("non_cc_assessments/") && file.endsWith(".qti");
+}
+
+// The QTI 1.2 files of a package, each with the manifest line that names it: Canvas (a quiz's
+// imsqti_xmlv1p2 resource, or its full copy in non_cc_assessments/ in place of the cartridge's),
+// Respondus (imsqti_xmlv1p2) and Blackboard (assessment/x-bb-qti-test and -pool, in res00001.dat ...).
+// A Blackboard survey has no right answers: it is named as skipped.
+std::vector<NamedAt> qti12Files(const std::vector<Resource>& resources, ImportResult& result)
+{
+    QHash<QString, const Resource*> byIdentifier;
+    for (const Resource& resource : resources)
+        byIdentifier.insert(resource.identifier, &resource);
+    std::vector<NamedAt> files;
+    QSet<QString> taken;
+    auto take = [&](const QString& file, int line) {
+        if (!file.isEmpty() && !taken.contains(file)) {
+            taken.insert(file);
+            files.push_back({file, ManifestName, line});
+        }
+    };
+    for (const Resource& resource : resources) {
+        if (resource.type == "assessment/x-bb-qti-survey") {
+            result.skip(resource.line, QString("%1: %2 is a survey: its questions have no right answers")
+                                           .arg(ManifestName, resource.href));
+        } else if (resource.type.startsWith("assessment/x-bb-qti")) {
+            take(resource.href, resource.line);
+        } else if (resource.type.startsWith("imsqti_xmlv1p2")) {
+            QString full;
+            for (const QString& dependency : resource.dependencies)
+                if (const Resource* meta = byIdentifier.value(dependency))
+                    for (const QString& file : meta->files)
+                        if (isCanvasFullQti(file))
+                            full = file;
+            take(full.isEmpty() ? resource.href : full, resource.line);
+        } else {
+            for (const QString& file : resource.files)
+                if (isCanvasFullQti(file))
+                    take(file, resource.line);
+        }
+    }
+    return files;
+}
+
 // The manifest the scanner stands on.
 void readManifest(XmlScanner& scanner, const SourcePictures& files, ImportResult& result)
 {
-    struct Resource {
-        QString type;
-        QString href;
-        int line = 0;
-    };
     const int manifestLine = scanner.lineNumber();
     std::vector<Resource> resources;
     while (nextChildElement(scanner)) {
@@ -291,9 +421,9 @@ void readManifest(XmlScanner& scanner, const SourcePictures& files, ImportResult
         }
         while (nextChildElement(scanner)) {
             if (localName(scanner.name()) == "resource")
-                resources.push_back({xmlAttribute(scanner, "type"), QDir::cleanPath(xmlAttribute(scanner, "href")),
-                                     scanner.lineNumber()});
-            skipElement(scanner);
+                resources.push_back(readResource(scanner));
+            else
+                skipElement(scanner);
         }
     }
     if (scanner.failed()) {
@@ -301,45 +431,53 @@ void readManifest(XmlScanner& scanner, const SourcePictures& files, ImportResult
                     QString("the manifest's XML is broken here (%1); nothing is read").arg(scanner.errorString()));
         return;
     }
-    std::vector<std::pair<QString, int>> items;
+    std::vector<NamedAt> items;
     // The items the test names, for a package whose manifest lists only the test.
-    std::vector<std::pair<QString, int>> testItems;
+    std::vector<NamedAt> testItems;
     QHash<QString, QStringList> sections;
     for (const Resource& resource : resources) {
         if (resource.type.startsWith("imsqti_item_xmlv2p")) {
-            items.emplace_back(resource.href, resource.line);
+            items.push_back({resource.href, ManifestName, resource.line});
         } else if (resource.type.startsWith("imsqti_test_xmlv2p")) {
             QString problem;
             if (const std::optional<QByteArray> test = files.readFile(resource.href, "test", &problem)) {
                 const QString folder = QFileInfo(resource.href).path();
-                QStringList refs;
-                sections.insert(testSections(*test, folder == "." ? QString() : folder, &problem, &refs));
-                for (const QString& ref : refs)
-                    testItems.emplace_back(ref, resource.line);
+                sections.insert(
+                    testSections(*test, folder == "." ? QString() : folder, &problem, &testItems, resource.href));
             }
             if (!problem.isEmpty())
-                result.remark(resource.line, problem + "; its sections are not read");
+                result.remark(resource.line, ManifestName + ": " + problem + "; its sections are not read");
         }
     }
     if (items.empty())
         items = std::move(testItems);
+    const size_t skippedBefore = result.skipped.size();
+    const std::vector<NamedAt> qti12 = qti12Files(resources, result);
     const auto qti3 = std::find_if(resources.begin(), resources.end(),
                                    [](const Resource& r) { return r.type.startsWith("imsqti_item_xmlv3"); });
-    if (items.empty() && qti3 != resources.end())
+    if (items.empty() && qti12.empty() && qti3 != resources.end())
         result.skip(qti3->line,
                     QString("this is a QTI 3.0 package (%1 resources); QTI 2.1 and 1.2 are read").arg(qti3->type));
-    else if (items.empty())
-        result.skip(manifestLine, "the manifest lists no QTI 2 items");
-    for (const auto& [href, line] : items) {
+    else if (items.empty() && qti12.empty() && result.skipped.size() == skippedBefore)
+        result.skip(manifestLine, "the manifest lists no QTI items (QTI 2 items or QTI 1.2 assessments)");
+    // A file that is not there is named at the line of the file that names it.
+    auto read = [&](const NamedAt& file, const QString& what) -> std::optional<QByteArray> {
         QString problem;
-        const std::optional<QByteArray> item = files.readFile(href, "item", &problem);
-        if (!item) {
-            result.skip(line, problem);
-            continue;
-        }
+        std::optional<QByteArray> bytes = files.readFile(file.href, what, &problem);
+        if (!bytes)
+            result.skip(file.line, file.namedIn + ": " + problem);
+        return bytes;
+    };
+    auto folderOf = [&](const QString& href) {
         const QString folder = QFileInfo(href).path();
-        takeItemFile(*item, files.below(folder == "." ? QString() : folder), sections.value(href), href, result);
-    }
+        return files.below(folder == "." ? QString() : folder);
+    };
+    for (const NamedAt& file : items)
+        if (const std::optional<QByteArray> item = read(file, "item"))
+            takeItemFile(*item, folderOf(file.href), sections.value(file.href), file.href, result);
+    for (const NamedAt& file : qti12)
+        if (const std::optional<QByteArray> assessment = read(file, "assessment"))
+            readQti12File(*assessment, folderOf(file.href), file.href, result);
 }
 
 // A content package as a zip: the manifest at its root names the rest, all read from the package.
@@ -458,7 +596,10 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
 {
     const Node& item = element.root();
     const int line = element.line();
-    const QString canvasType = metadata(item, "question_type");
+    // Canvas's full export names the kind in question_type, a Common Cartridge in cc_profile.
+    QString canvasType = metadata(item, "question_type");
+    if (canvasType.isEmpty())
+        canvasType = metadata(item, "cc_profile");
     // Blackboard names the kind in an element of the item's metadata, or as a metadata field.
     QString blackboardType = metadata(item, "bbmd_questiontype");
     if (const Node* kind = blackboardType.isEmpty() ? findFirst(item, "bbmd_questiontype") : nullptr)
@@ -466,6 +607,9 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
     static const QStringList choiceTypes{"multiple_choice_question",
                                          "true_false_question",
                                          "multiple_answers_question",
+                                         "cc.multiple_choice.v0p1",
+                                         "cc.true_false.v0p1",
+                                         "cc.multiple_response.v0p1",
                                          "Multiple Choice",
                                          "True/False",
                                          "Multiple Answer",
@@ -519,7 +663,7 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
         q.answers << answerTexts.join('\n');
         q.keys[i] = wanted.contains(xmlText(labels[i]->attribute("ident")), Qt::CaseInsensitive);
     }
-    if (type == "True/False" || type == "true_false_question") {
+    if (type == "True/False" || type == "true_false_question" || type == "cc.true_false.v0p1") {
         QStringList lower;
         for (const QString& a : q.answers)
             lower << a.trimmed().toLower();
@@ -527,7 +671,7 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
             q.answers = QStringList{"True", "False"};
     }
     q.multiple = xmlText(lid->attribute("rcardinality")).compare("Multiple", Qt::CaseInsensitive) == 0 ||
-                 type == "multiple_answers_question" || type == "Multiple Answer";
+                 type == "multiple_answers_question" || type == "Multiple Answer" || type == "cc.multiple_response.v0p1";
     for (const Node* feedback : item.childrenNamed("itemfeedback"))
         if (feedback->attribute("ident") == "general_fb") {
             QStringList explanation;
@@ -539,7 +683,7 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
 
 // The items inside the element the scanner stands on (the document's, an assessment, a section or an
 // object bank), read one at a time.
-void readItems12(XmlScanner& scanner, const QStringList& category, const SourcePictures& files, XmlElement& item,
+void readItems12(XmlScanner& scanner, QStringList category, const SourcePictures& files, XmlElement& item,
                  ImportResult& result)
 {
     while (nextChildElement(scanner)) {
@@ -550,14 +694,50 @@ void readItems12(XmlScanner& scanner, const QStringList& category, const SourceP
             takeItem12(item, category, files, result);
         } else if (name == "assessment" || name == "section" || name == "objectbank") {
             QStringList inner = category;
-            const QString title = name == "objectbank" ? QString() : xmlAttribute(scanner, "title").trimmed();
+            const QString title = xmlAttribute(scanner, "title").trimmed();
             if (!title.isEmpty())
                 inner << title;
             readItems12(scanner, inner, files, item, result);
+        } else if (name == "qtimetadata") {
+            // Canvas names a question bank in its metadata rather than by a title.
+            if (!item.read(scanner))
+                return;
+            for (const Node* field : item.root().childrenNamed("qtimetadatafield"))
+                if (xmlText(field->textAt("fieldlabel")).trimmed() == "bank_title")
+                    category << xmlText(field->textAt("fieldentry")).trimmed();
         } else {
             skipElement(scanner);
         }
     }
+}
+
+// The questestinterop the scanner stands on.
+void readQuestestinterop(XmlScanner& scanner, const SourcePictures& files, ImportResult& result)
+{
+    XmlElement item;
+    readItems12(scanner, QStringList(), files, item, result);
+    if (scanner.failed())
+        result.skip(scanner.lineNumber(),
+                    QString("the XML is broken here (%1); nothing after it is read").arg(scanner.errorString()));
+}
+
+// A QTI 1.2 file of a package.
+void readQti12File(const QByteArray& bytes, const SourcePictures& files, const QString& where, ImportResult& result)
+{
+    const NamedFile named(result, where);
+    QString problem;
+    const std::optional<QByteArray> utf8 = xmlDocument(bytes, &problem);
+    if (!utf8) {
+        result.skip(1, "not XML this program reads: " + problem);
+        return;
+    }
+    XmlScanner scanner(*utf8);
+    if (!atFirstElement(scanner, result, QString()))
+        return;
+    if (localName(scanner.name()) == "questestinterop")
+        readQuestestinterop(scanner, files, result);
+    else
+        result.skip(scanner.lineNumber(), QString("holds <%1>, not QTI 1.2 questestinterop").arg(xmlText(scanner.name())));
 }
 
 } // namespace
@@ -590,11 +770,7 @@ ImportResult readQti(const QByteArray& bytes, const SourcePictures& files)
     } else if (root == "manifest") {
         readManifest(scanner, files, result);
     } else if (root == "questestinterop") {
-        XmlElement item;
-        readItems12(scanner, QStringList(), files, item, result);
-        if (scanner.failed())
-            result.skip(scanner.lineNumber(),
-                        QString("the XML is broken here (%1); nothing after it is read").arg(scanner.errorString()));
+        readQuestestinterop(scanner, files, result);
     } else {
         result.skip(line, QString("holds <%1>, which is no QTI this program reads").arg(xmlText(root)));
     }

@@ -22,6 +22,14 @@ public:
 
     // The same folder, with names read relative to a folder inside it (a package's item in its folder).
     SourcePictures below(const QString& subfolder) const;
+    // The same folder, names read from its root again; whether names are read from there.
+    SourcePictures root() const
+    {
+        SourcePictures top(*this);
+        top.base_.clear();
+        return top;
+    }
+    bool isRoot() const { return base_.isEmpty(); }
 
     // The picture, or none with *problem saying why it could not be read, and *absent (where given)
     // whether that is because no such file is there. A file is read once however many questions name

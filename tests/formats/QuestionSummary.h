@@ -33,3 +33,12 @@ inline QStringList skippedLines(const ImportResult& r)
         s << QString("line %1: %2").arg(k.line).arg(k.text);
     return s;
 }
+
+// Every remark on a question taken as "line N: text".
+inline QStringList remarkLines(const ImportResult& r)
+{
+    QStringList s;
+    for (const SourceRemark& k : r.remarks)
+        s << QString("line %1: %2").arg(k.line).arg(k.text);
+    return s;
+}

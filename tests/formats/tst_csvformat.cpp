@@ -330,8 +330,7 @@ void TestCsvFormat::exhibitsNotBesideTheSheet()
         const ImportedPicture* exhibit = r.questions[0].exhibit(n);
         QCOMPARE(exhibit ? QString::fromUtf8(exhibit->bytes) : QString("-"), pictures[n - 1]);
     }
-    QCOMPARE(r.remarks.size(), size_t(1));
-    QCOMPARE(QString("line %1: %2").arg(r.remarks[0].line).arg(r.remarks[0].text), remark);
+    QCOMPARE(remarkLines(r), QStringList{remark});
 }
 
 QTEST_GUILESS_MAIN(TestCsvFormat)

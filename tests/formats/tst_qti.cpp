@@ -79,6 +79,8 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::vector<CompanionFile>)
+
 class TestQti : public QObject {
     Q_OBJECT
 
@@ -96,6 +98,8 @@ private slots:
     void packageZip();
     void packageListingOnlyTheTest();
     void mediaNotBrought_data();
+    void qti12Packages_data();
+    void qti12Packages();
     void mediaNotBrought();
     void zipRefusals_data();
     void zipRefusals();
@@ -273,13 +277,15 @@ void TestQti::refusals_data()
                                 "xmlns=\"http://www.imsglobal.org/xsd/imsqtiasi_v3p0\" identifier=\"i\"/>"
                              << "line 2: this is QTI 3.0 (<qti-assessment-item>); QTI 2.1 and 1.2 are read";
     QTest::newRow("manifest without items") << "<manifest><resources/></manifest>"
-                                            << "line 1: the manifest lists no QTI 2 items";
+                                            << "line 1: the manifest lists no QTI items (QTI 2 items or QTI 1.2 "
+                                               "assessments)";
     QTest::newRow("QTI 3.0 package")
         << "<manifest>\n<resources>\n<resource type=\"imsqti_item_xmlv3p0\" href=\"i.xml\"/>\n</resources>\n</manifest>"
         << "line 3: this is a QTI 3.0 package (imsqti_item_xmlv3p0 resources); QTI 2.1 and 1.2 are read";
     QTest::newRow("item outside the package")
         << "<manifest><resources><resource type=\"imsqti_item_xmlv2p1\" href=\"../other.xml\"/></resources></manifest>"
-        << "line 1: the item \"../other.xml\" is a path that climbs out of the picture folder with \"..\"";
+        << "line 1: imsmanifest.xml: the item \"../other.xml\" is a path that climbs out of the picture folder "
+           "with \"..\"";
     QTest::newRow("a DOCTYPE in an item")
         << withEntity("assessmentItem", item21("<p>TEXT</p>" + choices("1", {"<simpleChoice identifier=\"A\">a"
                                                                              "</simpleChoice>"}),
@@ -340,7 +346,7 @@ void TestQti::doctypeInAPackage()
     QCOMPARE(skippedLines(r), QStringList{"line 2: items/bad.xml: not XML: " + DoctypeRefused});
     QCOMPARE(r.remarks.size(), size_t(1));
     QCOMPARE(r.remarks.front().text,
-             "the test's XML is broken at line 2: " + DoctypeRefused + "; its sections are not read");
+             "imsmanifest.xml: the test's XML is broken at line 2: " + DoctypeRefused + "; its sections are not read");
 }
 
 void TestQti::packageFolder()
@@ -376,7 +382,8 @@ void TestQti::packageFolder()
     QCOMPARE(r.questions[1].pictures.at(0).bytes, QByteArray("picture"));
     QCOMPARE(skippedLines(r), (QStringList{"line 2: items/three.xml: the picture \"../secret.png\" is a path that "
                                            "climbs out of the picture folder with \"..\"",
-                                           "line 7: the item \"items/missing.xml\" cannot be read: no such file"}));
+                                           "line 7: imsmanifest.xml: the item \"items/missing.xml\" cannot be read: no "
+                                           "such file"}));
 }
 
 void TestQti::packageZip()
@@ -417,7 +424,8 @@ void TestQti::packageZip()
     QCOMPARE(r.questions[1].pictures.at(0).bytes, QByteArray("another picture"));
     QCOMPARE(skippedLines(r), (QStringList{"line 2: items/three.xml: the picture \"../secret.png\" is a path "
                                            "that climbs out of the picture folder with \"..\"",
-                                           "line 7: the item \"items/missing.xml\" is not in the package"}));
+                                           "line 7: imsmanifest.xml: the item \"items/missing.xml\" is not in the "
+                                           "package"}));
 }
 
 void TestQti::packageListingOnlyTheTest()
@@ -437,7 +445,8 @@ void TestQti::packageListingOnlyTheTest()
     const ImportResult r = readQuestions(zip, QuestionFormat::Qti, SourcePictures());
     QCOMPARE(summaries(r), (QStringList{"One | a;b | keys A | single |  | Planning",
                                         "Two | a;b | keys B | single |  | Planning"}));
-    QCOMPARE(skippedLines(r), QStringList{"line 3: the item \"items/gone.xml\" is not in the package"});
+    // The item that is not there is named where the test names it.
+    QCOMPARE(skippedLines(r), QStringList{"line 1: test.xml: the item \"items/gone.xml\" is not in the package"});
 }
 
 void TestQti::mediaNotBrought_data()
@@ -496,10 +505,156 @@ void TestQti::mediaNotBrought()
     QCOMPARE(skippedLines(r), QStringList());
     QCOMPARE(summaries(r), QStringList{summary});
     QCOMPARE(int(r.questions[0].pictures.size()), pictures);
+    QCOMPARE(remarkLines(r), remarks);
+}
+
+using Entries = std::vector<CompanionFile>;
+
+void TestQti::qti12Packages_data()
+{
+    QTest::addColumn<Entries>("package");
+    QTest::addColumn<QStringList>("questions"); // summaries, each with its pictures' bytes after " + "
+    QTest::addColumn<QStringList>("report");    // skipped and remarks, by line
+
+    const QString right = "<resprocessing><respcondition><conditionvar><varequal respident=\"r\">1</varequal>"
+                          "</conditionvar><setvar action=\"Set\">100</setvar></respcondition></resprocessing>";
+    auto item = [&](const QString& metadata, const QString& text) {
+        return "<item ident=\"i\" title=\"Q\"><itemmetadata><qtimetadata>" + metadata +
+               "</qtimetadata></itemmetadata><presentation><material><mattext texttype=\"text/html\">" +
+               QString(text).toHtmlEscaped() +
+               "</mattext></material><response_lid ident=\"r\" rcardinality=\"Single\"><render_choice>"
+               "<response_label ident=\"1\"><material><mattext>a</mattext></material></response_label>"
+               "<response_label ident=\"2\"><material><mattext>b</mattext></material></response_label>"
+               "</render_choice></response_lid></presentation>" +
+               right + "</item>";
+    };
+    auto field = [](const QString& label, const QString& entry) {
+        return "<qtimetadatafield><fieldlabel>" + label + "</fieldlabel><fieldentry>" + entry +
+               "</fieldentry></qtimetadatafield>";
+    };
+    auto quiz = [](const QString& title, const QString& items) {
+        return ("<?xml version=\"1.0\"?>\n<questestinterop xmlns=\"http://www.imsglobal.org/xsd/ims_qtiasiv1p2\">"
+                "<assessment ident=\"a\" title=\"" +
+                title + "\"><section ident=\"root_section\">" + items + "</section></assessment></questestinterop>")
+            .toUtf8();
+    };
+    auto manifest = [](const QString& resources) {
+        return ("<?xml version=\"1.0\"?>\n<manifest identifier=\"m\" xmlns:bb=\"http://www.blackboard.com/content-packaging/\">"
+                "\n<organizations/>\n<resources>\n" +
+                resources + "</resources>\n</manifest>")
+            .toUtf8();
+    };
+    const QString choice = field("question_type", "multiple_choice_question");
+
+    // Canvas's QTI export: the quiz in a folder of its own, its pictures in web_resources/ by a token.
+    QTest::newRow("Canvas QTI export")
+        << Entries{{"imsmanifest.xml",
+                    manifest("<resource identifier=\"g1\" type=\"imsqti_xmlv1p2\">\n<file href=\"g1/g1.xml\"/>"
+                             "<dependency identifierref=\"g1m\"/></resource>\n<resource identifier=\"g1m\" "
+                             "type=\"associatedcontent/imscc_xmlv1p1/learning-application-resource\" "
+                             "href=\"g1/assessment_meta.xml\"><file href=\"g1/assessment_meta.xml\"/></resource>\n")},
+                   {"non_cc_assessments/", ""},
+                   {"g1/assessment_meta.xml", "<quiz identifier=\"g1\"><title>Quiz</title></quiz>"},
+                   {"g1/g1.xml", quiz("Routing", item(choice, "<p>Map <img src=\"$IMS-CC-FILEBASE$/Uploaded%20Media/"
+                                                               "map.png\"> and <img src=\"%24IMS_CC_FILEBASE%24/"
+                                                               "gone.png\"></p>"))},
+                   {"web_resources/Uploaded Media/map.png", "map"}}
+        << QStringList{"Map and | a;b | keys A | single |  | Routing + map"}
+        << QStringList{"remark line 2: g1/g1.xml: picture not in the file: gone.png"};
+    // A course cartridge holds each quiz twice: for Common Cartridge and in full; question banks only in full.
+    QTest::newRow("Canvas course cartridge (.imscc)")
+        << Entries{{"imsmanifest.xml",
+                    manifest("<resource identifier=\"g2\" type=\"imsqti_xmlv1p2/imscc_xmlv1p1/assessment\">\n"
+                             "<file href=\"g2/assessment_qti.xml\"/><dependency identifierref=\"g2m\"/></resource>\n"
+                             "<resource identifier=\"g2m\" type=\"associatedcontent/imscc_xmlv1p1/"
+                             "learning-application-resource\" href=\"g2/assessment_meta.xml\">\n<file "
+                             "href=\"g2/assessment_meta.xml\"/><file href=\"non_cc_assessments/g2.xml.qti\"/>"
+                             "</resource>\n<resource identifier=\"b1\" type=\"associatedcontent/imscc_xmlv1p1/"
+                             "learning-application-resource\" href=\"non_cc_assessments/b1.xml.qti\">\n<file "
+                             "href=\"non_cc_assessments/b1.xml.qti\"/></resource>\n")},
+                   {"g2/assessment_qti.xml", quiz("Week 1", item(field("cc_profile", "cc.multiple_choice.v0p1"),
+                                                                 "The cartridge's copy"))},
+                   {"g2/assessment_meta.xml", "<quiz identifier=\"g2\"/>"},
+                   {"non_cc_assessments/g2.xml.qti", quiz("Week 1", item(choice, "The full copy"))},
+                   {"non_cc_assessments/b1.xml.qti",
+                    "<questestinterop><objectbank ident=\"b1\"><qtimetadata>" + field("bank_title", "Pool A").toUtf8() +
+                        "</qtimetadata>" + item(field("question_type", "multiple_answers_question"), "From the bank").toUtf8() +
+                        item(field("question_type", "essay_question"), "Write").toUtf8() + "</objectbank></questestinterop>"}}
+        << QStringList{"The full copy | a;b | keys A | single |  | Week 1",
+                       "From the bank | a;b | keys A | multiple |  | Pool A"}
+        << QStringList{"skipped line 1: non_cc_assessments/b1.xml.qti: is an essay_question question: only choice "
+                       "questions are taken"};
+    QTest::newRow("Common Cartridge kinds")
+        << Entries{{"imsmanifest.xml",
+                    manifest("<resource identifier=\"q\" type=\"imsqti_xmlv1p2/imscc_xmlv1p2/assessment\">\n"
+                             "<file href=\"q/assessment_qti.xml\"/></resource>\n")},
+                   {"q/assessment_qti.xml",
+                    quiz("Quiz", item(field("cc_profile", "cc.multiple_response.v0p1"), "Several") +
+                                     item(field("cc_profile", "cc.fib.v0p1"), "Fill in"))}}
+        << QStringList{"Several | a;b | keys A | multiple |  | Quiz"}
+        << QStringList{"skipped line 2: q/assessment_qti.xml: is a cc.fib.v0p1 question: only choice questions are "
+                       "taken"};
+    // Blackboard: each pool or test in a res file the manifest names in bb:file; a survey has no key.
+    QTest::newRow("Blackboard export")
+        << Entries{{"imsmanifest.xml",
+                    manifest("<resource bb:file=\"res00001.dat\" bb:title=\"Pool\" identifier=\"res00001\" "
+                             "type=\"assessment/x-bb-qti-pool\" xml:base=\"res00001\"/>\n<resource "
+                             "bb:file=\"res00002.dat\" bb:title=\"Opinions\" identifier=\"res00002\" "
+                             "type=\"assessment/x-bb-qti-survey\" xml:base=\"res00002\"/>\n<resource "
+                             "bb:file=\"res00003.dat\" identifier=\"res00003\" type=\"course/x-bb-coursesetting\"/>\n")},
+                   {"res00001.dat",
+                    quiz("Pool", item(field("bbmd_questiontype", "Multiple Choice"),
+                                      "<p>Which? <img src=\"@X@EmbeddedFile.requestUrlStub@X@bbcswebdav/xid-12_1\"></p>"))},
+                   {"res00002.dat", quiz("Opinions", QString())},
+                   {"res00003.dat", "<COURSE/>"}}
+        << QStringList{"Which? | a;b | keys A | single |  | Pool"}
+        << QStringList{"skipped line 6: imsmanifest.xml: res00002.dat is a survey: its questions have no right answers",
+                       "remark line 2: res00001.dat: picture not in the file: "
+                       "@X@EmbeddedFile.requestUrlStub@X@bbcswebdav/xid-12_1"};
+    // Respondus and others: the pictures named from the package's root rather than the quiz's folder.
+    QTest::newRow("Respondus package")
+        << Entries{{"imsmanifest.xml", manifest("<resource identifier=\"r\" type=\"imsqti_xmlv1p2\" "
+                                                "href=\"exam1/quiz.xml\"/>\n")},
+                   {"exam1/quiz.xml",
+                    quiz("Exam 1", "<item ident=\"i\"><presentation><material><mattext>Look</mattext><matimage "
+                                   "imagtype=\"image/png\" uri=\"org0/images/pic.png\"/></material><response_lid "
+                                   "ident=\"r\"><render_choice><response_label ident=\"1\"><material><mattext>a"
+                                   "</mattext></material></response_label><response_label ident=\"2\"><material>"
+                                   "<mattext>b</mattext></material></response_label></render_choice></response_lid>"
+                                   "</presentation>" +
+                                       right + "</item>")},
+                   {"org0/images/pic.png", "pic"}}
+        << QStringList{"Look | a;b | keys A | single |  | Exam 1 + pic"} << QStringList();
+    QTest::newRow("an assessment the manifest names that is not there")
+        << Entries{{"imsmanifest.xml", manifest("<resource identifier=\"r\" type=\"imsqti_xmlv1p2\" "
+                                                "href=\"exam1/quiz.xml\"/>\n")}}
+        << QStringList() << QStringList{"skipped line 5: imsmanifest.xml: the assessment \"exam1/quiz.xml\" is not in the package"};
+}
+
+// QTI 1.2 packages as Canvas, Blackboard and Respondus write them.
+void TestQti::qti12Packages()
+{
+    QFETCH(Entries, package);
+    QFETCH(QStringList, questions);
+    QFETCH(QStringList, report);
+    const QByteArray zip = zipArchive(package);
+    QString why;
+    QCOMPARE(detectFormat(zip, &why), std::optional<QuestionFormat>(QuestionFormat::Qti));
+    const ImportResult r = readQti(zip, SourcePictures());
     QStringList got;
-    for (const SourceRemark& m : r.remarks)
-        got << QString("line %1: %2").arg(m.line).arg(m.text);
-    QCOMPARE(got, remarks);
+    for (const ImportedQuestion& q : r.questions) {
+        QStringList pictures;
+        for (const ImportedPicture& p : q.pictures)
+            pictures << QString::fromUtf8(p.bytes);
+        got << summary(q) + (pictures.isEmpty() ? QString() : " + " + pictures.join(", "));
+    }
+    QCOMPARE(got, questions);
+    QStringList said;
+    for (const QString& line : skippedLines(r))
+        said << "skipped " + line;
+    for (const QString& line : remarkLines(r))
+        said << "remark " + line;
+    QCOMPARE(said, report);
 }
 
 void TestQti::zipRefusals_data()
