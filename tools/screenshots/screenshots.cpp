@@ -264,7 +264,12 @@ int main(int argc, char** argv)
     windows().grading->GradeButtonClick();
     settle();
     shot(windows().TestForm, "13_review");
-    modalSteps[windows().ReviewForm] = [](QDialog* w) { return showWindow(w, "14_item_review_graded"); };
+    modalSteps[windows().ReviewForm] = [](QDialog* w) {
+        return showWindow(w, "14_item_review_graded", [] {
+            printTo("25_printed_study_sheet");
+            windows().ReviewForm->studySheetButton->click();
+        });
+    };
     windows().itemReview->Button1Click();
     modalSteps[windows().ScoreHistoryForm] = [](QDialog* w) {
         return showWindow(w, "23_score_history", [w] {
