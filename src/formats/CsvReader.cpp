@@ -254,6 +254,7 @@ ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, co
                 break;
             }
         q.multiple = q.keyCount() > 1;
+        QStringList missing;
         if (problem.isEmpty()) {
             // A picture not beside the sheet leaves its question without it, named in a remark.
             const QString first = cell("exhibit1").trimmed();
@@ -271,14 +272,14 @@ ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, co
                     firstAsked = true;
                     return linked;
                 },
-                q, result);
+                q, &missing);
             q.onlySecondExhibit = !second.isEmpty() && !firstFound && q.pictures.size() == 1;
         }
         if (!problem.isEmpty()) {
             result.skip(row.line, problem);
             continue;
         }
-        result.take(q);
+        takeWithRemarks(std::move(q), missing, QStringList(), result);
     }
     return result;
 }

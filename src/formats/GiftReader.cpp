@@ -72,7 +72,7 @@ QString unescaped(QStringView s)
 enum class TextFormat { Plain, Html, Moodle };
 
 // A text of the record as this program holds it: escapes resolved, HTML made plain.
-QString plainText(QStringView raw, TextFormat format, QStringList* images = nullptr)
+QString plainText(QStringView raw, TextFormat format, LinkedMedia* media = nullptr)
 {
     QString text = unescaped(raw).trimmed();
     if (format == TextFormat::Plain)
@@ -83,10 +83,8 @@ QString plainText(QStringView raw, TextFormat format, QStringList* images = null
             return text;
         text.replace(u'\n', QStringLiteral("<br>"));
     }
-    PlainText plain = htmlToPlain(text);
-    if (images)
-        *images << plain.imageSources;
-    return plain.text.trimmed();
+    const PlainText plain = htmlToPlain(text);
+    return (media ? media->add(plain) : plain.text).trimmed();
 }
 
 // The "[html]" (or another format's) prefix the text starts with, taken off; none when it has none.
@@ -106,11 +104,11 @@ std::optional<TextFormat> takeFormat(QStringView& s)
 }
 
 // A text of an answer or feedback: in its own format when it names one, else in the question's.
-QString partText(QStringView raw, TextFormat questionFormat, QStringList* images)
+QString partText(QStringView raw, TextFormat questionFormat, LinkedMedia* media)
 {
     QStringView s = raw.trimmed();
     const TextFormat format = takeFormat(s).value_or(questionFormat);
-    return plainText(s, format, images);
+    return plainText(s, format, media);
 }
 
 // "%50%" at the start of an answer, white space before it allowed; the rest stays in text.
@@ -200,7 +198,7 @@ public:
     void read(QStringView record, int line, const QStringList& category);
 
 private:
-    bool answerBlock(QStringView block, ImportedQuestion& q, TextFormat format, QStringList& images);
+    bool answerBlock(QStringView block, ImportedQuestion& q, TextFormat format, LinkedMedia& media);
     // Names the record as skipped, by its line and the first words of its text.
     void skip(const QString& reason)
     {
@@ -257,27 +255,28 @@ void GiftRecordReader::read(QStringView record, int line, const QStringList& cat
     ImportedQuestion q;
     q.line = line;
     q.category = category;
-    QStringList images;
+    LinkedMedia media;
     const QStringView before = s.left(open).trimmed();
     // An answer block in the middle of the text is Moodle's "missing word" form.
-    q.text = after.isEmpty() ? plainText(before, format, &images)
-                             : plainText(before.toString() + QStringLiteral(" _____ ") + after.toString(), format, &images);
-    if (!answerBlock(s.mid(open + 1, close - open - 1), q, format, images))
+    q.text = after.isEmpty() ? plainText(before, format, &media)
+                             : plainText(before.toString() + QStringLiteral(" _____ ") + after.toString(), format, &media);
+    if (!answerBlock(s.mid(open + 1, close - open - 1), q, format, media))
         return;
     // Moodle's GIFT export leaves its pictures behind: the question comes without them, and says so.
-    const QString problem =
-        addLinkedPictures(images, [&](const QString& source) { return linkedPicture(pictures_, source); }, q, result_);
+    QStringList missing;
+    const QString problem = addLinkedPictures(
+        media.images, [&](const QString& source) { return linkedPicture(pictures_, source); }, q, &missing);
     if (!problem.isEmpty()) {
         skip(problem);
         return;
     }
-    result_.take(std::move(q));
+    takeWithRemarks(std::move(q), missing, media.unshown, result_);
 }
 
-bool GiftRecordReader::answerBlock(QStringView block, ImportedQuestion& q, TextFormat format, QStringList& images)
+bool GiftRecordReader::answerBlock(QStringView block, ImportedQuestion& q, TextFormat format, LinkedMedia& media)
 {
     if (const qsizetype general = findUnescaped(block, u"####"); general >= 0) {
-        q.explanation = partText(block.mid(general + 4), format, &images);
+        q.explanation = partText(block.mid(general + 4), format, &media);
         block = block.left(general);
     }
     const QStringView trimmed = block.trimmed();
@@ -313,7 +312,7 @@ bool GiftRecordReader::answerBlock(QStringView block, ImportedQuestion& q, TextF
     q.answers.reserve(qsizetype(answers.size()));
     for (size_t i = 0; i < answers.size(); ++i) {
         const Answer& a = answers[i];
-        q.answers << partText(a.text, format, &images);
+        q.answers << partText(a.text, format, &media);
         // With "=" answers those are the keys; without, the answers weighted above nothing are.
         q.keys[i] = anyRight ? a.right : a.weight.value_or(0) > 0;
         keys += q.keys[i] ? 1 : 0;

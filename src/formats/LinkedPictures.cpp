@@ -67,9 +67,8 @@ LinkedPicture linkedPicture(const SourcePictures& files, const QString& source)
 }
 
 QString addLinkedPictures(const QStringList& sources, const std::function<LinkedPicture(const QString&)>& find,
-                          ImportedQuestion& q, ImportResult& result)
+                          ImportedQuestion& q, QStringList* missing)
 {
-    QStringList missing;
     for (const QString& source : sources) {
         LinkedPicture linked = find(source);
         if (!linked.problem.isEmpty())
@@ -77,12 +76,23 @@ QString addLinkedPictures(const QStringList& sources, const std::function<Linked
         if (linked.picture)
             q.pictures.push_back(std::move(*linked.picture));
         else
-            missing << linked.missing;
+            *missing << linked.missing;
     }
+    return QString();
+}
+
+void takeWithRemarks(ImportedQuestion q, const QStringList& missing, const QStringList& unshown, ImportResult& result)
+{
+    const int line = q.line;
+    const size_t skipped = result.skipped.size();
+    result.take(std::move(q));
+    if (result.skipped.size() != skipped)
+        return;
     // An export that leaves its pictures behind still brings its questions: they come without them.
     if (!missing.isEmpty())
-        result.remark(q.line, missingPicturesRemark(missing));
-    return QString();
+        result.remark(line, QString("picture%1 not in the file: %2").arg(missing.size() == 1 ? "" : "s", missing.join(", ")));
+    if (!unshown.isEmpty())
+        result.remark(line, "not shown by this program: " + unshown.join(", "));
 }
 
 std::optional<QByteArray> base64Bytes(QByteArrayView text)
@@ -95,14 +105,4 @@ std::optional<QByteArray> base64Bytes(QByteArrayView text)
     if (!decoded || decoded.decoded.isEmpty())
         return std::nullopt;
     return std::move(decoded.decoded);
-}
-
-QString missingPicturesRemark(const QStringList& missing)
-{
-    return QString("picture%1 not in the file: %2").arg(missing.size() == 1 ? "" : "s", missing.join(", "));
-}
-
-QString unshownRemark(const QStringList& unshown)
-{
-    return "not shown by this program: " + unshown.join(", ");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/HtmlText.h"
 #include "formats/SourcePictures.h"
 
 #include <QString>
@@ -19,16 +20,30 @@ struct LinkedPicture {
 
 LinkedPicture linkedPicture(const SourcePictures& files, const QString& source);
 
-// Adds to the question, in order, the pictures its text links to, each as find gives it. A picture not
-// in the source leaves the question without it, named in a remark at the question's line; a refused
-// one stops there with its reason returned, for the question to be skipped. Empty when it may be taken.
+// What a question's texts link to, as htmlToPlain found it: the pictures' sources, and in words what
+// this program cannot show.
+struct LinkedMedia {
+    QStringList images;
+    QStringList unshown;
+
+    // Adds what a text links to, and gives its plain text back.
+    QString add(const PlainText& plain)
+    {
+        images << plain.imageSources;
+        unshown << plain.unshown;
+        return plain.text;
+    }
+};
+
+// Adds to the question, in order, the pictures its text links to, each as find gives it; a picture not
+// in the source leaves the question without it, its name added to *missing. A refused one stops there
+// with its reason returned, for the question to be skipped. Empty when it may be taken.
 QString addLinkedPictures(const QStringList& sources, const std::function<LinkedPicture(const QString&)>& find,
-                          ImportedQuestion& q, ImportResult& result);
+                          ImportedQuestion& q, QStringList* missing);
+
+// Takes the question and, once it is taken, names in the report at its line the pictures it came
+// without and what of it this program cannot show.
+void takeWithRemarks(ImportedQuestion q, const QStringList& missing, const QStringList& unshown, ImportResult& result);
 
 // The bytes of base64 text, white space passed over; none when it is not base64 or holds nothing.
 std::optional<QByteArray> base64Bytes(QByteArrayView text);
-
-// The report's remark for the pictures a question came without.
-QString missingPicturesRemark(const QStringList& missing);
-// The report's remark for what a question holds that this program cannot show (PlainText::unshown).
-QString unshownRemark(const QStringList& unshown);

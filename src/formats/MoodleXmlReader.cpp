@@ -26,10 +26,11 @@ public:
 
 private:
     QString string(QByteArrayView utf8);
-    QString plainOf(const Node* node, QStringList& images);
-    bool choices(const Node& question, int line, ImportedQuestion& q, QStringList& images);
-    bool trueFalse(const Node& question, int line, ImportedQuestion& q, QStringList& images);
-    bool addPictures(const Node& question, int line, const QStringList& images, ImportedQuestion& q);
+    QString plainOf(const Node* node, LinkedMedia& media);
+    bool choices(const Node& question, int line, ImportedQuestion& q, LinkedMedia& media);
+    bool trueFalse(const Node& question, int line, ImportedQuestion& q, LinkedMedia& media);
+    bool addPictures(const Node& question, int line, const QStringList& images, ImportedQuestion& q,
+                     QStringList* missing);
 
     void skip(int line, const QString& reason) { result_.skip(line, reason, words_); }
 
@@ -47,9 +48,9 @@ QString QuestionReader::string(QByteArrayView utf8)
     return text.value_or(QString());
 }
 
-// The plain text of a text-holding element (questiontext, answer, ...) in its format; the
-// pictures it shows are added to images.
-QString QuestionReader::plainOf(const Node* node, QStringList& images)
+// The plain text of a text-holding element (questiontext, answer, ...) in its format; what it links
+// to is added to media.
+QString QuestionReader::plainOf(const Node* node, LinkedMedia& media)
 {
     if (!node)
         return QString();
@@ -58,9 +59,7 @@ QString QuestionReader::plainOf(const Node* node, QStringList& images)
     if (format == "plain_text" || format == "markdown")
         return text.trimmed();
     // Moodle's auto-format turns line breaks into <br> before it reads the HTML.
-    PlainText plain = htmlToPlain(format == "html" ? text : QString(text).replace('\n', "<br>"));
-    images << plain.imageSources;
-    return plain.text.trimmed();
+    return media.add(htmlToPlain(format == "html" ? text : QString(text).replace('\n', "<br>"))).trimmed();
 }
 
 void QuestionReader::read(const XmlElement& element, const QStringList& category)
@@ -72,8 +71,8 @@ void QuestionReader::read(const XmlElement& element, const QStringList& category
     const QByteArrayView type = question.attribute("type");
     // "multichoiceset" is the all-or-nothing multiple response of a common plugin.
     if (type != "multichoice" && type != "truefalse" && type != "multichoiceset") {
-        QStringList images;
-        words_ = plainOf(question.child("questiontext"), images);
+        LinkedMedia media;
+        words_ = plainOf(question.child("questiontext"), media);
         skip(line, type.isEmpty()
                        ? QString("the question has no type")
                        : QString("is %1 question: only choice questions are taken").arg(withArticle(string(type))));
@@ -82,15 +81,16 @@ void QuestionReader::read(const XmlElement& element, const QStringList& category
     ImportedQuestion q;
     q.line = line;
     q.category = category;
-    QStringList images;
-    q.text = plainOf(question.child("questiontext"), images);
+    LinkedMedia media;
+    q.text = plainOf(question.child("questiontext"), media);
     words_ = q.text;
-    q.explanation = plainOf(question.child("generalfeedback"), images);
-    const bool ok = type == "truefalse" ? trueFalse(question, line, q, images) : choices(question, line, q, images);
+    q.explanation = plainOf(question.child("generalfeedback"), media);
+    const bool ok = type == "truefalse" ? trueFalse(question, line, q, media) : choices(question, line, q, media);
+    QStringList missing;
     if (notUtf8_)
         skip(line, "the question holds bytes that are not UTF-8");
-    else if (ok && addPictures(question, line, images, q))
-        result_.take(std::move(q));
+    else if (ok && addPictures(question, line, media.images, q, &missing))
+        takeWithRemarks(std::move(q), missing, media.unshown, result_);
 }
 
 double fractionOf(const Node* answer)
@@ -107,7 +107,7 @@ double fractionOf(const Node* answer)
     return text.startsWith('-') ? -value : value;
 }
 
-bool QuestionReader::choices(const Node& question, int line, ImportedQuestion& q, QStringList& images)
+bool QuestionReader::choices(const Node& question, int line, ImportedQuestion& q, LinkedMedia& media)
 {
     const std::vector<const Node*> answers = question.childrenNamed("answer");
     if (int(answers.size()) > MaxAnswers) {
@@ -122,18 +122,18 @@ bool QuestionReader::choices(const Node& question, int line, ImportedQuestion& q
         fractions[i] = fractionOf(answers[i]);
     const double best = std::max(0.0, *std::max_element(fractions.begin(), fractions.end()));
     for (size_t i = 0; i < answers.size(); ++i) {
-        q.answers << plainOf(answers[i], images);
+        q.answers << plainOf(answers[i], media);
         // One key for a single-response item: the answer with the full mark; partial credit is no key here.
         q.keys[i] = q.multiple ? fractions[i] > 0 : fractions[i] > 0 && fractions[i] == best;
     }
     return true;
 }
 
-bool QuestionReader::trueFalse(const Node& question, int line, ImportedQuestion& q, QStringList& images)
+bool QuestionReader::trueFalse(const Node& question, int line, ImportedQuestion& q, LinkedMedia& media)
 {
     q.answers = QStringList{"True", "False"};
     for (const Node* a : question.childrenNamed("answer")) {
-        const QString text = plainOf(a, images).toLower();
+        const QString text = plainOf(a, media).toLower();
         if (text != "true" && text != "false") {
             skip(line, QString("a true/false answer reads \"%1\", not true or false").arg(text));
             return false;
@@ -164,7 +164,8 @@ void collectFiles(const Node& node, std::vector<const Node*>& files)
     }
 }
 
-bool QuestionReader::addPictures(const Node& question, int line, const QStringList& images, ImportedQuestion& q)
+bool QuestionReader::addPictures(const Node& question, int line, const QStringList& images, ImportedQuestion& q,
+                                 QStringList* missing)
 {
     std::vector<const Node*> files;
     if (!images.isEmpty())
@@ -191,7 +192,7 @@ bool QuestionReader::addPictures(const Node& question, int line, const QStringLi
             linked.problem = notBase64(name);
         return linked;
     };
-    if (const QString problem = addLinkedPictures(images, find, q, result_); !problem.isEmpty()) {
+    if (const QString problem = addLinkedPictures(images, find, q, missing); !problem.isEmpty()) {
         skip(line, problem);
         return false;
     }

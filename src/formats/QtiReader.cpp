@@ -175,22 +175,17 @@ LinkedPicture packagePicture(const SourcePictures& files, const QString& source)
     return linked;
 }
 
-// Takes the question with the pictures it links to, relative to the item: one the package does not
-// bring leaves it without that picture, and what this program cannot show is named, both in remarks.
-void takeWithMedia(ImportedQuestion& q, const QStringList& images, const QStringList& unshown,
-                   const SourcePictures& files, ImportResult& result)
+// Takes the question with the pictures it links to, relative to the item, and names what it came
+// without and what of it cannot be shown.
+void takeWithMedia(ImportedQuestion& q, const LinkedMedia& media, const SourcePictures& files, ImportResult& result)
 {
-    const QString problem =
-        addLinkedPictures(images, [&](const QString& source) { return packagePicture(files, source); }, q, result);
-    if (!problem.isEmpty()) {
+    QStringList missing;
+    const QString problem = addLinkedPictures(
+        media.images, [&](const QString& source) { return packagePicture(files, source); }, q, &missing);
+    if (problem.isEmpty())
+        takeWithRemarks(std::move(q), missing, media.unshown, result);
+    else
         result.skip(q.line, problem);
-        return;
-    }
-    const size_t skipped = result.skipped.size();
-    const int line = q.line;
-    result.take(std::move(q));
-    if (!unshown.isEmpty() && result.skipped.size() == skipped)
-        result.remark(line, unshownRemark(unshown));
 }
 
 // What the import says of a file of a package, while this lives, names that file: the lines are
@@ -255,23 +250,17 @@ void takeItem21(XmlScanner& scanner, const SourcePictures& files, const QStringL
     ImportedQuestion q;
     q.line = line;
     q.category = category;
-    const PlainText body = htmlToPlain(item.bodyHtml + "<div>" + item.promptHtml + "</div>");
-    q.text = body.text.trimmed();
-    const PlainText feedback = htmlToPlain(item.feedbackHtml);
-    q.explanation = feedback.text.trimmed();
-    QStringList images = body.imageSources + item.objectSources;
+    LinkedMedia media;
+    q.text = media.add(htmlToPlain(item.bodyHtml + "<div>" + item.promptHtml + "</div>")).trimmed();
+    media.images << item.objectSources;
     const QStringList keys = item.correct.value(item.responseIdentifier);
-    QStringList choiceUnshown;
     for (size_t i = 0; i < item.choices.size(); ++i) {
-        const PlainText choice = htmlToPlain(item.choices[i].html);
-        q.answers << choice.text.trimmed();
-        images << choice.imageSources;
-        choiceUnshown << choice.unshown;
+        q.answers << media.add(htmlToPlain(item.choices[i].html)).trimmed();
         q.keys[i] = keys.contains(item.choices[i].identifier);
     }
+    q.explanation = media.add(htmlToPlain(item.feedbackHtml)).trimmed();
     q.multiple = item.maxChoices != 1;
-    const QStringList unshown = body.unshown + choiceUnshown + feedback.unshown;
-    takeWithMedia(q, images + feedback.imageSources, unshown, files, result);
+    takeWithMedia(q, media, files, result);
 }
 
 // An item of a package, from its own file.
@@ -503,13 +492,7 @@ ImportResult readPackage(const QByteArray& bytes)
 
 // --- QTI 1.2 ---
 
-// The pictures and what this program cannot show, as an item's materials name them.
-struct Media {
-    QStringList images;
-    QStringList unshown;
-};
-
-QString plainOfMaterial(const Node& material, Media& media)
+QString plainOfMaterial(const Node& material, LinkedMedia& media)
 {
     QString html;
     for (const Node* c = material.firstChild(); c; c = c->nextSibling()) {
@@ -533,14 +516,11 @@ QString plainOfMaterial(const Node& material, Media& media)
             media.unshown << (uri.isEmpty() ? what : what + " (" + uri + ")");
         }
     }
-    PlainText plain = htmlToPlain(html);
-    media.images << plain.imageSources;
-    media.unshown << plain.unshown;
-    return plain.text.trimmed();
+    return media.add(htmlToPlain(html)).trimmed();
 }
 
 // The materials under node, in order, passing over the response elements.
-void collectMaterial(const Node& node, QStringList& texts, Media& media)
+void collectMaterial(const Node& node, QStringList& texts, LinkedMedia& media)
 {
     for (const Node* c = node.firstChild(); c; c = c->nextSibling()) {
         if (c->name() == "material")
@@ -635,7 +615,7 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
     ImportedQuestion q;
     q.line = line;
     q.category = category;
-    Media media;
+    LinkedMedia media;
     QStringList texts;
     collectMaterial(*presentation, texts, media);
     texts.removeAll(QString());
@@ -678,7 +658,7 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
             collectMaterial(*feedback, explanation, media);
             q.explanation = explanation.join('\n');
         }
-    takeWithMedia(q, media.images, media.unshown, files, result);
+    takeWithMedia(q, media, files, result);
 }
 
 // The items inside the element the scanner stands on (the document's, an assessment, a section or an

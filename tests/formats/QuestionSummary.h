@@ -42,3 +42,14 @@ inline QStringList remarkLines(const ImportResult& r)
         s << QString("line %1: %2").arg(k.line).arg(k.text);
     return s;
 }
+
+// Every skipped record, then every remark: "skipped line N: reason", "remark line N: text".
+inline QStringList skippedThenRemarks(const ImportResult& r)
+{
+    QStringList s;
+    for (const QString& line : skippedLines(r))
+        s << "skipped " + line;
+    for (const QString& line : remarkLines(r))
+        s << "remark " + line;
+    return s;
+}

@@ -25,6 +25,8 @@ private slots:
     void picturesThatLeaveTheFolderAreRefused();
     void moodleExportWithoutItsPictures();
     void pictureNamedManyTimesIsReadAndDecodedOnce();
+    void remarksOnQuestionsTaken_data();
+    void remarksOnQuestionsTaken();
 };
 
 void TestGift::grammar_data()
@@ -306,6 +308,31 @@ void TestGift::htmlPicturesAreReadBesideTheFile()
     QCOMPARE(r.remarks.size(), size_t(1));
     QCOMPARE(r.remarks[0].line, 3);
     QCOMPARE(r.remarks[0].text, QString("picture not in the file: nothere.png"));
+}
+
+void TestGift::remarksOnQuestionsTaken_data()
+{
+    QTest::addColumn<QString>("gift");
+    QTest::addColumn<QStringList>("report"); // skipped, then remarks
+
+    QTest::newRow("a video and MathML are named, the text comes")
+        << "[html]<p>Watch <video src=\"clip.mp4\"></video></p> {=a ~b}\n\n"
+           "[html]Solve <math><mi>x</mi></math> {=[html]<math><mn>1</mn></math> ~2}"
+        << QStringList{"remark line 1: not shown by this program: a video (clip.mp4)",
+                       "remark line 3: not shown by this program: a MathML formula (its symbols shown as text), a "
+                       "MathML formula (its symbols shown as text)"};
+    // A question skipped for another reason is named once, with that reason alone.
+    QTest::newRow("nothing said of a skipped question's pictures")
+        << "[html]Gone <img src='nothere.png'> <video src='v.mp4'></video> {~a ~b}"
+        << QStringList{"skipped line 1: a multiple-response question needs at least one correct answer"};
+}
+
+void TestGift::remarksOnQuestionsTaken()
+{
+    QFETCH(QString, gift);
+    QFETCH(QStringList, report);
+    const ImportResult r = readGift(gift.toUtf8(), SourcePictures(QDir::tempPath() + "/no such folder"));
+    QCOMPARE(skippedThenRemarks(r), report);
 }
 
 void TestGift::pictureNamedManyTimesIsReadAndDecodedOnce()

@@ -222,12 +222,16 @@ void TestMoodleXml::picturesLeftBehind()
     QCOMPARE(r.questions[2].pictures.size(), size_t(1));
     QCOMPARE(r.questions[2].pictures[0].name, QString("picture.png"));
     QCOMPARE(r.questions[2].pictures[0].bytes, png);
-    QStringList remarks;
-    for (const SourceRemark& k : r.remarks)
-        remarks << QString("line %1: %2").arg(k.line).arg(k.text);
-    QCOMPARE(remarks, (QStringList{"line 3: picture not in the file: gone map.png",
-                                   "line 4: picture not in the file: https://example.org/a.png"}));
+    QCOMPARE(remarkLines(r), (QStringList{"line 3: picture not in the file: gone map.png",
+                                          "line 4: picture not in the file: https://example.org/a.png"}));
     QCOMPARE(skippedLines(r), QStringList{"line 6: the picture in a data: URL is not valid base64"});
+
+    // An embedded page is named as not shown, and the question comes with its text.
+    const ImportResult page = readMoodleXml(
+        quiz(multichoice("<![CDATA[Read <iframe src=\"https://example.org/p\"></iframe>]]>", TwoAnswers)),
+        SourcePictures());
+    QCOMPARE(summaries(page), QStringList{"Read | yes;no | keys A | single |  | "});
+    QCOMPARE(remarkLines(page), QStringList{"line 3: not shown by this program: an embedded page (https://example.org/p)"});
 }
 
 void TestMoodleXml::oldPictures()

@@ -649,12 +649,7 @@ void TestQti::qti12Packages()
         got << summary(q) + (pictures.isEmpty() ? QString() : " + " + pictures.join(", "));
     }
     QCOMPARE(got, questions);
-    QStringList said;
-    for (const QString& line : skippedLines(r))
-        said << "skipped " + line;
-    for (const QString& line : remarkLines(r))
-        said << "remark " + line;
-    QCOMPARE(said, report);
+    QCOMPARE(skippedThenRemarks(r), report);
 }
 
 void TestQti::zipRefusals_data()
