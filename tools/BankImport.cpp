@@ -74,8 +74,8 @@ std::optional<ImportSource> readSource(const BankImportOptions& options, QString
     }
     QString why;
     const std::optional<QuestionFormat> format = !options.columns.isEmpty() ? QuestionFormat::Csv
-                                                 : options.format          ? options.format
-                                                                           : detectFormat(bytes, &why);
+                                                 : options.format           ? options.format
+                                                                            : detectFormat(bytes, &why);
     if (!format) {
         problems << QString("%1 is not a question file: it is %2").arg(sourceName, why);
         return std::nullopt;
@@ -201,14 +201,17 @@ BankImportOutcome importExamFile(const BankImportOptions& options, const ImportS
     placement.sections.assign(sections.sections.begin(), sections.sections.end());
     placement.exams = practiceExams(taken, options.exam);
     placement.pictures = &pictures;
-    const ExamDefinition definition = examDefinition(*options.examFile, options.source, sections.names, placement.exams);
+    const ExamDefinition definition =
+        examDefinition(*options.examFile, options.source, sections.names, placement.exams);
     if (const QString problem = examDefinitionProblem(definition); !problem.isEmpty()) {
         outcome.problems << QString("%1 not written: %2").arg(options.output, problem);
         return outcome;
     }
     const std::vector<CompileProblem> problems = buildBank(
         options.output, session, [&](Table& t) { appendTaken(t, taken, placement); },
-        [&](const QString& built) { writeExamExtras(built, definition, examPictures(built, pictureDir.path(), session)); });
+        [&](const QString& built) {
+            writeExamExtras(built, definition, examPictures(built, pictureDir.path(), session));
+        });
     const QString sourceName = QFileInfo(options.source).fileName();
     for (const CompileProblem& p : problems)
         outcome.problems << describeProblem(sourceName, p);

@@ -30,7 +30,7 @@ struct BankImportOptions {
     QString columns;                      // a sheet's columns as csvColumnsFromText reads them; empty: by its header
     QHash<QString, int> sections;         // category (full name or last part) -> section
     int defaultSection = 0;
-    int exam = 0; // 0: from the category's name, else spread over the seven practice exams
+    int exam = 0;                            // 0: from the category's name, else spread over the seven practice exams
     std::optional<ExamFileOptions> examFile; // the output is an exam file, its pictures inside it
 };
 
@@ -41,7 +41,7 @@ struct BankImportOutcome {
 };
 
 // Reads the source, maps its categories to sections and practice exams, writes its pictures into the
-// picture folder (or into the exam file) and the bank to the output, all or nothing: with a problem, the output is left as it
-// was and no picture of this run stays behind. The pictures a run killed half-way left there, that
-// the output bank does not name, are removed first.
+// picture folder (or into the exam file) and the bank to the output, all or nothing: with a problem, the output is left
+// as it was and no picture of this run stays behind. The pictures a run killed half-way left there, that the output
+// bank does not name, are removed first.
 BankImportOutcome importBank(const BankImportOptions& options, Session& session);

@@ -1,5 +1,6 @@
 // bankc SOURCE PICTURE_DIR OUTPUT.DAT: builds the question bank table from its JSON source or from a
-// question file in an interchange format; bankc SOURCE OUTPUT.vexam makes an exam file of its own; bankc --export FORMAT BANK.DAT OUTPUT writes a bank out again.
+// question file in an interchange format; bankc SOURCE OUTPUT.vexam makes an exam file of its own;
+// bankc --export FORMAT BANK.DAT OUTPUT writes a bank out again.
 
 #include "BankCompiler.h"
 #include "BankImport.h"
@@ -110,7 +111,7 @@ QString readOptions(const QStringList& args, BankImportOptions& options, bool& j
             positional << a;
             continue;
         }
-        static const QStringList withValue{"--format", "--section", "--default-section", "--exam",   "--title",
+        static const QStringList withValue{"--format", "--section", "--default-section", "--exam",     "--title",
                                            "--code",   "--pass",    "--minutes",         "--encoding", "--columns"};
         if (!withValue.contains(a))
             return QString("%1 is not an option").arg(a);
@@ -170,7 +171,9 @@ QString readOptions(const QStringList& args, BankImportOptions& options, bool& j
         } else {
             const std::optional<int> minutes = number(value, 1, MaxExamMinutes);
             if (!minutes)
-                return QString("--minutes %1: give the minutes of a full sitting, from 1 to %2").arg(value).arg(MaxExamMinutes);
+                return QString("--minutes %1: give the minutes of a full sitting, from 1 to %2")
+                    .arg(value)
+                    .arg(MaxExamMinutes);
             options.examFile->minutes = *minutes;
         }
     }

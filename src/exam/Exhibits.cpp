@@ -12,9 +12,10 @@ namespace {
 void showExhibit(ExhibitWindow* window, ExamSession& session, int exhibit)
 {
     Table& items = session.dtCurrentSet;
-    window->setPicture(readExhibit(session.examFromUserSet, exhibit,
-                                   items.fieldByName(exhibit == 1 ? QStringLiteral("PICT1") : QStringLiteral("PICT2")).asString(),
-                                   items.fieldByName(QStringLiteral("Q_OR_NUMBER")).asInteger()));
+    window->setPicture(
+        readExhibit(session.examFromUserSet, exhibit,
+                    items.fieldByName(exhibit == 1 ? QStringLiteral("PICT1") : QStringLiteral("PICT2")).asString(),
+                    items.fieldByName(QStringLiteral("Q_OR_NUMBER")).asInteger()));
     showModal(window);
 }
 

@@ -31,8 +31,9 @@ const QHash<QString, QString>& columnAliases()
 // numbering and marks): left out without a remark.
 bool isQuietColumn(const QString& name)
 {
-    static const QStringList quiet{"questionname",      "answernumbering",   "correctfeedback",
-                                   "partiallycorrectfeedback", "incorrectfeedback", "defaultmark"};
+    static const QStringList quiet{"questionname",      "answernumbering",
+                                   "correctfeedback",   "partiallycorrectfeedback",
+                                   "incorrectfeedback", "defaultmark"};
     return quiet.contains(name);
 }
 
@@ -92,7 +93,13 @@ struct SheetBytes {
             encoding = utf8 ? "UTF-8" : "Windows-1252";
         }
     }
-    CsvRows rows() const { return CsvRows(sheet, sniffCsvSeparator(sheet.startsWith("\xEF\xBB\xBF") ? sheet.sliced(3) : sheet), utf8); }
+    // sheet may point into converted: a copy would point into the original.
+    SheetBytes(const SheetBytes&) = delete;
+    SheetBytes& operator=(const SheetBytes&) = delete;
+    CsvRows rows() const
+    {
+        return CsvRows(sheet, sniffCsvSeparator(sheet.startsWith("\xEF\xBB\xBF") ? sheet.sliced(3) : sheet), utf8);
+    }
 
     QByteArray converted;
     QByteArrayView sheet;
@@ -124,7 +131,8 @@ CsvColumnChoice csvColumnsFromText(const QString& text, const QStringList& heade
         const QString name = part.left(eq).trimmed().toLower();
         const QString column = part.mid(eq + 1).trimmed();
         if (eq < 0 || !csvColumns().contains(name)) {
-            *problem = QString("\"%1\" does not name one of the columns %2").arg(part.trimmed(), csvColumns().join(", "));
+            *problem =
+                QString("\"%1\" does not name one of the columns %2").arg(part.trimmed(), csvColumns().join(", "));
             return {};
         }
         bool number = false;

@@ -51,10 +51,9 @@ DecodedText decodeText(const QByteArray& bytes)
 
 const QStringList& offeredEncodings()
 {
-    static const QStringList encodings{"UTF-8",       "Windows-1252", "ISO-8859-1", "ISO-8859-2",  "ISO-8859-15",
-                                       "Windows-1250", "Windows-1251", "KOI8-R",     "GBK",         "GB18030",
-                                       "Big5",         "Shift_JIS",    "EUC-JP",     "EUC-KR",      "UTF-16LE",
-                                       "UTF-16BE"};
+    static const QStringList encodings{
+        "UTF-8", "Windows-1252", "ISO-8859-1", "ISO-8859-2", "ISO-8859-15", "Windows-1250", "Windows-1251", "KOI8-R",
+        "GBK",   "GB18030",      "Big5",       "Shift_JIS",  "EUC-JP",      "EUC-KR",       "UTF-16LE",     "UTF-16BE"};
     return encodings;
 }
 
@@ -73,8 +72,9 @@ QByteArray recodedAsUtf8(const QByteArray& bytes, const QString& encoding)
     const QString decoded = decoder.decode(text);
     if (decoder.hasError()) {
         const qsizetype bad = decoded.indexOf(QChar::ReplacementCharacter);
-        throw VeldraError(QString("The file is not text in %1%2.")
-                              .arg(encoding, bad < 0 ? QString() : QString(": character %1 cannot be read").arg(bad + 1)));
+        throw VeldraError(
+            QString("The file is not text in %1%2.")
+                .arg(encoding, bad < 0 ? QString() : QString(": character %1 cannot be read").arg(bad + 1)));
     }
     return decoded.toUtf8();
 }

@@ -62,10 +62,10 @@ QSizeF printedSizeMm(const QImage& picture)
 
 QString studyItemHeading(const StudyItem& item)
 {
-    const QString section = item.section >= 1 && item.section <= SectionCount ? SectionNames()[item.section - 1]
-                                                                             : QString();
+    const QString section =
+        item.section >= 1 && item.section <= SectionCount ? SectionNames()[item.section - 1] : QString();
     const bool answered = std::find(item.chosen.begin(), item.chosen.end(), true) != item.chosen.end();
-    QString state = !answered       ? QStringLiteral("not answered")
+    QString state = !answered      ? QStringLiteral("not answered")
                     : item.correct ? QStringLiteral("answered correctly")
                                    : QStringLiteral("answered incorrectly");
     if (item.marked)
@@ -205,7 +205,8 @@ int StudySheet::render(QPrinter& printer) const
         for (const Placed& run : pages[n].runs)
             run.block->drawLines(p, LeftMm, run.y, run.first, run.last);
         for (const PlacedPicture& placed : pages[n].pictures)
-            p.drawImage(page.rect(placed.mm.x(), placed.mm.y(), placed.mm.width(), placed.mm.height()), *placed.picture);
+            p.drawImage(page.rect(placed.mm.x(), placed.mm.y(), placed.mm.width(), placed.mm.height()),
+                        *placed.picture);
         drawRule(p, page, LeftMm, bottom + 2.0, BlockWidthMm);
         drawText(p, page.rect(LeftMm, bottom + 3.0, 80.0, 4.233), text, Qt::AlignLeft, productName());
         drawText(p, page.rect(LeftMm, bottom + 3.0, BlockWidthMm, 4.233), text, Qt::AlignRight,

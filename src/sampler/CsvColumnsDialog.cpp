@@ -12,9 +12,9 @@
 namespace {
 
 // The captions of csvColumns(), in its order, each with a letter of its own.
-const char* const Captions[] = {"&Section:",  "&Question:",  "Answer &A:", "Answer &B:",
-                                "Answer &C:", "Answer &D:",  "Answer &E:", "Answer &F:",
-                                "Co&rrect letters:", "E&xplanation:", "Exhibit &1:", "Exhibit &2:"};
+const char* const Captions[] = {
+    "&Section:",  "&Question:", "Answer &A:",        "Answer &B:",    "Answer &C:",  "Answer &D:",
+    "Answer &E:", "Answer &F:", "Co&rrect letters:", "E&xplanation:", "Exhibit &1:", "Exhibit &2:"};
 
 } // namespace
 

@@ -62,7 +62,8 @@ ImportDialog::ImportDialog(const ImportSource& source, int existingItems, const 
     encodingBox->setAccessibleName("Encoding");
     encodingBox->addItem("As recognised");
     encodingBox->addItems(offeredEncodings());
-    encodingBox->setCurrentIndex(reading.encoding.isEmpty() ? 0 : int(offeredEncodings().indexOf(reading.encoding)) + 1);
+    encodingBox->setCurrentIndex(reading.encoding.isEmpty() ? 0
+                                                            : int(offeredEncodings().indexOf(reading.encoding)) + 1);
     readAgainButton = new QPushButton("Read A&gain", this);
     columnsButton = new QPushButton("C&olumns...", this);
     columnsButton->setVisible(!sheetHeader_.isEmpty());

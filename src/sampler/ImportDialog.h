@@ -35,7 +35,7 @@ public:
 
     QLineEdit* fileEdit = nullptr;
     QLineEdit* formatEdit = nullptr;
-    QComboBox* encodingBox = nullptr;     // the first entry: as recognised from the bytes
+    QComboBox* encodingBox = nullptr;       // the first entry: as recognised from the bytes
     QPushButton* readAgainButton = nullptr; // reads the file in the encoding chosen
     QPushButton* columnsButton = nullptr;   // a sheet's only
     QTreeWidget* categoryList = nullptr;

@@ -62,7 +62,8 @@ std::optional<ImportSource> readImportFile(const QString& path, const std::funct
     const std::optional<QuestionFormat> format =
         choices.csvColumns.isEmpty() ? detectFormat(bytes, &why) : std::optional(QuestionFormat::Csv);
     if (!format)
-        throw VeldraError(QString("The file \"%1\" is not a question file this program reads: it is %2.").arg(name, why));
+        throw VeldraError(
+            QString("The file \"%1\" is not a question file this program reads: it is %2.").arg(name, why));
     try {
         return takeQuestions(path, bytes, *format, progress, choices);
     } catch (const VeldraError& e) {
@@ -79,8 +80,7 @@ std::vector<CategoryChoice> categoryChoices(const ImportResult& result)
 }
 
 std::optional<int> storeImported(Table& userSet, const ImportSource& source, const ImportChoice& choice,
-                                 const QString& pictureFolder,
-                                 const std::function<bool(int done, int total)>& progress)
+                                 const QString& pictureFolder, const std::function<bool(int done, int total)>& progress)
 {
     const TakenQuestions& taken = source.taken;
     RecordPlacement placement;
@@ -105,7 +105,8 @@ std::optional<int> storeImported(Table& userSet, const ImportSource& source, con
     }
     try {
         if (withPictures && !QDir().mkpath(pictureFolder))
-            throw VeldraError(QString("The folder \"%1\" for the questions' pictures cannot be made.").arg(pictureFolder));
+            throw VeldraError(
+                QString("The folder \"%1\" for the questions' pictures cannot be made.").arg(pictureFolder));
         // The picture fields come in the same transaction, so that an import that does not complete
         // leaves no trace of them.
         Transaction transaction(userSet);

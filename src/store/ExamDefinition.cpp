@@ -34,7 +34,8 @@ QString namesProblem(const QString& what, const QStringList& names, int least, i
         return QStringLiteral("it has %1 %2; an exam has %3 to %4").arg(names.size()).arg(what).arg(least).arg(most);
     QSet<QString> seen;
     for (int n = 0; n < names.size(); ++n) {
-        if (const QString problem = nameProblem(QStringLiteral("the name of %1 %2").arg(what.chopped(1)).arg(n + 1), names[n], true);
+        if (const QString problem =
+                nameProblem(QStringLiteral("the name of %1 %2").arg(what.chopped(1)).arg(n + 1), names[n], true);
             !problem.isEmpty())
             return problem;
         if (seen.contains(names[n].toCaseFolded()))
@@ -55,7 +56,9 @@ QString examDefinitionProblem(const ExamDefinition& definition)
         namesProblem(QStringLiteral("sections"), definition.sections, 1, MaxExamSections),
         definition.scaleTop >= 1 && definition.scaleTop <= MaxScaleTop
             ? QString()
-            : QStringLiteral("the top of the scale %1 is not between 1 and %2").arg(definition.scaleTop).arg(MaxScaleTop),
+            : QStringLiteral("the top of the scale %1 is not between 1 and %2")
+                  .arg(definition.scaleTop)
+                  .arg(MaxScaleTop),
         definition.requiredScore >= 1 && definition.requiredScore <= std::max(1, definition.scaleTop)
             ? QString()
             : QStringLiteral("the required score %1 is not between 1 and %2")
@@ -63,7 +66,9 @@ QString examDefinitionProblem(const ExamDefinition& definition)
                   .arg(std::max(1, definition.scaleTop)),
         definition.minutes >= 1 && definition.minutes <= MaxExamMinutes
             ? QString()
-            : QStringLiteral("the time of %1 minutes is not between 1 and %2").arg(definition.minutes).arg(MaxExamMinutes),
+            : QStringLiteral("the time of %1 minutes is not between 1 and %2")
+                  .arg(definition.minutes)
+                  .arg(MaxExamMinutes),
         namesProblem(QStringLiteral("practice exams"), definition.practiceExams, 0, MaxPracticeExams),
     };
     for (const QString& problem : problems)

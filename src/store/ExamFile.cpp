@@ -53,9 +53,9 @@ void writeNames(SqliteFile& file, const char* table, const QStringList& names)
 // Numbered 1, 2, 3, ... without a gap; one more than `most` is read only to tell that there are too many.
 QStringList readNames(const SqliteFile& file, const char* table, const QString& what, int most)
 {
-    SqliteStatement select(file.handle(),
-                           QStringLiteral("SELECT number, name FROM %1 ORDER BY number LIMIT %2").arg(table).arg(most + 1),
-                           file.fileName());
+    SqliteStatement select(
+        file.handle(), QStringLiteral("SELECT number, name FROM %1 ORDER BY number LIMIT %2").arg(table).arg(most + 1),
+        file.fileName());
     QStringList names;
     while (select.step()) {
         const QVariant number = select.column(0);
@@ -71,7 +71,8 @@ QStringList readNames(const SqliteFile& file, const char* table, const QString& 
 
 } // namespace
 
-void writeExamExtras(const QString& fileName, const ExamDefinition& definition, const std::vector<ExamPicture>& pictures)
+void writeExamExtras(const QString& fileName, const ExamDefinition& definition,
+                     const std::vector<ExamPicture>& pictures)
 {
     if (const QString problem = examDefinitionProblem(definition); !problem.isEmpty())
         refuse(fileName, problem);
@@ -82,8 +83,8 @@ void writeExamExtras(const QString& fileName, const ExamDefinition& definition, 
         SqliteStatement value(file.handle(), QStringLiteral("INSERT INTO exam_definition (name, value) VALUES (?, ?)"),
                               fileName);
         const std::pair<const char*, QVariant> values[] = {
-            {"title", definition.title},     {"code", definition.code},
-            {"version", definition.version}, {"required_score", definition.requiredScore},
+            {"title", definition.title},        {"code", definition.code},
+            {"version", definition.version},    {"required_score", definition.requiredScore},
             {"scale_top", definition.scaleTop}, {"minutes", definition.minutes}};
         for (const auto& [name, v] : values) {
             value.bind(1, QString::fromLatin1(name));

@@ -20,10 +20,10 @@ using ExamPicture = std::pair<QString, QByteArray>; // name as the questions giv
 
 // Writes the definition and the pictures into the table file at fileName, in one transaction,
 // over any there. Throws VeldraError naming the file, and the value, when the definition is not sound.
-void writeExamExtras(const QString& fileName, const ExamDefinition& definition, const std::vector<ExamPicture>& pictures);
+void writeExamExtras(const QString& fileName, const ExamDefinition& definition,
+                     const std::vector<ExamPicture>& pictures);
 
 // The definition that the file holds, none where it holds none. An exam file may come from anyone:
 // a definition that cannot be read whole or has a value out of range throws VeldraError naming the
 // file and the value, and nothing beyond what a sound definition may hold is read.
 std::optional<ExamDefinition> readExamDefinition(const QString& fileName);
-

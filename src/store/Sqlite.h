@@ -20,8 +20,8 @@ public:
     // The bytes are bound where they are, not copied: they must stay as they are until the statement
     // is finished with or the value bound again.
     void bindTextInPlace(int index, QByteArrayView utf8);
-    bool step(); // true while a row is there
-    void run();  // step to the end, then reset, the values bound cleared
+    bool step();             // true while a row is there
+    void run();              // step to the end, then reset, the values bound cleared
     void runKeepingValues(); // the same, the values bound kept for the next run
     void reset();
     QVariant column(int index) const; // 0-based

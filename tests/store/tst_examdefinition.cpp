@@ -50,9 +50,11 @@ void TestExamDefinition::definitionProblems_data()
     QTest::addColumn<QString>("problem");
     using Change = std::function<void(ExamDefinition&)>;
     QTest::newRow("sound") << Change([](ExamDefinition&) {}) << QString();
-    QTest::newRow("70 of 100, no practice exams") << Change([](ExamDefinition& d) { d.practiceExams.clear(); }) << QString();
+    QTest::newRow("70 of 100, no practice exams")
+        << Change([](ExamDefinition& d) { d.practiceExams.clear(); }) << QString();
     QTest::newRow("no title") << Change([](ExamDefinition& d) { d.title = "  "; }) << "the title is empty";
-    QTest::newRow("title of two lines") << Change([](ExamDefinition& d) { d.title = "a\nb"; }) << "the title is not one line";
+    QTest::newRow("title of two lines") << Change([](ExamDefinition& d) { d.title = "a\nb"; })
+                                        << "the title is not one line";
     QTest::newRow("code too long") << Change([](ExamDefinition& d) { d.code = QString(201, 'x'); })
                                    << "the code is longer than 200 characters";
     QTest::newRow("no section") << Change([](ExamDefinition& d) { d.sections.clear(); })
@@ -69,8 +71,8 @@ void TestExamDefinition::definitionProblems_data()
     }) << QString();
     QTest::newRow("sections alike") << Change([](ExamDefinition& d) { d.sections << "routing"; })
                                     << "two sections are named \"routing\"";
-    QTest::newRow("section without a name") << Change([](ExamDefinition& d) { d.sections[1] = ""; })
-                                            << "the name of section 2 is empty";
+    QTest::newRow("section without a name")
+        << Change([](ExamDefinition& d) { d.sections[1] = ""; }) << "the name of section 2 is empty";
     QTest::newRow("negative pass mark") << Change([](ExamDefinition& d) { d.requiredScore = -5; })
                                         << "the required score -5 is not between 1 and 100";
     QTest::newRow("pass above the top") << Change([](ExamDefinition& d) { d.requiredScore = 101; })
@@ -138,24 +140,28 @@ void TestExamDefinition::hostileFileRefused_data()
     QStringList many;
     for (int s = 4; s <= 10000; ++s)
         many << QString("(%1, 'S%1')").arg(s);
-    QTest::newRow("10,000 sections") << "INSERT INTO exam_sections VALUES " + many.join(',')
-                                     << "net.vexam is not a usable exam: it has more than 30 sections; an exam has 1 to 30.";
-    QTest::newRow("negative pass mark") << "UPDATE exam_definition SET value=-700 WHERE name='required_score'"
-                                        << "net.vexam is not a usable exam: the required score -700 is not between 1 and 100.";
+    QTest::newRow("10,000 sections")
+        << "INSERT INTO exam_sections VALUES " + many.join(',')
+        << "net.vexam is not a usable exam: it has more than 30 sections; an exam has 1 to 30.";
+    QTest::newRow("negative pass mark")
+        << "UPDATE exam_definition SET value=-700 WHERE name='required_score'"
+        << "net.vexam is not a usable exam: the required score -700 is not between 1 and 100.";
     QTest::newRow("pass mark as text") << "UPDATE exam_definition SET value='70' WHERE name='required_score'"
                                        << "net.vexam is not a usable exam: its required_score is not a whole number.";
     QTest::newRow("no time") << "DELETE FROM exam_definition WHERE name='minutes'"
                              << "net.vexam is not a usable exam: its minutes is not a whole number.";
     QTest::newRow("huge scale") << "UPDATE exam_definition SET value=99999999999 WHERE name='scale_top'"
                                 << "net.vexam is not a usable exam: its scale_top is not a whole number.";
-    QTest::newRow("a gap in the sections") << "DELETE FROM exam_sections WHERE number=2"
-                                           << "net.vexam is not a usable exam: its sections are not numbered 1, 2, 3, ....";
+    QTest::newRow("a gap in the sections")
+        << "DELETE FROM exam_sections WHERE number=2"
+        << "net.vexam is not a usable exam: its sections are not numbered 1, 2, 3, ....";
     QTest::newRow("section name as bytes") << "UPDATE exam_sections SET name=X'41' WHERE number=1"
-                                              << "net.vexam is not a usable exam: section 1 has no name.";
+                                           << "net.vexam is not a usable exam: section 1 has no name.";
     QTest::newRow("no title") << "DELETE FROM exam_definition WHERE name='title'"
                               << "net.vexam is not a usable exam: its title is not a text.";
-    QTest::newRow("sections table gone") << "DROP TABLE exam_sections"
-                                         << "net.vexam is not a usable exam: its definition has no table exam_sections.";
+    QTest::newRow("sections table gone")
+        << "DROP TABLE exam_sections"
+        << "net.vexam is not a usable exam: its definition has no table exam_sections.";
 }
 
 void TestExamDefinition::hostileFileRefused()
