@@ -166,6 +166,21 @@ LinkedPicture packagePicture(const SourcePictures& files, const QString& source)
         linked.missing = name;
         return linked;
     }
+    // Blackboard: a file beside the resource, or one of its content collection named by its id
+    // ("@X@EmbeddedFile.requestUrlStub@X@bbcswebdav/xid-12_1" is csfiles/home_dir/map__xid-12_1.png).
+    static const QString BlackboardFile = QStringLiteral("@X@EmbeddedFile.location@X@");
+    static const QString BlackboardStub = QStringLiteral("@X@EmbeddedFile.requestUrlStub@X@");
+    if (source.startsWith(BlackboardFile))
+        return packagePicture(files, source.mid(BlackboardFile.size()));
+    if (source.startsWith(BlackboardStub)) {
+        const QString path = files.findByStem("csfiles/home_dir", "__" + source.section('/', -1));
+        LinkedPicture linked;
+        if (path.isEmpty())
+            linked.missing = source;
+        else
+            linked = linkedPicture(files.root(), path);
+        return linked;
+    }
     LinkedPicture linked = linkedPicture(files, source);
     if (linked.missing == source && !files.isRoot()) {
         LinkedPicture fromRoot = linkedPicture(files.root(), source);
@@ -284,6 +299,7 @@ struct NamedAt {
     QString href;
     QString namedIn;
     int line = 0;
+    QString pictures; // the folder its pictures are named from, when not its own
 };
 
 // An item's href in the manifest -> the section path the test gives it, and in *refs the items in the
@@ -313,7 +329,7 @@ QHash<QString, QStringList> testSections(const QByteArray& bytes, const QString&
             named.removeAll(QString());
             const QString path = QDir::cleanPath(testFolder.isEmpty() ? href : testFolder + '/' + href);
             sections.insert(path, named);
-            refs->push_back({path, testFile, scanner.lineNumber()});
+            refs->push_back({path, testFile, scanner.lineNumber(), QString()});
         }
     }
     return sections;
@@ -328,6 +344,7 @@ struct Resource {
     QString href; // the resource's own file, or its first <file>
     QStringList files;
     QStringList dependencies;
+    QString base; // Blackboard's folder of the resource's own files (xml:base)
     int line = 0;
 };
 
@@ -337,6 +354,7 @@ Resource readResource(XmlScanner& scanner)
     resource.identifier = xmlAttribute(scanner, "identifier");
     resource.type = xmlAttribute(scanner, "type");
     resource.line = scanner.lineNumber();
+    resource.base = QDir::cleanPath(xmlAttribute(scanner, "base"));
     // Blackboard names a resource's file in bb:file.
     const QString own = xmlAttribute(scanner, "href").isEmpty() ? xmlAttribute(scanner, "file") : xmlAttribute(scanner, "href");
     while (nextChildElement(scanner)) {
@@ -369,10 +387,10 @@ std::vector<NamedAt> qti12Files(const std::vector<Resource>& resources, ImportRe
         byIdentifier.insert(resource.identifier, &resource);
     std::vector<NamedAt> files;
     QSet<QString> taken;
-    auto take = [&](const QString& file, int line) {
+    auto take = [&](const QString& file, int line, const QString& pictures = QString()) {
         if (!file.isEmpty() && !taken.contains(file)) {
             taken.insert(file);
-            files.push_back({file, ManifestName, line});
+            files.push_back({file, ManifestName, line, pictures});
         }
     };
     for (const Resource& resource : resources) {
@@ -380,7 +398,7 @@ std::vector<NamedAt> qti12Files(const std::vector<Resource>& resources, ImportRe
             result.skip(resource.line, QString("%1: %2 is a survey: its questions have no right answers")
                                            .arg(ManifestName, resource.href));
         } else if (resource.type.startsWith("assessment/x-bb-qti")) {
-            take(resource.href, resource.line);
+            take(resource.href, resource.line, resource.base == "." ? QString() : resource.base);
         } else if (resource.type.startsWith("imsqti_xmlv1p2")) {
             QString full;
             for (const QString& dependency : resource.dependencies)
@@ -426,7 +444,7 @@ void readManifest(XmlScanner& scanner, const SourcePictures& files, ImportResult
     QHash<QString, QStringList> sections;
     for (const Resource& resource : resources) {
         if (resource.type.startsWith("imsqti_item_xmlv2p")) {
-            items.push_back({resource.href, ManifestName, resource.line});
+            items.push_back({resource.href, ManifestName, resource.line, QString()});
         } else if (resource.type.startsWith("imsqti_test_xmlv2p")) {
             QString problem;
             if (const std::optional<QByteArray> test = files.readFile(resource.href, "test", &problem)) {
@@ -461,12 +479,15 @@ void readManifest(XmlScanner& scanner, const SourcePictures& files, ImportResult
         const QString folder = QFileInfo(href).path();
         return files.below(folder == "." ? QString() : folder);
     };
+    auto picturesOf = [&](const NamedAt& file) {
+        return file.pictures.isEmpty() ? folderOf(file.href) : files.below(file.pictures);
+    };
     for (const NamedAt& file : items)
         if (const std::optional<QByteArray> item = read(file, "item"))
             takeItemFile(*item, folderOf(file.href), sections.value(file.href), file.href, result);
     for (const NamedAt& file : qti12)
         if (const std::optional<QByteArray> assessment = read(file, "assessment"))
-            readQti12File(*assessment, folderOf(file.href), file.href, result);
+            readQti12File(*assessment, picturesOf(file), file.href, result);
 }
 
 // A content package as a zip: the manifest at its root names the rest, all read from the package.

@@ -98,6 +98,24 @@ std::optional<QByteArray> SourcePictures::readEntry(const QString& name, const Q
     return bytes;
 }
 
+QString SourcePictures::findByStem(const QString& folder, const QString& stem) const
+{
+    auto matches = [&](const QString& fileName) { return QFileInfo(fileName).completeBaseName().endsWith(stem); };
+    if (package_) {
+        for (const ZipEntry& entry : package_->entries())
+            if (entry.name.startsWith(folder + '/') && !entry.name.mid(folder.size() + 1).contains('/') &&
+                matches(entry.name))
+                return entry.name;
+        return QString();
+    }
+    if (folder_.isEmpty())
+        return QString();
+    for (const QString& name : QDir(QDir(folder_).filePath(folder)).entryList(QDir::Files))
+        if (matches(name))
+            return folder + '/' + name;
+    return QString();
+}
+
 std::optional<ImportedPicture> SourcePictures::read(const QString& name, QString* problem, bool* absent) const
 {
     const std::optional<QString> relative = relativePath(name, "picture", problem);

@@ -31,6 +31,11 @@ public:
     }
     bool isRoot() const { return base_.isEmpty(); }
 
+    // The path from the root of the file in folder (a path from the root) whose name, its suffix left
+    // out, ends with stem; empty when there is none. Blackboard names an embedded file by the id its
+    // file name ends with.
+    QString findByStem(const QString& folder, const QString& stem) const;
+
     // The picture, or none with *problem saying why it could not be read, and *absent (where given)
     // whether that is because no such file is there. A file is read once however many questions name
     // it: each gets the same bytes.

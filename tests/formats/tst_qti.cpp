@@ -604,13 +604,20 @@ void TestQti::qti12Packages_data()
                              "bb:file=\"res00003.dat\" identifier=\"res00003\" type=\"course/x-bb-coursesetting\"/>\n")},
                    {"res00001.dat",
                     quiz("Pool", item(field("bbmd_questiontype", "Multiple Choice"),
-                                      "<p>Which? <img src=\"@X@EmbeddedFile.requestUrlStub@X@bbcswebdav/xid-12_1\"></p>"))},
+                                      "<p>Which? <img src=\"@X@EmbeddedFile.requestUrlStub@X@bbcswebdav/xid-12_1\">"
+                                      "<img src=\"@X@EmbeddedFile.location@X@beside.gif\"></p>") +
+                                     item(field("bbmd_questiontype", "Multiple Choice"),
+                                          "<p>Gone <img src=\"@X@EmbeddedFile.requestUrlStub@X@bbcswebdav/xid-99_1\">"
+                                          "</p>"))},
+                   {"res00001/beside.gif", "beside"},
+                   {"csfiles/home_dir/map__xid-12_1.png", "map"},
+                   {"csfiles/home_dir/map__xid-12_10.png", "another map"},
                    {"res00002.dat", quiz("Opinions", QString())},
                    {"res00003.dat", "<COURSE/>"}}
-        << QStringList{"Which? | a;b | keys A | single |  | Pool"}
+        << QStringList{"Which? | a;b | keys A | single |  | Pool + map, beside", "Gone | a;b | keys A | single |  | Pool"}
         << QStringList{"skipped line 6: imsmanifest.xml: res00002.dat is a survey: its questions have no right answers",
                        "remark line 2: res00001.dat: picture not in the file: "
-                       "@X@EmbeddedFile.requestUrlStub@X@bbcswebdav/xid-12_1"};
+                       "@X@EmbeddedFile.requestUrlStub@X@bbcswebdav/xid-99_1"};
     // Respondus and others: the pictures named from the package's root rather than the quiz's folder.
     QTest::newRow("Respondus package")
         << Entries{{"imsmanifest.xml", manifest("<resource identifier=\"r\" type=\"imsqti_xmlv1p2\" "
