@@ -258,8 +258,9 @@ void GiftRecordReader::read(QStringView record, int line, const QStringList& cat
     LinkedMedia media;
     const QStringView before = s.left(open).trimmed();
     // An answer block in the middle of the text is Moodle's "missing word" form.
-    q.text = after.isEmpty() ? plainText(before, format, &media)
-                             : plainText(before.toString() + QStringLiteral(" _____ ") + after.toString(), format, &media);
+    q.text = after.isEmpty()
+                 ? plainText(before, format, &media)
+                 : plainText(before.toString() + QStringLiteral(" _____ ") + after.toString(), format, &media);
     if (!answerBlock(s.mid(open + 1, close - open - 1), q, format, media))
         return;
     // Moodle's GIFT export leaves its pictures behind: the question comes without them, and says so.

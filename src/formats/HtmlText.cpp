@@ -171,9 +171,9 @@ QString mediaInWords(const QString& name, const QString& tag)
         return "a MathML formula (its symbols shown as text)";
     const QString source = attribute(tag, name == u"object" ? "data" : "src");
     const QString type = attribute(tag, "type");
-    QString what = name == u"video"    ? QString("a video")
-                   : name == u"audio"  ? QString("a sound")
-                   : name == u"iframe" ? QString("an embedded page")
+    QString what = name == u"video"            ? QString("a video")
+                   : name == u"audio"          ? QString("a sound")
+                   : name == u"iframe"         ? QString("an embedded page")
                    : type.startsWith("video/") ? QString("a video")
                    : type.startsWith("audio/") ? QString("a sound")
                    : type == "text/html"       ? QString("an HTML passage")

@@ -90,7 +90,8 @@ void takeWithRemarks(ImportedQuestion q, const QStringList& missing, const QStri
         return;
     // An export that leaves its pictures behind still brings its questions: they come without them.
     if (!missing.isEmpty())
-        result.remark(line, QString("picture%1 not in the file: %2").arg(missing.size() == 1 ? "" : "s", missing.join(", ")));
+        result.remark(line,
+                      QString("picture%1 not in the file: %2").arg(missing.size() == 1 ? "" : "s", missing.join(", ")));
     if (!unshown.isEmpty())
         result.remark(line, "not shown by this program: " + unshown.join(", "));
 }
@@ -101,7 +102,8 @@ std::optional<QByteArray> base64Bytes(QByteArrayView text)
     const auto end = std::remove_copy_if(text.begin(), text.end(), compact.begin(),
                                          [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
     compact.truncate(end - compact.begin());
-    QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
+    QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty())
         return std::nullopt;
     return std::move(decoded.decoded);

@@ -315,7 +315,8 @@ QHash<QString, QStringList> testSections(const QByteArray& bytes, const QString&
     QStringList path;
     for (XmlScanner::Token t = scanner.next(); t != XmlScanner::EndOfDocument; t = scanner.next()) {
         if (t == XmlScanner::Invalid) {
-            *problem = QString("the test's XML is broken at line %1: %2").arg(scanner.lineNumber()).arg(scanner.errorString());
+            *problem =
+                QString("the test's XML is broken at line %1: %2").arg(scanner.lineNumber()).arg(scanner.errorString());
             break;
         }
         const QByteArrayView name = t == XmlScanner::Characters ? QByteArrayView() : localName(scanner.name());
@@ -356,7 +357,8 @@ Resource readResource(XmlScanner& scanner)
     resource.line = scanner.lineNumber();
     resource.base = QDir::cleanPath(xmlAttribute(scanner, "base"));
     // Blackboard names a resource's file in bb:file.
-    const QString own = xmlAttribute(scanner, "href").isEmpty() ? xmlAttribute(scanner, "file") : xmlAttribute(scanner, "href");
+    const QString own =
+        xmlAttribute(scanner, "href").isEmpty() ? xmlAttribute(scanner, "file") : xmlAttribute(scanner, "href");
     while (nextChildElement(scanner)) {
         const QByteArrayView name = localName(scanner.name());
         if (name == "file")
@@ -395,8 +397,9 @@ std::vector<NamedAt> qti12Files(const std::vector<Resource>& resources, ImportRe
     };
     for (const Resource& resource : resources) {
         if (resource.type == "assessment/x-bb-qti-survey") {
-            result.skip(resource.line, QString("%1: %2 is a survey: its questions have no right answers")
-                                           .arg(ManifestName, resource.href));
+            result.skip(
+                resource.line,
+                QString("%1: %2 is a survey: its questions have no right answers").arg(ManifestName, resource.href));
         } else if (resource.type.startsWith("assessment/x-bb-qti")) {
             take(resource.href, resource.line, resource.base == "." ? QString() : resource.base);
         } else if (resource.type.startsWith("imsqti_xmlv1p2")) {
@@ -533,7 +536,9 @@ QString plainOfMaterial(const Node& material, LinkedMedia& media)
         } else if (c->name() == "matvideo" || c->name() == "mataudio" || c->name() == "matapplet" ||
                    c->name() == "matapplication") {
             const QString uri = xmlText(c->attribute("uri"));
-            const QString what = c->name() == "matvideo" ? "a video" : c->name() == "mataudio" ? "a sound" : "an applet";
+            const QString what = c->name() == "matvideo"   ? "a video"
+                                 : c->name() == "mataudio" ? "a sound"
+                                                           : "an applet";
             media.unshown << (uri.isEmpty() ? what : what + " (" + uri + ")");
         }
     }
@@ -605,16 +610,13 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
     QString blackboardType = metadata(item, "bbmd_questiontype");
     if (const Node* kind = blackboardType.isEmpty() ? findFirst(item, "bbmd_questiontype") : nullptr)
         blackboardType = xmlText(kind->text()).trimmed();
-    static const QStringList choiceTypes{"multiple_choice_question",
-                                         "true_false_question",
-                                         "multiple_answers_question",
-                                         "cc.multiple_choice.v0p1",
-                                         "cc.true_false.v0p1",
-                                         "cc.multiple_response.v0p1",
-                                         "Multiple Choice",
-                                         "True/False",
-                                         "Multiple Answer",
-                                         "Either/Or"};
+    static const QStringList choiceTypes{
+        "multiple_choice_question",  "true_false_question",
+        "multiple_answers_question", "cc.multiple_choice.v0p1",
+        "cc.true_false.v0p1",        "cc.multiple_response.v0p1",
+        "Multiple Choice",           "True/False",
+        "Multiple Answer",           "Either/Or",
+    };
     const QString type = canvasType.isEmpty() ? blackboardType : canvasType;
     if (!type.isEmpty() && !choiceTypes.contains(type)) {
         result.skip(line, QString("is %1 question: only choice questions are taken").arg(withArticle(type)));
@@ -672,7 +674,8 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
             q.answers = QStringList{"True", "False"};
     }
     q.multiple = xmlText(lid->attribute("rcardinality")).compare("Multiple", Qt::CaseInsensitive) == 0 ||
-                 type == "multiple_answers_question" || type == "Multiple Answer" || type == "cc.multiple_response.v0p1";
+                 type == "multiple_answers_question" || type == "Multiple Answer" ||
+                 type == "cc.multiple_response.v0p1";
     for (const Node* feedback : item.childrenNamed("itemfeedback"))
         if (feedback->attribute("ident") == "general_fb") {
             QStringList explanation;
@@ -738,7 +741,8 @@ void readQti12File(const QByteArray& bytes, const SourcePictures& files, const Q
     if (localName(scanner.name()) == "questestinterop")
         readQuestestinterop(scanner, files, result);
     else
-        result.skip(scanner.lineNumber(), QString("holds <%1>, not QTI 1.2 questestinterop").arg(xmlText(scanner.name())));
+        result.skip(scanner.lineNumber(),
+                    QString("holds <%1>, not QTI 1.2 questestinterop").arg(xmlText(scanner.name())));
 }
 
 } // namespace
@@ -759,7 +763,8 @@ ImportResult readQti(const QByteArray& bytes, const SourcePictures& files)
         return result;
     const QByteArrayView root = localName(scanner.name());
     const QByteArrayView prefix = scanner.name().first(scanner.name().size() - root.size());
-    const QByteArray namespaceAttribute = prefix.isEmpty() ? QByteArray("xmlns") : "xmlns:" + prefix.chopped(1).toByteArray();
+    const QByteArray namespaceAttribute =
+        prefix.isEmpty() ? QByteArray("xmlns") : "xmlns:" + prefix.chopped(1).toByteArray();
     const auto ns = std::find_if(scanner.attributes().begin(), scanner.attributes().end(),
                                  [&](const XmlScanner::Attribute& a) { return a.name == namespaceAttribute; });
     const bool qti3 = root.startsWith("qti-") || (ns != scanner.attributes().end() && ns->value.contains("v3p"));

@@ -298,7 +298,7 @@ void TestCsvFormat::exhibitsAreReadBesideTheSheet()
 
 void TestCsvFormat::exhibitsNotBesideTheSheet_data()
 {
-    QTest::addColumn<QString>("exhibits"); // the two cells
+    QTest::addColumn<QString>("exhibits");     // the two cells
     QTest::addColumn<QStringList>("pictures"); // the bytes of exhibit 1 and 2, "-" where there is none
     QTest::addColumn<QString>("remark");
 
@@ -306,8 +306,8 @@ void TestCsvFormat::exhibitsNotBesideTheSheet_data()
                                          << "line 2: picture not in the file: gone.png";
     QTest::newRow("the first not there, the second kept second")
         << "gone.png,two.bmp" << QStringList{"-", "two.bmp"} << "line 2: picture not in the file: gone.png";
-    QTest::newRow("the second not there") << "two.bmp,gone.png" << QStringList{"two.bmp", "-"}
-                                          << "line 2: picture not in the file: gone.png";
+    QTest::newRow("the second not there")
+        << "two.bmp,gone.png" << QStringList{"two.bmp", "-"} << "line 2: picture not in the file: gone.png";
     QTest::newRow("both not there") << "gone.png,https://example.org/b.png" << QStringList{"-", "-"}
                                     << "line 2: pictures not in the file: gone.png, https://example.org/b.png";
 }
@@ -323,7 +323,8 @@ void TestCsvFormat::exhibitsNotBesideTheSheet()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("two.bmp");
     f.close();
-    const ImportResult r = readCsv((Header + ",Q,a,b,,,,,A,," + exhibits + "\r\n").toUtf8(), SourcePictures(dir.path()));
+    const ImportResult r =
+        readCsv((Header + ",Q,a,b,,,,,A,," + exhibits + "\r\n").toUtf8(), SourcePictures(dir.path()));
     QCOMPARE(skippedLines(r), QStringList());
     QCOMPARE(summaries(r), QStringList{"Q | a;b | keys A | single |  | "});
     for (int n = 1; n <= 2; ++n) {
@@ -343,13 +344,16 @@ void TestCsvFormat::chosenColumns_data()
     QTest::addColumn<QString>("problem");
     // A header of its own, as a teacher's sheet has it.
     QTest::newRow("by header names") << "question=Frage,a=Antwort 1,b=Antwort 2,c=Antwort 3,correct=Richtig"
-                                     << QStringList{"Wer? | x;y;z | keys B | single |  | ", "Wo? | p;q;r | keys AC | multiple |  | "}
+                                     << QStringList{"Wer? | x;y;z | keys B | single |  | ",
+                                                    "Wo? | p;q;r | keys AC | multiple |  | "}
                                      << QString();
     QTest::newRow("by numbers") << "question=2,a=3,b=4,c=5,correct=6,explanation=1"
-                                << QStringList{"Wer? | x;y;z | keys B | single | 1 | ", "Wo? | p;q;r | keys AC | multiple | 2 | "}
+                                << QStringList{"Wer? | x;y;z | keys B | single | 1 | ",
+                                               "Wo? | p;q;r | keys AC | multiple | 2 | "}
                                 << QString();
     QTest::newRow("not the profile's name") << "frage=2" << QStringList{}
-                                            << "\"frage=2\" does not name one of the columns section, question, a, b, c, d, e, f, correct, explanation, exhibit1, exhibit2";
+                                            << "\"frage=2\" does not name one of the columns section, question, a, b, "
+                                               "c, d, e, f, correct, explanation, exhibit1, exhibit2";
     QTest::newRow("no such header") << "question=Question" << QStringList{}
                                     << "the sheet's header has no column \"Question\"";
     QTest::newRow("beyond the sheet") << "question=7" << QStringList{} << "the sheet has no column 7: it has 6";
@@ -390,8 +394,10 @@ void TestCsvFormat::chosenEncoding_data()
     QTest::addColumn<QString>("problem");
     QTest::newRow("GBK") << "GBK" << QString::fromUtf8("\u4f60\u597d\u5417") << QString();
     QTest::newRow("Shift_JIS") << "Shift_JIS" << QString::fromUtf8("\u65e5\u672c\u8a9e") << QString();
-    QTest::newRow("Windows-1251") << "Windows-1251" << QString::fromUtf8("\u041f\u0440\u0438\u0432\u0435\u0442") << QString();
-    QTest::newRow("unknown") << "Klingon-7" << QString("x") << "The encoding \"Klingon-7\" is not one this program knows.";
+    QTest::newRow("Windows-1251") << "Windows-1251" << QString::fromUtf8("\u041f\u0440\u0438\u0432\u0435\u0442")
+                                  << QString();
+    QTest::newRow("unknown") << "Klingon-7" << QString("x")
+                             << "The encoding \"Klingon-7\" is not one this program knows.";
 }
 
 void TestCsvFormat::chosenEncoding()
@@ -439,6 +445,7 @@ void TestCsvFormat::sheetOfAnyHeaderIsRecognised()
         // Read by its header's names it gives nothing, and says why, so that its columns can be chosen.
         const ImportResult r = readQuestions(bytes, QuestionFormat::Csv, SourcePictures());
         QCOMPARE(r.taken(), 0);
-        QVERIFY2(skippedLines(r).value(0).contains("the header row has no column"), qPrintable(skippedLines(r).join('|')));
+        QVERIFY2(skippedLines(r).value(0).contains("the header row has no column"),
+                 qPrintable(skippedLines(r).join('|')));
     }
 }

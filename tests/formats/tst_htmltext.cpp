@@ -97,17 +97,19 @@ void TestHtmlText::mediaNotShown_data()
 
     QTest::newRow("video and sound") << "<p>Watch <video src=\"clip.mp4\" controls></video> and <audio "
                                         "src='talk.mp3'/></p>"
-                                     << "Watch and" << QStringList() << QStringList{"a video (clip.mp4)", "a sound (talk.mp3)"};
+                                     << "Watch and" << QStringList()
+                                     << QStringList{"a video (clip.mp4)", "a sound (talk.mp3)"};
     QTest::newRow("an embedded page") << "See <iframe src=\"https://example.org/p\"></iframe>"
-                                      << "See" << QStringList() << QStringList{"an embedded page (https://example.org/p)"};
+                                      << "See" << QStringList()
+                                      << QStringList{"an embedded page (https://example.org/p)"};
     QTest::newRow("objects by their type")
         << "<object type=\"video/mp4\" data=\"v.mp4\"></object><object type=\"text/html\" data=\"passage.html\">"
            "</object><object type=\"image/png\" data=\"map.png\"></object><embed src=\"old.swf\">Text"
         << "Text" << QStringList{"map.png"}
         << QStringList{"a video (v.mp4)", "an HTML passage (passage.html)", "an embedded object (old.swf)"};
     QTest::newRow("MathML keeps its symbols as text")
-        << "Solve <math><msup><mi>x</mi><mn>2</mn></msup></math>" << "Solve x2" << QStringList()
-        << QStringList{"a MathML formula (its symbols shown as text)"};
+        << "Solve <math><msup><mi>x</mi><mn>2</mn></msup></math>"
+        << "Solve x2" << QStringList() << QStringList{"a MathML formula (its symbols shown as text)"};
 }
 
 void TestHtmlText::mediaNotShown()

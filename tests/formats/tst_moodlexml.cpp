@@ -227,11 +227,12 @@ void TestMoodleXml::picturesLeftBehind()
     QCOMPARE(skippedLines(r), QStringList{"line 6: the picture in a data: URL is not valid base64"});
 
     // An embedded page is named as not shown, and the question comes with its text.
-    const ImportResult page = readMoodleXml(
-        quiz(multichoice("<![CDATA[Read <iframe src=\"https://example.org/p\"></iframe>]]>", TwoAnswers)),
-        SourcePictures());
+    const ImportResult page =
+        readMoodleXml(quiz(multichoice("<![CDATA[Read <iframe src=\"https://example.org/p\"></iframe>]]>", TwoAnswers)),
+                      SourcePictures());
     QCOMPARE(summaries(page), QStringList{"Read | yes;no | keys A | single |  | "});
-    QCOMPARE(remarkLines(page), QStringList{"line 3: not shown by this program: an embedded page (https://example.org/p)"});
+    QCOMPARE(remarkLines(page),
+             QStringList{"line 3: not shown by this program: an embedded page (https://example.org/p)"});
 }
 
 void TestMoodleXml::oldPictures()

@@ -495,11 +495,12 @@ void TestQti::mediaNotBrought()
     QFETCH(QString, summary);
     QFETCH(int, pictures);
     QFETCH(QStringList, remarks);
-    const QByteArray zip = zipArchive({{"imsmanifest.xml", "<manifest>\n<resources>\n"
-                                                           "<resource type=\"imsqti_item_xmlv2p1\" href=\"items/one.xml\"/>\n"
-                                                           "</resources></manifest>"},
-                                       {"items/one.xml", item},
-                                       {"media/pic.png", "picture"}});
+    const QByteArray zip =
+        zipArchive({{"imsmanifest.xml", "<manifest>\n<resources>\n"
+                                        "<resource type=\"imsqti_item_xmlv2p1\" href=\"items/one.xml\"/>\n"
+                                        "</resources></manifest>"},
+                    {"items/one.xml", item},
+                    {"media/pic.png", "picture"}});
     const ImportResult r = item.contains("questestinterop") ? readQti(item, SourcePictures(QDir::tempPath() + "/none"))
                                                             : readQti(zip, SourcePictures());
     QCOMPARE(skippedLines(r), QStringList());
@@ -539,7 +540,8 @@ void TestQti::qti12Packages_data()
             .toUtf8();
     };
     auto manifest = [](const QString& resources) {
-        return ("<?xml version=\"1.0\"?>\n<manifest identifier=\"m\" xmlns:bb=\"http://www.blackboard.com/content-packaging/\">"
+        return ("<?xml version=\"1.0\"?>\n<manifest identifier=\"m\" "
+                "xmlns:bb=\"http://www.blackboard.com/content-packaging/\">"
                 "\n<organizations/>\n<resources>\n" +
                 resources + "</resources>\n</manifest>")
             .toUtf8();
@@ -556,8 +558,8 @@ void TestQti::qti12Packages_data()
                    {"non_cc_assessments/", ""},
                    {"g1/assessment_meta.xml", "<quiz identifier=\"g1\"><title>Quiz</title></quiz>"},
                    {"g1/g1.xml", quiz("Routing", item(choice, "<p>Map <img src=\"$IMS-CC-FILEBASE$/Uploaded%20Media/"
-                                                               "map.png\"> and <img src=\"%24IMS_CC_FILEBASE%24/"
-                                                               "gone.png\"></p>"))},
+                                                              "map.png\"> and <img src=\"%24IMS_CC_FILEBASE%24/"
+                                                              "gone.png\"></p>"))},
                    {"web_resources/Uploaded Media/map.png", "map"}}
         << QStringList{"Map and | a;b | keys A | single |  | Routing + map"}
         << QStringList{"remark line 2: g1/g1.xml: picture not in the file: gone.png"};
@@ -572,14 +574,16 @@ void TestQti::qti12Packages_data()
                              "</resource>\n<resource identifier=\"b1\" type=\"associatedcontent/imscc_xmlv1p1/"
                              "learning-application-resource\" href=\"non_cc_assessments/b1.xml.qti\">\n<file "
                              "href=\"non_cc_assessments/b1.xml.qti\"/></resource>\n")},
-                   {"g2/assessment_qti.xml", quiz("Week 1", item(field("cc_profile", "cc.multiple_choice.v0p1"),
-                                                                 "The cartridge's copy"))},
+                   {"g2/assessment_qti.xml",
+                    quiz("Week 1", item(field("cc_profile", "cc.multiple_choice.v0p1"), "The cartridge's copy"))},
                    {"g2/assessment_meta.xml", "<quiz identifier=\"g2\"/>"},
                    {"non_cc_assessments/g2.xml.qti", quiz("Week 1", item(choice, "The full copy"))},
                    {"non_cc_assessments/b1.xml.qti",
                     "<questestinterop><objectbank ident=\"b1\"><qtimetadata>" + field("bank_title", "Pool A").toUtf8() +
-                        "</qtimetadata>" + item(field("question_type", "multiple_answers_question"), "From the bank").toUtf8() +
-                        item(field("question_type", "essay_question"), "Write").toUtf8() + "</objectbank></questestinterop>"}}
+                        "</qtimetadata>" +
+                        item(field("question_type", "multiple_answers_question"), "From the bank").toUtf8() +
+                        item(field("question_type", "essay_question"), "Write").toUtf8() +
+                        "</objectbank></questestinterop>"}}
         << QStringList{"The full copy | a;b | keys A | single |  | Week 1",
                        "From the bank | a;b | keys A | multiple |  | Pool A"}
         << QStringList{"skipped line 1: non_cc_assessments/b1.xml.qti: is an essay_question question: only choice "
@@ -597,11 +601,12 @@ void TestQti::qti12Packages_data()
     // Blackboard: each pool or test in a res file the manifest names in bb:file; a survey has no key.
     QTest::newRow("Blackboard export")
         << Entries{{"imsmanifest.xml",
-                    manifest("<resource bb:file=\"res00001.dat\" bb:title=\"Pool\" identifier=\"res00001\" "
-                             "type=\"assessment/x-bb-qti-pool\" xml:base=\"res00001\"/>\n<resource "
-                             "bb:file=\"res00002.dat\" bb:title=\"Opinions\" identifier=\"res00002\" "
-                             "type=\"assessment/x-bb-qti-survey\" xml:base=\"res00002\"/>\n<resource "
-                             "bb:file=\"res00003.dat\" identifier=\"res00003\" type=\"course/x-bb-coursesetting\"/>\n")},
+                    manifest(
+                        "<resource bb:file=\"res00001.dat\" bb:title=\"Pool\" identifier=\"res00001\" "
+                        "type=\"assessment/x-bb-qti-pool\" xml:base=\"res00001\"/>\n<resource "
+                        "bb:file=\"res00002.dat\" bb:title=\"Opinions\" identifier=\"res00002\" "
+                        "type=\"assessment/x-bb-qti-survey\" xml:base=\"res00002\"/>\n<resource "
+                        "bb:file=\"res00003.dat\" identifier=\"res00003\" type=\"course/x-bb-coursesetting\"/>\n")},
                    {"res00001.dat",
                     quiz("Pool", item(field("bbmd_questiontype", "Multiple Choice"),
                                       "<p>Which? <img src=\"@X@EmbeddedFile.requestUrlStub@X@bbcswebdav/xid-12_1\">"
@@ -614,7 +619,8 @@ void TestQti::qti12Packages_data()
                    {"csfiles/home_dir/map__xid-12_10.png", "another map"},
                    {"res00002.dat", quiz("Opinions", QString())},
                    {"res00003.dat", "<COURSE/>"}}
-        << QStringList{"Which? | a;b | keys A | single |  | Pool + map, beside", "Gone | a;b | keys A | single |  | Pool"}
+        << QStringList{"Which? | a;b | keys A | single |  | Pool + map, beside",
+                       "Gone | a;b | keys A | single |  | Pool"}
         << QStringList{"skipped line 6: imsmanifest.xml: res00002.dat is a survey: its questions have no right answers",
                        "remark line 2: res00001.dat: picture not in the file: "
                        "@X@EmbeddedFile.requestUrlStub@X@bbcswebdav/xid-99_1"};
@@ -635,7 +641,8 @@ void TestQti::qti12Packages_data()
     QTest::newRow("an assessment the manifest names that is not there")
         << Entries{{"imsmanifest.xml", manifest("<resource identifier=\"r\" type=\"imsqti_xmlv1p2\" "
                                                 "href=\"exam1/quiz.xml\"/>\n")}}
-        << QStringList() << QStringList{"skipped line 5: imsmanifest.xml: the assessment \"exam1/quiz.xml\" is not in the package"};
+        << QStringList()
+        << QStringList{"skipped line 5: imsmanifest.xml: the assessment \"exam1/quiz.xml\" is not in the package"};
 }
 
 // QTI 1.2 packages as Canvas, Blackboard and Respondus write them.
