@@ -42,9 +42,10 @@ struct ImportCancelled {};
 
 QString importFileFilter()
 {
-    return "Question files|*.gift;*.txt;*.xml;*.csv;*.zip"
-           "|GIFT file|*.gift;*.txt|Aiken file|*.txt|CSV file|*.csv|Moodle XML file|*.xml|QTI file|*.xml;*.zip"
-           "|All files|*";
+    // A Canvas course cartridge (.imscc) is a QTI package too.
+    return "Question files|*.gift;*.txt;*.xml;*.csv;*.zip;*.imscc"
+           "|GIFT file|*.gift;*.txt|Aiken file|*.txt|CSV file|*.csv|Moodle XML file|*.xml"
+           "|QTI file|*.xml;*.zip;*.imscc|All files|*";
 }
 
 std::optional<ImportSource> readImportFile(const QString& path, const std::function<bool(int taken)>& progress,

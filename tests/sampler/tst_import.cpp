@@ -346,7 +346,7 @@ void TestImport::dialogShowsWhatTheFileHolds()
     // One filter for every format and one for all of them.
     QCOMPARE(t.filters.size(), 1);
     for (const char* entry : {"Question files|", "GIFT file|", "Aiken file|", "CSV file|", "Moodle XML file|",
-                              "QTI file|", "All files|*"})
+                              "QTI file|*.xml;*.zip;*.imscc", "All files|*"})
         QVERIFY2(t.filters[0].contains(entry), entry);
 }
 
