@@ -28,7 +28,7 @@ void TTestForm::PracticeActExecute(int exam)
 {
     const QString letter = QChar('A' + exam - 1);
     PrepareStartDialog(false);
-    NameForm->setWindowTitle(QStringLiteral("Begin Practice Exam ") + letter);
+    startDialog()->setWindowTitle(QStringLiteral("Begin Practice Exam ") + letter);
     session.ExamTitle = QStringLiteral("Practice Exam ") + letter;
     session.dtQSet.setFilter(practiceFilter(exam));
     StartPracticeExam();
@@ -37,7 +37,7 @@ void TTestForm::PracticeActExecute(int exam)
 void TTestForm::AllQActExecute()
 {
     PrepareStartDialog(false);
-    NameForm->setWindowTitle(QStringLiteral("Take All Questions"));
+    startDialog()->setWindowTitle(QStringLiteral("Take All Questions"));
     session.ExamTitle = QStringLiteral("All Questions");
     session.dtQSet.setFilter(QString::fromLatin1(AllExamsFilter));
     StartPracticeExam();
@@ -50,15 +50,15 @@ void TTestForm::PrepareStartDialog(bool enable)
     session.dtQSet.setFiltered(true);
     const int eligible = session.dtQSet.recordCount();
     // The lower bound is 1 unless there is nothing to draw, and comes back with the questions.
-    NameForm->SpinEdit2->setRange(std::min(1, eligible), eligible);
-    NameForm->SpinEdit2->setValue(eligible);
+    startDialog()->SpinEdit2->setRange(std::min(1, eligible), eligible);
+    startDialog()->SpinEdit2->setValue(eligible);
     session.dtQSet.close();
-    NameForm->setCountEnabled(enable);
+    startDialog()->setCountEnabled(enable);
 }
 
 void TTestForm::offerDefaultTime()
 {
-    QSpinBox* minutes = NameForm->SpinEdit1;
+    QSpinBox* minutes = startDialog()->SpinEdit1;
     minutes->setValue(offeredMinutes(DefaultTime, extraTime(), minutes->minimum(), minutes->maximum()));
     minutesOffered = true;
 }
@@ -66,7 +66,7 @@ void TTestForm::offerDefaultTime()
 void TTestForm::StartPracticeExam()
 {
     offerDefaultTime();
-    if (showModal(NameForm) != ModalResult::OK)
+    if (showModal(startDialog()) != ModalResult::OK)
         return;
     beginExam([this] {
         session.dtQSet.setFiltered(true);
@@ -101,19 +101,19 @@ void TTestForm::beginExam(const std::function<bool()>& buildSet)
 
 void TTestForm::RandActExecute()
 {
-    NameForm->setWindowTitle(QStringLiteral("Random Exam"));
+    startDialog()->setWindowTitle(QStringLiteral("Random Exam"));
     PrepareStartDialog(true);
     session.ExamTitle = QStringLiteral("Random Exam");
     session.dtQSet.setFilter(QString::fromLatin1(AllExamsFilter));
     // The minutes box keeps what it last held, once it has held the default time.
     if (!minutesOffered)
         offerDefaultTime();
-    if (showModal(NameForm) != ModalResult::OK)
+    if (showModal(startDialog()) != ModalResult::OK)
         return;
     beginExam([this] {
         session.dtQSet.setFiltered(true);
         session.dtQSet.open();
-        return PrepareRandomSet(NameForm->SpinEdit2->value());
+        return PrepareRandomSet(startDialog()->SpinEdit2->value());
     });
 }
 
@@ -131,10 +131,10 @@ void TTestForm::UserActExecute()
 
 void TTestForm::StartUserExam()
 {
-    NameForm->setWindowTitle(QStringLiteral("User Exam"));
+    startDialog()->setWindowTitle(QStringLiteral("User Exam"));
     session.ExamTitle = QStringLiteral("User Exam");
     offerDefaultTime();
-    if (showModal(NameForm) != ModalResult::OK)
+    if (showModal(startDialog()) != ModalResult::OK)
         return;
     beginExam([this] { return buildUserExamSet(nullptr); });
 }
@@ -176,13 +176,13 @@ void TTestForm::retakeItems(const std::vector<int>& recNos)
         questions.push_back(int(origins.at(recNo - 1)));
 
     // The graded exam stays until the dialog is confirmed, so that Cancel keeps its review.
-    NameForm->setWindowTitle(RetakeTitle);
+    startDialog()->setWindowTitle(RetakeTitle);
     const int count = int(questions.size());
-    NameForm->SpinEdit2->setRange(std::min(1, count), count);
-    NameForm->SpinEdit2->setValue(count);
-    NameForm->setCountEnabled(false);
+    startDialog()->SpinEdit2->setRange(std::min(1, count), count);
+    startDialog()->SpinEdit2->setValue(count);
+    startDialog()->setCountEnabled(false);
     offerDefaultTime();
-    if (showModal(NameForm) != ModalResult::OK)
+    if (showModal(startDialog()) != ModalResult::OK)
         return;
 
     const bool fromUserSet = session.examFromUserSet;
@@ -220,20 +220,20 @@ void TTestForm::practiseMissed(const std::vector<qint64>& ids)
 
 void TTestForm::drillQuestions(const QString& title, const std::vector<int>& questions, bool inListedOrder)
 {
-    NameForm->setWindowTitle(title);
+    startDialog()->setWindowTitle(title);
     PrepareStartDialog(true);
     const int available = int(questions.size());
-    NameForm->SpinEdit2->setRange(std::min(1, available), available);
-    NameForm->SpinEdit2->setValue(available);
+    startDialog()->SpinEdit2->setRange(std::min(1, available), available);
+    startDialog()->SpinEdit2->setValue(available);
     session.ExamTitle = title;
     offerDefaultTime();
-    if (showModal(NameForm) != ModalResult::OK)
+    if (showModal(startDialog()) != ModalResult::OK)
         return;
     beginExam([this, questions, inListedOrder] {
         session.dtQSet.setFilter(QString());
         session.dtQSet.setFiltered(true);
         session.dtQSet.open();
-        const int count = NameForm->SpinEdit2->value();
+        const int count = startDialog()->SpinEdit2->value();
         return inListedOrder ? prepareListedSet(count, questions) : PrepareRandomSet(count, &questions);
     });
 }

@@ -52,7 +52,7 @@ public:
     ExamSession& session;
 
     // The windows it opens, handed to it by shell/.
-    TNameForm* NameForm = nullptr;
+    OnDemand<TNameForm>* NameForm = nullptr;
     TProgressForm* ProgressForm = nullptr;
     TPict1Form* Pict1Form = nullptr;
     TPict2Form* Pict2Form = nullptr;
@@ -260,6 +260,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The start dialog, made at the first start.
+    TNameForm* startDialog() const { return *NameForm; }
     void watchCurrentSet();
     void buildWindow();
     void loadSettings();

@@ -27,6 +27,7 @@
 
 ProgramWindows::ProgramWindows()
     : ScoreForm([this] { return new TScoreForm(*TestForm); }),
+      NameForm([this] { return new TNameForm(*session); }),
       OptionsForm([] { return new TOptionsForm; }),
       SamplerForm([this] { return makeSampler(); }),
       ScoreHistoryForm([this] { return new TScoreHistoryForm(session->DBISAMSession1); })
@@ -37,7 +38,6 @@ ProgramWindows::ProgramWindows()
     session = std::make_unique<ExamSession>();
     TestForm = new TTestForm(*session);
     ProgressForm = new TProgressForm;
-    NameForm = new TNameForm(*session);
     ReviewForm = new TReviewForm(*session);
     NoteForm = new TNoteForm(*session);
     DM = new TDM(session->DBISAMSession1);
@@ -47,7 +47,7 @@ ProgramWindows::ProgramWindows()
 
     MainForm->TestForm = TestForm;
     MainForm->SamplerForm = &SamplerForm;
-    TestForm->NameForm = NameForm;
+    TestForm->NameForm = &NameForm;
     TestForm->ProgressForm = ProgressForm;
     TestForm->Pict1Form = Pict1Form;
     TestForm->Pict2Form = Pict2Form;
@@ -118,7 +118,7 @@ ProgramWindows::~ProgramWindows()
     OptionsForm.release();
     release(NoteForm);
     release(ReviewForm);
-    release(NameForm);
+    NameForm.release();
     ScoreForm.release();
     release(ProgressForm);
     release(TestForm);

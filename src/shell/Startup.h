@@ -26,9 +26,9 @@ class TTestForm;
 
 // Every window of the program, made once in the order the windows rely on: the start window first
 // (it makes the program folder current and chooses the table folder), then the exam session, the
-// exam window, and the data module over the session's table session. The score window, the options
-// dialog, the sampler and the score history are made on their first use instead (OnDemand): making
-// their charts, pages and lists was most of the start, and a run may open none of them. The one
+// exam window, and the data module over the session's table session. The score window, the start
+// dialog, the options dialog, the sampler and the score history are made on their first use instead
+// (OnDemand): making their charts, pages and lists was most of the start, and a run may open none. The one
 // owner of them all: it hands each window the others it works with and wires what one does when
 // another is used, a window made on demand as it is made.
 class ProgramWindows {
@@ -44,7 +44,7 @@ public:
     TTestForm* TestForm = nullptr;
     TProgressForm* ProgressForm = nullptr;
     OnDemand<TScoreForm> ScoreForm;
-    TNameForm* NameForm = nullptr;
+    OnDemand<TNameForm> NameForm;
     TReviewForm* ReviewForm = nullptr;
     TNoteForm* NoteForm = nullptr;
     OnDemand<TOptionsForm> OptionsForm;

@@ -276,6 +276,7 @@ void TestStartup::windowsMadeOnFirstUseAreWiredOnce()
     ProgramWindows& w = windows();
     // What a run may never open is not made at start-up.
     QVERIFY(!w.ScoreForm.ifMade());
+    QVERIFY(!w.NameForm.ifMade());
     QVERIFY(!w.OptionsForm.ifMade());
     QVERIFY(!w.SamplerForm.ifMade());
     QVERIFY(!w.ScoreHistoryForm.ifMade());
