@@ -70,9 +70,10 @@ void ExamGrading::closeExamEditors()
         note->reject();
         session_.noteOpen = false;
     }
-    for (QDialog* window : {static_cast<QDialog*>(windows_.review), static_cast<QDialog*>(windows_.pict1),
+    // A window not made yet is not open either.
+    for (QDialog* window : {static_cast<QDialog*>(windows_.review.ifMade()), static_cast<QDialog*>(windows_.pict1),
                             static_cast<QDialog*>(windows_.pict2)})
-        if (window->isVisible())
+        if (window && window->isVisible())
             window->reject();
 }
 

@@ -21,8 +21,8 @@ public:
     struct Windows {
         TTestForm* exam;
         OnDemand<TScoreForm>& score;
-        TNoteForm* note;
-        TReviewForm* review;
+        OnDemand<TNoteForm>& note;
+        OnDemand<TReviewForm>& review;
         TPict1Form* pict1;
         TPict2Form* pict2;
     };

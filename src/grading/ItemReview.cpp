@@ -13,38 +13,43 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
-ItemReview::ItemReview(ExamSession& session, TTestForm& exam, TReviewForm& review, TNoteForm& note, QObject* parent)
+ItemReview::ItemReview(ExamSession& session, TTestForm& exam, OnDemand<TReviewForm>& review,
+                       OnDemand<TNoteForm>& note, QObject* parent)
     : QObject(parent), session_(session), exam_(exam), review_(review), note_(note)
 {
-    connect(&review_, &TReviewForm::filterChanged, this, guarded([this] { fillItemList(); }));
-    connect(&review_, &TReviewForm::studySheetRequested, this,
-            guarded([this] { printStudySheet(session_, &review_); }));
+}
+
+void ItemReview::watch(TReviewForm& review)
+{
+    connect(&review, &TReviewForm::filterChanged, this, guarded([this] { fillItemList(); }));
+    connect(&review, &TReviewForm::studySheetRequested, this,
+            guarded([this, window = &review] { printStudySheet(session_, window); }));
 }
 
 void ItemReview::addItemRows(bool graded)
 {
-    review_.clearRows();
-    const ItemFilter filter = review_.filter();
+    review_->clearRows();
+    const ItemFilter filter = review_->filter();
     const AnswerSheetArray& sheet = session_.AnswerSheet;
     for (int i = 0; i < int(sheet.size()); ++i) {
         const AnswerRecord& record = sheet[i];
         if (!itemShown(filter, record))
             continue;
         const ItemIcon icon = graded ? gradedItemIcon(record) : examItemIcon(record);
-        review_.addItemRow(i + 1, review_.ImageList1[icon], itemCaption(i + 1, record),
+        review_->addItemRow(i + 1, review_->ImageList1[icon], itemCaption(i + 1, record),
                            itemSpokenText(i + 1, record, graded));
     }
-    review_.fitCells();
+    review_->fitCells();
 }
 
 void ItemReview::Button1Click()
 {
-    review_.resetFilter(session_.ExamMode == Reviewing);
+    review_->resetFilter(session_.ExamMode == Reviewing);
     fillItemList();
-    review_.BitBtn2->setEnabled(false);
-    showModal(&review_);
-    if (!review_.retakeItems().empty())
-        exam_.retakeItems(review_.retakeItems());
+    review_->BitBtn2->setEnabled(false);
+    showModal(review_);
+    if (!review_->retakeItems().empty())
+        exam_.retakeItems(review_->retakeItems());
 }
 
 void ItemReview::fillItemList()
@@ -58,25 +63,25 @@ void ItemReview::fillItemList()
 void ItemReview::FillExamItemList()
 {
     addItemRows(false);
-    review_.Panel4->hide();
-    review_.Panel5->show();
+    review_->Panel4->hide();
+    review_->Panel5->show();
 }
 
 void ItemReview::FillGradedItemList()
 {
     addItemRows(true);
-    review_.Panel5->hide();
-    review_.Panel4->show();
+    review_->Panel5->hide();
+    review_->Panel4->show();
 }
 
 void ItemReview::NoteButtonClick()
 {
-    note_.Label2->setText(
+    note_->Label2->setText(
         noteItemLine(session_.ExamTitle, session_.dtCurrentSet.fieldByName(QStringLiteral("Q_OR_NUMBER")).asInteger()));
     // Its edits of the item's record are not laid out as the exam window's own moves would be.
     session_.noteOpen = true;
     const auto closed = qScopeGuard([this] { session_.noteOpen = false; });
-    showModal(&note_);
+    showModal(note_);
 }
 
 void ItemReview::Print1Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exam/ItemReportPage.h"
+#include "platform/OnDemand.h"
 
 #include <QObject>
 
@@ -16,7 +17,10 @@ class ItemReview : public QObject {
     Q_OBJECT
 
 public:
-    ItemReview(ExamSession& session, TTestForm& exam, TReviewForm& review, TNoteForm& note, QObject* parent = nullptr);
+    ItemReview(ExamSession& session, TTestForm& exam, OnDemand<TReviewForm>& review, OnDemand<TNoteForm>& note,
+               QObject* parent = nullptr);
+    // Its handlers of the review window's own commands, connected as the window is made.
+    void watch(TReviewForm& review);
 
     void Button1Click();
     void fillItemList(); // in the style of the exam's mode
@@ -32,6 +36,6 @@ private:
 
     ExamSession& session_;
     TTestForm& exam_;
-    TReviewForm& review_;
-    TNoteForm& note_;
+    OnDemand<TReviewForm>& review_;
+    OnDemand<TNoteForm>& note_;
 };

@@ -28,6 +28,12 @@
 ProgramWindows::ProgramWindows()
     : ScoreForm([this] { return new TScoreForm(*TestForm); }),
       NameForm([this] { return new TNameForm(*session); }),
+      ReviewForm([this] {
+          auto* review = new TReviewForm(*session);
+          itemReview->watch(*review);
+          return review;
+      }),
+      NoteForm([this] { return new TNoteForm(*session); }),
       OptionsForm([] { return new TOptionsForm; }),
       SamplerForm([this] { return makeSampler(); }),
       ScoreHistoryForm([this] { return new TScoreHistoryForm(session->DBISAMSession1); })
@@ -38,8 +44,6 @@ ProgramWindows::ProgramWindows()
     session = std::make_unique<ExamSession>();
     TestForm = new TTestForm(*session);
     ProgressForm = new TProgressForm;
-    ReviewForm = new TReviewForm(*session);
-    NoteForm = new TNoteForm(*session);
     DM = new TDM(session->DBISAMSession1);
     AboutForm = new TAboutForm;
     Pict1Form = new TPict1Form;
@@ -54,7 +58,7 @@ ProgramWindows::ProgramWindows()
     TestForm->OptionsForm = &OptionsForm;
     grading = std::make_unique<ExamGrading>(
         *session, ExamGrading::Windows{TestForm, ScoreForm, NoteForm, ReviewForm, Pict1Form, Pict2Form});
-    itemReview = std::make_unique<ItemReview>(*session, *TestForm, *ReviewForm, *NoteForm);
+    itemReview = std::make_unique<ItemReview>(*session, *TestForm, ReviewForm, NoteForm);
     scoreHistory = std::make_unique<ScoreHistory>(*session, *TestForm, ScoreHistoryForm);
     connectWindows();
 }
@@ -116,8 +120,8 @@ ProgramWindows::~ProgramWindows()
     release(AboutForm);
     release(DM);
     OptionsForm.release();
-    release(NoteForm);
-    release(ReviewForm);
+    NoteForm.release();
+    ReviewForm.release();
     NameForm.release();
     ScoreForm.release();
     release(ProgressForm);

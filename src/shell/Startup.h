@@ -26,9 +26,10 @@ class TTestForm;
 
 // Every window of the program, made once in the order the windows rely on: the start window first
 // (it makes the program folder current and chooses the table folder), then the exam session, the
-// exam window, and the data module over the session's table session. The score window, the start
-// dialog, the options dialog, the sampler and the score history are made on their first use instead
-// (OnDemand): making their charts, pages and lists was most of the start, and a run may open none. The one
+// exam window, and the data module over the session's table session. The windows shown from those
+// two (score, start dialog, review, note, options, sampler, score history) are made on their first
+// use instead (OnDemand): making their charts, pages and lists was most of the start, and a run may
+// open none of them. The one
 // owner of them all: it hands each window the others it works with and wires what one does when
 // another is used, a window made on demand as it is made.
 class ProgramWindows {
@@ -45,8 +46,8 @@ public:
     TProgressForm* ProgressForm = nullptr;
     OnDemand<TScoreForm> ScoreForm;
     OnDemand<TNameForm> NameForm;
-    TReviewForm* ReviewForm = nullptr;
-    TNoteForm* NoteForm = nullptr;
+    OnDemand<TReviewForm> ReviewForm;
+    OnDemand<TNoteForm> NoteForm;
     OnDemand<TOptionsForm> OptionsForm;
     TDM* DM = nullptr;
     TAboutForm* AboutForm = nullptr;

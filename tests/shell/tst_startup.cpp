@@ -277,6 +277,8 @@ void TestStartup::windowsMadeOnFirstUseAreWiredOnce()
     // What a run may never open is not made at start-up.
     QVERIFY(!w.ScoreForm.ifMade());
     QVERIFY(!w.NameForm.ifMade());
+    QVERIFY(!w.ReviewForm.ifMade());
+    QVERIFY(!w.NoteForm.ifMade());
     QVERIFY(!w.OptionsForm.ifMade());
     QVERIFY(!w.SamplerForm.ifMade());
     QVERIFY(!w.ScoreHistoryForm.ifMade());
