@@ -13,8 +13,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
-ItemReview::ItemReview(ExamSession& session, TTestForm& exam, OnDemand<TReviewForm>& review,
-                       OnDemand<TNoteForm>& note, QObject* parent)
+ItemReview::ItemReview(ExamSession& session, TTestForm& exam, OnDemand<TReviewForm>& review, OnDemand<TNoteForm>& note,
+                       QObject* parent)
     : QObject(parent), session_(session), exam_(exam), review_(review), note_(note)
 {
 }
@@ -37,7 +37,7 @@ void ItemReview::addItemRows(bool graded)
             continue;
         const ItemIcon icon = graded ? gradedItemIcon(record) : examItemIcon(record);
         review_->addItemRow(i + 1, review_->ImageList1[icon], itemCaption(i + 1, record),
-                           itemSpokenText(i + 1, record, graded));
+                            itemSpokenText(i + 1, record, graded));
     }
     review_->fitCells();
 }

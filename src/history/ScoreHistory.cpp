@@ -13,8 +13,7 @@
 #include "store/Error.h"
 #include "store/Fields.h"
 
-ScoreHistory::ScoreHistory(ExamSession& session, TTestForm& exam, OnDemand<TScoreHistoryForm>& window,
-                           QObject* parent)
+ScoreHistory::ScoreHistory(ExamSession& session, TTestForm& exam, OnDemand<TScoreHistoryForm>& window, QObject* parent)
     : QObject(parent), session_(session), exam_(exam), window_(window)
 {
 }

@@ -15,8 +15,7 @@ class ScoreHistory : public QObject {
     Q_OBJECT
 
 public:
-    ScoreHistory(ExamSession& session, TTestForm& exam, OnDemand<TScoreHistoryForm>& window,
-                 QObject* parent = nullptr);
+    ScoreHistory(ExamSession& session, TTestForm& exam, OnDemand<TScoreHistoryForm>& window, QObject* parent = nullptr);
 
     // Adds the graded exam and its answers; a history that cannot be written is reported and the
     // exam goes on without it.

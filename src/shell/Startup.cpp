@@ -26,15 +26,13 @@
 #include <QAction>
 
 ProgramWindows::ProgramWindows()
-    : ScoreForm([this] { return new TScoreForm(*TestForm); }),
-      NameForm([this] { return new TNameForm(*session); }),
+    : ScoreForm([this] { return new TScoreForm(*TestForm); }), NameForm([this] { return new TNameForm(*session); }),
       ReviewForm([this] {
           auto* review = new TReviewForm(*session);
           itemReview->watch(*review);
           return review;
       }),
-      NoteForm([this] { return new TNoteForm(*session); }),
-      OptionsForm([] { return new TOptionsForm; }),
+      NoteForm([this] { return new TNoteForm(*session); }), OptionsForm([] { return new TOptionsForm; }),
       SamplerForm([this] { return makeSampler(); }),
       ScoreHistoryForm([this] { return new TScoreHistoryForm(session->DBISAMSession1); })
 {

@@ -327,8 +327,8 @@ void TestReadiness::largeBankForecastStaysAsItWas()
         shares << qRound(s.share * 1e6) << qRound(s.low * 1e6) << qRound(s.high * 1e6);
     // The chance in 40,000ths, its interval in 200ths; each section's share and range in millionths.
     QCOMPARE(figures, (QList<int>{9621, 0, 200}));
-    QCOMPARE(shares, (QList<int>{863647, 795420, 923769, 825824, 739319, 900819, 851424, 770426, 913656, 842908,
-                                 768001, 899701, 851624, 773084, 922908, 744425, 657162, 831050}));
+    QCOMPARE(shares, (QList<int>{863647, 795420, 923769, 825824, 739319, 900819, 851424, 770426, 913656, 842908, 768001,
+                                 899701, 851624, 773084, 922908, 744425, 657162, 831050}));
 }
 
 void TestReadiness::calibration()
