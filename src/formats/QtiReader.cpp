@@ -382,7 +382,8 @@ bool isCanvasFullQti(const QString& file)
 // imsqti_xmlv1p2 resource, or its full copy in non_cc_assessments/ in place of the cartridge's),
 // Respondus (imsqti_xmlv1p2) and Blackboard (assessment/x-bb-qti-test and -pool, in res00001.dat ...).
 // A Blackboard survey has no right answers: it is named as skipped.
-std::vector<NamedAt> qti12Files(const std::vector<Resource>& resources, ImportResult& result)
+std::vector<NamedAt> qti12Files(const std::vector<Resource>& resources, const SourcePictures& package,
+                                ImportResult& result)
 {
     QHash<QString, const Resource*> byIdentifier;
     for (const Resource& resource : resources)
@@ -409,6 +410,11 @@ std::vector<NamedAt> qti12Files(const std::vector<Resource>& resources, ImportRe
                     for (const QString& file : meta->files)
                         if (isCanvasFullQti(file))
                             full = file;
+            // A cartridge that lists the full copy without holding it still has the other.
+            bool absent = false;
+            QString problem;
+            if (!full.isEmpty() && !package.readFile(full, "assessment", &problem, &absent) && absent)
+                full.clear();
             take(full.isEmpty() ? resource.href : full, resource.line);
         } else {
             for (const QString& file : resource.files)
@@ -462,7 +468,7 @@ void readManifest(XmlScanner& scanner, const SourcePictures& files, ImportResult
     if (items.empty())
         items = std::move(testItems);
     const size_t skippedBefore = result.skipped.size();
-    const std::vector<NamedAt> qti12 = qti12Files(resources, result);
+    const std::vector<NamedAt> qti12 = qti12Files(resources, files, result);
     const auto qti3 = std::find_if(resources.begin(), resources.end(),
                                    [](const Resource& r) { return r.type.startsWith("imsqti_item_xmlv3"); });
     if (items.empty() && qti12.empty() && qti3 != resources.end())

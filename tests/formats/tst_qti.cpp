@@ -588,6 +588,18 @@ void TestQti::qti12Packages_data()
                        "From the bank | a;b | keys A | multiple |  | Pool A"}
         << QStringList{"skipped line 1: non_cc_assessments/b1.xml.qti: is an essay_question question: only choice "
                        "questions are taken"};
+    QTest::newRow("a cartridge without the full copy it lists")
+        << Entries{{"imsmanifest.xml",
+                    manifest("<resource identifier=\"g3\" type=\"imsqti_xmlv1p2/imscc_xmlv1p1/assessment\">\n"
+                             "<file href=\"g3/assessment_qti.xml\"/><dependency identifierref=\"g3m\"/></resource>\n"
+                             "<resource identifier=\"g3m\" type=\"associatedcontent/imscc_xmlv1p1/"
+                             "learning-application-resource\" href=\"g3/assessment_meta.xml\">\n<file "
+                             "href=\"non_cc_assessments/g3.xml.qti\"/></resource>\n")},
+                   {"g3/assessment_qti.xml",
+                    quiz("Week 2", item(field("cc_profile", "cc.true_false.v0p1"), "The cartridge's copy"))}}
+        << QStringList{"The cartridge's copy | a;b | keys A | single |  | Week 2"}
+        << QStringList{"skipped line 7: imsmanifest.xml: the assessment \"non_cc_assessments/g3.xml.qti\" is not in "
+                       "the package"};
     QTest::newRow("Common Cartridge kinds")
         << Entries{{"imsmanifest.xml",
                     manifest("<resource identifier=\"q\" type=\"imsqti_xmlv1p2/imscc_xmlv1p2/assessment\">\n"
