@@ -163,6 +163,8 @@ ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, co
         result.skip(1, "the sheet is empty: it needs a header row");
         return result;
     }
+    for (const QString& cell : headerRow.cells)
+        result.sheetHeader << csvCellText(cell).trimmed();
     QHash<QString, int> column = chosen;
     const QStringList& header = headerRow.cells;
     QStringList leftOut;

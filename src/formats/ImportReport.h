@@ -3,6 +3,7 @@
 #include "formats/ImportedQuestion.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -33,6 +34,7 @@ using QuestionReceiver = std::function<QString(ImportedQuestion&& question)>;
 struct ImportResult {
     QString format;   // "GIFT", "Moodle XML", ...
     QString encoding; // "UTF-8", "Windows-1252", ... for the text formats
+    QStringList sheetHeader; // a CSV sheet's header row, for choosing its columns
     // The questions taken, unless the receiver has them.
     std::vector<ImportedQuestion> questions;
     std::vector<SourceRemark> skipped;

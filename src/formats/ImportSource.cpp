@@ -15,7 +15,7 @@ struct ReadingCancelled {};
 std::optional<ImportSource> takeQuestions(const QString& path, const QByteArray& bytes, QuestionFormat format,
                                           const std::function<bool(int taken)>& progress, const ReadingChoices& choices)
 {
-    ImportSource source{path, {}, {}, format == QuestionFormat::Csv ? csvHeaderCells(bytes) : QStringList()};
+    ImportSource source{path, {}, {}};
     PictureCheck pictures;
     try {
         source.result = readQuestions(bytes, format, SourcePictures(QFileInfo(path).absolutePath()),

@@ -16,7 +16,6 @@ struct ImportSource {
     QString path;
     ImportResult result; // counts, skipped records and remarks; its questions are in taken
     TakenQuestions taken;
-    QStringList sheetHeader; // a sheet's header row, for choosing its columns; empty for other formats
 };
 
 // The questions in the file's bytes read as the format; those with a picture that is no picture are

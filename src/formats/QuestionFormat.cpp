@@ -56,6 +56,7 @@ ImportResult handedOn(ImportResult read, const QuestionReceiver& receiver)
 {
     ImportResult result;
     result.encoding = read.encoding;
+    result.sheetHeader = std::move(read.sheetHeader);
     result.skipped = std::move(read.skipped);
     result.remarks = std::move(read.remarks);
     result.receiver = receiver;

@@ -255,15 +255,6 @@ void printStudySheet(ExamSession& session, QWidget* parent)
         item.chosen = r.Chosen;
         item.explanation = explanations[i];
         item.note = notes[i];
-        for (int e = 0; e < 2; ++e) {
-            if (exhibits[e][i].isEmpty())
-                continue;
-            try {
-                item.exhibits.push_back(readExhibit(session.examFromUserSet, e + 1, exhibits[e][i], ids[i]));
-            } catch (const VeldraError& error) {
-                item.exhibitProblems << error.message();
-            }
-        }
         sheet.items.push_back(item);
     }
     if (sheet.items.empty()) {
@@ -275,6 +266,20 @@ void printStudySheet(ExamSession& session, QWidget* parent)
     }
     QPrinter printer(QPrinter::HighResolution);
     StudySheet::preparePrinter(printer);
-    if (printDialog(&printer, parent))
-        sheet.render(printer);
+    if (!printDialog(&printer, parent))
+        return;
+    // The pictures are read only for a sheet that is printed.
+    for (StudyItem& item : sheet.items) {
+        const int i = item.item - 1;
+        for (int e = 0; e < 2; ++e) {
+            if (exhibits[e][i].isEmpty())
+                continue;
+            try {
+                item.exhibits.push_back(readExhibit(session.examFromUserSet, e + 1, exhibits[e][i], ids[i]));
+            } catch (const VeldraError& error) {
+                item.exhibitProblems << error.message();
+            }
+        }
+    }
+    sheet.render(printer);
 }

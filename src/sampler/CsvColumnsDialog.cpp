@@ -30,6 +30,9 @@ CsvColumnsDialog::CsvColumnsDialog(const QStringList& header, const CsvColumnCho
     auto* form = new QFormLayout;
     for (int n = 0; n < int(csvColumns().size()); ++n) {
         auto* box = new QComboBox(this);
+        // A header cell of a thousand characters must not make the dialog wider than the screen.
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(30);
         box->addItem("(none)");
         for (int c = 0; c < header.size(); ++c)
             box->addItem(QString("%1: %2").arg(c + 1).arg(header[c]));

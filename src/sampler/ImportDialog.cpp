@@ -44,7 +44,7 @@ QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
 ImportDialog::ImportDialog(const ImportSource& source, int existingItems, const ReadingChoices& reading,
                            QWidget* parent)
     : QDialog(parent), categories_(categoryChoices(source.result)), questions_(source.result.taken()),
-      existingItems_(existingItems), sheetHeader_(source.sheetHeader), reading_(reading)
+      existingItems_(existingItems), sheetHeader_(source.result.sheetHeader), reading_(reading)
 {
     setWindowTitle("Import Questions");
     setMinimumSize(560, 460);

@@ -626,6 +626,9 @@ void TestImport::sheetReadByTheColumnsChosen()
     t.inColumns = [&](CsvColumnsDialog* d) {
         heldTwice = lettersHeldTwice(d).join(", ");
         QVERIFY(!d->okButton->isEnabled());
+        // The header's cells as they stand, and one of 5,000 characters does not widen the dialog.
+        QCOMPARE(d->columnBoxes[0]->itemText(6), QString("6: R&D <b>x</b>"));
+        QVERIFY2(d->sizeHint().width() < 800, qPrintable(QString::number(d->sizeHint().width())));
         // From the keyboard: each box down to its column ("(none)" first, then the sheet's columns).
         const QHash<QString, int> wanted{{"section", 1}, {"question", 2}, {"a", 3}, {"b", 4}, {"correct", 5}};
         for (size_t n = 0; n < d->columnBoxes.size(); ++n) {
@@ -650,7 +653,7 @@ void TestImport::sheetReadByTheColumnsChosen()
             secondCategories << d->categoryList->topLevelItem(i)->text(0) + " | " + d->categoryList->topLevelItem(i)->text(2);
         d->importButton->click();
     };
-    t.importFile("sheet.csv", "Thema;Frage;Antwort 1;Antwort 2;Richtig\n"
+    t.importFile("sheet.csv", "Thema;Frage;Antwort 1;Antwort 2;Richtig;R&D <b>x</b>;" + QByteArray(5000, 'w') + "\n"
                               "Connectivity;Wer? & wo?;x;y;B\n"
                               "Troubleshooting;<b>Wo?</b>;p;q;A\n");
     QCOMPARE(dialogs, 2);
