@@ -2,6 +2,7 @@
 
 #include "store/ExamScore.h"
 #include "store/VectorState.h"
+#include "study/NormalCurve.h"
 #include "study/ShareInterval.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <random>
 #include <unordered_map>
+#include <variant>
 
 namespace {
 
@@ -56,24 +58,6 @@ CountShares exactShares(const std::vector<double>& chances)
     return result;
 }
 
-// The normal curve of the chances' sum (mean) and the sum of p (1 - p) (variance) over n questions.
-CountShares normalShares(double mean, double variance, int n)
-{
-    CountShares result;
-    const double spread = std::sqrt(std::max(variance, 1e-12));
-    result.first = std::clamp(int(std::floor(mean - 9 * spread)), 0, n);
-    const int last = std::clamp(int(std::ceil(mean + 9 * spread)), 0, n);
-    const auto below = [&](double x) { return 0.5 * std::erfc(-(x - mean) / (spread * std::sqrt(2.0))); };
-    // Each boundary between two counts worked out once: the curve costs most of a large forecast.
-    double under = below(result.first - 0.5);
-    for (int k = result.first; k <= last; ++k) {
-        const double upTo = below(k + 0.5);
-        result.shares.push_back(upTo - under);
-        under = upTo;
-    }
-    return result;
-}
-
 // A count drawn by inversion from its distribution, with a guide into the cumulative shares so
 // that each draw takes a step or two rather than a search.
 class CountDraw {
@@ -115,6 +99,40 @@ private:
     std::vector<double> cumulative_;
     std::vector<size_t> guide_;
 };
+
+// A count drawn by inversion from the normal curve of the chances' sum (mean) and the sum of
+// p (1 - p) (variance) over n questions, cut at 9 spreads either side and at 0 and n: the count k
+// takes the curve from k - 0.5 to k + 0.5. The uniform number is placed on the curve and turned back
+// into the count whose stretch holds it, so that no draw builds the curve count by count.
+class NormalCountDraw {
+public:
+    NormalCountDraw(double mean, double variance, int n)
+        : mean_(mean), spread_(std::sqrt(std::max(variance, 1e-12))),
+          first_(std::clamp(std::floor(mean - 9 * spread_), 0.0, double(n))),
+          last_(std::clamp(std::ceil(mean + 9 * spread_), 0.0, double(n))),
+          below_(normalDistribution((first_ - 0.5 - mean) / spread_)),
+          within_(normalDistribution((last_ + 0.5 - mean) / spread_) - below_)
+    {
+    }
+
+    // The first count whose share of the curve up to its upper boundary reaches `uniform`.
+    int operator()(double uniform) const
+    {
+        const double boundary = mean_ + spread_ * normalQuantile(below_ + uniform * within_);
+        return int(std::clamp(std::ceil(boundary - 0.5), first_, last_));
+    }
+
+private:
+    double mean_;
+    double spread_;
+    double first_; // the counts drawn, as whole numbers
+    double last_;
+    double below_;  // the curve below the first count
+    double within_; // and from there to the last
+};
+
+// A section's count of right answers, drawn from one uniform number in [0, 1).
+using SectionScore = std::variant<CountDraw, NormalCountDraw>;
 
 // What the forecast knows of one question of the exam.
 struct QuestionState {
@@ -205,7 +223,7 @@ Draws simulate(const std::vector<SectionReadiness>& sections, const std::vector<
     draws.sectionShares.resize(sections.size());
     std::vector<double> firstSight(sections.size());
     std::vector<double> chances;
-    std::vector<CountDraw> sectionScores;
+    std::vector<SectionScore> sectionScores;
     for (int draw = 0; draw < shares; ++draw) {
         for (size_t s = 0; s < sections.size(); ++s) {
             const SectionReadiness& r = sections[s];
@@ -220,18 +238,20 @@ Draws simulate(const std::vector<SectionReadiness>& sections, const std::vector<
                 for (const double c : chances)
                     sum += c;
                 draws.sectionShares[s].push_back(chances.empty() ? 0 : sum / double(chances.size()));
-                sectionScores.emplace_back(exactShares(chances));
+                sectionScores.emplace_back(CountDraw(exactShares(chances)));
             } else {
                 const auto [mean, variance] = q.sum(firstSight[s]);
                 draws.sectionShares[s].push_back(mean / q.items());
-                sectionScores.emplace_back(normalShares(mean, variance, q.items()));
+                sectionScores.emplace_back(NormalCountDraw(mean, variance, q.items()));
             }
         }
         int passed = 0;
         for (int exam = 0; exam < examsPerShares; ++exam) {
             int correct = 0;
-            for (const CountDraw& score : sectionScores)
-                correct += score(uniform());
+            for (const SectionScore& score : sectionScores) {
+                const double u = uniform();
+                correct += std::visit([u](const auto& draw) { return draw(u); }, score);
+            }
             if (passes(examScore(correct, examItems)))
                 ++passed;
         }
@@ -288,8 +308,11 @@ Readiness readiness(const std::vector<QuestionMemory>& memories, const std::vect
     memoryOf.reserve(memories.size());
     for (const QuestionMemory& m : memories)
         memoryOf.emplace(m.question, &m);
-    std::vector<QuestionState> questions;
-    questions.reserve(exam.size());
+    // Each question goes straight to its section, which keeps only what its draws need.
+    std::vector<SectionQuestions> bySection;
+    bySection.reserve(result.sections.size());
+    for (const SectionReadiness& s : result.sections)
+        bySection.emplace_back(s.items);
     for (const ExamQuestion& q : exam) {
         if (q.section < 1 || q.section > int(items.size()))
             continue;
@@ -309,7 +332,7 @@ Readiness readiness(const std::vector<QuestionMemory>& memories, const std::vect
             s.freshAnswers += memory.freshAnswers;
             s.freshRight += memory.freshRight;
         }
-        questions.push_back(state);
+        bySection[state.section].add(state);
     }
 
     int allRight = 0;
@@ -329,12 +352,6 @@ Readiness readiness(const std::vector<QuestionMemory>& memories, const std::vect
     if (result.examItems == 0)
         return result;
 
-    std::vector<SectionQuestions> bySection;
-    bySection.reserve(result.sections.size());
-    for (const SectionReadiness& s : result.sections)
-        bySection.emplace_back(s.items);
-    for (const QuestionState& q : questions)
-        bySection[q.section].add(q);
     const Draws draws = simulate(result.sections, bySection, result.examItems, shares, examsPerShares);
     // A section's share rises with its share at first sight, so its range is the shares at that
     // one's quantiles, worked out exactly rather than read off the draws.

@@ -1,4 +1,5 @@
 #include "store/ExamScore.h"
+#include "study/NormalCurve.h"
 #include "study/Readiness.h"
 #include "study/ShareInterval.h"
 
@@ -90,6 +91,9 @@ class TestReadiness : public QObject {
 private slots:
     void betaQuantiles_data();
     void betaQuantiles();
+    void normalQuantiles_data();
+    void normalQuantiles();
+    void normalQuantileUndoesTheCurve();
     void sharesAtFirstSight();
     void evidenceNeeded();
     void oneExamLeavesRoomBothWays_data();
@@ -130,6 +134,46 @@ void TestReadiness::betaQuantiles()
     QFETCH(double, x);
     QVERIFY2(near(betaQuantile(a, b, p), x), qPrintable(QString::number(betaQuantile(a, b, p), 'f', 8)));
     QVERIFY(near(betaDistribution(a, b, x), p, 1e-5));
+}
+
+void TestReadiness::normalQuantiles_data()
+{
+    QTest::addColumn<double>("p");
+    QTest::addColumn<double>("z");
+    QTest::addColumn<double>("within");
+
+    // Worked out to 20 digits by arbitrary-precision arithmetic (sqrt(2) erfinv(2p - 1)).
+    QTest::newRow("median") << 0.5 << 0.0 << 1e-15;
+    QTest::newRow("middle, below") << 0.1 << -1.281551565544600467 << 1e-15;
+    QTest::newRow("middle, above") << 0.975 << 1.9599639845400542355 << 1e-15;
+    QTest::newRow("near tail") << 0.995 << 2.575829303548900761 << 1e-15;
+    QTest::newRow("near tail, below") << 1e-10 << -6.3613409024040562047 << 1e-14;
+    QTest::newRow("far tail") << 1e-20 << -9.2623400897984075737 << 1e-14;
+    QTest::newRow("farther tail") << 1e-100 << -21.273453560965324295 << 1e-13;
+    // 1 - p keeps only ten digits of a share a millionth below 1.
+    QTest::newRow("upper tail") << 0.999999 << 4.7534243088228989482 << 1e-10;
+}
+
+void TestReadiness::normalQuantiles()
+{
+    QFETCH(double, p);
+    QFETCH(double, z);
+    QFETCH(double, within);
+    QVERIFY2(near(normalQuantile(p), z, within), qPrintable(QString::number(normalQuantile(p), 'g', 17)));
+}
+
+void TestReadiness::normalQuantileUndoesTheCurve()
+{
+    // Every share from 1e-20 to a half, and its mirror image: the count a forecast draws is found by
+    // the quantile, so it must give back the curve's share to the last few digits.
+    for (double power = -20; power <= std::log10(0.5); power += 0.01) {
+        const double p = std::pow(10.0, power);
+        const double back = normalDistribution(normalQuantile(p));
+        QVERIFY2(std::fabs(back - p) <= 1e-13 * p, qPrintable(QStringLiteral("%1 gives %2").arg(p).arg(back)));
+        QVERIFY(std::fabs(normalDistribution(normalQuantile(1 - p)) - (1 - p)) <= 1e-15);
+    }
+    QCOMPARE(normalQuantile(0), -std::numeric_limits<double>::infinity());
+    QCOMPARE(normalQuantile(1), std::numeric_limits<double>::infinity());
 }
 
 void TestReadiness::sharesAtFirstSight()
