@@ -217,8 +217,6 @@ void checkQuestions(sqlite3* db, const QString& fileName, const QString& sqlTabl
     // The bank comes from outside the program: a value of the wrong kind would be used silently,
     // so it is held to the rules the bank compiler applies, once for each version of its file.
     const BankVersion version = bankVersion(fileName);
-    if (foundSoundBefore(fileName, version))
-        return;
     for (int i = 0; i < int(rowids.size()); ++i)
         if (rowids[size_t(i)] != i + 1)
             refuse(fileName, rowids[size_t(i)], "Q_ID",
@@ -237,4 +235,9 @@ void checkQuestions(sqlite3* db, const QString& fileName, const QString& sqlTabl
     // A file changed while it was read is checked again at its next opening.
     if (!version.text.isEmpty() && bankVersion(fileName).text == version.text)
         rememberSound(fileName, version);
+}
+
+bool foundSound(const QString& fileName)
+{
+    return foundSoundBefore(fileName, bankVersion(fileName));
 }

@@ -17,6 +17,10 @@ void mapIntoMemory(sqlite3* db, const QString& fileName);
 
 // Holds every question to the rules of FieldRules and QuestionRules, with the ids (rowids, in key
 // order) running 1, 2, 3, ...; throws VeldraError naming the question, the field and the rule. A file
-// found sound is noted as such beside it ("veldra.checked" for "veldra.DAT") and not read again for
-// this until it changes: a start opens it twice, and every later start again.
+// found sound is noted as such beside it ("veldra.checked" for "veldra.DAT").
 void checkQuestions(sqlite3* db, const QString& fileName, const QString& sqlTable, const std::vector<qint64>& rowids);
+
+// Whether this version of the file was found sound by an earlier check: it is not read again for
+// this until it changes (a start opens it twice, and every later start again), and its ids run 1 to
+// the highest without gaps.
+bool foundSound(const QString& fileName);

@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -33,6 +34,16 @@ int retryBusy(void*, int tries)
 QString sqlType(FieldType type)
 {
     return type == FieldType::Text ? "TEXT" : "INTEGER";
+}
+
+// 1 to the highest rowid: those of a bank found sound, whose ids run without gaps, known without
+// reading every page of the file for them.
+std::vector<qint64> rowidsUpToHighest(sqlite3* db, const QString& sqlTable, const QString& fileName)
+{
+    SqliteStatement highest(db, QString("SELECT max(rowid) FROM %1").arg(quoteIdentifier(sqlTable)), fileName);
+    std::vector<qint64> rowids(highest.step() ? size_t(std::max<qint64>(0, highest.columnInt(0))) : 0);
+    std::iota(rowids.begin(), rowids.end(), 1);
+    return rowids;
 }
 
 } // namespace
@@ -195,9 +206,14 @@ void Table::openFile()
         openDatabase();
         readColumns();
         filterColumn_ = filterColumnOf(activeFilter_, filterText_);
-        std::vector<qint64> rowids = readRowids();
-        if (outsideSource_)
-            checkQuestions(db_, fileName_, sqlTable_, rowids);
+        std::vector<qint64> rowids;
+        if (outsideSource_ && foundSound(fileName_)) {
+            rowids = rowidsUpToHighest(db_, sqlTable_, fileName_);
+        } else {
+            rowids = readRowids();
+            if (outsideSource_)
+                checkQuestions(db_, fileName_, sqlTable_, rowids);
+        }
         cursor_.reset(std::move(rowids), passingRows(filtered_, activeFilter_, filterColumn_));
     } catch (...) {
         statements_ = Statements();

@@ -58,6 +58,8 @@ private slots:
     void changedBankIsCheckedAgain_data();
     void changedBankIsCheckedAgain();
     void soundBankIsNotedBesideIt();
+    void soundBankOpensWithEveryRecord_data();
+    void soundBankOpensWithEveryRecord();
     void damagedScratchTableIsSetAside_data();
     void damagedScratchTableIsSetAside();
     void rolledBackTransactionLeavesNothing();
@@ -629,6 +631,53 @@ void TestTable::soundBankIsNotedBesideIt()
     QCOMPARE(bankOpeningError("data/veldra.DAT"), QString());
     QVERIFY(!QFile::exists("data/veldra.checked"));
     QVERIFY(QFile::setPermissions("data", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+void TestTable::soundBankOpensWithEveryRecord_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("all") << QString();
+    QTest::newRow("one exam") << "Q_EXAM_N=2";
+}
+
+void TestTable::soundBankOpensWithEveryRecord()
+{
+    // An opening that believes the note takes the ids as running 1 to the highest rather than reading
+    // them: the records, their numbers and the keys found are those the checking opening read.
+    QFETCH(QString, filter);
+    ProgramFolder folder;
+    folder.writeBank(sampleQuestions(30));
+    const auto records = [&] {
+        Table t;
+        t.setSession(&testSession());
+        t.setTableName("veldra.DAT");
+        t.setOutsideSource(true);
+        t.open();
+        if (!filter.isEmpty()) {
+            t.setFilter(filter);
+            t.setFiltered(true);
+        }
+        QStringList seen;
+        for (t.first(); !t.eof(); t.next())
+            seen << QStringLiteral("%1 %2 %3")
+                        .arg(t.recNo())
+                        .arg(t.fieldByName("Q_ID").asInteger())
+                        .arg(t.fieldByName("Q_TEXT").asString());
+        seen << QString::number(t.recordCount());
+        for (const qint64 key : {1, 30, 31})
+            seen << QStringLiteral("key %1: %2").arg(key).arg(t.findKey(key) ? t.fieldByName("Q_ID").asInteger() : 0);
+        return seen;
+    };
+    const QStringList checked = records();
+    QVERIFY(QFile::exists("veldra.checked"));
+    // Written after the bank changed by any clock, so that it is believed.
+    QFile note("veldra.checked");
+    QVERIFY(note.open(QIODevice::ReadWrite));
+    QVERIFY(note.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    note.close();
+    QCOMPARE(records(), checked);
+    // The sample's questions take the exams 1 to 7 in turn.
+    QCOMPARE(checked.size(), (filter.isEmpty() ? 30 : 5) + 1 + 3);
 }
 
 void TestTable::damagedScratchTableIsSetAside_data()
