@@ -5,8 +5,10 @@
 #include "platform/Folders.h"
 #include "store/Fields.h"
 #include "store/Table.h"
+#include "store/VersionNote.h"
 
 #include <algorithm>
+#include <optional>
 
 std::vector<QuestionKey> ExamQuestions::keys() const
 {
@@ -24,21 +26,64 @@ ExamQuestions examQuestions(Session& session)
     return examQuestions(bank);
 }
 
-ExamQuestions examQuestions(const Table& bank)
+namespace {
+
+// "veldra.sections" beside "veldra.DAT": one byte a question, the one of id n at n - 1, its section
+// where an exam holds it, else 0.
+const QString SectionsNote = QStringLiteral("sections");
+
+void addWhereHeld(ExamQuestions& questions, qint64 id, qint64 section)
 {
-    // The three numbers of every question in one pass: a bank of 100,000 questions must not load
-    // every text for this, nor be gone through once per number.
+    if (section >= 1 && section <= SectionCount)
+        questions.questions.push_back({{QuestionSource::Bank, id}, int(section)});
+}
+
+// The questions from one pass over the bank: a bank of 100,000 questions must not load every text
+// for this, nor be gone through once per number. With them, the note of their sections, where the
+// ids run 1, 2, 3, ... (as in every bank found sound) and each section fits in a byte.
+ExamQuestions readExamQuestions(const Table& bank, std::optional<QByteArray>& note)
+{
     const std::vector<std::vector<qint64>> columns =
         bank.integersOf(QStringList{QStringLiteral("Q_ID"), QStringLiteral("Q_EXAM_N"), QStringLiteral("Q_SECT")});
     const std::vector<qint64>& ids = columns[0];
     const std::vector<qint64>& exams = columns[1];
     const std::vector<qint64>& sections = columns[2];
     ExamQuestions questions;
+    note = QByteArray(qsizetype(ids.size()), '\0');
     for (size_t i = 0; i < ids.size(); ++i) {
-        if (exams[i] == 0 || sections[i] < 1 || sections[i] > SectionCount)
-            continue;
-        questions.questions.push_back({{QuestionSource::Bank, ids[i]}, int(sections[i])});
+        const qint64 section = exams[i] == 0 ? 0 : sections[i];
+        addWhereHeld(questions, ids[i], section);
+        if (note && ids[i] == qint64(i) + 1 && section >= 0 && section <= 255)
+            (*note)[qsizetype(i)] = char(section);
+        else
+            note.reset();
     }
+    return questions;
+}
+
+ExamQuestions notedExamQuestions(const QByteArray& note)
+{
+    ExamQuestions questions;
+    for (qsizetype i = 0; i < note.size(); ++i)
+        addWhereHeld(questions, i + 1, quint8(note[i]));
+    return questions;
+}
+
+} // namespace
+
+ExamQuestions examQuestions(const Table& bank)
+{
+    // Noted beside the bank for its version, so that a large bank is gone through once rather than
+    // at every opening of the score history.
+    const QString file = bank.tableName();
+    const std::optional<QByteArray> noted = versionNote(file, SectionsNote);
+    if (noted && noted->size() == bank.recordCount())
+        return notedExamQuestions(*noted);
+    const FileVersion version = fileVersion(file);
+    std::optional<QByteArray> note;
+    ExamQuestions questions = readExamQuestions(bank, note);
+    if (note)
+        writeVersionNote(file, SectionsNote, version, *note);
     return questions;
 }
 

@@ -5,14 +5,11 @@
 #include "store/FieldRules.h"
 #include "store/Fields.h"
 #include "store/QuestionRules.h"
-#include "store/SafeSave.h"
 #include "store/Sqlite.h"
+#include "store/VersionNote.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QtEndian>
 
 #include <sqlite3.h>
 
@@ -20,68 +17,8 @@
 
 namespace {
 
-// Raised whenever the rules a bank is held to change, so that a bank found sound under the former
-// rules is checked again.
-constexpr int RulesVersion = 1;
-
-// Beside the bank, wherever it lives (the program folder, or the user's data folder for an installed
-// copy): "veldra.checked" for "veldra.DAT".
-QString checkedNotePath(const QString& fileName)
-{
-    const QFileInfo info(fileName);
-    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".checked"));
-}
-
-// One version of the bank's file, told from any other without reading the file: its size, the time
-// its content changed, the time its entry changed (which no program can set back, so a file
-// rewritten and given its old time again still differs), and SQLite's own count of the changes
-// written to it. None for a file in WAL mode, whose changes may lie in another file.
-struct BankVersion {
-    QByteArray text;
-    qint64 entryChanged = 0; // ms since the epoch
-};
-
-BankVersion bankVersion(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray header = file.read(100);
-    constexpr char Rollback = 1;
-    if (header.size() < 100 || header[18] != Rollback || header[19] != Rollback)
-        return {};
-    const QFileInfo info(fileName);
-    const qint64 entryChanged = info.metadataChangeTime().toMSecsSinceEpoch();
-    return {QString("rules %1, size %2, modified %3, entry changed %4, changes %5\n")
-                .arg(RulesVersion)
-                .arg(info.size())
-                .arg(info.lastModified().toMSecsSinceEpoch())
-                .arg(entryChanged)
-                .arg(qFromBigEndian<quint32>(header.constData() + 24))
-                .toLatin1(),
-            entryChanged};
-}
-
-// The note is believed only when written after the bank last changed, by the file system's own
-// clock: a change in the same tick of that clock as the note could keep every time the note holds.
-bool foundSoundBefore(const QString& fileName, const BankVersion& version)
-{
-    const QString path = checkedNotePath(fileName);
-    QFile note(path);
-    return !version.text.isEmpty() && note.open(QIODevice::ReadOnly) && note.read(version.text.size() + 1) == version.text &&
-           QFileInfo(path).lastModified().toMSecsSinceEpoch() > version.entryChanged;
-}
-
-void rememberSound(const QString& fileName, const BankVersion& version)
-{
-    const QString path = checkedNotePath(fileName);
-    try {
-        removeSaveLeftovers(path);
-        saveFile(path, version.text);
-    } catch (const SaveError&) {
-        // Only the time of a check is lost: a folder that takes no file has its bank checked at each opening.
-    }
-}
+// "veldra.checked" beside "veldra.DAT".
+const QString CheckedNote = QStringLiteral("checked");
 
 [[noreturn]] void refuse(const QString& fileName, qint64 id, const QString& field, const QString& problem)
 {
@@ -216,7 +153,7 @@ void checkQuestions(sqlite3* db, const QString& fileName, const QString& sqlTabl
 {
     // The bank comes from outside the program: a value of the wrong kind would be used silently,
     // so it is held to the rules the bank compiler applies, once for each version of its file.
-    const BankVersion version = bankVersion(fileName);
+    const FileVersion version = fileVersion(fileName);
     for (int i = 0; i < int(rowids.size()); ++i)
         if (rowids[size_t(i)] != i + 1)
             refuse(fileName, rowids[size_t(i)], "Q_ID",
@@ -233,11 +170,10 @@ void checkQuestions(sqlite3* db, const QString& fileName, const QString& sqlTabl
         if (mayBreakRules(rows, rules))
             refuseBrokenRule(rows, fileName);
     // A file changed while it was read is checked again at its next opening.
-    if (!version.text.isEmpty() && bankVersion(fileName).text == version.text)
-        rememberSound(fileName, version);
+    writeVersionNote(fileName, CheckedNote, version, {});
 }
 
 bool foundSound(const QString& fileName)
 {
-    return foundSoundBefore(fileName, bankVersion(fileName));
+    return versionNote(fileName, CheckedNote).has_value();
 }

@@ -7,6 +7,7 @@
 #include "fixtures/TemporarySettings.h"
 #include "grading/ScoreUnit.h"
 #include "history/ScoreHistoryUnit.h"
+#include "history/StudyData.h"
 #include "platform/Clock.h"
 
 #include <QAction>
@@ -105,6 +106,8 @@ private slots:
     void examDatedInTheFutureIsLeftOut();
     void planRunsToTheExamDate();
     void missingBankIsNamed();
+    void examQuestionsNotedForTheBankAsItIs_data();
+    void examQuestionsNotedForTheBankAsItIs();
     void examsMenuLettersHeldOnce();
 };
 
@@ -314,6 +317,54 @@ void TestDueForReview::missingBankIsNamed()
     QVERIFY2(candidate.program.messages[0].contains("veldra.DAT"), qPrintable(candidate.program.messages[0]));
     QVERIFY(!QFile::exists(bank));
     QCOMPARE(windows().TestForm->session.ExamMode, int(NoExam));
+}
+
+void TestDueForReview::examQuestionsNotedForTheBankAsItIs_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("unchanged") << QString();
+    QTest::newRow("a section changed") << "UPDATE veldra SET Q_SECT=5 WHERE Q_ID=3";
+    QTest::newRow("a question taken out of the exams") << "UPDATE veldra SET Q_EXAM_N=0 WHERE Q_ID=4";
+    QTest::newRow("a question added") << "INSERT INTO veldra (Q_ID, Q_EXAM_N, Q_SECT, Q_TEXT, Q_EXPL, Q_TYPE, Q1, Q2, "
+                                         "A1, A2) SELECT 31, 2, 6, Q_TEXT, Q_EXPL, Q_TYPE, Q1, Q2, A1, A2 FROM veldra "
+                                         "WHERE Q_ID=1";
+}
+
+void TestDueForReview::examQuestionsNotedForTheBankAsItIs()
+{
+    // The questions "All Questions" holds, with their sections, are noted beside the bank for the
+    // version of its file they were read from; a bank changed since is read again.
+    QFETCH(QString, change);
+    ProgramFolder folder;
+    folder.writeBank(sampleQuestions(30));
+    const auto noted = [] {
+        Table bank;
+        bank.setSession(&testSession());
+        bank.setTableName("veldra.DAT");
+        bank.setOutsideSource(true);
+        bank.open();
+        QStringList questions;
+        for (const ExamQuestion& q : examQuestions(bank).questions)
+            questions << QStringLiteral("%1 in %2").arg(q.question.number).arg(q.section);
+        return questions;
+    };
+    const auto stored = [] {
+        QStringList questions;
+        for (const QString& row : queryRows("veldra.DAT", "SELECT Q_ID, Q_SECT FROM veldra WHERE Q_EXAM_N<>0 AND "
+                                                          "Q_SECT BETWEEN 1 AND 6 ORDER BY Q_ID"))
+            questions << QString(row).replace('|', " in ");
+        return questions;
+    };
+    QCOMPARE(noted(), stored());
+    // Written after the bank changed by any clock, so that it is believed.
+    QFile note("veldra.sections");
+    QVERIFY(note.open(QIODevice::ReadWrite));
+    QVERIFY(note.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    note.close();
+    if (!change.isEmpty())
+        runSql("veldra.DAT", change);
+    QCOMPARE(noted(), stored());
+    QCOMPARE(stored().size(), change.contains("Q_EXAM_N=0") ? 29 : change.contains("INSERT") ? 31 : 30);
 }
 
 void TestDueForReview::examsMenuLettersHeldOnce()
