@@ -31,25 +31,32 @@ void firstOpeningFigures(const QString& folder, const QString& suffix, std::vect
     writeBenchHistory(folder);
     const QString history = QDir(folder).filePath("history.DAT");
     const QString checked = QDir(folder).filePath("veldra.checked");
-    // The start before, which found the bank sound.
+    const QString sections = QDir(folder).filePath("veldra.sections");
+    // The start before, which found the bank sound, and the opening of the history before, which
+    // noted its sections.
     runChild({"first-exam", folder});
-    FigureRuns dialog, fresh, prepare, opened;
+    runChild({"first-history", folder});
+    FigureRuns dialog, fresh, prepare, opened, openedNew;
     for (int r = 0; r < Repeats; ++r) {
         const ChildRun exam = runChild({"first-exam", folder});
         QFile::remove(checked);
         const ChildRun unchecked = runChild({"first-exam", folder});
         const ChildRun historyRun = runChild({"first-history", folder});
+        QFile::remove(sections);
+        const ChildRun unnotedRun = runChild({"first-history", folder});
         const Timing copy = measure([&] { sqliteCopy(folder); });
         const Timing aggregate = measure([&] { aggregateAnswers(history); });
         dialog.add(span(exam, "dialog"), copy);
         prepare.add(span(exam, "prepare"), copy);
         fresh.add(span(unchecked, "dialog"), copy);
         opened.add(span(historyRun, "history"), aggregate);
+        openedNew.add(span(unnotedRun, "history"), aggregate);
     }
     dialog.report("first_dialog_" + suffix, cpu, wall);
     fresh.report("first_dialog_new_" + suffix, cpu, wall);
     prepare.report("first_prepare_" + suffix, cpu, wall);
     opened.report("first_history_" + suffix, cpu, wall);
+    openedNew.report("first_history_new_" + suffix, cpu, wall);
 }
 
 void firstExamChild(const QString& folder)

@@ -281,7 +281,7 @@ int main(int argc, char** argv)
         if (wanted("score_history_100k_answers") || wanted("due_list_100k_answers"))
             studyFigures(items.path(), cpu, wall);
         if (wanted("first_dialog_100k") || wanted("first_dialog_new_100k") || wanted("first_prepare_100k") ||
-            wanted("first_history_100k"))
+            wanted("first_history_100k") || wanted("first_history_new_100k"))
             firstOpeningFigures(bank100k.path(), "100k", cpu, wall);
         if (wanted("startup"))
             childFigures(bank100k.path(), cpu, wall, memory);

@@ -64,6 +64,7 @@ ExamQuestions readExamQuestions(const Table& bank, std::optional<QByteArray>& no
 ExamQuestions notedExamQuestions(const QByteArray& note)
 {
     ExamQuestions questions;
+    questions.questions.reserve(size_t(note.size()));
     for (qsizetype i = 0; i < note.size(); ++i)
         addWhereHeld(questions, i + 1, quint8(note[i]));
     return questions;

@@ -43,7 +43,9 @@ ReviewPlan reviewPlan(const std::vector<QuestionMemory>& memories, std::vector<Q
 {
     if (examDate && *examDate <= today)
         examDate.reset();
-    std::sort(existing.begin(), existing.end());
+    // A bank's questions come in key order already: a large one is not sorted again.
+    if (!std::is_sorted(existing.begin(), existing.end()))
+        std::sort(existing.begin(), existing.end());
     existing.erase(std::unique(existing.begin(), existing.end()), existing.end());
 
     ReviewPlan plan;
