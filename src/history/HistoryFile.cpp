@@ -181,7 +181,8 @@ GradedAnswer storedAnswer(const SqliteStatement& row)
     a.fromUserSet = row.columnInt(2) != 0;
     a.question = row.columnInt(3);
     a.section = int(row.columnInt(4));
-    a.chosen = row.column(5).toString();
+    // Made from its bytes as SQLite holds them, as the text it would read: 100,000 answers are read.
+    a.chosen = QString::fromUtf8(row.columnUtf8(5));
     a.correct = row.columnInt(6) != 0;
     a.marked = row.columnInt(7) != 0;
     a.keyShown = row.columnInt(8) != 0;
