@@ -305,6 +305,12 @@ std::vector<GradedAnswer> HistoryFile::answers(const std::vector<ExamResult>& ne
         place.insert(newestFirst[i].recordId, newestFirst.size() - 1 - i);
     std::vector<GradedAnswer> answers;
     std::vector<size_t> examOf;
+    // As many as the exams have items, as a rule: 100,000 answers are not moved as their list grows.
+    size_t items = 0;
+    for (const ExamResult& r : newestFirst)
+        items += size_t(std::max(r.items, 0));
+    answers.reserve(items);
+    examOf.reserve(items);
     // Exams written in the order of their dates leave nothing to place: the answers stay as read.
     bool placed = true;
     withHistory(session_, [&](Table& t) {
