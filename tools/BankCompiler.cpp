@@ -31,8 +31,8 @@ namespace {
 
 const QStringList& questionKeys()
 {
-    static const QStringList keys{"id",      "exam",        "section",  "multiple", "question", "answers",
-                                  "correct", "explanation", "exhibit1", "exhibit2", "sim",      "note"};
+    static const QStringList keys{"id",       "exam",        "section",  "multiple", "question", "answers", "correct",
+                                  "feedback", "explanation", "exhibit1", "exhibit2", "sim",      "note"};
     return keys;
 }
 
@@ -44,6 +44,7 @@ struct Question {
     QString text;
     QStringList answers;
     std::array<bool, MaxAnswers> keys{};
+    QStringList feedback; // on the answers, at their index; none past its end
     QString explanation;
     QString pict1;
     QString pict2;
@@ -115,6 +116,7 @@ private:
     std::optional<QString> text(const QJsonObject& o, const QString& key, bool required);
     void checkAnswers(const QJsonObject& o, Question& q, bool& answersKnown);
     void checkKeys(const QJsonObject& o, Question& q, bool answersKnown, std::optional<bool> multiple);
+    void checkFeedback(const QJsonObject& o, Question& q, bool answersKnown);
     QString exhibit(const QJsonObject& o, const QString& key);
 
     QString pictureDir_;
@@ -301,6 +303,34 @@ void Checker::checkKeys(const QJsonObject& o, Question& q, bool answersKnown, st
         add(label_, "correct", problem);
 }
 
+// Optional: the feedback on each answer, "" for an answer without.
+void Checker::checkFeedback(const QJsonObject& o, Question& q, bool answersKnown)
+{
+    if (!o.contains("feedback"))
+        return;
+    if (!o.value("feedback").isArray()) {
+        add(label_, "feedback", "must be a list of texts, one for each answer");
+        return;
+    }
+    const QJsonArray list = o.value("feedback").toArray();
+    if (answersKnown && list.size() > q.answers.size())
+        add(label_, "feedback",
+            QString("holds %1 texts, but there are only %2 answers").arg(list.size()).arg(q.answers.size()));
+    for (int i = 0; i < std::min(int(list.size()), MaxAnswers); ++i) {
+        const QChar letter('a' + i);
+        if (!list[i].isString()) {
+            add(label_, "feedback", QString("the feedback on answer %1 must be text").arg(letter));
+            continue;
+        }
+        const QString text = list[i].toString();
+        if (const QString problem = controlCharacterProblem(text); !problem.isEmpty())
+            add(label_, "feedback", QString("the feedback on answer %1 %2").arg(letter, problem));
+        else
+            checkLength("feedback", feedbackFieldName(i), text, QString("the feedback on answer %1").arg(letter));
+        q.feedback << text;
+    }
+}
+
 QString Checker::exhibit(const QJsonObject& o, const QString& key)
 {
     const std::optional<QString> name = text(o, key, false);
@@ -366,6 +396,7 @@ void Checker::checkQuestion(const QJsonValue& value, int position)
     bool answersKnown = false;
     checkAnswers(o, q, answersKnown);
     checkKeys(o, q, answersKnown, multiple);
+    checkFeedback(o, q, answersKnown);
     q.explanation = text(o, "explanation", true).value_or(QString());
     checkLength("explanation", "Q_EXPL", q.explanation);
     q.pict1 = exhibit(o, "exhibit1");
@@ -381,6 +412,14 @@ void writeQuestions(Table& t, const std::vector<Question>& questions)
     for (int n = 1; n <= MaxAnswers; ++n)
         fields << QString("Q%1").arg(n) << QString("A%1").arg(n);
     fields << "PICT1" << "PICT2" << "Q_SIM" << "U_MEMO";
+    // A bank without feedback is made as before, without the feedback fields.
+    const bool feedback = std::any_of(questions.begin(), questions.end(), [](const Question& q) {
+        return std::any_of(q.feedback.begin(), q.feedback.end(), [](const QString& f) { return !f.isEmpty(); });
+    });
+    if (feedback) {
+        t.addTextFields(feedbackFieldNames());
+        fields << feedbackFieldNames();
+    }
     RecordAppender appender(t, fields);
     for (const Question& q : questions) {
         appender.setInteger(0, q.id);
@@ -397,6 +436,9 @@ void writeQuestions(Table& t, const std::vector<Question>& questions)
         appender.set(7 + 2 * MaxAnswers, q.pict2);
         appender.set(8 + 2 * MaxAnswers, q.sim);
         appender.set(9 + 2 * MaxAnswers, q.note);
+        if (feedback)
+            for (int n = 0; n < MaxAnswers; ++n)
+                appender.set(10 + 2 * MaxAnswers + n, q.feedback.value(n));
         appender.append();
     }
     appender.finish();

@@ -33,18 +33,21 @@ private:
 
 // The fields a new item takes from its source question: the question's own fields, its Q_ID as the
 // item's origin, and the note. The user's set has exhibit fields only once an import put pictures
-// there; without them its items have none, as before.
+// there, and a table has the feedback fields only once feedback was stored there; without them its
+// items have none, as before.
 std::vector<FieldMapping> copiedFields(const TableDef& sourceDef, Table& source)
 {
     std::vector<FieldMapping> fields;
     for (const FieldDef& f : sourceDef.fields)
         if (f.name != QLatin1String("Q_ID") && f.name != QLatin1String("U_MEMO"))
             fields.push_back({f.name, f.name});
-    for (const char* exhibit : {"PICT1", "PICT2"}) {
-        const bool listed = std::any_of(fields.begin(), fields.end(),
-                                        [&](const FieldMapping& f) { return f.from == QLatin1String(exhibit); });
-        if (!listed && source.findField(exhibit))
-            fields.push_back({exhibit, exhibit});
+    QStringList optional{"PICT1", "PICT2"};
+    optional << feedbackFieldNames();
+    for (const QString& name : optional) {
+        const bool listed =
+            std::any_of(fields.begin(), fields.end(), [&](const FieldMapping& f) { return f.from == name; });
+        if (!listed && source.findField(name))
+            fields.push_back({name, name});
     }
     fields.push_back({"Q_ID", "Q_OR_NUMBER"});
     fields.push_back({"U_MEMO", "U_MEMO"});
@@ -107,6 +110,12 @@ bool TTestForm::prepareSet(Table& source, int count, bool fromBank, const std::v
     session.dtCurrentSet.setExclusive(true);
     session.dtCurrentSet.emptyTable();
     session.dtCurrentSet.open();
+    // The set's file may be older than the feedback fields; it gains those its source has.
+    QStringList feedback;
+    for (const QString& name : feedbackFieldNames())
+        if (source.findField(name))
+            feedback << name;
+    session.dtCurrentSet.addTextFields(feedback);
     ProgressForm->ProgressBar1->setMaximum(int(order.size()));
 
     // Copied inside the store in one transaction; the bar is painted a few dozen times meanwhile, so

@@ -42,6 +42,8 @@ ExportResult writeAiken(const std::vector<ImportedQuestion>& questions)
                 out += QString("ANSWER: %1\n\n").arg(QChar('A' + i));
         if (!q.explanation.isEmpty())
             left.add("explanations", number);
+        if (q.hasFeedback())
+            left.add("feedback on answers", number);
         if (!q.pictures.empty())
             left.add("pictures", number);
         if (!q.category.isEmpty())

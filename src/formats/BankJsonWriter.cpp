@@ -34,6 +34,8 @@ ExportResult writeBankJson(const std::vector<ImportedQuestion>& questions)
                       {"answers", answers},
                       {"correct", keys},
                       {"explanation", q.explanation}};
+        if (q.hasFeedback())
+            o.insert("feedback", QJsonArray::fromStringList(q.feedback.mid(0, q.answers.size())));
         for (int number = 1; number <= 2; ++number) {
             QString exhibit;
             if (const ImportedPicture* picture = q.exhibit(number)) {

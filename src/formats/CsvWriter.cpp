@@ -27,6 +27,8 @@ ExportResult writeCsv(const std::vector<ImportedQuestion>& questions)
         }
         if (q.multiple && q.keyCount() == 1)
             left.add("multiple response with one right answer, which CSV reads back as single response", int(n) + 1);
+        if (q.hasFeedback())
+            left.add("feedback on answers", int(n) + 1);
         cells << keys << q.explanation;
         for (int number = 1; number <= 2; ++number) {
             const ImportedPicture* picture = q.exhibit(number);

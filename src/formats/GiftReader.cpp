@@ -158,9 +158,19 @@ struct Answer {
     bool right = false; // "=" rather than "~"
     std::optional<double> weight;
     QStringView text;
+    QStringView feedback; // after its unescaped "#"
 };
 
-// The answers between the braces, each cut at its unescaped "#" (its feedback, which has no place here).
+// An answer's text and its feedback, cut at the first unescaped "#".
+void cutFeedback(QStringView text, Answer& a)
+{
+    const qsizetype feedback = findUnescaped(text, u'#');
+    a.text = feedback < 0 ? text : text.left(feedback);
+    if (feedback >= 0)
+        a.feedback = text.mid(feedback + 1);
+}
+
+// The answers between the braces, each with its feedback.
 std::vector<Answer> splitAnswers(QStringView block)
 {
     std::vector<Answer> answers;
@@ -173,17 +183,14 @@ std::vector<Answer> splitAnswers(QStringView block)
             continue;
         if (start == -2 && i > 0) {
             Answer a;
-            QStringView text = block.left(i);
-            const qsizetype feedback = findUnescaped(text, u'#');
-            a.text = feedback < 0 ? text : text.left(feedback);
+            cutFeedback(block.left(i), a);
             answers.push_back(a);
         } else if (start >= 0) {
             Answer a;
             a.right = block[start] == u'=';
             QStringView text = block.mid(start + 1, i - start - 1);
             a.weight = takeWeight(text);
-            const qsizetype feedback = findUnescaped(text, u'#');
-            a.text = feedback < 0 ? text : text.left(feedback);
+            cutFeedback(text, a);
             answers.push_back(a);
         }
         start = i;
@@ -298,6 +305,14 @@ bool GiftRecordReader::answerBlock(QStringView block, ImportedQuestion& q, TextF
         if (const std::optional<bool> isTrue = trueFalse(trimmed)) {
             q.answers = QStringList{"True", "False"};
             q.keys[*isTrue ? 0 : 1] = true;
+            // "{TRUE#wrong#right}": the feedback on a wrong choice, then on the right one.
+            if (const qsizetype first = findUnescaped(trimmed, u'#'); first >= 0) {
+                const QStringView rest = trimmed.mid(first + 1);
+                const qsizetype second = findUnescaped(rest, u'#');
+                const QString wrong = partText(second < 0 ? rest : rest.left(second), format, &media);
+                const QString right = second < 0 ? QString() : partText(rest.mid(second + 1), format, &media);
+                q.feedback = *isTrue ? QStringList{right, wrong} : QStringList{wrong, right};
+            }
             return true;
         }
         skip("is a short-answer question (no \"~\" answers): only choice questions are taken");
@@ -306,7 +321,7 @@ bool GiftRecordReader::answerBlock(QStringView block, ImportedQuestion& q, TextF
     const std::vector<Answer> answers = splitAnswers(trimmed);
     const bool anyRight = std::any_of(answers.begin(), answers.end(), [](const Answer& a) { return a.right; });
     if (answers.size() > MaxAnswers) {
-        skip(QString("has %1 answers; at most %2 are taken").arg(answers.size()).arg(MaxAnswers));
+        skip(tooManyAnswers(qsizetype(answers.size())));
         return false;
     }
     int keys = 0;
@@ -314,6 +329,7 @@ bool GiftRecordReader::answerBlock(QStringView block, ImportedQuestion& q, TextF
     for (size_t i = 0; i < answers.size(); ++i) {
         const Answer& a = answers[i];
         q.answers << partText(a.text, format, &media);
+        q.feedback << partText(a.feedback, format, &media);
         // With "=" answers those are the keys; without, the answers weighted above nothing are.
         q.keys[i] = anyRight ? a.right : a.weight.value_or(0) > 0;
         keys += q.keys[i] ? 1 : 0;

@@ -77,14 +77,25 @@ ExportResult writeGift(const std::vector<ImportedQuestion>& questions)
         if (html)
             out += "[html]";
         else if (q.text.startsWith('[') || q.text.startsWith("//") || markup(q.text) || markup(q.explanation) ||
-                 std::any_of(q.answers.begin(), q.answers.end(), markup))
+                 std::any_of(q.answers.begin(), q.answers.end(), markup) ||
+                 std::any_of(q.feedback.begin(), q.feedback.end(), markup))
             out += "[plain]";
         out += questionText + " {\n";
+        // An answer's feedback follows it after "#".
+        const auto feedback = [&](int answer) {
+            const QString f = q.feedback.value(answer);
+            return f.isEmpty() ? QString() : "#" + part(f);
+        };
         if (isTrueFalse(q)) {
-            out += q.keys[0] ? "\tTRUE\n" : "\tFALSE\n";
+            // "TRUE#wrong#right": the feedback on the wrong choice comes first.
+            const int right = q.keys[0] ? 0 : 1;
+            const QString wrong = feedback(1 - right);
+            out += q.keys[0] ? "\tTRUE" : "\tFALSE";
+            out += wrong.isEmpty() && !feedback(right).isEmpty() ? QStringLiteral("#") : wrong;
+            out += feedback(right) + "\n";
         } else {
             for (int i = 0; i < q.answers.size(); ++i) {
-                const QString answer = part(q.answers[i]);
+                const QString answer = part(q.answers[i]) + feedback(i);
                 if (q.multiple)
                     out += "\t~" + weight(answerPercent(q, i)) + answer + "\n";
                 else if (q.keys[i])

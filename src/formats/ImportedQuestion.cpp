@@ -9,6 +9,11 @@ int ImportedQuestion::keyCount() const
     return int(std::count(keys.begin(), keys.end(), true));
 }
 
+bool ImportedQuestion::hasFeedback() const
+{
+    return std::any_of(feedback.begin(), feedback.end(), [](const QString& f) { return !f.isEmpty(); });
+}
+
 const ImportedPicture* ImportedQuestion::exhibit(int number) const
 {
     const int index = number - (onlySecondExhibit ? 2 : 1);
@@ -26,13 +31,21 @@ bool fitsAnyField(const QString& text)
 
 } // namespace
 
+QString tooManyAnswers(qsizetype count)
+{
+    return QString("has %1 answers, more than the %2 (a to %3) an item holds; none is left out to fit")
+        .arg(count)
+        .arg(MaxAnswers)
+        .arg(QChar('a' + MaxAnswers - 1));
+}
+
 QString questionProblem(const ImportedQuestion& q)
 {
     static const QString AnswerFields[MaxAnswers] = {"Q1", "Q2", "Q3", "Q4", "Q5", "Q6"};
     if (q.text.trimmed().isEmpty())
         return "the question text is empty";
     if (q.answers.size() > MaxAnswers)
-        return QString("has %1 answers; at most %2 are taken").arg(q.answers.size()).arg(MaxAnswers);
+        return tooManyAnswers(q.answers.size());
     if (const QString p = answerCountProblem(q.answers); !p.isEmpty())
         return p;
     for (int i = 0; i < q.answers.size(); ++i)
@@ -45,6 +58,9 @@ QString questionProblem(const ImportedQuestion& q)
     for (int i = 0; i < q.answers.size(); ++i)
         if (const QString p = controlCharacterProblem(q.answers[i]); !p.isEmpty())
             return QString("answer %1 %2").arg(QChar('a' + i)).arg(p);
+    for (int i = 0; i < q.feedback.size(); ++i)
+        if (const QString p = controlCharacterProblem(q.feedback[i]); !p.isEmpty())
+            return QString("the feedback on answer %1 %2").arg(QChar('a' + i)).arg(p);
     if (const QString p = controlCharacterProblem(q.explanation); !p.isEmpty())
         return "the explanation " + p;
     if (const QString p = fitsAnyField(q.text) ? QString() : fieldValueProblem("Q_TEXT", q.text); !p.isEmpty())
@@ -53,6 +69,10 @@ QString questionProblem(const ImportedQuestion& q)
         if (const QString p = fitsAnyField(q.answers[i]) ? QString() : fieldValueProblem(AnswerFields[i], q.answers[i]);
             !p.isEmpty())
             return QString("answer %1 %2").arg(QChar('a' + i)).arg(p);
+    for (int i = 0; i < q.feedback.size(); ++i)
+        if (const QString p = fitsAnyField(q.feedback[i]) ? QString() : fieldValueProblem("F1", q.feedback[i]);
+            !p.isEmpty())
+            return QString("the feedback on answer %1 %2").arg(QChar('a' + i)).arg(p);
     if (const QString p = fitsAnyField(q.explanation) ? QString() : fieldValueProblem("Q_EXPL", q.explanation);
         !p.isEmpty())
         return "explanation " + p;

@@ -19,6 +19,9 @@ struct ImportedPicture {
 struct ImportedQuestion {
     QString text;
     QStringList answers;
+    // The feedback on each answer, at the answer's index; empty, or shorter than answers, where the
+    // answers after have none.
+    QStringList feedback;
     std::array<bool, MaxAnswers> keys{};
     bool multiple = false;
     QString explanation;
@@ -31,9 +34,14 @@ struct ImportedQuestion {
     int line = 0;
 
     int keyCount() const;
+    bool hasFeedback() const;
     // The picture shown as exhibit 1 or 2, none where the question has no such exhibit.
     const ImportedPicture* exhibit(int number) const;
 };
+
+// Why a question of more answers than an item holds is skipped: "has 7 answers, more than the 6 (a to
+// f) an item holds; none is left out to fit".
+QString tooManyAnswers(qsizetype count);
 
 // Why the question cannot become an item (no key, too many answers, a text over the store's limits,
 // ...), or an empty text when it can.

@@ -111,7 +111,7 @@ bool QuestionReader::choices(const Node& question, int line, ImportedQuestion& q
 {
     const std::vector<const Node*> answers = question.childrenNamed("answer");
     if (int(answers.size()) > MaxAnswers) {
-        skip(line, QString("has %1 answers; at most %2 are taken").arg(answers.size()).arg(MaxAnswers));
+        skip(line, tooManyAnswers(qsizetype(answers.size())));
         return false;
     }
     const QByteArrayView single = question.textAt("single").trimmed();
@@ -123,6 +123,7 @@ bool QuestionReader::choices(const Node& question, int line, ImportedQuestion& q
     const double best = std::max(0.0, *std::max_element(fractions.begin(), fractions.end()));
     for (size_t i = 0; i < answers.size(); ++i) {
         q.answers << plainOf(answers[i], media);
+        q.feedback << plainOf(answers[i]->child("feedback"), media);
         // One key for a single-response item: the answer with the full mark; partial credit is no key here.
         q.keys[i] = q.multiple ? fractions[i] > 0 : fractions[i] > 0 && fractions[i] == best;
     }
@@ -132,14 +133,17 @@ bool QuestionReader::choices(const Node& question, int line, ImportedQuestion& q
 bool QuestionReader::trueFalse(const Node& question, int line, ImportedQuestion& q, LinkedMedia& media)
 {
     q.answers = QStringList{"True", "False"};
+    q.feedback = QStringList{QString(), QString()};
     for (const Node* a : question.childrenNamed("answer")) {
         const QString text = plainOf(a, media).toLower();
         if (text != "true" && text != "false") {
             skip(line, QString("a true/false answer reads \"%1\", not true or false").arg(text));
             return false;
         }
+        const int answer = text == "true" ? 0 : 1;
         if (fractionOf(a) > 0)
-            q.keys[text == "true" ? 0 : 1] = true;
+            q.keys[answer] = true;
+        q.feedback[answer] = plainOf(a->child("feedback"), media);
     }
     if (q.keyCount() > 1) {
         skip(line, "both true and false are marked right");

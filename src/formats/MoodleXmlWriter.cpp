@@ -91,7 +91,7 @@ ExportResult writeMoodleXml(const std::vector<ImportedQuestion>& questions)
             xml.writeTextElement("text", trueFalse ? q.answers[i].toLower() : plainToHtml(q.answers[i]));
             xml.writeStartElement("feedback");
             xml.writeAttribute("format", "html");
-            xml.writeTextElement("text", QString());
+            xml.writeTextElement("text", plainToHtml(q.feedback.value(i)));
             xml.writeEndElement();
             xml.writeEndElement();
         }

@@ -22,6 +22,7 @@ using Node = XmlElement::Node;
 struct Choice {
     QString identifier;
     QString html;
+    QString feedbackHtml; // its feedbackInline or feedbackBlock, or the modalFeedback of its identifier
 };
 
 // One QTI 2.x item as read from its XML.
@@ -36,6 +37,9 @@ struct Item21 {
     QStringList otherInteractions;
     QStringList objectSources;
     QHash<QString, QStringList> correct; // response identifier -> values
+    // The outcomes responseProcessing sets to a response as given (FEEDBACK to RESPONSE), by outcome:
+    // a modalFeedback on one of them that bears a choice's identifier shows when that choice is made.
+    QHash<QString, QString> responseOutcomes;
     // Template variables: its values are drawn at random for each candidate, so no one text is the question.
     bool templated = false;
 };
@@ -53,14 +57,16 @@ bool takeInBody(XmlScanner& scanner, Item21& item)
             if (child == "prompt") {
                 item.promptHtml += readMarkup(scanner);
             } else if (child == "simpleChoice") {
-                const QString id = xmlAttribute(scanner, "identifier");
-                // Feedback inside a choice is not part of its text.
-                item.choices.push_back({id, readMarkup(scanner, [](XmlScanner& s) {
-                                            if (!localName(s.name()).startsWith("feedback"))
-                                                return false;
-                                            skipElement(s);
-                                            return true;
-                                        })});
+                Choice choice;
+                choice.identifier = xmlAttribute(scanner, "identifier");
+                // Feedback inside a choice is not part of its text: it is the choice's feedback.
+                choice.html = readMarkup(scanner, [&choice](XmlScanner& s) {
+                    if (!localName(s.name()).startsWith("feedback"))
+                        return false;
+                    choice.feedbackHtml += readMarkup(s);
+                    return true;
+                });
+                item.choices.push_back(choice);
             } else {
                 skipElement(scanner);
             }
@@ -114,6 +120,22 @@ void readResponse(XmlScanner& scanner, Item21& item)
     item.correct.insert(identifier, values);
 }
 
+void readProcessing(XmlScanner& scanner, Item21& item)
+{
+    while (nextChildElement(scanner)) {
+        if (localName(scanner.name()) != "setOutcomeValue") {
+            readProcessing(scanner, item);
+            continue;
+        }
+        const QString outcome = xmlAttribute(scanner, "identifier");
+        while (nextChildElement(scanner)) {
+            if (localName(scanner.name()) == "variable")
+                item.responseOutcomes.insert(outcome, xmlAttribute(scanner, "identifier"));
+            skipElement(scanner);
+        }
+    }
+}
+
 Item21 readItem21(XmlScanner& scanner)
 {
     Item21 item;
@@ -123,9 +145,21 @@ Item21 readItem21(XmlScanner& scanner)
             readResponse(scanner, item);
         } else if (name == "itemBody") {
             item.bodyHtml = readMarkup(scanner, [&](XmlScanner& s) { return takeInBody(s, item); });
+        } else if (name == "responseProcessing") {
+            readProcessing(scanner, item);
         } else if (name == "modalFeedback") {
+            // One shown for a choice (on the outcome that holds the response, its identifier the
+            // choice's) is that choice's feedback; the first of the others is the explanation.
+            const QString identifier = xmlAttribute(scanner, "identifier");
+            const bool onResponse =
+                !item.responseIdentifier.isEmpty() &&
+                item.responseOutcomes.value(xmlAttribute(scanner, "outcomeIdentifier")) == item.responseIdentifier;
             const QString html = readMarkup(scanner);
-            if (item.feedbackHtml.isEmpty())
+            const auto choice = std::find_if(item.choices.begin(), item.choices.end(),
+                                             [&](const Choice& c) { return c.identifier == identifier; });
+            if (onResponse && choice != item.choices.end())
+                choice->feedbackHtml += html;
+            else if (item.feedbackHtml.isEmpty())
                 item.feedbackHtml = html;
         } else if (name == "templateDeclaration" || name == "templateProcessing") {
             item.templated = true;
@@ -259,7 +293,7 @@ void takeItem21(XmlScanner& scanner, const SourcePictures& files, const QStringL
         return;
     }
     if (int(item.choices.size()) > MaxAnswers) {
-        skip(QString("has %1 answers; at most %2 are taken").arg(item.choices.size()).arg(MaxAnswers));
+        skip(tooManyAnswers(qsizetype(item.choices.size())));
         return;
     }
     ImportedQuestion q;
@@ -271,6 +305,7 @@ void takeItem21(XmlScanner& scanner, const SourcePictures& files, const QStringL
     const QStringList keys = item.correct.value(item.responseIdentifier);
     for (size_t i = 0; i < item.choices.size(); ++i) {
         q.answers << media.add(htmlToPlain(item.choices[i].html)).trimmed();
+        q.feedback << media.add(htmlToPlain(item.choices[i].feedbackHtml)).trimmed();
         q.keys[i] = keys.contains(item.choices[i].identifier);
     }
     q.explanation = media.add(htmlToPlain(item.feedbackHtml)).trimmed();
@@ -652,25 +687,53 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
     std::vector<const Node*> labels;
     collectNamed(*lid, "response_label", labels);
     if (int(labels.size()) > MaxAnswers) {
-        result.skip(line, QString("has %1 answers; at most %2 are taken").arg(labels.size()).arg(MaxAnswers));
+        result.skip(line, tooManyAnswers(qsizetype(labels.size())));
         return;
     }
     QStringList wanted;
+    // The feedback a condition on one answer alone shows (Canvas's "<answer>_fb", Blackboard's feedback
+    // named as the answer), by the answer's ident.
+    QHash<QString, QString> answerFeedback;
+    static const QStringList OverallFeedback{"correct_fb", "general_incorrect_fb", "general_fb", "correct",
+                                             "incorrect"};
     if (const Node* processing = item.child("resprocessing"))
         for (const Node* condition : processing->childrenNamed("respcondition")) {
             bool scores = xmlText(condition->attribute("title")).compare("correct", Qt::CaseInsensitive) == 0;
             for (const Node* set : condition->childrenNamed("setvar"))
                 scores = scores || xmlText(set->text()).trimmed().toDouble() > 0;
-            if (scores && condition->child("conditionvar"))
-                wantedAnswers(*condition->child("conditionvar"), false, wanted);
+            const Node* conditionVar = condition->child("conditionvar");
+            if (scores && conditionVar)
+                wantedAnswers(*conditionVar, false, wanted);
+            QStringList answers;
+            if (conditionVar)
+                wantedAnswers(*conditionVar, false, answers);
+            if (answers.size() != 1)
+                continue;
+            for (const Node* display : condition->childrenNamed("displayfeedback")) {
+                const QString link = xmlText(display->attribute("linkrefid")).trimmed();
+                if (!link.isEmpty() && !OverallFeedback.contains(link, Qt::CaseInsensitive) &&
+                    !answerFeedback.contains(answers.first().toLower()))
+                    answerFeedback.insert(answers.first().toLower(), link);
+            }
         }
+    const auto feedbackText = [&](const QString& ident) {
+        QStringList texts;
+        for (const Node* feedback : item.childrenNamed("itemfeedback"))
+            if (xmlText(feedback->attribute("ident")) == ident)
+                collectMaterial(*feedback, texts, media);
+        texts.removeAll(QString());
+        return texts.join('\n');
+    };
     // QTI 1.2 compares without regard to case unless a condition says otherwise (Blackboard's
     // true/false keys are "true" and "false" against labels of any case).
     for (size_t i = 0; i < labels.size(); ++i) {
         QStringList answerTexts;
         collectMaterial(*labels[i], answerTexts, media);
         q.answers << answerTexts.join('\n');
-        q.keys[i] = wanted.contains(xmlText(labels[i]->attribute("ident")), Qt::CaseInsensitive);
+        const QString ident = xmlText(labels[i]->attribute("ident"));
+        q.keys[i] = wanted.contains(ident, Qt::CaseInsensitive);
+        const QString link = answerFeedback.value(ident.toLower());
+        q.feedback << (link.isEmpty() ? QString() : feedbackText(link));
     }
     if (type == "True/False" || type == "true_false_question" || type == "cc.true_false.v0p1") {
         QStringList lower;

@@ -10,6 +10,17 @@ namespace {
 
 const QString Qti21 = "http://www.imsglobal.org/xsd/imsqti_v2p1";
 
+// Lines divided by <br/>, as inline content takes them.
+void writeLines(QXmlStreamWriter& xml, const QString& text)
+{
+    const QStringList lines = text.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            xml.writeEmptyElement("br");
+        xml.writeCharacters(lines[i]);
+    }
+}
+
 // Plain text as XHTML: <pre> where spaces line something up, else lines divided by <br/>.
 void writeText(QXmlStreamWriter& xml, const QString& element, const QString& text)
 {
@@ -20,17 +31,49 @@ void writeText(QXmlStreamWriter& xml, const QString& element, const QString& tex
         return;
     }
     xml.writeStartElement(element);
-    const QStringList lines = text.split('\n');
-    for (int i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            xml.writeEmptyElement("br");
-        xml.writeCharacters(lines[i]);
-    }
+    writeLines(xml, text);
+    xml.writeEndElement();
+}
+
+// match_correct's rules written out, with the choices made kept as FEEDBACK, so that each chosen
+// answer shows its feedback.
+void writeProcessingWithFeedback(QXmlStreamWriter& xml)
+{
+    xml.writeStartElement("responseProcessing");
+    xml.writeStartElement("responseCondition");
+    const auto setScore = [&](const char* value) {
+        xml.writeStartElement("setOutcomeValue");
+        xml.writeAttribute("identifier", "SCORE");
+        xml.writeStartElement("baseValue");
+        xml.writeAttribute("baseType", "float");
+        xml.writeCharacters(value);
+        xml.writeEndElement();
+        xml.writeEndElement();
+    };
+    xml.writeStartElement("responseIf");
+    xml.writeStartElement("match");
+    xml.writeEmptyElement("variable");
+    xml.writeAttribute("identifier", "RESPONSE");
+    xml.writeEmptyElement("correct");
+    xml.writeAttribute("identifier", "RESPONSE");
+    xml.writeEndElement();
+    setScore("1");
+    xml.writeEndElement();
+    xml.writeStartElement("responseElse");
+    setScore("0");
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeStartElement("setOutcomeValue");
+    xml.writeAttribute("identifier", "FEEDBACK");
+    xml.writeEmptyElement("variable");
+    xml.writeAttribute("identifier", "RESPONSE");
+    xml.writeEndElement();
     xml.writeEndElement();
 }
 
 QByteArray itemXml(const ImportedQuestion& q, const QString& identifier, const QStringList& picturePaths)
 {
+    const bool feedback = q.hasFeedback();
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
     xml.setAutoFormatting(true);
@@ -57,6 +100,13 @@ QByteArray itemXml(const ImportedQuestion& q, const QString& identifier, const Q
     xml.writeAttribute("cardinality", "single");
     xml.writeAttribute("baseType", "float");
     xml.writeEndElement();
+    if (feedback) {
+        xml.writeStartElement("outcomeDeclaration");
+        xml.writeAttribute("identifier", "FEEDBACK");
+        xml.writeAttribute("cardinality", q.multiple ? "multiple" : "single");
+        xml.writeAttribute("baseType", "identifier");
+        xml.writeEndElement();
+    }
 
     xml.writeStartElement("itemBody");
     writeText(xml, "div", q.text);
@@ -75,13 +125,25 @@ QByteArray itemXml(const ImportedQuestion& q, const QString& identifier, const Q
         xml.writeStartElement("simpleChoice");
         xml.writeAttribute("identifier", QString(QChar('A' + i)));
         writeText(xml, "div", q.answers[i]);
+        if (!q.feedback.value(i).isEmpty()) {
+            xml.writeStartElement("feedbackInline");
+            xml.writeAttribute("outcomeIdentifier", "FEEDBACK");
+            xml.writeAttribute("identifier", QString(QChar('A' + i)));
+            xml.writeAttribute("showHide", "show");
+            writeLines(xml, q.feedback[i]);
+            xml.writeEndElement();
+        }
         xml.writeEndElement();
     }
     xml.writeEndElement();
     xml.writeEndElement();
 
-    xml.writeEmptyElement("responseProcessing");
-    xml.writeAttribute("template", "http://www.imsglobal.org/question/qti_v2p1/rptemplates/match_correct");
+    if (feedback) {
+        writeProcessingWithFeedback(xml);
+    } else {
+        xml.writeEmptyElement("responseProcessing");
+        xml.writeAttribute("template", "http://www.imsglobal.org/question/qti_v2p1/rptemplates/match_correct");
+    }
     if (!q.explanation.isEmpty()) {
         xml.writeStartElement("modalFeedback");
         xml.writeAttribute("outcomeIdentifier", "SCORE");

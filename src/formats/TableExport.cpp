@@ -6,6 +6,7 @@
 #include "formats/ImportPictures.h"
 #include "formats/SourcePictures.h"
 #include "store/Error.h"
+#include "store/Fields.h"
 #include "store/SafeSave.h"
 #include "store/Table.h"
 
@@ -24,6 +25,7 @@ std::vector<ImportedQuestion> readTable(const QString& tablePath, Session& sessi
     t.open();
     const SourcePictures pictures(QFileInfo(tablePath).absolutePath());
     const bool bank = t.findField("Q_EXAM_N").has_value();
+    const bool feedback = t.findField(feedbackFieldName(0)).has_value();
     std::vector<ImportedQuestion> questions;
     for (t.first(); !t.eof(); t.next()) {
         if (onlyId && t.fieldByName("Q_ID").asInteger() != *onlyId)
@@ -35,8 +37,11 @@ std::vector<ImportedQuestion> readTable(const QString& tablePath, Session& sessi
         q.multiple = t.fieldByName("Q_TYPE").asBoolean();
         for (int n = 0; n < MaxAnswers; ++n) {
             const QString answer = t.fieldByName(QString("Q%1").arg(n + 1)).asString();
-            if (!answer.isEmpty())
+            if (!answer.isEmpty()) {
                 q.answers << answer;
+                if (feedback)
+                    q.feedback << t.fieldByName(feedbackFieldName(n)).asString();
+            }
             q.keys[n] = t.fieldByName(QString("A%1").arg(n + 1)).asBoolean();
         }
         q.category = bankCategory(bank ? int(t.fieldByName("Q_EXAM_N").asInteger()) : 0,

@@ -19,6 +19,9 @@ void TakenQuestions::add(const ImportedQuestion& question)
     texts[ExplanationText] = question.explanation;
     for (int n = 0; n < MaxAnswers && n < question.answers.size(); ++n)
         texts[FirstAnswerText + size_t(n)] = question.answers[n];
+    for (int n = 0; n < MaxAnswers && n < question.feedback.size() && n < question.answers.size(); ++n)
+        texts[FirstFeedbackText + size_t(n)] = question.feedback[n];
+    withFeedback_ = withFeedback_ || question.hasFeedback();
     // Stateless: a text that ends in half a surrogate pair must not hand it on to the next text.
     QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     qsizetype room = 0;

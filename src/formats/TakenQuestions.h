@@ -14,11 +14,13 @@
 // read only once. Pictures are kept as read.
 class TakenQuestions {
 public:
-    // A question's texts: the question, the explanation, answers 1 to 6 (empty where it has fewer).
+    // A question's texts: the question, the explanation, answers 1 to 6 (empty where it has fewer), the
+    // feedback on answers 1 to 6 (empty where an answer has none).
     static constexpr size_t QuestionText = 0;
     static constexpr size_t ExplanationText = 1;
     static constexpr size_t FirstAnswerText = 2;
-    static constexpr int TextCount = 2 + MaxAnswers;
+    static constexpr size_t FirstFeedbackText = 2 + MaxAnswers;
+    static constexpr int TextCount = 2 + 2 * MaxAnswers;
 
     struct Question {
         std::array<QByteArrayView, TextCount> texts; // UTF-8; valid while the questions are
@@ -32,6 +34,8 @@ public:
 
     void add(const ImportedQuestion& question);
     size_t size() const { return entries_.size(); }
+    // Whether any question has feedback on an answer: a table takes the feedback fields only then.
+    bool withFeedback() const { return withFeedback_; }
     Question at(size_t index) const;
     // The category of the question at index, in categories(), without the rest of it.
     int category(size_t index) const { return entries_[index].category; }
@@ -60,4 +64,5 @@ private:
     std::vector<Entry> entries_;
     std::vector<ImportedPicture> pictures_;
     std::vector<QStringList> categories_;
+    bool withFeedback_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "formats/ImportPictures.h"
 #include "store/Error.h"
+#include "store/Fields.h"
 #include "store/Table.h"
 
 #include <algorithm>
@@ -15,13 +16,15 @@ constexpr int ProgressSteps = 32;
 // The columns a record fills, each bound by its name: a column added to the list or moved in it
 // cannot shift a value into its neighbour. -1 for a column the table does not get.
 struct RecordColumns {
-    explicit RecordColumns(const RecordPlacement& placement)
+    RecordColumns(const RecordPlacement& placement, bool withFeedback)
     {
         fields = QStringList{"Q_ID", "Q_SECT", "Q_TEXT", "Q_EXPL", "Q_TYPE", "U_MEMO"};
         for (int n = 1; n <= MaxAnswers; ++n)
             fields << QString("Q%1").arg(n) << QString("A%1").arg(n);
         if (placement.pictures)
             fields << "PICT1" << "PICT2";
+        if (withFeedback)
+            fields << feedbackFieldNames();
         if (!placement.exams.empty())
             fields << "Q_EXAM_N";
         id = of("Q_ID");
@@ -33,6 +36,7 @@ struct RecordColumns {
         for (int n = 0; n < MaxAnswers; ++n) {
             answers[size_t(n)] = of(QString("Q%1").arg(n + 1));
             keys[size_t(n)] = of(QString("A%1").arg(n + 1));
+            feedback[size_t(n)] = of(feedbackFieldName(n));
         }
         pictures = {of("PICT1"), of("PICT2")};
         exam = of("Q_EXAM_N");
@@ -43,6 +47,7 @@ struct RecordColumns {
     int id, section, text, explanation, type, memo, exam;
     std::array<int, MaxAnswers> answers{};
     std::array<int, MaxAnswers> keys{};
+    std::array<int, MaxAnswers> feedback{};
     std::array<int, 2> pictures{};
 };
 
@@ -52,7 +57,10 @@ bool appendTaken(Table& table, const TakenQuestions& taken, const RecordPlacemen
                  const std::function<bool(int done, int total)>& progress)
 {
     const int total = int(taken.size());
-    const RecordColumns column(placement);
+    const RecordColumns column(placement, taken.withFeedback());
+    // A table gains the feedback fields with the first feedback stored in it.
+    if (taken.withFeedback())
+        table.addTextFields(feedbackFieldNames());
     // The exhibit each picture was written as, by its bytes: questions that share one share its file.
     QHash<const char*, QString> written;
     RecordAppender appender(table, column.fields);
@@ -70,6 +78,8 @@ bool appendTaken(Table& table, const TakenQuestions& taken, const RecordPlacemen
         for (size_t n = 0; n < MaxAnswers; ++n) {
             appender.setTextInPlace(column.answers[n], q.texts[TakenQuestions::FirstAnswerText + n]);
             appender.setInteger(column.keys[n], q.keys[n]);
+            if (column.feedback[n] >= 0)
+                appender.setTextInPlace(column.feedback[n], q.texts[TakenQuestions::FirstFeedbackText + n]);
         }
         if (placement.pictures)
             for (size_t p = 0; p < 2; ++p) {

@@ -25,6 +25,7 @@ struct RecordPlacement {
 // Appends every taken question to the open table as a record, all through one prepared statement and
 // inside the caller's transaction, each text bound where the taken questions keep it. progress(done,
 // total) is asked along the way; when it answers false nothing more is appended and the result is
-// false. Throws VeldraError when a picture or a record cannot be written.
+// false. The table gains the feedback fields when a question has feedback on its answers. Throws
+// VeldraError when a picture or a record cannot be written.
 bool appendTaken(Table& table, const TakenQuestions& taken, const RecordPlacement& placement,
                  const std::function<bool(int done, int total)>& progress = {});

@@ -11,6 +11,8 @@ std::optional<FieldType> fieldType(const QString& fieldName)
 {
     if (fieldName.compare("Q_ID", Qt::CaseInsensitive) == 0)
         return FieldType::Integer;
+    if (feedbackFieldNames().contains(fieldName, Qt::CaseInsensitive))
+        return FieldType::Text;
     // The current set carries every question field of the bank and of the user set.
     for (const TableDef* def : {&currentSetTableDef(), &scoreHistoryTableDef()})
         for (const FieldDef& f : def->fields)
@@ -32,9 +34,11 @@ bool isField(const QString& a, const char* b)
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
+// Q1 to Q6, and the feedback on them, F1 to F6.
 bool isAnswerText(const QString& fieldName)
 {
-    return fieldName.size() == 2 && fieldName[0].toUpper() == 'Q' && fieldName[1] >= '1' && fieldName[1] <= '6';
+    return fieldName.size() == 2 && (fieldName[0].toUpper() == 'Q' || fieldName[0].toUpper() == 'F') &&
+           fieldName[1] >= '1' && fieldName[1] <= '6';
 }
 
 // A stored value as the message shows it: short, and quoted when it is text.

@@ -13,7 +13,7 @@ constexpr int MaxQuestionTextBytes = 64 * 1024;
 constexpr int MaxAnswerTextBytes = 8 * 1024;
 constexpr int MaxExplanationBytes = 8 * 1024;
 
-// The longest text the field takes (Q_TEXT, Q_EXPL, Q1 to Q6), 0 when it has no limit.
+// The longest text the field takes (Q_TEXT, Q_EXPL, Q1 to Q6, F1 to F6), 0 when it has no limit.
 int maxTextBytes(const QString& fieldName);
 
 // The whole numbers an integer field takes (Q_ID, Q_EXAM_N, Q_SECT, Q_OR_NUMBER, and the score

@@ -102,6 +102,17 @@ std::optional<TableDef> tableDefForFile(const QString& fileName)
     return std::nullopt;
 }
 
+QString feedbackFieldName(int answer)
+{
+    return feedbackFieldNames().at(answer);
+}
+
+const QStringList& feedbackFieldNames()
+{
+    static const QStringList names{"F1", "F2", "F3", "F4", "F5", "F6"};
+    return names;
+}
+
 QString tableNameForFile(const QString& fileName)
 {
     return QFileInfo(fileName).completeBaseName();

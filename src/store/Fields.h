@@ -35,6 +35,12 @@ const TableDef& gradedAnswersTableDef();
 // regard to case; none for any other file.
 std::optional<TableDef> tableDefForFile(const QString& fileName);
 
+// The feedback on answers a to f (F1 to F6, beside Q1 to Q6), answer 0 to 5. No table's definition
+// holds them: the files made before them (a bank from another tool, a user's set) lack them and read as
+// no feedback, and a table gains them (Table::addTextFields) once feedback is stored in it.
+QString feedbackFieldName(int answer);
+const QStringList& feedbackFieldNames();
+
 // The table a file holds is named after the file without its extension.
 QString tableNameForFile(const QString& fileName);
 

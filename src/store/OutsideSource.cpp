@@ -40,10 +40,23 @@ struct ColumnRule {
     bool exhibit = false;
 };
 
-std::vector<ColumnRule> columnRules()
+// The bank's fields, and the feedback on its answers where its file has that.
+std::vector<FieldDef> checkedFields(sqlite3* db, const QString& fileName, const QString& sqlTable)
+{
+    std::vector<FieldDef> fields = bankTableDef().fields;
+    SqliteStatement info(db, QString("PRAGMA table_info(%1)").arg(quoteIdentifier(sqlTable)), fileName);
+    while (info.step()) {
+        const QString name = info.column(1).toString();
+        if (feedbackFieldNames().contains(name, Qt::CaseInsensitive))
+            fields.push_back({name.toUpper(), FieldType::Text});
+    }
+    return fields;
+}
+
+std::vector<ColumnRule> columnRules(const std::vector<FieldDef>& fields)
 {
     std::vector<ColumnRule> rules;
-    for (const FieldDef& f : bankTableDef().fields) {
+    for (const FieldDef& f : fields) {
         ColumnRule rule;
         rule.type = f.type;
         rule.range = f.type == FieldType::Integer ? integerRange(f.name) : IntegerRange{0, 1};
@@ -115,9 +128,8 @@ bool mayBreakRules(const SqliteStatement& row, const std::vector<ColumnRule>& ru
 }
 
 // The rules applied one by one to a row that may break them, for the message naming the first it breaks.
-void refuseBrokenRule(const SqliteStatement& row, const QString& fileName)
+void refuseBrokenRule(const SqliteStatement& row, const QString& fileName, const std::vector<FieldDef>& fields)
 {
-    const std::vector<FieldDef>& fields = bankTableDef().fields;
     QHash<QString, QVariant> values;
     for (int c = 0; c < int(fields.size()); ++c) {
         const QVariant value = row.column(c + 1);
@@ -136,6 +148,7 @@ void refuseBrokenRule(const SqliteStatement& row, const QString& fileName)
     for (int n = 0; n < MaxAnswers; ++n) {
         question.answers << values.value(QString("Q%1").arg(n + 1)).toString();
         question.keys[size_t(n)] = values.value(QString("A%1").arg(n + 1)).toLongLong() != 0;
+        question.feedback << values.value(feedbackFieldName(n)).toString();
     }
     const std::vector<QuestionProblem> problems = storedQuestionProblems(question);
     if (!problems.empty())
@@ -159,16 +172,17 @@ void checkQuestions(sqlite3* db, const QString& fileName, const QString& sqlTabl
             refuse(fileName, rowids[size_t(i)], "Q_ID",
                    QString("the ids must run 1, 2, 3, ... without gaps, and %1 is missing").arg(i + 1));
 
+    const std::vector<FieldDef> fields = checkedFields(db, fileName, sqlTable);
     QStringList names;
-    for (const FieldDef& f : bankTableDef().fields)
+    for (const FieldDef& f : fields)
         names << quoteIdentifier(f.name);
     SqliteStatement rows(
         db, QString("SELECT rowid, %1 FROM %2 ORDER BY rowid").arg(names.join(", "), quoteIdentifier(sqlTable)),
         fileName);
-    const std::vector<ColumnRule> rules = columnRules();
+    const std::vector<ColumnRule> rules = columnRules(fields);
     while (rows.step())
         if (mayBreakRules(rows, rules))
-            refuseBrokenRule(rows, fileName);
+            refuseBrokenRule(rows, fileName, fields);
     // A file changed while it was read is checked again at its next opening.
     writeVersionNote(fileName, CheckedNote, version, {});
 }

@@ -96,6 +96,9 @@ std::vector<QuestionProblem> storedQuestionProblems(const StoredQuestion& q)
     for (int n = 0; n < int(q.answers.size()); ++n)
         if (const QString problem = controlCharacterProblem(q.answers[n]); !problem.isEmpty())
             add(QString("Q%1").arg(n + 1), QString("answer %1 %2").arg(letter(n), problem));
+    for (int n = 0; n < int(q.feedback.size()); ++n)
+        if (const QString problem = controlCharacterProblem(q.feedback[n]); !problem.isEmpty())
+            add(QString("F%1").arg(n + 1), QString("the feedback on answer %1 %2").arg(letter(n), problem));
     add("Q_EXPL", controlCharacterProblem(q.explanation));
     add("Q_SIM", controlCharacterProblem(q.sim));
     add("PICT1", controlCharacterProblem(q.pict1));

@@ -40,7 +40,8 @@ std::vector<KeyProblem> blankKeyProblems(const QStringList& answers, const std::
 // A single-response question without exactly one key, a multiple-response one without any.
 QString keyCountProblem(const std::array<bool, MaxAnswers>& keys, bool multiple);
 
-// One question of the bank as stored; answers holds Q1 to Q6, keys A1 to A6.
+// One question of the bank as stored; answers holds Q1 to Q6, keys A1 to A6, feedback F1 to F6 (none
+// where the bank has no feedback).
 struct StoredQuestion {
     QString text;
     QString explanation;
@@ -50,6 +51,7 @@ struct StoredQuestion {
     bool multiple = false;
     QStringList answers;
     std::array<bool, MaxAnswers> keys{};
+    QStringList feedback;
 };
 
 // A rule one stored question breaks, under the stored field it concerns ("Q1 to Q6" and "A1 to A6"

@@ -12,7 +12,7 @@ namespace {
 
 // Raised whenever the rules a bank is held to change, so that what was noted under the former rules
 // (a bank found sound) is worked out again.
-constexpr int RulesVersion = 1;
+constexpr int RulesVersion = 2;
 
 QString notePath(const QString& fileName, const QString& kind)
 {

@@ -5,16 +5,19 @@
 #include <QStringList>
 
 // A question in one line that a table row can spell out:
-// "text | answer;answer | keys AC | single | explanation | category"
+// "text | answer;answer | keys AC | single | explanation | category", then " | feedback ..." where it has some.
 inline QString summary(const ImportedQuestion& q)
 {
     QString keys;
     for (int i = 0; i < MaxAnswers; ++i)
         if (q.keys[i])
             keys += QChar('A' + i);
-    return QStringList{q.text,        q.answers.join(';'), "keys " + keys, q.multiple ? "multiple" : "single",
-                       q.explanation, q.category.join('/')}
-        .join(" | ");
+    QStringList parts{q.text,        q.answers.join(';'), "keys " + keys, q.multiple ? "multiple" : "single",
+                      q.explanation, q.category.join('/')};
+    // Feedback on the answers, where there is any: "feedback Right!;;Wrong".
+    if (q.hasFeedback())
+        parts << "feedback " + q.feedback.join(';');
+    return parts.join(" | ");
 }
 
 inline QStringList summaries(const ImportResult& r)

@@ -48,8 +48,14 @@ void TestGift::grammar_data()
                                      << "Pick | a;b;c;d | keys ABC | multiple |  | ";
     QTest::newRow("with = the weights do not choose") << "Pick {=a ~%50%b ~c}"
                                                       << "Pick | a;b;c | keys A | single |  | ";
-    QTest::newRow("per-answer feedback is dropped") << "Q {=yes#Right! ~no#Wrong, it is yes}"
-                                                    << "Q | yes;no | keys A | single |  | ";
+    QTest::newRow("per-answer feedback is kept")
+        << "Q {=yes#Right! ~no#Wrong, it is yes}"
+        << "Q | yes;no | keys A | single |  |  | feedback Right!;Wrong, it is yes";
+    QTest::newRow("feedback on some answers")
+        << "Q {=a#Good ~b ~%0%c#It is \\#1, not \\= or \\~}"
+        << "Q | a;b;c | keys A | single |  |  | feedback Good;;It is #1, not = or ~";
+    QTest::newRow("feedback on weighted answers") << "Q {~%50%a#Half ~%50%b ~%-100%c#No}"
+                                                  << "Q | a;b;c | keys AB | multiple |  |  | feedback Half;;No";
     QTest::newRow("general feedback is the explanation") << "Q {=yes ~no ####Because it is.}"
                                                          << "Q | yes;no | keys A | single | Because it is. | ";
     QTest::newRow("title is not part of the text") << "::Q1:: What? {=a ~b}"
@@ -68,7 +74,7 @@ void TestGift::grammar_data()
                        << "Sky is green | True;False | keys B | single |  | ";
     QTest::newRow("TRUE with feedback and general feedback")
         << "Water is wet {TRUE#No, it is.#Yes.####It is made of water.}"
-        << "Water is wet | True;False | keys A | single | It is made of water. | ";
+        << "Water is wet | True;False | keys A | single | It is made of water. |  | feedback Yes.;No, it is.";
     QTest::newRow("FALSE") << "Fire is cold {FALSE}"
                            << "Fire is cold | True;False | keys B | single |  | ";
     QTest::newRow("missing word") << "The {=cat ~dog} sat on the mat."
@@ -91,16 +97,27 @@ void TestGift::grammar_data()
                                                       << "Colour? | <blue>;red | keys A | single |  | ";
     QTest::newRow("[plain] answer in a plain question") << "Colour? {=[plain]blue ~[markdown]*red*}"
                                                         << "Colour? | blue;*red* | keys A | single |  | ";
-    QTest::newRow("feedback in a format of its own") << "Q {=yes#[html]<b>Right</b> ~no####[plain]<i>why</i>}"
-                                                     << "Q | yes;no | keys A | single | <i>why</i> | ";
+    QTest::newRow("feedback in a format of its own")
+        << "Q {=yes#[html]<b>Right</b> ~no####[plain]<i>why</i>}"
+        << "Q | yes;no | keys A | single | <i>why</i> |  | feedback Right;";
     QTest::newRow("general feedback in the question's format") << "[html]Q {=yes ~no####<p>Because</p>}"
                                                                << "Q | yes;no | keys A | single | Because | ";
-    QTest::newRow("feedback over several lines") << "Q {\n=yes#Right,\nwell done\n~no#Wrong,\nsorry\n####It is\nyes.\n}"
-                                                 << "Q | yes;no | keys A | single | It is\nyes. | ";
+    QTest::newRow("feedback over several lines")
+        << "Q {\n=yes#Right,\nwell done\n~no#Wrong,\nsorry\n####It is\nyes.\n}"
+        << "Q | yes;no | keys A | single | It is\nyes. |  | feedback Right,\nwell "
+           "done;Wrong,\nsorry";
     QTest::newRow("text before the first answer is a wrong one") << "Q {maybe ~no =yes}"
                                                                  << "Q | maybe;no;yes | keys C | single |  | ";
     QTest::newRow("T with feedback") << "Sky is blue {T#No, it is.#Yes.}"
-                                     << "Sky is blue | True;False | keys A | single |  | ";
+                                     << "Sky is blue | True;False | keys A | single |  |  | feedback Yes.;No, it is.";
+    // The feedback on a wrong choice comes first: for {F} that is the one on True.
+    QTest::newRow("F with feedback")
+        << "Sky is green {F#It is not.#Right, it is not.}"
+        << "Sky is green | True;False | keys B | single |  |  | feedback It is not.;Right, "
+           "it is not.";
+    QTest::newRow("T with feedback on the wrong choice only") << "Sky is blue {T#No, it is.}"
+                                                              << "Sky is blue | True;False | keys A | single |  |  | "
+                                                                 "feedback ;No, it is.";
     QTest::newRow("[markdown] is kept as written") << "[markdown]Is *this* bold? {=yes ~no}"
                                                    << "Is *this* bold? | yes;no | keys A | single |  | ";
     QTest::newRow("[html] is made plain, answers too")
@@ -172,8 +189,9 @@ void TestGift::skippedRecords_data()
     QTest::newRow("no right answer")
         << "Q {~a ~b}\n\n" + good
         << QStringList{"line 1: a multiple-response question needs at least one correct answer"} << 1;
-    QTest::newRow("seven answers") << "Q {=1 ~2 ~3 ~4 ~5 ~6 ~7}\n\n" + good
-                                   << QStringList{"line 1: has 7 answers; at most 6 are taken"} << 1;
+    QTest::newRow("seven answers")
+        << "Q {=1 ~2 ~3 ~4 ~5 ~6 ~7}\n\n" + good
+        << QStringList{"line 1: has 7 answers, more than the 6 (a to f) an item holds; none is left out to fit"} << 1;
     QTest::newRow("one answer") << "Q {~%100%a}\n\n" + good
                                 << QStringList{"line 1: must hold at least 2 answers, not 1"} << 1;
     QTest::newRow("empty answer") << "Q {=a ~ ~c}" << QStringList{"line 1: answer b is empty"} << 0;

@@ -20,12 +20,13 @@ QString multichoice(const QString& text, const QString& answers, const QString& 
            text + "</text></questiontext>" + extra + answers + "</question>\n";
 }
 
-QString answer(int fraction, const QString& text)
+// As Moodle exports it: every answer with a feedback element, most of them empty.
+QString answer(int fraction, const QString& text, const QString& feedback = QString())
 {
-    return QString(
-               "<answer fraction=\"%1\" format=\"html\"><text>%2</text><feedback><text>fb</text></feedback></answer>")
+    return QString("<answer fraction=\"%1\" format=\"html\"><text>%2</text><feedback format=\"html\"><text>%3</text>"
+                   "</feedback></answer>")
         .arg(fraction)
-        .arg(text);
+        .arg(text, feedback);
 }
 
 const QString TwoAnswers = answer(100, "yes") + answer(0, "no");
@@ -92,6 +93,13 @@ void TestMoodleXml::grammar_data()
                        "<generalfeedback format=\"html\"><text>&lt;p&gt;Because.&lt;/p&gt;</text>"
                        "</generalfeedback>")
         << QStringList{"Q? | yes;no | keys A | single | Because. | "};
+    QTest::newRow("feedback on answers")
+        << multichoice("Q?",
+                       answer(100, "yes", "&lt;p&gt;Right: &lt;b&gt;yes&lt;/b&gt; &amp;amp; no more.&lt;/p&gt;") +
+                           answer(0, "maybe") + answer(0, "no", "<![CDATA[<p>Wrong,</p><p>it is yes.</p>]]>"),
+                       "<single>true</single>")
+        << QStringList{"Q? | yes;maybe;no | keys A | single |  |  | feedback Right: yes & no more.;;Wrong,\nit is "
+                       "yes."};
     QTest::newRow("escaped HTML") << multichoice("&lt;p&gt;Is &lt;b&gt;this&lt;/b&gt; &amp;amp; that?&lt;/p&gt;",
                                                  TwoAnswers)
                                   << QStringList{"Is this & that? | yes;no | keys A | single |  | "};
@@ -119,6 +127,12 @@ void TestMoodleXml::grammar_data()
            "</questiontext><answer fraction=\"0\"><text>true</text></answer>"
            "<answer fraction=\"100\"><text>false</text></answer></question>"
         << QStringList{"Fire cold? | True;False | keys B | single |  | "};
+    QTest::newRow("truefalse with feedback, false first")
+        << "<question type=\"truefalse\"><questiontext format=\"html\"><text>Fire cold?</text></questiontext>"
+           "<answer fraction=\"100\" format=\"moodle_auto_format\"><text>false</text><feedback format=\"html\">"
+           "<text>Right, it is hot.</text></feedback></answer><answer fraction=\"0\" format=\"moodle_auto_format\">"
+           "<text>true</text><feedback format=\"html\"><text>No: touch it.</text></feedback></answer></question>"
+        << QStringList{"Fire cold? | True;False | keys B | single |  |  | feedback No: touch it.;Right, it is hot."};
     QTest::newRow("categories") << "<question type=\"category\"><category><text>$course$/top/Net//works/Routing</text>"
                                    "</category></question>" +
                                        multichoice("Q1", TwoAnswers) +
@@ -162,8 +176,9 @@ void TestMoodleXml::skippedQuestions_data()
     QTest::newRow("no key") << good + multichoice("Bad", answer(0, "a") + answer(0, "b"))
                             << QStringList{
                                    "line 4: a single-response question needs exactly one correct answer, not 0"};
-    QTest::newRow("seven answers") << multichoice("Bad", TwoAnswers + TwoAnswers + TwoAnswers + answer(0, "x")) + good
-                                   << QStringList{"line 3: has 7 answers; at most 6 are taken"};
+    QTest::newRow("seven answers")
+        << multichoice("Bad", TwoAnswers + TwoAnswers + TwoAnswers + answer(0, "x")) + good
+        << QStringList{"line 3: has 7 answers, more than the 6 (a to f) an item holds; none is left out to fit"};
     QTest::newRow("not a question element")
         << "<comment>x</comment>\n" + good << QStringList{"line 3: <comment> is not a question"};
 }

@@ -129,7 +129,28 @@ void TestQti::items21_data()
                                     "<simpleChoice identifier=\"Choice-Two\">z<feedbackInline outcomeIdentifier=\"F\" "
                                     "identifier=\"f\">no</feedbackInline></simpleChoice>"}),
                   "<value>Choice-Two</value>")
-        << QStringList{"Intro\nline\nWhich? | x & y;z | keys B | single |  | "};
+        << QStringList{"Intro\nline\nWhich? | x & y;z | keys B | single |  |  | feedback ;no"};
+    // As IMS's own examples give feedback on a choice: inside it, or a modalFeedback on the outcome
+    // that responseProcessing sets to the response.
+    QTest::newRow("feedback on choices")
+        << item21(
+               "<p>Q</p>" +
+                   choices("1", {"<simpleChoice identifier=\"A\">one<feedbackInline outcomeIdentifier=\"FEEDBACK\" "
+                                 "identifier=\"A\" showHide=\"show\">Yes, <b>one</b>.</feedbackInline></simpleChoice>",
+                                 "<simpleChoice identifier=\"B\">two</simpleChoice>",
+                                 "<simpleChoice identifier=\"C\">three</simpleChoice>"}),
+               "<value>A</value>",
+               "<outcomeDeclaration identifier=\"FEEDBACK\" cardinality=\"single\" baseType=\"identifier\"/>"
+               "<responseProcessing><responseCondition><responseIf><match><variable identifier=\"RESPONSE\"/>"
+               "<correct identifier=\"RESPONSE\"/></match><setOutcomeValue identifier=\"SCORE\"><baseValue "
+               "baseType=\"float\">1</baseValue></setOutcomeValue></responseIf></responseCondition>"
+               "<setOutcomeValue identifier=\"FEEDBACK\"><variable identifier=\"RESPONSE\"/></setOutcomeValue>"
+               "</responseProcessing>"
+               "<modalFeedback outcomeIdentifier=\"FEEDBACK\" identifier=\"C\" showHide=\"show\"><p>Not three."
+               "</p></modalFeedback>"
+               "<modalFeedback outcomeIdentifier=\"SCORE_FB\" identifier=\"A\" "
+               "showHide=\"show\">General.</modalFeedback>")
+        << QStringList{"Q | one;two;three | keys A | single | General. |  | feedback Yes, one.;;Not three."};
     QTest::newRow("modal feedback is the explanation")
         << item21("<p>Q</p>" + choices("1", abc), "<value>A</value>",
                   "<modalFeedback outcomeIdentifier=\"FEEDBACK\" identifier=\"A\" showHide=\"show\"><p>Because."
@@ -194,6 +215,24 @@ void TestQti::items12_data()
                             "<itemfeedback ident=\"general_fb\"><flow_mat><material><mattext texttype=\"text/html\">"
                             "&lt;p&gt;Green.&lt;/p&gt;</mattext></material></flow_mat></itemfeedback>"))
         << QStringList{"Which & why? | red;green;blue | keys B | single | Green. | Quiz one"};
+    // Canvas gives each answer's feedback a condition of its own that shows "<answer>_fb".
+    QTest::newRow("Canvas feedback on answers")
+        << qti12(canvasItem("multiple_choice_question", "Which?", "Single", {"1=red", "2=green", "3=blue"},
+                            "<respcondition continue=\"Yes\"><conditionvar><varequal respident=\"response1\">1"
+                            "</varequal></conditionvar><displayfeedback feedbacktype=\"Response\" linkrefid=\"1_fb\"/>"
+                            "</respcondition><respcondition continue=\"Yes\"><conditionvar><varequal "
+                            "respident=\"response1\">2</varequal></conditionvar><displayfeedback "
+                            "feedbacktype=\"Response\" linkrefid=\"2_fb\"/></respcondition>" +
+                                oneRight.chopped(16) +
+                                "<displayfeedback feedbacktype=\"Response\" linkrefid=\"correct_fb\"/>"
+                                "</respcondition>",
+                            "<itemfeedback ident=\"correct_fb\"><flow_mat><material><mattext texttype=\"text/html\">"
+                            "Well done.</mattext></material></flow_mat></itemfeedback><itemfeedback ident=\"1_fb\">"
+                            "<flow_mat><material><mattext texttype=\"text/html\">&lt;p&gt;Red is "
+                            "&lt;b&gt;warm&lt;/b&gt;.&lt;/p&gt;</mattext></material></flow_mat></itemfeedback>"
+                            "<itemfeedback ident=\"2_fb\"><flow_mat><material><mattext texttype=\"text/plain\">Yes."
+                            "</mattext></material></flow_mat></itemfeedback>"))
+        << QStringList{"Which? | red;green;blue | keys B | single |  | Quiz one | feedback Red is warm.;Yes.;"};
     QTest::newRow("Canvas multiple answers")
         << qti12(canvasItem("multiple_answers_question", "Pick", "Multiple", {"1=a", "2=b", "3=c"},
                             "<respcondition continue=\"No\"><conditionvar><and><varequal respident=\"response1\">1"
@@ -262,6 +301,38 @@ void TestQti::items12_data()
            "<other/></conditionvar><setvar variablename=\"SCORE\" action=\"Set\">0</setvar></respcondition>"
            "</resprocessing></item></section></assessment></questestinterop>"
         << QStringList{"Which two? | one;two;three | keys AC | multiple |  | Pool/Connectivity"};
+    // Blackboard names each answer's feedback as the answer, and the whole response's "correct" and "incorrect".
+    const auto blackboardFeedback = [](const QString& ident, const QString& html) {
+        return "<itemfeedback ident=\"" + ident +
+               "\" view=\"All\"><solution view=\"All\" feedbackstyle=\"Complete\"><solutionmaterial><flow_mat "
+               "class=\"Block\"><flow_mat class=\"FORMATTED_TEXT_BLOCK\"><material><mat_extension><mat_formattedtext "
+               "type=\"HTML\">" +
+               html +
+               "</mat_formattedtext></mat_extension></material></flow_mat></flow_mat></solutionmaterial>"
+               "</solution></itemfeedback>";
+    };
+    QTest::newRow("Blackboard feedback on answers")
+        << "<questestinterop><assessment title=\"Pool\"><section><item title=\"q\"><itemmetadata>"
+           "<bbmd_questiontype>Multiple Choice</bbmd_questiontype></itemmetadata><presentation><flow class=\"Block\">"
+           "<material><mat_extension><mat_formattedtext type=\"HTML\">Port of DNS?</mat_formattedtext>"
+           "</mat_extension></material><response_lid ident=\"response\" rcardinality=\"Single\"><render_choice>"
+           "<response_label ident=\"p53\"><flow_mat><material><mattext>53</mattext></material></flow_mat>"
+           "</response_label><response_label ident=\"p80\"><flow_mat><material><mattext>80</mattext></material>"
+           "</flow_mat></response_label></render_choice></response_lid></flow></presentation><resprocessing>"
+           "<respcondition title=\"correct\"><conditionvar><varequal respident=\"response\" case=\"No\">p53"
+           "</varequal></conditionvar><setvar variablename=\"SCORE\" action=\"Set\">SCORE.max</setvar>"
+           "<displayfeedback linkrefid=\"correct\" feedbacktype=\"Response\"/></respcondition><respcondition "
+           "title=\"incorrect\"><conditionvar><other/></conditionvar><setvar variablename=\"SCORE\" action=\"Set\">0"
+           "</setvar><displayfeedback linkrefid=\"incorrect\" feedbacktype=\"Response\"/></respcondition>"
+           "<respcondition><conditionvar><varequal "
+           "respident=\"response\" case=\"No\">p80</varequal></conditionvar><setvar variablename=\"SCORE\" "
+           "action=\"Set\">0</setvar><displayfeedback linkrefid=\"p80\" feedbacktype=\"Response\"/></respcondition>"
+           "</resprocessing>" +
+               blackboardFeedback("correct", "&lt;p&gt;Good.&lt;/p&gt;") +
+               blackboardFeedback("incorrect", "Not quite.") +
+               blackboardFeedback("p80", "&lt;p&gt;That is &lt;i&gt;HTTP&lt;/i&gt;.&lt;/p&gt;") +
+               "</item></section></assessment></questestinterop>"
+        << QStringList{"Port of DNS? | 53;80 | keys A | single |  | Pool | feedback ;That is HTTP."};
 }
 
 void TestQti::items12()

@@ -37,9 +37,11 @@ std::vector<ImportedQuestion> richQuestions()
     std::vector<ImportedQuestion> qs;
     qs.push_back(question("Is A & B <b>bold</b> or \"quoted\" 'text'?", {"<i>one</i>", "a & b", "c > d"}, "B", false,
                           "Because <b> is markup & no more.", {"Planning"}));
+    qs.back().feedback = QStringList{"No: <i> is markup & no more.", QString(), "c > d, so\nnot this one"};
     qs.push_back(question("\u05DE\u05D4 \u05D4\u05E9\u05DD? \U0001F600 \u0645\u0631\u062D\u0628\u0627",
                           {"\u05DB\u05DF \U0001F44D", "\u05DC\u05D0", "\u0646\u0639\u0645", "\U0001F937"}, "AC", true,
                           "\u05D4\u05E1\u05D1\u05E8 \U0001F4A1", {"Practice Exam A", "Connectivity"}));
+    qs.back().feedback = QStringList{"\u05DB\u05DF \U0001F44D", "\u05DC\u05D0", QString(), "\U0001F937"};
     qs.push_back(question("Line one\nline two\n\nline four", {"first", "second"}, "A", false, "One\nTwo",
                           {"Practice Exam A", "Connectivity"}));
     qs.push_back(question(longestText(), {"a", "b"}, "B", false, QString(8 * 1024, 'e'), {"Troubleshooting"}));
@@ -47,9 +49,11 @@ std::vector<ImportedQuestion> richQuestions()
                           {"Troubleshooting"}));
     qs.push_back(question("Six answers, all right", {"1", "2", "3", "4", "5", "6"}, "ABCDEF", true));
     qs.push_back(question("The sky is blue.", {"True", "False"}, "A", false, "Mostly.", {"TCP/IP", "Basics"}));
+    qs.back().feedback = QStringList{"Yes, by day.", "It is, by day."};
     qs.push_back(question("[html] is where the text starts",
                           {"%5% of it", "=1+1", "-1", "{braces} ~ = # : \\", "[html] <b>first</b>"}, "C", false,
                           "\\n is no line break here"));
+    qs.back().feedback = QStringList{"[plain] %5% {x} ~ = # : \\", QString(), "#1", QString(), "[html] <b>"};
     ImportedQuestion pictured = question("Which picture?", {"left", "right"}, "B", false, "See both.", {"Planning"});
     pictured.pictures.push_back({"map.png", QByteArray("\x89PNG\r\n\x1a\nfirst", 13)});
     pictured.pictures.push_back({"map.png", QByteArray("second picture")});
@@ -95,7 +99,10 @@ std::vector<ImportedQuestion> asCarried(QuestionFormat format, std::vector<Impor
             for (QString& line : lines)
                 line = line.trimmed();
             q.text = lines.join(' ');
+            q.feedback.clear();
         }
+        if (format == QuestionFormat::Csv)
+            q.feedback.clear();
         if (format == QuestionFormat::Csv && q.keyCount() == 1)
             q.multiple = false;
         carried.push_back(q);
@@ -163,11 +170,14 @@ void TestRoundTrip::whatIsNotCarriedIsNamed_data()
     QTest::newRow("Moodle XML") << QuestionFormat::MoodleXml << QStringList();
     QTest::newRow("QTI") << QuestionFormat::Qti << QStringList();
     QTest::newRow("CSV") << QuestionFormat::Csv
-                         << QStringList{"multiple response with one right answer, which CSV reads back as single "
+                         << QStringList{"feedback on answers: questions 1, 2, 7, 8",
+                                        "multiple response with one right answer, which CSV reads back as single "
                                         "response: question 5"};
     QTest::newRow("Aiken") << QuestionFormat::Aiken
                            << QStringList{
-                                  "explanations: questions 1, 3, 4, 7, 8, 9, 12", "categories: questions 1, 3, 4, 7, 9",
+                                  "explanations: questions 1, 3, 4, 7, 8, 9, 12",
+                                  "feedback on answers: questions 1, 7, 8",
+                                  "categories: questions 1, 3, 4, 7, 9",
                                   "multiple response, which Aiken does not carry: not written: questions 2, 5, 6",
                                   "line breaks in the question text (written on one line): questions 3, 11, 12",
                                   "pictures: questions 9, 10"};

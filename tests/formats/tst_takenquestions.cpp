@@ -34,13 +34,18 @@ private slots:
 void TestTakenQuestions::givesBackWhatItTook()
 {
     TakenQuestions taken;
+    taken.add(question("Zeroth", {"a", "b"}, {"Net"}));
+    QVERIFY(!taken.withFeedback());
+    taken = TakenQuestions();
     ImportedQuestion first = question(QString::fromUtf8("R\xc3\xa9seau \xf0\x9f\x98\x80 & <b>"), {"a", "", "c"}, {"Net"});
     first.explanation = "Because\nof lines.";
     first.keys = {false, true, true, false, false, false};
     first.multiple = true;
     first.line = 7;
     first.pictures = {{"one.png", "1"}, {"two.png", "22"}};
+    first.feedback = QStringList{"No \xe2\x80\x94 a.", QString(), "Yes, c."};
     taken.add(first);
+    QVERIFY(taken.withFeedback());
     ImportedQuestion second = question("Second", {"x", "y", "z", "u", "v", "w"}, {"Top", "Disks"});
     second.keys[5] = true;
     second.line = 12;
@@ -51,7 +56,8 @@ void TestTakenQuestions::givesBackWhatItTook()
     QCOMPARE(taken.size(), size_t(3));
     QCOMPARE(taken.categories(), (std::vector<QStringList>{{"Net"}, {"Top", "Disks"}}));
     const TakenQuestions::Question a = taken.at(0);
-    QCOMPARE(texts(a), (QStringList{first.text, first.explanation, "a", "", "c", "", "", ""}));
+    QCOMPARE(texts(a), (QStringList{first.text, first.explanation, "a", "", "c", "", "", "",
+                                    first.feedback[0], "", "Yes, c.", "", "", ""}));
     QCOMPARE(a.keys, first.keys);
     QVERIFY(a.multiple);
     QCOMPARE(a.category, 0);
@@ -60,7 +66,7 @@ void TestTakenQuestions::givesBackWhatItTook()
     QCOMPARE(a.pictures[1].name, QString("two.png"));
     QCOMPARE(a.pictures[1].bytes, QByteArray("22"));
     const TakenQuestions::Question b = taken.at(1);
-    QCOMPARE(texts(b), (QStringList{"Second", "", "x", "y", "z", "u", "v", "w"}));
+    QCOMPARE(texts(b), (QStringList{"Second", "", "x", "y", "z", "u", "v", "w", "", "", "", "", "", ""}));
     QCOMPARE(b.keys[5], true);
     QVERIFY(!b.multiple);
     QCOMPARE(b.category, 1);

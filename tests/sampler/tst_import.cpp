@@ -270,6 +270,7 @@ private slots:
     void sourceOverTheLimitIsRefused();
     void picturesOfAKilledImportGoAtTheNext();
     void userExamShowsTheImportedExhibits();
+    void feedbackIsStoredWithItsAnswers();
 
     void exportWritesTheChosenItems_data();
     void exportWritesTheChosenItems();
@@ -371,6 +372,10 @@ void TestImport::importAddsAfterTheHighestId()
     // Texts come in as they were written: markup of a [plain] GIFT text stays text.
     QCOMPARE(rows[4].text, QString("Pick the even numbers & <b>only</b>"));
     QCOMPARE(t.program.messages.last(), QString("2 questions were imported."));
+    // Questions without feedback leave the set without its fields, as it was.
+    QCOMPARE(queryRows(t.program.folder.file("veldrusr.DAT"),
+                       "SELECT count(*) FROM pragma_table_info('veldrusr') WHERE name LIKE 'F_'"),
+             QStringList{"0"});
     // The sampler shows the new items.
     QCOMPARE(windows().DM->dtUserSet.recordCount(), 5);
     QCOMPARE(windows().SamplerForm->fcDBTreeView1->topLevelItemCount(), 5);
@@ -1243,4 +1248,17 @@ void TestImport::keyboardAndNames()
 }
 
 QTEST_MAIN(TestImport)
+// A set made before feedback was kept gains its fields with the first import that brings some.
+void TestImport::feedbackIsStoredWithItsAnswers()
+{
+    ImportUnderTest t;
+    t.importFile("feedback.gift", "$CATEGORY: $course$/top/Planning\n\n"
+                                  "Which port does SSH use? {=22#Right.\\nIt is 22. ~23 ~21#FTP's.}\n");
+    QCOMPARE(t.program.messages.last(), QString("1 question was imported."));
+    QCOMPARE(queryRows(t.program.folder.file("veldrusr.DAT"),
+                       "SELECT Q_ID, IFNULL(F1, '-'), IFNULL(F2, '-'), IFNULL(F3, '-'), IFNULL(F4, '-') FROM veldrusr "
+                       "ORDER BY Q_ID"),
+             (QStringList{"3|-|-|-|-", "7|-|-|-|-", "12|-|-|-|-", "13|Right.\nIt is 22.||FTP's.|"}));
+}
+
 #include "tst_import.moc"

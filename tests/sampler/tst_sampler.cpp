@@ -161,6 +161,7 @@ private slots:
     void acceleratorsAreUnique();
     void setHeldByAnotherCopyGivesAMessage();
     void userExamRunsTheSavedItems();
+    void editKeepsTheFeedbackOnAnswers();
 };
 
 void TestSampler::choicesOfTypeAndSection_data()
@@ -931,4 +932,30 @@ void TestSampler::userExamRunsTheSavedItems()
 }
 
 QTEST_MAIN(TestSampler)
+// The sampler does not show the feedback an import brought, but an edit keeps it, and a User Exam
+// carries it into its items.
+void TestSampler::editKeepsTheFeedbackOnAnswers()
+{
+    std::vector<TestQuestion> mine = threeItems();
+    mine[0].feedback = QStringList{"Not one.", QString(), "Three is too many."};
+    SamplerUnderTest s(mine);
+    TSamplerForm* f = windows().SamplerForm;
+    f->PageControl1->setCurrentWidget(f->TabSheet3);
+    typeInto(f->DBEdits[0], " more");
+    f->BitBtn1->click();
+    QCOMPARE(s.stored()[0].at("Q1"), QString("one more"));
+    const QString feedback = "SELECT Q1, F1, IFNULL(F2, ''), F3 FROM veldrusr WHERE Q_ID = 3";
+    QCOMPARE(queryRows("veldrusr.DAT", feedback), QStringList{"one more|Not one.||Three is too many."});
+    f->reject();
+
+    s.program.showExamWindow();
+    s.program.start(windows().TestForm->UserAct);
+    Table& set = windows().TestForm->session.dtCurrentSet;
+    QStringList carried;
+    for (set.first(); !set.eof(); set.next())
+        carried << set.fieldByName("F1").asString() + "|" + set.fieldByName("F3").asString();
+    carried.sort();
+    QCOMPARE(carried, (QStringList{"Not one.|Three is too many.", "|", "|"}));
+}
+
 #include "tst_sampler.moc"

@@ -502,6 +502,20 @@ void TestTable::bankValuesAreCheckedOnOpening_data()
                                                           "UPDATE veldra SET A2=0 WHERE Q_ID=3"
                                                        << "A1 to A6"
                                                        << "exactly one";
+    // A bank of another tool may hold feedback on its answers (held as the answers are), or none.
+    QTest::newRow("feedback too long")
+        << "ALTER TABLE veldra ADD COLUMN F1 TEXT; ALTER TABLE veldra ADD COLUMN F2 TEXT; "
+           "UPDATE veldra SET F2=printf('%.*c', 8193, 'x') WHERE Q_ID=3"
+        << "F2"
+        << "at most 8192";
+    QTest::newRow("escape in feedback") << "ALTER TABLE veldra ADD COLUMN f3 TEXT; "
+                                           "UPDATE veldra SET f3='x' || char(27) WHERE Q_ID=3"
+                                        << "F3"
+                                        << "the feedback on answer c holds the control character U+001B at character 2";
+    QTest::newRow("feedback of the longest, on lines of its own")
+        << "ALTER TABLE veldra ADD COLUMN F1 TEXT; UPDATE veldra SET F1=printf('%.*c', 8192, 'x') WHERE Q_ID=2; "
+           "UPDATE veldra SET F1='a' || char(13, 10) || 'b' WHERE Q_ID=3"
+        << QString() << QString();
     QTest::newRow("tabs, line breaks, folders, a multiple-response key, a note's control characters")
         << "UPDATE veldra SET Q_TEXT='a' || char(9) || 'b' || char(13, 10), PICT1='pictures/a..b.png', "
            "Q_TYPE=1, A3=1, U_MEMO='x' || char(0, 27) WHERE Q_ID=3"

@@ -130,6 +130,8 @@ private slots:
     void bankOfAnyNameIsExported();
     void pictureFolderIsMadeWhenMissing();
     void secondExhibitStaysSecond();
+    void feedbackComesBack_data();
+    void feedbackComesBack();
 };
 
 void TestBankImport::sectionsFromNamesAndOptions_data()
@@ -720,4 +722,50 @@ void TestBankImport::secondExhibitStaysSecond()
 }
 
 QTEST_MAIN(TestBankImport)
+void TestBankImport::feedbackComesBack_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("GIFT") << "gift"
+                          << "back.gift";
+    QTest::newRow("Moodle XML") << "moodlexml"
+                                << "back.xml";
+    QTest::newRow("QTI") << "qti"
+                         << "back.zip";
+    QTest::newRow("JSON") << "json"
+                          << "back.json";
+}
+
+// The feedback on each answer goes into the bank's feedback fields and comes back out of every format
+// that carries it; a bank without feedback is made without the fields, as before.
+void TestBankImport::feedbackComesBack()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("q.gift"), "$CATEGORY: $course$/top/Planning\n\n"
+                                      "Which port? {=22#Right: SSH.\\nAlways. ~23#Telnet's. ~21}\n\n"
+                                      "Sky blue? {T#Look up.#Yes.}\n\nNo feedback {=a ~b}\n");
+    const auto feedbackRows = [](const QString& bank) {
+        return queryRows(bank,
+                         "SELECT Q_TEXT, IFNULL(F1, ''), IFNULL(F2, ''), IFNULL(F3, '') FROM veldra ORDER BY Q_ID");
+    };
+    const QStringList expected{"Which port?|Right: SSH.\nAlways.|Telnet's.|", "Sky blue?|Yes.|Look up.|",
+                               "No feedback|||"};
+    QCOMPARE(bankc({dir.filePath("q.gift"), dir.path(), dir.filePath("veldra.DAT")}).exitCode, 0);
+    QCOMPARE(feedbackRows(dir.filePath("veldra.DAT")), expected);
+
+    const Run out = bankc({"--export", format, dir.filePath("veldra.DAT"), dir.filePath(file)});
+    QVERIFY2(out.exitCode == 0, qPrintable(out.err));
+    const Run in = bankc({dir.filePath(file), dir.filePath("pictures"), dir.filePath("back.DAT")});
+    QVERIFY2(in.exitCode == 0, qPrintable(in.err + in.out));
+    QCOMPARE(feedbackRows(dir.filePath("back.DAT")), expected);
+
+    writeFile(dir.filePath("plain.gift"), "$CATEGORY: $course$/top/Planning\n\nQ {=a ~b}\n");
+    QCOMPARE(bankc({dir.filePath("plain.gift"), dir.path(), dir.filePath("plain.DAT")}).exitCode, 0);
+    QCOMPARE(queryRows(dir.filePath("plain.DAT"), "SELECT count(*) FROM pragma_table_info('veldra') WHERE name "
+                                                  "LIKE 'F_'"),
+             QStringList{"0"});
+}
+
 #include "tst_bankimport.moc"
