@@ -4,6 +4,7 @@
 #include "platform/AccessibleText.h"
 #include "platform/ClickLabel.h"
 #include "platform/Look.h"
+#include "store/Fields.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -19,6 +20,26 @@
 int answerLabelWidth(int boxWidth)
 {
     return boxWidth - AnswerLabelLeft - RightMargin;
+}
+
+int feedbackWidth(int boxWidth)
+{
+    return answerLabelWidth(boxWidth) - FeedbackIndent;
+}
+
+int answerWithFeedbackHeight(int answerHeight, int feedbackHeight)
+{
+    return feedbackHeight > 0 ? answerHeight + FeedbackGap + feedbackHeight : answerHeight;
+}
+
+QString answerDescription(bool key, const QString& feedback)
+{
+    QStringList parts;
+    if (key)
+        parts << QStringLiteral("correct answer");
+    if (!feedback.isEmpty())
+        parts << QStringLiteral("feedback: ") + feedback;
+    return parts.join(QStringLiteral("; "));
 }
 
 int explanationWidth(int boxWidth)
@@ -55,6 +76,23 @@ QString answerText(TTestForm& form, int n)
     return form.session.dtCurrentSet.fieldByName(QStringLiteral("Q%1").arg(n + 1)).asString();
 }
 
+// The feedback on an answer, shown in review; an item of a set without the feedback fields has none.
+QString shownFeedback(TTestForm& form, int n)
+{
+    if (form.session.ExamMode != Reviewing || answerText(form, n).isEmpty())
+        return QString();
+    const std::optional<Field> f = form.session.dtCurrentSet.findField(feedbackFieldName(n));
+    return f ? f->asString() : QString();
+}
+
+// Where answer n ends: below its feedback when that shows.
+int answerBottom(TTestForm& form, int n)
+{
+    const QWidget* last =
+        form.feedbackLabels[n]->isHidden() ? static_cast<QWidget*>(form.ALabel[n]) : form.feedbackLabels[n];
+    return last->y() + last->height();
+}
+
 bool multipleResponse(TTestForm& form)
 {
     return form.session.dtCurrentSet.fieldByName(QStringLiteral("Q_TYPE")).asBoolean();
@@ -88,19 +126,20 @@ void fitItemArea(TTestForm& form)
         visible[n] = !form.ALabel[n]->isHidden();
     // Review always shows it, also while the first item is laid out before the key is shown.
     const bool explanation = form.session.ExamMode == Reviewing || !form.ExpText->isHidden();
-    const QWidget* last = explanation ? form.ExpText : form.ALabel[referenceLabel(visible)];
-    form.ItemArea->resize(contentWidth, last->geometry().bottom() + 1 + BottomSpacer);
+    const int bottom =
+        explanation ? form.ExpText->geometry().bottom() + 1 : answerBottom(form, referenceLabel(visible));
+    form.ItemArea->resize(contentWidth, bottom + BottomSpacer);
 }
 
 // The key answers on aqua with a tick that a screen reader names, or every answer plain.
 void markKey(TTestForm& form, bool shown)
 {
-    const QString correct = QStringLiteral("correct answer");
     for (int n = 0; n < 6; ++n) {
         const bool key = shown && form.session.dtCurrentSet.fieldByName(QStringLiteral("A%1").arg(n + 1)).asBoolean();
         fillBackground(form.ALabel[n], key ? QColor(0, 255, 255) : QColor(Qt::white));
         form.keyMarks[n]->setVisible(key && !form.ALabel[n]->isHidden());
-        const QString description = key ? correct : QString();
+        const QString feedback = form.feedbackLabels[n]->isHidden() ? QString() : form.feedbackLabels[n]->text();
+        const QString description = answerDescription(key, accessibleText(feedback));
         form.ALabel[n]->setAccessibleDescription(description);
         form.RadioButton[n]->setAccessibleDescription(description);
         form.CheckBox[n]->setAccessibleDescription(description);
@@ -159,6 +198,11 @@ void ShowAnswerTexts(TTestForm& form)
         const QString name = QStringLiteral("%1. %2").arg(QChar('a' + n), accessibleText(text));
         form.RadioButton[n]->setAccessibleName(name);
         form.CheckBox[n]->setAccessibleName(name);
+        const QString feedback = shownFeedback(form, n);
+        form.feedbackLabels[n]->setText(feedback);
+        form.feedbackLabels[n]->setAccessibleName(
+            QStringLiteral("Feedback on answer %1: %2").arg(QChar('a' + n), accessibleText(feedback)));
+        form.feedbackLabels[n]->setVisible(!feedback.isEmpty());
     }
 }
 
@@ -178,19 +222,26 @@ void PositionAnswers(TTestForm& form)
     form.ExhBtnB->setVisible(!form.session.dtCurrentSet.fieldByName(QStringLiteral("PICT2")).asString().isEmpty());
 
     std::array<int, 6> heights{};
+    std::array<int, 6> feedbackHeights{};
+    std::array<int, 6> withFeedback{};
     std::array<bool, 6> visible{};
     const int width = answerLabelWidth(boxWidth(form));
     for (int n = 0; n < 6; ++n) {
         heights[n] = labelHeight(form.ALabel[n], width);
+        feedbackHeights[n] = labelHeight(form.feedbackLabels[n], feedbackWidth(boxWidth(form)));
+        withFeedback[n] = answerWithFeedbackHeight(heights[n], feedbackHeights[n]);
         visible[n] = !form.ALabel[n]->isHidden();
     }
-    const ItemStack s = stackItem(form.QText->height(), heights, visible);
+    const ItemStack s = stackItem(form.QText->height(), withFeedback, visible);
     form.ExhBtnA->move(form.ExhBtnA->x(), s.exhibitTop);
     form.ExhBtnB->move(form.ExhBtnB->x(), s.exhibitTop);
     // The calculator keeps its distance to the right edge of the box.
     form.CalcButton->move(boxWidth(form) - 732 + 684, s.exhibitTop);
-    for (int n = 0; n < 6; ++n)
+    for (int n = 0; n < 6; ++n) {
         form.ALabel[n]->setGeometry(AnswerLabelLeft, s.answerTop[n], width, heights[n]);
+        form.feedbackLabels[n]->setGeometry(AnswerLabelLeft + FeedbackIndent, s.answerTop[n] + heights[n] + FeedbackGap,
+                                            feedbackWidth(boxWidth(form)), feedbackHeights[n]);
+    }
 }
 
 void AlignAnswerControls(TTestForm& form)
@@ -211,9 +262,8 @@ void PositionExplanation(TTestForm& form)
     std::array<bool, 6> visible{};
     for (int n = 0; n < 6; ++n)
         visible[n] = !form.ALabel[n]->isHidden();
-    const QLabel* reference = form.ALabel[referenceLabel(visible)];
     const int width = explanationWidth(boxWidth(form));
-    const int top = reference->y() + reference->height() + ExplanationGap;
+    const int top = answerBottom(form, referenceLabel(visible)) + ExplanationGap;
     form.ExpText->setGeometry(ExplanationLeft, top, width, labelHeight(form.ExpText, width));
     fitItemArea(form);
 }

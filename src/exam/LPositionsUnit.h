@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <array>
 
 class TTestForm;
@@ -15,6 +17,9 @@ inline constexpr int ExhibitButtonHeight = 25;
 inline constexpr int AnswerGap = 15;
 inline constexpr int ExplanationGap = 40;
 inline constexpr int BottomSpacer = 17;
+// An answer's feedback in review: under its text, indented, this far below it.
+inline constexpr int FeedbackIndent = 16;
+inline constexpr int FeedbackGap = 4;
 
 // The vertical stack of one item, worked out from the measured heights of its texts.
 struct ItemStack {
@@ -26,13 +31,20 @@ struct ItemStack {
 };
 
 int answerLabelWidth(int boxWidth);
+int feedbackWidth(int boxWidth);
 int explanationWidth(int boxWidth);
 
 // The last visible label of the chain c, d, e, f, stopping at the first hidden one; b when c is hidden.
 int referenceLabel(const std::array<bool, 6>& visible);
 
+// answerHeights are the heights each answer takes: its text's, and in review its feedback's below it.
 ItemStack stackItem(int questionTextHeight, const std::array<int, 6>& answerHeights,
                     const std::array<bool, 6>& visible);
+// The height an answer with its feedback under it takes; feedbackHeight is 0 when none shows.
+int answerWithFeedbackHeight(int answerHeight, int feedbackHeight);
+
+// What a screen reader says of an answer beside its text: whether it is a key answer, and its feedback.
+QString answerDescription(bool key, const QString& feedback);
 
 // Lays out the current item of the exam window, in the seven steps below, in this order.
 void LayoutItem(TTestForm& form);

@@ -346,6 +346,15 @@ void TTestForm::buildItemArea()
         keyMarks[n]->setGeometry(KeyMarkLeft, 0, AnswerControlLeft - KeyMarkLeft, 17);
         keyMarks[n]->setAccessibleName(QStringLiteral("correct answer"));
         keyMarks[n]->hide();
+        feedbackLabels[n] = new QLabel(ItemArea);
+        feedbackLabels[n]->setWordWrap(true);
+        feedbackLabels[n]->setTextFormat(Qt::PlainText);
+        feedbackLabels[n]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        feedbackLabels[n]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QFont italic = feedbackLabels[n]->font();
+        italic.setItalic(true);
+        feedbackLabels[n]->setFont(italic);
+        feedbackLabels[n]->hide();
     }
     ExpText = new QLabel(ItemArea);
     ExpText->setWordWrap(true);

@@ -104,6 +104,8 @@ public:
     // A tick left of each key answer while the key shows: the aqua alone tells nothing to someone
     // who cannot see colour.
     std::array<QLabel*, 6> keyMarks{};
+    // In review, the feedback on each answer that has one, under the answer's text.
+    std::array<QLabel*, 6> feedbackLabels{};
     QLabel* ExpText = nullptr;
 
     // ---- bottom button bar

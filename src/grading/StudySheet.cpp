@@ -91,6 +91,8 @@ QStringList studyItemText(const StudyItem& item)
         if (!marks.isEmpty())
             line += QStringLiteral("   [") + marks.join(QStringLiteral(", ")) + QLatin1Char(']');
         lines << line;
+        if (!item.feedback[n].isEmpty())
+            lines << QStringLiteral("      Feedback: ") + item.feedback[n];
     }
     if (!item.explanation.isEmpty())
         lines << QString() << QStringLiteral("Explanation: ") + item.explanation;
@@ -234,9 +236,12 @@ void printStudySheet(ExamSession& session, QWidget* parent)
     const std::array<std::vector<QString>, 2> exhibits{texts(QStringLiteral("PICT1")), texts(QStringLiteral("PICT2"))};
     std::array<std::vector<QString>, 6> answers;
     std::array<std::vector<qint64>, 6> keys;
+    std::array<std::vector<QString>, 6> feedback; // none where the set has no feedback fields
     for (int n = 0; n < 6; ++n) {
         answers[n] = texts(QStringLiteral("Q%1").arg(n + 1));
         keys[n] = items.integersOf(QStringLiteral("A%1").arg(n + 1));
+        if (items.findField(feedbackFieldName(n)))
+            feedback[n] = texts(feedbackFieldName(n));
     }
     for (int i = 0; i < int(sheetOfAnswers.size()) && i < int(questions.size()); ++i) {
         const AnswerRecord& r = sheetOfAnswers[i];
@@ -251,6 +256,8 @@ void printStudySheet(ExamSession& session, QWidget* parent)
         for (int n = 0; n < 6; ++n) {
             item.answers[n] = answers[n][i];
             item.key[n] = keys[n][i] != 0;
+            if (i < int(feedback[n].size()))
+                item.feedback[n] = feedback[n][i];
         }
         item.chosen = r.Chosen;
         item.explanation = explanations[i];

@@ -21,6 +21,7 @@ struct StudyItem {
     std::array<QString, 6> answers;
     std::array<bool, 6> key{};
     std::array<bool, 6> chosen{};
+    std::array<QString, 6> feedback; // on each answer, printed under it
     QString explanation;
     QString note;
     std::vector<QImage> exhibits;  // printed under the question, which may only refer to them
@@ -30,7 +31,8 @@ struct StudyItem {
 // "Item 4, Planning: answered incorrectly, marked"
 QString studyItemHeading(const StudyItem& item);
 // The question, why an exhibit is missing, the answers (a and b always, c to f when not empty) with
-// the key and the candidate's choice named in words, the explanation and the note, as the sheet's
+// the key and the candidate's choice named in words, each followed by its feedback where it has some,
+// the explanation and the note, as the sheet's
 // paragraphs; an empty one parts the question from the answers.
 QStringList studyItemText(const StudyItem& item);
 // "Page 1 of 3"

@@ -1,5 +1,6 @@
 #include "exam/LPositionsUnit.h"
 #include "exam/TestForm.h"
+#include "fixtures/GradedExam.h"
 #include "fixtures/ProgramUnderTest.h"
 #include "platform/ClickLabel.h"
 
@@ -65,6 +66,7 @@ private slots:
     void headerAndNavigation();
     void keyAndExplanationOnlyWhenShown_data();
     void keyAndExplanationOnlyWhenShown();
+    void feedbackShowsUnderItsAnswerInReview();
 };
 
 void TestLayout::stackingArithmetic_data()
@@ -291,6 +293,64 @@ void TestLayout::keyAndExplanationOnlyWhenShown()
             QCOMPARE(windows().TestForm->CheckBox[n]->x(), AnswerControlLeft);
         }
     }
+}
+
+void TestLayout::feedbackShowsUnderItsAnswerInReview()
+{
+    // Feedback on answers a and c, none on b; the second question has none at all.
+    TestQuestion q;
+    q.answers = QStringList{"one", "two", "three"};
+    q.key = "B";
+    q.explanation = "Two it is.";
+    q.feedback = QStringList{"Not <b>one</b> & not one.", QString(), LongText};
+    TestQuestion plain;
+    plain.answers = QStringList{"yes", "no"};
+    ProgramUnderTest program({q, plain});
+    program.showExamWindow(1000, 600);
+    TTestForm& f = *windows().TestForm;
+    program.start(f.Action[0]);
+    const auto toItem = [&](const QString& text) {
+        for (f.session.dtCurrentSet.first(); f.QText->text() != text; f.session.dtCurrentSet.next())
+            QVERIFY(!f.session.dtCurrentSet.eof());
+    };
+    // While answering nothing of it shows, and the item stands as it would without it.
+    toItem("Question 1");
+    for (int n = 0; n < 6; ++n)
+        QVERIFY(f.feedbackLabels[n]->isHidden());
+    checkStack(3, false);
+
+    takeAndGrade(program, f.Action[0], [](qint64) { return true; });
+    QCOMPARE(f.session.ExamMode, int(Reviewing));
+    toItem("Question 1");
+    const QStringList shown{q.feedback[0], QString(), q.feedback[2]};
+    for (int n = 0; n < 3; ++n) {
+        QLabel* label = f.feedbackLabels[n];
+        QCOMPARE(label->isHidden(), shown[n].isEmpty());
+        if (shown[n].isEmpty())
+            continue;
+        // As stored, under its answer's text and indented from it, with the next answer below it.
+        QCOMPARE(label->text(), shown[n]);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->x(), AnswerLabelLeft + FeedbackIndent);
+        QCOMPARE(label->y(), f.ALabel[n]->geometry().bottom() + 1 + FeedbackGap);
+        QVERIFY(label->height() >= label->heightForWidth(label->width()));
+        QVERIFY(label->geometry().right() < f.ScrollBox1->viewport()->width());
+        QVERIFY(label->font().italic());
+        // A screen reader reads it with its answer, and on its own.
+        QCOMPARE(f.RadioButton[n]->accessibleDescription(), "feedback: " + shown[n]);
+        QCOMPARE(label->accessibleName(), QString("Feedback on answer %1: %2").arg(QChar('a' + n)).arg(shown[n]));
+    }
+    QCOMPARE(f.RadioButton[1]->accessibleDescription(), QString("correct answer"));
+    QCOMPARE(f.ALabel[1]->y(), f.feedbackLabels[0]->geometry().bottom() + 1 + AnswerGap);
+    QCOMPARE(f.ALabel[2]->y(), f.ALabel[1]->geometry().bottom() + 1 + AnswerGap);
+    QCOMPARE(f.ExpText->y(), f.feedbackLabels[2]->geometry().bottom() + 1 + ExplanationGap);
+    QCOMPARE(f.ItemArea->height(), f.ExpText->geometry().bottom() + 1 + BottomSpacer);
+
+    // An item without feedback is laid out in review as it always was.
+    toItem("Question 2");
+    for (int n = 0; n < 6; ++n)
+        QVERIFY(f.feedbackLabels[n]->isHidden());
+    checkStack(2, false);
 }
 
 #include "tst_layout.moc"

@@ -164,6 +164,12 @@ void TestStudySheet::answersNameKeyAndChoice()
                                                "", "Explanation: So."}));
     item.note = QStringLiteral("Mine.");
     QCOMPARE(studyItemText(item).last(), QStringLiteral("Note: Mine."));
+    // Feedback on an answer follows that answer.
+    item.feedback[0] = QStringLiteral("One is too few.");
+    item.feedback[2] = QStringLiteral("Not shown: there is no answer c.");
+    QCOMPARE(studyItemText(item).mid(2, 3),
+             (QStringList{"a.  one   [your answer]", "      Feedback: One is too few.",
+                          "b.  two   [correct answer, your answer]"}));
 }
 
 void TestStudySheet::missedAndMarkedItemsPrinted()

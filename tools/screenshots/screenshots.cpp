@@ -336,7 +336,9 @@ int main(int argc, char** argv)
     QFile gift(giftPath);
     if (gift.open(QIODevice::WriteOnly))
         gift.write("$CATEGORY: Connectivity\n\n"
-                   "::ssh:: Which port does SSH listen on by default? {=22 ~23 ~80 ~443}\n\n"
+                   "::ssh:: Which port does SSH listen on by default? {=22#Right: sshd listens on TCP 22 unless "
+                   "its Port line says otherwise. ~23#That is Telnet's port: it sends everything in clear text. "
+                   "~80#HTTP's port. ~443}\n\n"
                    "::dns:: Which record maps a name to an IPv6 address? {~A =AAAA ~MX ~PTR}\n\n"
                    "$CATEGORY: Study group/Week 3\n\n"
                    "Pick the private address ranges {~%50%10.0.0.0/8 ~%50%192.168.0.0/16 ~%-100%8.8.8.0/24}\n\n"
@@ -352,6 +354,29 @@ int main(int argc, char** argv)
     QStringList files{giftPath, sheetPath};
     DialogSeam::setFileAnswerer([&files](const QString&) { return files.size() > 1 ? files.takeFirst() : files.first(); });
     windows().MainForm->SamplerBtnClick();
+
+    // A User Exam of the imported questions, reviewed: the feedback on each answer under it.
+    windows().TestForm->show();
+    modalSteps[windows().NameForm] = [](QDialog* w) {
+        w->show();
+        windows().NameForm->OKButtonClick();
+        w->hide();
+        return ModalResult::OK;
+    };
+    windows().TestForm->UserAct->trigger();
+    settle();
+    modalSteps[windows().ScoreForm] = [](QDialog*) {
+        windows().ScoreForm->BitBtn1Click(); // View Answers
+        return ModalResult::OK;
+    };
+    windows().grading->GradeButtonClick();
+    settle();
+    if (findItem([](Table& t) { return t.fieldByName("Q_TEXT").asString().startsWith("Which port does SSH"); })) {
+        settle();
+        shot(windows().TestForm, "26_review_with_feedback");
+    }
+    windows().TestForm->CloseCurrentExam();
+    windows().TestForm->hide();
 
     for (const QString& m : messages)
         std::printf("message shown on the way: %s\n", qPrintable(QString(m).replace('\r', ' ')));
