@@ -68,6 +68,8 @@ void AikenParser::line(const QString& text, int number)
         const QString key = m.captured(1).toUpper();
         if (options_.isEmpty())
             return discard("has no options \"A.\", \"B.\", ...");
+        if (options_.size() > MaxAnswers)
+            return discard(tooManyAnswers(options_.size()));
         if (key.size() != 1 || !letters_.contains(key))
             return discard(QString("ANSWER \"%1\" names none of the options %2").arg(m.captured(1), letters_));
         ImportedQuestion q;
@@ -85,8 +87,6 @@ void AikenParser::line(const QString& text, int number)
             broken_ = QString("option %1 comes where %2 was expected")
                           .arg(letter)
                           .arg(QChar(char16_t('A' + options_.size())));
-        if (options_.size() == MaxAnswers && broken_.isEmpty())
-            broken_ = QString("has more than %1 options").arg(MaxAnswers);
         options_ << m.captured(2).trimmed();
         letters_ += letter;
         return;

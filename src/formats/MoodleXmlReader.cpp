@@ -56,6 +56,9 @@ QString QuestionReader::plainOf(const Node* node, LinkedMedia& media)
         return QString();
     const QByteArrayView format = node->attribute("format");
     const QString text = string(node->textAt("text"));
+    // Most answers' feedback is an empty element.
+    if (text.isEmpty())
+        return QString();
     if (format == "plain_text" || format == "markdown")
         return text.trimmed();
     // Moodle's auto-format turns line breaks into <br> before it reads the HTML.

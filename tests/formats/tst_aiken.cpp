@@ -64,8 +64,9 @@ void TestAiken::skippedRecords_data()
                                                << QStringList{"line 5: has no \"ANSWER:\" line"} << 1;
     QTest::newRow("options out of order")
         << "Bad\nA. a\nC. c\nANSWER: A\n" + good << QStringList{"line 1: option C comes where B was expected"} << 1;
-    QTest::newRow("seven options") << "Bad\nA. 1\nB. 2\nC. 3\nD. 4\nE. 5\nF. 6\nG. 7\nANSWER: A\n" + good
-                                   << QStringList{"line 1: has more than 6 options"} << 1;
+    QTest::newRow("seven options")
+        << "Bad\nA. 1\nB. 2\nC. 3\nD. 4\nE. 5\nF. 6\nG. 7\nANSWER: A\n" + good
+        << QStringList{"line 1: has 7 answers, more than the 6 (a to f) an item holds; none is left out to fit"} << 1;
     QTest::newRow("answer without a question")
         << "ANSWER: A\n" + good << QStringList{"line 1: \"ANSWER:\" without a question before it"} << 1;
     QTest::newRow("no options") << "Bad\nANSWER: A\n" + good
