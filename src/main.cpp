@@ -31,6 +31,7 @@ int main(int argc, char** argv)
     // The program ends when its start window closes, not when the last window happens to hide.
     QApplication::setQuitOnLastWindowClosed(false);
     ProgramWindows windows;
+    windows.openExamAtStart(answer.examFile);
     QObject::connect(windows.MainForm, &QDialog::finished, &app, &QApplication::quit);
     windows.MainForm->show();
     return app.exec();

@@ -1,6 +1,7 @@
 #include "exam/ExamSession.h"
 
 #include "platform/Folders.h"
+#include "store/CurrentExam.h"
 #include "store/Error.h"
 #include "store/Fields.h"
 
@@ -10,7 +11,7 @@ ExamSession::ExamSession()
     DBISAMSession1.setActive(true);
     for (Table* t : {&dtQSet, &dtCurrentSet, &dtUserSet})
         t->setSession(&DBISAMSession1);
-    dtQSet.setTableName(tableFile(bankTableDef().fileName));
+    dtQSet.setTableName(tableFile(currentExam().questionsFile));
     dtCurrentSet.setTableName(tableFile(currentSetTableDef().fileName));
     dtUserSet.setTableName(tableFile(userSetTableDef().fileName));
     dsCurrentSet.setDataSet(&dtCurrentSet);
@@ -26,4 +27,13 @@ AnswerRecord& ExamSession::currentAnswer()
     if (index < 0 || index >= int(AnswerSheet.size()))
         throw VeldraError(QStringLiteral("Item %1 has no record in the answer sheet.").arg(index + 1));
     return AnswerSheet[index];
+}
+
+void ExamSession::openExam(const CurrentExam& exam)
+{
+    if (ExamMode == ExamRunning)
+        throw VeldraError(QStringLiteral("Another exam can be opened once this one is graded."));
+    dtQSet.close();
+    setCurrentExam(exam);
+    dtQSet.setTableName(tableFile(exam.questionsFile));
 }

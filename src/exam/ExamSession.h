@@ -3,6 +3,7 @@
 #include "exam/ExamState.h"
 #include "exam/ItemTraces.h"
 #include "platform/Clock.h"
+#include "store/CurrentExam.h"
 #include "store/DataSource.h"
 #include "store/ProgramSession.h"
 #include "store/Session.h"
@@ -60,4 +61,7 @@ public:
 
     // The answer record of the current item.
     AnswerRecord& currentAnswer();
+
+    // Plays this exam from now on; only while none runs (a graded one in review ends).
+    void openExam(const CurrentExam& exam);
 };

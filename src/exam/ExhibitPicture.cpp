@@ -1,7 +1,9 @@
 #include "exam/ExhibitPicture.h"
 
 #include "platform/Folders.h"
+#include "store/CurrentExam.h"
 #include "store/Error.h"
+#include "store/ExamFile.h"
 #include "store/ExhibitNames.h"
 #include "store/Fields.h"
 
@@ -36,6 +38,19 @@ QImage loadPicture(const QString& fileName)
 
 QImage readExhibit(bool fromUserSet, int exhibit, const QString& name, qint64 itemId)
 {
+    // An exam of the user's own carries its pictures inside its file.
+    if (!fromUserSet && !currentExam().shipped) {
+        const CurrentExam& exam = currentExam();
+        const std::optional<QByteArray> bytes = readExamPicture(exam.questionsFile, name);
+        QImage picture;
+        if (!bytes || !picture.loadFromData(*bytes))
+            throw VeldraError(
+                QStringLiteral("Exhibit %1 of item ID %2 is not shown: the exam file holds no picture %3.")
+                    .arg(exhibit)
+                    .arg(itemId)
+                    .arg(name));
+        return picture;
+    }
     const ExhibitFile file = locateExhibit(exhibitFolder(fromUserSet), name);
     if (!file.problem.isEmpty())
         throw VeldraError(

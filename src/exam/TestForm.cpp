@@ -16,6 +16,7 @@
 #include "platform/ProductName.h"
 #include "platform/ShadowLabel.h"
 #include "platform/ShapeButton.h"
+#include "store/CurrentExam.h"
 #include "store/Error.h"
 #include "store/Fields.h"
 #include "store/ProgramSession.h"
@@ -118,6 +119,7 @@ void TTestForm::buildMenus()
 {
     MainMenu = new QMenuBar(this);
     QMenu* file = MainMenu->addMenu(QStringLiteral("&File"));
+    openExamAction = file->addAction(QStringLiteral("Open &Exam..."));
     Preferences1 = file->addAction(QStringLiteral("&Options..."));
     PrintItem1 = file->addAction(QStringLiteral("&Print this item"));
     Exit1 = file->addAction(QStringLiteral("E&xit"));
@@ -418,8 +420,8 @@ void TTestForm::connectHandlers()
         connect(CheckBox[n], &QCheckBox::toggled, this, guarded([this, n] { CheckBoxClick(n + 1); }));
         connect(RadioButton[n], &QRadioButton::toggled, this, guarded([this] { RadioButton1Click(); }));
         // However an answer is ticked (its Alt letter, Space, a screen reader's action), it is in view.
-        for (QAbstractButton* control : {static_cast<QAbstractButton*>(RadioButton[n]),
-                                         static_cast<QAbstractButton*>(CheckBox[n])})
+        for (QAbstractButton* control :
+             {static_cast<QAbstractButton*>(RadioButton[n]), static_cast<QAbstractButton*>(CheckBox[n])})
             connect(control, &QAbstractButton::clicked, this,
                     [this, control] { ScrollBox1->ensureWidgetVisible(control); });
     }
@@ -433,6 +435,7 @@ void TTestForm::connectHandlers()
     connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
     connect(NoteButton, &QPushButton::clicked, this, guarded([this] { emit noteRequested(); }));
     connect(PrintItem1, &QAction::triggered, this, guarded([this] { emit printRequested(); }));
+    connect(openExamAction, &QAction::triggered, this, guarded([this] { openExamClick(); }));
     connect(pauseAction, &QAction::triggered, this, guarded([this] { pauseOrResume(); }));
     connect(resumeButton, &QPushButton::clicked, this, guarded([this] { pauseOrResume(); }));
     connect(addTimeAction, &QAction::triggered, this, guarded([this] { addTenMinutes(); }));
@@ -469,10 +472,18 @@ void TTestForm::updateInterface()
     LearnButton->setEnabled(c.learnEnabled);
     setGradeCaption(c.gradeCaption);
     // The menu itself stays open for the score history, which may be looked at during an exam.
-    for (QAction* start : Action)
+    // An exam has the practice exams its definition names, from A on.
+    const int practiceExams = int(currentExam().definition.practiceExams.size());
+    for (int i = 0; i < int(std::size(Action)); ++i) {
+        Action[i]->setEnabled(c.startsEnabled && i < practiceExams);
+        ExamButtons[i]->setEnabled(i < practiceExams);
+    }
+    openExamAction->setEnabled(c.startsEnabled);
+    for (QAction* start : {AllQAct, RandAct, dueAct})
         start->setEnabled(c.startsEnabled);
-    for (QAction* start : {AllQAct, RandAct, UserAct, dueAct})
-        start->setEnabled(c.startsEnabled);
+    // The user's own questions are sorted into TSA-410's sections: a User Exam is one of its.
+    UserAct->setEnabled(c.startsEnabled && currentExam().shipped);
+    UserButton->setEnabled(currentExam().shipped);
     PrintItem1->setEnabled(c.printItemEnabled);
     // While paused only the clock's own commands work: nothing of the item can be read or done.
     pausedPanel->setVisible(c.pausedPanel);
@@ -556,8 +567,9 @@ void TTestForm::dsCurrentSetDataChange(const QString&)
     // A paused exam hides its item: it is on screen again at the resume.
     if (session.ExamMode == ExamRunning && !session.paused)
         session.itemTraces.show(recNo, steadyNow());
-    answerRecordLabel->setText(
-        session.ExamMode == Reviewing && recNo <= int(session.answerRecordTexts.size()) ? session.answerRecordTexts[recNo - 1] : QString());
+    answerRecordLabel->setText(session.ExamMode == Reviewing && recNo <= int(session.answerRecordTexts.size())
+                                   ? session.answerRecordTexts[recNo - 1]
+                                   : QString());
     itemTimeLabel->setText(
         session.ExamMode == Reviewing && recNo <= int(session.itemTraces.items().size())
             ? QStringLiteral("Time on this item: %1").arg(durationText(session.itemTraces.items()[recNo - 1].seconds()))

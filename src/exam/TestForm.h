@@ -123,13 +123,14 @@ public:
     QMenu* ExamsMenu = nullptr;
     QAction* Preferences1 = nullptr;
     QAction* PrintItem1 = nullptr;
+    QAction* openExamAction = nullptr; // File > "Open &Exam..."
     QAction* Exit1 = nullptr;
     QAction* About1 = nullptr;
     std::array<QAction*, 7> Action{}; // Action1 .. Action7: practice exams A to G
     QAction* AllQAct = nullptr;
     QAction* RandAct = nullptr;
     QAction* UserAct = nullptr;
-    QAction* dueAct = nullptr; // "Due for Re&view"
+    QAction* dueAct = nullptr;        // "Due for Re&view"
     QAction* ScoreHistory1 = nullptr; // "Score &History...", open also during an exam
     // The Time menu: usable while the clock runs.
     QAction* pauseAction = nullptr;
@@ -158,6 +159,11 @@ public:
     void Preferences1Click();
     // Reads the study section: the exam date and the extra time.
     void loadStudySettings();
+    // Plays the exam in this file from now on, taken into the library, and remembers it for the next
+    // start; a file that is refused leaves the current exam as it was.
+    void openExamFile(const QString& path);
+    // The exam the settings remember, opened at start-up; a refused one is named, and TSA-410 played.
+    void openRememberedExam();
     // Writes the twenty stored values from the window's current state, then the study section.
     void saveOptions(SettingsStore& store);
     StoredOptions currentOptions() const;
@@ -278,6 +284,11 @@ private:
     bool CloseQuery();
     QDate examDate_;
     int32_t extraTime_ = 0;
+    QString examFile_; // the exam file played, empty for the program's own
+
+    void openExamClick();
+    // The title, banner and practice exams of the current exam.
+    void showCurrentExam();
     bool minutesOffered = false; // the start dialog's minutes have held the default time this run
 
     bool prepareSet(Table& source, int count, bool fromBank, const std::vector<int>* onlyThese,

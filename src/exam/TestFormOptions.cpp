@@ -64,6 +64,7 @@ void TTestForm::loadStudySettings()
     OptionReader reader(store, WinDir);
     examDate_ = reader.read(reader.values.examDate);
     extraTime_ = knownExtraTime(reader.read(reader.values.extraTime));
+    examFile_ = reader.read(reader.values.exam);
 }
 
 StoredOptions TTestForm::currentOptions() const
@@ -79,6 +80,7 @@ StoredOptions TTestForm::currentOptions() const
     o.calcPath = CalcPath;
     o.examDate = examDate_;
     o.extraTime = extraTime_;
+    o.exam = examFile_;
     return o;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Handlers.h"
+#include "store/CurrentExam.h"
 #include "store/Fields.h"
 
 #include <QChart>
@@ -88,8 +89,9 @@ void ExamGrading::FillTotalScore()
 
     for (BarSeries* bars : {form->Series1.get(), &report.Series2}) {
         bars->clear();
+        bars->setValueRange(0, scoreScale(), 11);
         bars->add(score, QStringLiteral("Your score"), Green);
-        bars->add(RequiredScore, QString::fromUtf8(RequiredScoreName), Blue);
+        bars->add(requiredScore(), QString::fromUtf8(RequiredScoreName), Blue);
     }
     form->TotalChart->chart()->setTitle(chartText(title));
     form->TotalChart->setAccessibleDescription(totalChartText(score));
@@ -109,7 +111,7 @@ void ExamGrading::FillSectionScores()
     const SectionTally tally = tallySections(session_.AnswerSheet);
     form->Chart1->setAccessibleDescription(sectionChartText(tally));
     // The first bar added stands at the bottom, so section 1 ends up at the top.
-    for (int section = SectionCount; section >= 1; --section) {
+    for (int section = sectionCount(); section >= 1; --section) {
         const SectionEntry& entry = tally[section - 1];
         const QString label = sectionLabel(section, entry);
         screen.add(entry.percentage, label, Red);

@@ -2,6 +2,7 @@
 
 #include "platform/ProductName.h"
 #include "platform/Rounding.h"
+#include "store/CurrentExam.h"
 #include "store/Fields.h"
 
 #include <QStringList>
@@ -37,7 +38,7 @@ QString gradeText(double score)
 
 QString scoreLine(double score)
 {
-    return QStringLiteral("Passing Score: ") + QString::number(RequiredScore) + QStringLiteral("   Your Score: ") +
+    return QStringLiteral("Passing Score: ") + QString::number(requiredScore()) + QStringLiteral("   Your Score: ") +
            QString::number(shownScore(score)) + QStringLiteral("   Grade: ") + gradeText(score);
 }
 
@@ -46,9 +47,14 @@ QString titleLine(const QString& candidateName, const QString& examTitle)
     return candidateName + QStringLiteral(",  ") + productName() + QStringLiteral(",  ") + examTitle;
 }
 
+SectionTally emptyTally()
+{
+    return SectionTally(size_t(sectionCount()));
+}
+
 SectionTally tallySections(const AnswerSheetArray& sheet)
 {
-    SectionTally tally{};
+    SectionTally tally = emptyTally();
     for (const AnswerRecord& record : sheet) {
         if (record.Section < 1 || record.Section > int(tally.size()))
             continue;
@@ -71,13 +77,13 @@ int sectionPercentage(int correct, int items)
 
 QString sectionLabel(int section, const SectionEntry& entry)
 {
-    return SectionNames().at(section - 1) + QStringLiteral(" (") + QString::number(entry.correct) +
+    return currentSections().at(section - 1) + QStringLiteral(" (") + QString::number(entry.correct) +
            QStringLiteral("/") + QString::number(entry.items) + QStringLiteral(") ");
 }
 
 QString totalChartText(double score)
 {
-    return QStringLiteral("Required score: %1. Your score: %2.").arg(RequiredScore).arg(shownScore(score));
+    return QStringLiteral("Required score: %1. Your score: %2.").arg(requiredScore()).arg(shownScore(score));
 }
 
 QString sectionChartText(const SectionTally& tally)
@@ -86,7 +92,7 @@ QString sectionChartText(const SectionTally& tally)
     for (int section = 1; section <= int(tally.size()); ++section) {
         const SectionEntry& entry = tally[section - 1];
         sections << QStringLiteral("%1: %2 of %3 correct, %4 per cent.")
-                        .arg(SectionNames().at(section - 1))
+                        .arg(currentSections().at(section - 1))
                         .arg(entry.correct)
                         .arg(entry.items)
                         .arg(entry.percentage);

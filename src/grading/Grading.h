@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include <array>
+#include <vector>
 
 // The arithmetic and texts of grading; the exam window writes what these return into the score
 // window and its report.
@@ -14,7 +14,7 @@
 inline constexpr const char* RequiredScoreName = "Required score";
 // The heading of the score window and of the printed score report.
 inline constexpr const char* ScoreReportHeading = "Examination Score Report";
-constexpr int SectionScale = 100;  // per cent
+constexpr int SectionScale = 100; // per cent
 
 // The product name as the score window and report show it.
 QString productName();
@@ -39,9 +39,11 @@ struct SectionEntry {
     int percentage = 0;
 };
 
-// Index s - 1 for section s; a record whose section is outside 1..6 counts in no entry.
-using SectionTally = std::array<SectionEntry, 6>;
+// Index s - 1 for section s of the current exam; a record whose section is outside it counts in no entry.
+using SectionTally = std::vector<SectionEntry>;
 
+// An entry for every section of the current exam.
+SectionTally emptyTally();
 SectionTally tallySections(const AnswerSheetArray& sheet);
 
 // 0 without items or without correct answers, otherwise 100 x correct / items rounded half to even.
@@ -53,5 +55,5 @@ QString sectionLabel(int section, const SectionEntry& entry);
 // What a screen reader is told of the score window's two charts, bar by bar from the top:
 // "Required score: 850. Your score: 917."
 QString totalChartText(double score);
-// "Planning: 3 of 5 correct, 60 per cent. Installation and Configuration: ..." for the six sections.
+// "Planning: 3 of 5 correct, 60 per cent. Installation and Configuration: ..." for every section.
 QString sectionChartText(const SectionTally& tally);

@@ -5,6 +5,7 @@
 #include "grading/Grading.h"
 #include "platform/Dialogs.h"
 #include "platform/PagePainter.h"
+#include "store/CurrentExam.h"
 #include "store/Error.h"
 #include "store/Fields.h"
 
@@ -63,7 +64,7 @@ QSizeF printedSizeMm(const QImage& picture)
 QString studyItemHeading(const StudyItem& item)
 {
     const QString section =
-        item.section >= 1 && item.section <= SectionCount ? SectionNames()[item.section - 1] : QString();
+        item.section >= 1 && item.section <= sectionCount() ? currentSections()[item.section - 1] : QString();
     const bool answered = std::find(item.chosen.begin(), item.chosen.end(), true) != item.chosen.end();
     QString state = !answered      ? QStringLiteral("not answered")
                     : item.correct ? QStringLiteral("answered correctly")

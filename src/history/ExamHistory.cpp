@@ -1,6 +1,7 @@
 #include "history/ExamHistory.h"
 
 #include "exam/DrillTitles.h"
+#include "store/CurrentExam.h"
 #include "store/CsvCell.h"
 #include "store/Fields.h"
 
@@ -33,7 +34,7 @@ int minutesUsed(qint64 msecsRunning)
 std::vector<SectionStanding> sectionStandings(const std::vector<ExamResult>& newestFirst)
 {
     std::vector<SectionStanding> standings;
-    for (int s = 1; s <= SectionCount; ++s) {
+    for (int s = 1; s <= sectionCount(); ++s) {
         SectionStanding st{s};
         double sum = 0;
         for (const ExamResult& r : newestFirst) {
@@ -84,7 +85,7 @@ QStringList examTexts(const ExamResult& r)
 QString historyCsv(const std::vector<ExamResult>& newestFirst)
 {
     QStringList header = examColumns();
-    for (const QString& name : SectionNames())
+    for (const QString& name : currentSections())
         header << name + " items" << name + " correct" << name + " %";
     QString csv = csvRow(header);
     for (const ExamResult& r : newestFirst) {

@@ -17,10 +17,10 @@ struct ExamResult {
     QString examTitle;
     int items = 0;
     int correct = 0;
-    int score = 0; // as shown, out of 1000
+    int score = 0; // as shown, on the exam's scale
     bool passed = false;
     int minutesUsed = 0;
-    SectionTally sections{};
+    SectionTally sections = emptyTally();
 };
 
 // The result of the exam on this sheet, graded now.
@@ -33,9 +33,9 @@ int minutesUsed(qint64 msecsRunning);
 
 // How a section stands over the latest exams that had items in it.
 struct SectionStanding {
-    int section = 0;     // 1 to 6
-    double average = 0;  // mean of the per-cent figures
-    int exams = 0;       // how many exams the mean is over, at most three
+    int section = 0;      // 1 to 6
+    double average = 0;   // mean of the per-cent figures
+    int exams = 0;        // how many exams the mean is over, at most three
     bool toStudy = false; // under the required 85 %
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Folders.h"
+#include "store/CurrentExam.h"
 #include "store/VectorState.h"
 #include "store/Error.h"
 #include "store/FieldRules.h"
@@ -30,7 +31,7 @@ void withHistory(Session& session, const std::function<void(Table&)>& work)
 {
     Table table;
     table.setSession(&session);
-    table.setTableName(tableFile(scoreHistoryTableDef().fileName));
+    table.setTableName(tableFile(currentExam().historyFile));
     try {
         table.open();
         work(table);
@@ -67,9 +68,10 @@ public:
           items_(t.fieldByName("H_ITEMS")), correct_(t.fieldByName("H_CORRECT")), score_(t.fieldByName("H_SCORE")),
           pass_(t.fieldByName("H_PASS")), minutes_(t.fieldByName("H_MINUTES"))
     {
-        for (const FieldDef& f : scoreHistoryTableDef().fields)
+        const std::optional<TableDef> def = tableDefForFile(currentExam().historyFile);
+        for (const FieldDef& f : def->fields)
             checked_.push_back({f.name, t.fieldByName(f.name), FieldRule(f.name)});
-        for (int s = 1; s <= SectionCount; ++s)
+        for (int s = 1; s <= sectionCount(); ++s)
             sections_.push_back({t.fieldByName(sectionField(s, "ITEMS")), t.fieldByName(sectionField(s, "CORRECT")),
                                  t.fieldByName(sectionField(s, "PCT"))});
     }
@@ -96,14 +98,17 @@ public:
             return QStringLiteral("field H_DATE must not be later than %1, not %2")
                 .arg(latest.toString(DateFormat), quotedText(date));
         r = result(gradedAt);
-        if (r.score > ScoreScale)
-            return QStringLiteral("field H_SCORE must be 0 to %1, not %2").arg(ScoreScale).arg(r.score);
+        if (r.score > scoreScale())
+            return QStringLiteral("field H_SCORE must be 0 to %1, not %2").arg(scoreScale()).arg(r.score);
         const auto atMost = [](const QString& field, int value, const QString& limitField, int limit) {
-            return QStringLiteral("field %1 must be at most %2 (%3), not %4").arg(field, limitField).arg(limit).arg(value);
+            return QStringLiteral("field %1 must be at most %2 (%3), not %4")
+                .arg(field, limitField)
+                .arg(limit)
+                .arg(value);
         };
         if (r.correct > r.items)
             return atMost("H_CORRECT", r.correct, "H_ITEMS", r.items);
-        for (int s = 1; s <= SectionCount; ++s) {
+        for (int s = 1; s <= sectionCount(); ++s) {
             const SectionEntry& e = r.sections[s - 1];
             if (e.correct > e.items)
                 return atMost(sectionField(s, "CORRECT"), e.correct, sectionField(s, "ITEMS"), e.items);
@@ -123,7 +128,7 @@ private:
         r.score = int(score_.asInteger());
         r.passed = pass_.asBoolean();
         r.minutesUsed = int(minutes_.asInteger());
-        for (int s = 0; s < SectionCount; ++s) {
+        for (int s = 0; s < sectionCount(); ++s) {
             SectionEntry& e = r.sections[s];
             e.items = int(sections_[s].items.asInteger());
             e.correct = int(sections_[s].correct.asInteger());
@@ -161,15 +166,15 @@ bool sameResult(const ExamResult& a, const ExamResult& b)
 
 std::vector<QVariant> answerRow(qint64 examId, const GradedAnswer& a)
 {
-    return {examId,           a.item,           a.fromUserSet, a.question,      a.section,
-            a.chosen,         a.correct,        a.marked,      a.keyShown,      a.seconds};
+    return {examId, a.item, a.fromUserSet, a.question, a.section, a.chosen, a.correct, a.marked, a.keyShown, a.seconds};
 }
 
 // Whether a stored answer holds only values that can be right.
 bool soundAnswer(const GradedAnswer& a)
 {
-    const bool lettersOnly = std::all_of(a.chosen.begin(), a.chosen.end(), [](QChar c) { return c >= 'a' && c <= 'f'; });
-    return a.item >= 1 && a.question >= 1 && a.section >= 1 && a.section <= SectionCount && a.seconds >= 0 &&
+    const bool lettersOnly =
+        std::all_of(a.chosen.begin(), a.chosen.end(), [](QChar c) { return c >= 'a' && c <= 'f'; });
+    return a.item >= 1 && a.question >= 1 && a.section >= 1 && a.section <= sectionCount() && a.seconds >= 0 &&
            a.chosen.size() <= 6 && lettersOnly;
 }
 
@@ -266,7 +271,7 @@ qint64 HistoryFile::add(const ExamResult& r, const std::vector<GradedAnswer>& an
         t.fieldByName("H_SCORE").setAsInteger(r.score);
         t.fieldByName("H_PASS").setAsBoolean(r.passed);
         t.fieldByName("H_MINUTES").setAsInteger(r.minutesUsed);
-        for (int s = 1; s <= SectionCount; ++s) {
+        for (int s = 1; s <= sectionCount(); ++s) {
             const SectionEntry& e = r.sections[s - 1];
             t.fieldByName(sectionField(s, "ITEMS")).setAsInteger(e.items);
             t.fieldByName(sectionField(s, "CORRECT")).setAsInteger(e.correct);

@@ -35,8 +35,8 @@ ScoreChartData scoreChartData(const std::vector<ExamResult>& newestFirst, int ma
             text = names.toString(at.date(), QStringLiteral("d MMM"));
         else
             text = names.toString(at.date(), QStringLiteral("d MMM yyyy"));
-        const bool taken = std::any_of(data.dates.begin(), data.dates.end(),
-                                       [&](const ChartDateLabel& d) { return d.text == text; });
+        const bool taken =
+            std::any_of(data.dates.begin(), data.dates.end(), [&](const ChartDateLabel& d) { return d.text == text; });
         if (!taken) {
             data.dates.push_back({double(i), text});
             previous = at;
@@ -66,7 +66,7 @@ QString scoreChartDescription(const std::vector<ExamResult>& newestFirst)
             whole.push_back(&r);
     }
     const int latest = whole.front()->score;
-    text += QStringLiteral("; latest %1 of %2, required %3").arg(latest).arg(ScoreScale).arg(RequiredScore);
+    text += QStringLiteral("; latest %1 of %2, required %3").arg(latest).arg(scoreScale()).arg(requiredScore());
     if (whole.size() > 1) {
         const int change = latest - whole.back()->score;
         if (change > 0)

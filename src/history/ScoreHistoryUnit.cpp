@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Handlers.h"
+#include "store/CurrentExam.h"
 #include "store/Error.h"
 #include "store/Fields.h"
 #include "store/SafeSave.h"
@@ -57,7 +58,7 @@ constexpr int ChartDates = 4;
 QString refusedRecordsText(const QStringList& refused)
 {
     constexpr int Named = 5;
-    const QString file = tableFile(scoreHistoryTableDef().fileName);
+    const QString file = tableFile(currentExam().historyFile);
     QString text = refused.size() == 1
                        ? QStringLiteral("1 record of the score history \"%1\" holds a value that cannot be right and "
                                         "is not shown:")
@@ -273,8 +274,8 @@ void TScoreHistoryForm::fillList()
     rows.reserve(qsizetype(results_.size()));
     for (const ExamResult& r : results_) {
         const auto times = times_.find(r.recordId);
-        const QStringList texts =
-            examTexts(r) << (times == times_.end() ? QString() : durationText(times->second.averageSeconds()));
+        const QStringList texts = examTexts(r)
+                                  << (times == times_.end() ? QString() : durationText(times->second.averageSeconds()));
         auto* row = new QTreeWidgetItem(texts);
         for (int c = 3; c < texts.size(); ++c)
             row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
@@ -302,7 +303,7 @@ void TScoreHistoryForm::fillSlowest()
         auto* row = new QTreeWidgetItem(slowestList);
         const QStringList texts{QString::number(a.item), durationText(a.seconds),
                                 a.correct ? QStringLiteral("right") : QStringLiteral("wrong"),
-                                SectionNames()[a.section - 1]};
+                                currentSections()[a.section - 1]};
         for (int c = 0; c < texts.size(); ++c)
             row->setText(c, texts[c]);
         for (int c = 0; c < 2; ++c)
@@ -344,8 +345,8 @@ void TScoreHistoryForm::fillChart()
     QPen dashed(QColor(200, 30, 30), 2);
     dashed.setStyle(Qt::DashLine);
     required->setPen(dashed);
-    required->append(data.from, RequiredScore);
-    required->append(data.to, RequiredScore);
+    required->append(data.from, requiredScore());
+    required->append(data.to, requiredScore());
 
     // The chance to pass after each of the latest exams, on its own scale at the right.
     auto* chance = new QScatterSeries;
@@ -374,7 +375,7 @@ void TScoreHistoryForm::fillChart()
     for (const ChartDateLabel& d : data.dates)
         time->append(d.text, d.x);
     auto* points = new QValueAxis;
-    points->setRange(0, ScoreScale);
+    points->setRange(0, scoreScale());
     points->setTickCount(6);
     points->setLabelFormat(QStringLiteral("%d"));
     points->setTitleText(QStringLiteral("Score"));
@@ -415,7 +416,7 @@ void TScoreHistoryForm::fillStandings()
     for (const SectionStanding& s : standings) {
         const QString average = QString::number(s.average, 'f', 0);
         weakList->addItem(QStringLiteral("%1: %2 % over the last %3 %4%5")
-                              .arg(SectionNames()[s.section - 1], average)
+                              .arg(currentSections()[s.section - 1], average)
                               .arg(s.exams)
                               .arg(s.exams == 1 ? QStringLiteral("exam") : QStringLiteral("exams"))
                               .arg(s.toStudy ? QStringLiteral(" (study this section)") : QString()));
@@ -509,7 +510,7 @@ void TScoreHistoryForm::fillMissed()
         const QuestionRecord& r = m.record;
         auto* row = new QTreeWidgetItem(missedList);
         const QStringList texts{QString::number(r.key.number), QString::number(r.answered), QString::number(r.right),
-                                SectionNames()[r.section - 1], m.textStart};
+                                currentSections()[r.section - 1], m.textStart};
         for (int c = 0; c < texts.size(); ++c)
             row->setText(c, texts[c]);
         for (int c = 0; c < 3; ++c)
@@ -614,7 +615,7 @@ void TScoreHistoryForm::fillDue()
     for (const std::vector<DueQuestion>* list : {&plan_->due, &plan_->ahead}) {
         for (const DueQuestion& q : *list) {
             auto* row = new QTreeWidgetItem(QStringList{QString::number(q.question.number),
-                                                        SectionNames().value(q.section - 1), recallText(q.recall),
+                                                        currentSections().value(q.section - 1), recallText(q.recall),
                                                         dayText(q.day, today), dueTexts_.at(text++)});
             row->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
             row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);

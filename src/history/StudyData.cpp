@@ -3,6 +3,7 @@
 #include "history/QuestionRecords.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
+#include "store/CurrentExam.h"
 #include "store/Fields.h"
 #include "store/Table.h"
 #include "store/VersionNote.h"
@@ -34,7 +35,7 @@ const QString SectionsNote = QStringLiteral("sections");
 
 void addWhereHeld(ExamQuestions& questions, qint64 id, qint64 section)
 {
-    if (section >= 1 && section <= SectionCount)
+    if (section >= 1 && section <= sectionCount())
         questions.questions.push_back({{QuestionSource::Bank, id}, int(section)});
 }
 
@@ -91,7 +92,7 @@ ExamQuestions examQuestions(const Table& bank)
 void openBank(Table& bank, Session& session)
 {
     bank.setSession(&session);
-    bank.setTableName(tableFile(bankTableDef().fileName));
+    bank.setTableName(tableFile(currentExam().questionsFile));
     // A missing bank is said to be missing, never made empty.
     bank.setOutsideSource(true);
     bank.open();

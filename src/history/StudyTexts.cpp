@@ -2,7 +2,7 @@
 
 #include "grading/Grading.h"
 #include "platform/Rounding.h"
-#include "store/Fields.h"
+#include "store/CurrentExam.h"
 
 #include <QStringList>
 
@@ -57,7 +57,7 @@ QString chanceText(const Readiness& readiness, const QDate& today)
 QString sectionReadinessText(const SectionReadiness& section)
 {
     return QStringLiteral("%1: %2 right (%3), from %4")
-        .arg(SectionNames().at(section.section - 1), forecastPercentText(section.share),
+        .arg(currentSections().at(section.section - 1), forecastPercentText(section.share),
              likelyText(section.low, section.high),
              section.answered == 1 ? QStringLiteral("1 answered question")
                                    : QStringLiteral("%1 answered questions").arg(section.answered));
@@ -69,8 +69,8 @@ QString readinessExplanation(const Readiness& readiness, const QDate& today)
                           "from how likely you are to know each question then, given your answers and how memory "
                           "fades; the true figure lies in the range %5 times in 10.")
         .arg(readiness.examItems)
-        .arg(RequiredScore)
-        .arg(ScoreScale)
+        .arg(requiredScore())
+        .arg(scoreScale())
         .arg(forecastDayText(readiness, today))
         .arg(roundHalfEven(IntervalCertainty * 10));
 }
@@ -92,7 +92,7 @@ QString evidenceNeededText(const Readiness& readiness)
     QStringList sections;
     for (const SectionReadiness& s : readiness.sections)
         if (s.needed > 0)
-            sections << QStringLiteral("%1 in %2").arg(s.needed).arg(SectionNames().at(s.section - 1));
+            sections << QStringLiteral("%1 in %2").arg(s.needed).arg(currentSections().at(s.section - 1));
     return QStringLiteral("The chance to pass needs %1 more answered without the key: %2.")
         .arg(questionsText(readiness.needed), sections.join(QStringLiteral(", ")));
 }

@@ -73,6 +73,7 @@ QList<StoredSetting> storedSettings(const QString& winDir)
         {options, QStringLiteral("ShowCalcBtn"), true, [](O o) -> OptionField { return &o.showCalcBtn; }},
         {options, QStringLiteral("CalcPath"), defaultCalcPath(winDir), [](O o) -> OptionField { return &o.calcPath; }},
         {study, QStringLiteral("ExamDate"), QDate(), [](O o) -> OptionField { return &o.examDate; }},
+        {study, QStringLiteral("Exam"), QString(), [](O o) -> OptionField { return &o.exam; }},
         {study, QStringLiteral("ExtraTime"), int32_t(0), [](O o) -> OptionField { return &o.extraTime; }},
     };
 }

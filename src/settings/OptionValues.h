@@ -61,6 +61,7 @@ struct StoredOptions {
     QString calcPath;
     QDate examDate;        // none when null
     int32_t extraTime = 0; // per cent
+    QString exam;          // the exam file played, empty for the program's own
 };
 
 // Where a stored value lives in StoredOptions, and the default it takes when it is missing.

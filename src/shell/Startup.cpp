@@ -61,6 +61,13 @@ ProgramWindows::ProgramWindows()
     connectWindows();
 }
 
+void ProgramWindows::openExamAtStart(const QString& commandLineExam)
+{
+    runGuarded([&] { TestForm->openRememberedExam(); });
+    if (!commandLineExam.isEmpty())
+        runGuarded([&] { TestForm->openExamFile(commandLineExam); });
+}
+
 // The sampler, made when the start window first opens it (or a test reaches for it), and wired as
 // the exam window is at start-up.
 TSamplerForm* ProgramWindows::makeSampler()

@@ -2,6 +2,8 @@
 
 #include "platform/OnDemand.h"
 
+#include <QString>
+
 #include <memory>
 
 class ExamGrading;
@@ -39,6 +41,10 @@ public:
     ~ProgramWindows();
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
+
+    // The exam named on the command line, or else the one played last; a refused file is named in a
+    // message and the exam played stays as it was.
+    void openExamAtStart(const QString& commandLineExam);
 
     std::unique_ptr<ExamSession> session;
     TMainForm* MainForm = nullptr;

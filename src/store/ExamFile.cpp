@@ -149,3 +149,15 @@ std::optional<ExamDefinition> readExamDefinition(const QString& fileName)
         refuse(fileName, problem);
     return definition;
 }
+
+std::optional<QByteArray> readExamPicture(const QString& fileName, const QString& name)
+{
+    SqliteFile file(fileName, false);
+    if (!hasTable(file, "exam_pictures"))
+        return std::nullopt;
+    SqliteStatement select(file.handle(), QStringLiteral("SELECT data FROM exam_pictures WHERE name=?"), fileName);
+    select.bind(1, name);
+    if (!select.step())
+        return std::nullopt;
+    return select.column(0).toByteArray();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/ExamDefinition.h"
+#include "store/Fields.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,8 +15,6 @@
 // program's own exam, as it always was. Its questions are in the table "veldra", as in the bank,
 // whatever the file is named: a user may rename it.
 
-inline constexpr const char* ExamFileSuffix = "vexam";
-
 using ExamPicture = std::pair<QString, QByteArray>; // name as the questions give it, the file's bytes
 
 // Writes the definition and the pictures into the table file at fileName, in one transaction,
@@ -27,3 +26,6 @@ void writeExamExtras(const QString& fileName, const ExamDefinition& definition,
 // a definition that cannot be read whole or has a value out of range throws VeldraError naming the
 // file and the value, and nothing beyond what a sound definition may hold is read.
 std::optional<ExamDefinition> readExamDefinition(const QString& fileName);
+
+// The bytes of the picture the file holds under this name, none when it holds none.
+std::optional<QByteArray> readExamPicture(const QString& fileName, const QString& name);

@@ -1,5 +1,6 @@
 #include "store/FieldRules.h"
 
+#include "store/CurrentExam.h"
 #include "store/Fields.h"
 
 #include <limits>
@@ -13,8 +14,9 @@ std::optional<FieldType> fieldType(const QString& fieldName)
         return FieldType::Integer;
     if (feedbackFieldNames().contains(fieldName, Qt::CaseInsensitive))
         return FieldType::Text;
-    // The current set carries every question field of the bank and of the user set.
-    for (const TableDef* def : {&currentSetTableDef(), &scoreHistoryTableDef()})
+    // The current set carries every question field of the bank and of the user set, an exam's history
+    // every field of the program's own.
+    for (const TableDef* def : {&currentSetTableDef(), &examHistoryTableDef()})
         for (const FieldDef& f : def->fields)
             if (f.name.compare(fieldName, Qt::CaseInsensitive) == 0)
                 return f.type;
@@ -23,7 +25,7 @@ std::optional<FieldType> fieldType(const QString& fieldName)
 
 bool isHistoryField(const QString& fieldName)
 {
-    for (const FieldDef& f : scoreHistoryTableDef().fields)
+    for (const FieldDef& f : examHistoryTableDef().fields)
         if (f.name.compare(fieldName, Qt::CaseInsensitive) == 0)
             return true;
     return false;
@@ -68,7 +70,7 @@ IntegerRange integerRange(const QString& fieldName)
     if (isField(fieldName, "Q_EXAM_N"))
         return {0, 7};
     if (isField(fieldName, "Q_SECT"))
-        return {1, SectionCount};
+        return {1, sectionCount()};
     if (isField(fieldName, "Q_ID") || isField(fieldName, "Q_OR_NUMBER"))
         return {1, std::numeric_limits<qint32>::max()};
     if (isHistoryField(fieldName))

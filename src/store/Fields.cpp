@@ -1,5 +1,7 @@
 #include "store/Fields.h"
 
+#include "store/ExamDefinition.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -28,7 +30,7 @@ std::vector<FieldDef> questionFields(bool bank)
 
 TableDef makeDef(const QString& file, bool hasKey, bool bankFields, bool origin)
 {
-    TableDef d{file, tableNameForFile(file), hasKey, {}};
+    TableDef d{file, QFileInfo(file).completeBaseName(), hasKey, {}};
     if (hasKey)
         d.fields.push_back({"Q_ID", FieldType::Integer});
     for (const FieldDef& f : questionFields(bankFields))
@@ -37,6 +39,23 @@ TableDef makeDef(const QString& file, bool hasKey, bool bankFields, bool origin)
         d.fields.push_back({"Q_OR_NUMBER", FieldType::Integer});
     d.fields.push_back({"U_MEMO", FieldType::Text});
     return d;
+}
+
+TableDef historyDef(const QString& fileName, int sections)
+{
+    TableDef d{fileName, "history", false, {}};
+    d.fields = {{"H_DATE", FieldType::Text},     {"H_NAME", FieldType::Text},       {"H_EXAM", FieldType::Text},
+                {"H_ITEMS", FieldType::Integer}, {"H_CORRECT", FieldType::Integer}, {"H_SCORE", FieldType::Integer},
+                {"H_PASS", FieldType::Boolean},  {"H_MINUTES", FieldType::Integer}};
+    for (int s = 1; s <= sections; ++s)
+        for (const char* what : {"ITEMS", "CORRECT", "PCT"})
+            d.fields.push_back({QString("S%1_%2").arg(s).arg(what), FieldType::Integer});
+    return d;
+}
+
+bool hasSuffix(const QString& name, const char* suffix)
+{
+    return QFileInfo(name).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -62,16 +81,13 @@ const TableDef& userSetTableDef()
 
 const TableDef& scoreHistoryTableDef()
 {
-    static const TableDef def = [] {
-        TableDef d{"history.DAT", "history", false, {}};
-        d.fields = {{"H_DATE", FieldType::Text},   {"H_NAME", FieldType::Text},     {"H_EXAM", FieldType::Text},
-                    {"H_ITEMS", FieldType::Integer}, {"H_CORRECT", FieldType::Integer}, {"H_SCORE", FieldType::Integer},
-                    {"H_PASS", FieldType::Boolean},  {"H_MINUTES", FieldType::Integer}};
-        for (int s = 1; s <= SectionCount; ++s)
-            for (const char* what : {"ITEMS", "CORRECT", "PCT"})
-                d.fields.push_back({QString("S%1_%2").arg(s).arg(what), FieldType::Integer});
-        return d;
-    }();
+    static const TableDef def = historyDef("history.DAT", SectionCount);
+    return def;
+}
+
+const TableDef& examHistoryTableDef()
+{
+    static const TableDef def = historyDef(QStringLiteral("exam.%1").arg(ExamHistorySuffix), MaxExamSections);
     return def;
 }
 
@@ -96,6 +112,17 @@ const TableDef& gradedAnswersTableDef()
 std::optional<TableDef> tableDefForFile(const QString& fileName)
 {
     const QString name = QFileInfo(fileName).fileName();
+    // An exam's files may be named anything by its user; their suffix tells what they hold.
+    if (hasSuffix(name, ExamFileSuffix)) {
+        TableDef exam = bankTableDef();
+        exam.fileName = name;
+        return exam;
+    }
+    if (hasSuffix(name, ExamHistorySuffix)) {
+        TableDef history = examHistoryTableDef();
+        history.fileName = name;
+        return history;
+    }
     for (const TableDef* def : {&bankTableDef(), &currentSetTableDef(), &userSetTableDef(), &scoreHistoryTableDef()})
         if (name.compare(def->fileName, Qt::CaseInsensitive) == 0)
             return *def;
@@ -115,6 +142,8 @@ const QStringList& feedbackFieldNames()
 
 QString tableNameForFile(const QString& fileName)
 {
+    if (const std::optional<TableDef> def = tableDefForFile(fileName))
+        return def->tableName;
     return QFileInfo(fileName).completeBaseName();
 }
 

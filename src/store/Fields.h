@@ -27,12 +27,17 @@ const TableDef& currentSetTableDef();
 const TableDef& userSetTableDef();
 // One record per graded exam, in the order graded; sections S1 to S6 each with items, correct, per cent.
 const TableDef& scoreHistoryTableDef();
+// The same for an exam of the user's own, in a file of its own (".vhist"), with room for every section
+// an exam may have.
+const TableDef& examHistoryTableDef();
+inline constexpr const char* ExamFileSuffix = "vexam";
+inline constexpr const char* ExamHistorySuffix = "vhist";
 // Kept in the score history's file: one record per item of each graded exam, R_EXAM being the rowid
 // of the exam's record there.
 const TableDef& gradedAnswersTableDef();
 
 // The definition of a known table file ("veldra.DAT", "ces.DAT", "veldrusr.DAT", "history.DAT"), matched without
-// regard to case; none for any other file.
+// regard to case, or of an exam file or an exam's history by its suffix; none for any other file.
 std::optional<TableDef> tableDefForFile(const QString& fileName);
 
 // The feedback on answers a to f (F1 to F6, beside Q1 to Q6), answer 0 to 5. No table's definition
@@ -41,9 +46,11 @@ std::optional<TableDef> tableDefForFile(const QString& fileName);
 QString feedbackFieldName(int answer);
 const QStringList& feedbackFieldNames();
 
-// The table a file holds is named after the file without its extension.
+// The table a known file holds is named by its definition; any other file's after the file without
+// its extension.
 QString tableNameForFile(const QString& fileName);
 
-// The six sections of the exam, indexed by Q_SECT 1 to 6.
+// The six sections of the program's own exam, TSA-410, indexed by Q_SECT 1 to 6: those of its bank, of
+// the user's own questions and of its score history. The exam played has its own (CurrentExam.h).
 const QStringList& SectionNames();
 constexpr int SectionCount = 6;

@@ -3,6 +3,7 @@
 #include "grading/ScoreReport.h"
 
 #include "platform/Dialogs.h"
+#include "store/CurrentExam.h"
 #include "store/Fields.h"
 
 #include <QPrinter>
@@ -21,7 +22,7 @@ void fill(ScoreReport& report)
     report.ppLabel2 = productName();
     report.ppLabel4 = scoreLine(750);
     report.HorizBarSeries2.clear();
-    SectionTally tally{};
+    SectionTally tally = emptyTally();
     tally[0] = {4, 3, 75};
     tally[3] = {1, 0, 0};
     for (int s = 6; s >= 1; --s)
@@ -71,7 +72,7 @@ void TestScoreReport::printsOnePageWithTheResults()
     QVERIFY(flat.contains(QStringLiteral("Planning (3/4)")));
     QVERIFY(flat.contains(QStringLiteral("Connectivity (0/1)")));
     QVERIFY(flat.contains(QStringLiteral("Troubleshooting (0/0)")));
-    for (int s = 1; s <= SectionCount; ++s)
+    for (int s = 1; s <= sectionCount(); ++s)
         QVERIFY2(flat.contains(SectionNames()[s - 1]), qPrintable(SectionNames()[s - 1]));
     QVERIFY(flat.contains(QStringLiteral(" 900 1000 ")));
     QVERIFY(flat.contains(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)));

@@ -165,14 +165,14 @@ void TestInstall::optionsPrintAndEndWithoutAWindow_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("version") << QStringList{"--version"} << 0 << "Veldra 4, version " VELDRA_VERSION "\n"
                              << "";
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: veldra [--help | --version]"
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: veldra [--help | --version | EXAM-FILE]"
                           << "";
-    QTest::newRow("short help") << QStringList{"-h"} << 0 << "Usage: veldra [--help | --version]"
+    QTest::newRow("short help") << QStringList{"-h"} << 0 << "Usage: veldra [--help | --version | EXAM-FILE]"
                                 << "";
     QTest::newRow("unknown") << QStringList{"--exam=B"} << 2 << ""
-                             << "veldra: unknown option \"--exam=B\"\nUsage: veldra [--help | --version]\n";
+                             << "veldra: unknown option \"--exam=B\"\nUsage: veldra [--help | --version | EXAM-FILE]\n";
     QTest::newRow("one too many") << QStringList{"--version", "x"} << 2 << ""
-                                  << "veldra: unknown option \"x\"\nUsage: veldra [--help | --version]\n";
+                                  << "veldra: unknown option \"x\"\nUsage: veldra [--help | --version | EXAM-FILE]\n";
 }
 
 void TestInstall::optionsPrintAndEndWithoutAWindow()

@@ -1,0 +1,126 @@
+#include "exam/ExamLibrary.h"
+
+#include "platform/Folders.h"
+#include "store/Error.h"
+#include "store/ExamFile.h"
+#include "store/Table.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray contentHash(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
+QString historyFileFor(const QString& examPath)
+{
+    const QFileInfo info(examPath);
+    return info.dir().filePath(info.completeBaseName() + '.' + QString::fromLatin1(ExamHistorySuffix));
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
+
+struct LibraryPlace {
+    QString name;
+    bool present = false; // the library holds these very bytes under this name
+};
+
+// The name the file takes in the library: its own, or, when another exam holds that name already,
+// the first of "name 2", "name 3", ... that is free.
+LibraryPlace libraryPlace(const QString& path)
+{
+    const QDir library(examsFolder());
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : '.' + info.suffix();
+    const QByteArray hash = contentHash(path);
+    for (int n = 1;; ++n) {
+        const QString name =
+            n == 1 ? info.fileName() : QStringLiteral("%1 %2%3").arg(info.completeBaseName()).arg(n).arg(suffix);
+        const QString there = library.filePath(name);
+        if (!QFileInfo::exists(there))
+            return {name, false};
+        if (contentHash(there) == hash)
+            return {name, true};
+    }
+}
+
+// The exam at path, checked whole; a refusal names the file as the user knows it.
+CurrentExam checkedExamAs(const QString& path, const QString& known, Session& session)
+{
+    const QString shown = QDir::toNativeSeparators(known);
+    if (!QFileInfo(path).isFile())
+        throw VeldraError(QStringLiteral("The exam file \"%1\" cannot be found.").arg(shown));
+    const CurrentExam previous = currentExam();
+    try {
+        const std::optional<ExamDefinition> definition = readExamDefinition(path);
+        const CurrentExam exam{definition.value_or(programExamDefinition()), path, historyFileFor(path), false};
+        // The question rules hold the questions to the sections of their own exam.
+        setCurrentExam(exam);
+        Table questions;
+        questions.setSession(&session);
+        questions.setTableName(path);
+        questions.setOutsideSource(true);
+        questions.open();
+        if (questions.recordCount() == 0)
+            throw VeldraError(QStringLiteral("it holds no questions"));
+        questions.close();
+        setCurrentExam(previous);
+        return exam;
+    } catch (const VeldraError& e) {
+        setCurrentExam(previous);
+        // A copy being checked is named as the file it was made from.
+        const QString reason = QString(e.message()).replace(path, known);
+        throw VeldraError(QStringLiteral("The exam file \"%1\" cannot be opened:\r%2").arg(shown, reason));
+    }
+}
+
+} // namespace
+
+QString examsFolder()
+{
+    // Absolute, since the exam played is remembered by its path.
+    return QFileInfo(tableFile(QStringLiteral("exams"))).absoluteFilePath();
+}
+
+CurrentExam checkedExam(const QString& path, Session& session)
+{
+    return checkedExamAs(path, path, session);
+}
+
+CurrentExam addToLibrary(const QString& path, Session& session)
+{
+    if (sameFile(QFileInfo(path).absolutePath(), examsFolder()))
+        return checkedExam(path, session);
+    if (!QDir().mkpath(examsFolder()))
+        throw VeldraError(QStringLiteral("The folder \"%1\" for your exams cannot be made.")
+                              .arg(QDir::toNativeSeparators(examsFolder())));
+    const LibraryPlace place = libraryPlace(path);
+    const QString kept = QDir(examsFolder()).filePath(place.name);
+    if (place.present)
+        return checkedExam(kept, session);
+    // Checked in a folder of its own first, so that a refused file never shows in the library.
+    QTemporaryDir staging(QDir(examsFolder()).filePath(QStringLiteral(".incoming-XXXXXX")));
+    const QString staged = QDir(staging.path()).filePath(place.name);
+    if (!staging.isValid() || !QFile::copy(path, staged))
+        throw VeldraError(QStringLiteral("The exam file \"%1\" cannot be copied into \"%2\".")
+                              .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(examsFolder())));
+    checkedExamAs(staged, path, session);
+    if (!QFile::rename(staged, kept))
+        throw VeldraError(QStringLiteral("The exam file \"%1\" cannot be kept as \"%2\".")
+                              .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)));
+    return checkedExam(kept, session);
+}

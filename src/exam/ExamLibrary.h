@@ -1,0 +1,21 @@
+#pragma once
+
+#include "store/CurrentExam.h"
+
+#include <QString>
+
+class Session;
+
+// The exams the user has are kept in "exams" in the table folder, never in the program folder: a
+// file opened from anywhere is taken in as a copy, and its score history lies beside it.
+QString examsFolder();
+
+// The exam the file holds, checked whole: its definition, and every question by the bank's rules
+// against its own sections. A bank without a definition reads as TSA-410. Throws VeldraError naming
+// the file and what is wrong; the current exam stays as it was.
+CurrentExam checkedExam(const QString& path, Session& session);
+
+// Takes the exam file into the library (a copy in examsFolder(), unless it lies there already; a
+// copy of the same bytes there is used again) and gives the exam, checked whole. Nothing is left in
+// the library when the file is refused.
+CurrentExam addToLibrary(const QString& path, Session& session);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "store/ExamDefinition.h"
+
+#include <QString>
+
+// The exam the program plays: its definition and the files of its questions and of its history.
+// There is one per run; grading, the history, the forecast and the question rules read its sections
+// and its pass rule from here, and only opening another exam (while none runs) changes it.
+struct CurrentExam {
+    ExamDefinition definition;
+    QString questionsFile; // the table file of its questions, as tableFile() names it
+    QString historyFile;   // the table file of its score history, as tableFile() names it
+    bool shipped = true;   // the program's own exam, with its bank and history in the table folder
+};
+
+// TSA-410, the exam of the shipped bank: what a bank without a definition of its own is read as.
+const ExamDefinition& programExamDefinition();
+// The program's own exam with its bank and history.
+CurrentExam programExam();
+
+const CurrentExam& currentExam();
+void setCurrentExam(const CurrentExam& exam);
+
+// The current exam's section names, indexed by Q_SECT 1 to sectionCount().
+const QStringList& currentSections();
+int sectionCount();
