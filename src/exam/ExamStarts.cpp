@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ProductName.h"
 #include "platform/ShapeButton.h"
+#include "store/CurrentExam.h"
 
 #include <QLabel>
 #include <QSpinBox>
@@ -59,7 +60,9 @@ void TTestForm::PrepareStartDialog(bool enable)
 void TTestForm::offerDefaultTime()
 {
     QSpinBox* minutes = startDialog()->SpinEdit1;
-    minutes->setValue(offeredMinutes(DefaultTime, extraTime(), minutes->minimum(), minutes->maximum()));
+    // The default time of the options is TSA-410's; an exam of the user's own brings its own.
+    const int32_t full = currentExam().shipped ? DefaultTime : currentExam().definition.minutes;
+    minutes->setValue(offeredMinutes(full, extraTime(), minutes->minimum(), minutes->maximum()));
     minutesOffered = true;
 }
 

@@ -110,6 +110,7 @@ void ExamGrading::FillSectionScores()
     paper.clear();
     const SectionTally tally = tallySections(session_.AnswerSheet);
     form->Chart1->setAccessibleDescription(sectionChartText(tally));
+    form->Chart1->setMinimumHeight(sectionChartHeight(int(tally.size())));
     // The first bar added stands at the bottom, so section 1 ends up at the top.
     for (int section = sectionCount(); section >= 1; --section) {
         const SectionEntry& entry = tally[section - 1];

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 QString productName()
 {
     return QString::fromLatin1(ProductName);
@@ -79,6 +81,14 @@ QString sectionLabel(int section, const SectionEntry& entry)
 {
     return currentSections().at(section - 1) + QStringLiteral(" (") + QString::number(entry.correct) +
            QStringLiteral("/") + QString::number(entry.items) + QStringLiteral(") ");
+}
+
+int sectionChartHeight(int sections)
+{
+    // Six sections fit the height the window has always had: a line of name each.
+    constexpr int LeastHeight = 140;
+    constexpr int PerSection = 23;
+    return std::max(LeastHeight, sections * PerSection);
 }
 
 QString totalChartText(double score)

@@ -7,6 +7,7 @@
 #include "platform/Look.h"
 #include "platform/ShadowLabel.h"
 #include "platform/TitleBar.h"
+#include "store/CurrentExam.h"
 
 #include <QChart>
 #include <QChartView>
@@ -136,7 +137,7 @@ void TScoreForm::buildSectionArea()
     Chart1 = new QChartView(chart, area);
     Chart1->setFrameShape(QFrame::NoFrame);
     Chart1->setFocusPolicy(Qt::NoFocus);
-    Chart1->setMinimumHeight(140); // six one-line sections; a smaller window scrolls
+    Chart1->setMinimumHeight(sectionChartHeight(sectionCount())); // a smaller window scrolls
     Chart1->setAccessibleName(QStringLiteral("Section scores chart"));
     column->addWidget(Chart1, 1);
     ScrollBox1->setWidget(area);

@@ -1,4 +1,5 @@
 #include "exam/ExamLibrary.h"
+#include "exam/NameUnit.h"
 #include "exam/TestForm.h"
 #include "fixtures/GradedExam.h"
 #include "fixtures/ProgramUnderTest.h"
@@ -15,6 +16,7 @@
 #include <QChartView>
 #include <QDir>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -91,6 +93,8 @@ void TestExamFiles::anExamIsPlayedOnItsOwnScaleAndSections()
 
     takeAndGrade(program, form->AllQAct, [](qint64) { return true; });
     QCOMPARE(form->session.ItemCount, 6);
+    // The start dialog offered the exam's own time, not TSA-410's default.
+    QCOMPARE(windows().NameForm->SpinEdit1->value(), 30);
     QCOMPARE(windows().ScoreForm->TotalLabel->text(), QString("Passing Score: 70   Your Score: 100   Grade: Pass"));
     QCOMPARE(windows().ScoreForm->Chart1->accessibleDescription(),
              QString("Routing: 2 of 2 correct, 100 per cent. Switching: 2 of 2 correct, 100 per cent. "

@@ -2,9 +2,11 @@
 // bank, and writes a picture of every window into the folder given; printed pages are written as PDF
 // beside them for the make step to turn into pictures.
 //   veldra_screenshots PROGRAM_FOLDER OUTPUT_FOLDER
+#include "BankImport.h"
 #include "exam/NameUnit.h"
 #include "exam/TestForm.h"
 #include "exam/TimeText.h"
+#include "platform/Handlers.h"
 #include "grading/ExamGrading.h"
 #include "grading/ItemReview.h"
 #include "grading/NoteUnit.h"
@@ -311,8 +313,8 @@ int main(int argc, char** argv)
         w->show();
         TSamplerForm* f = windows().SamplerForm;
         f->AddAct->trigger();
-        f->DBMemo1->insertPlainText(QStringLiteral(
-            "Which command shows the addresses that a network interface has been given? (Choose two.)"));
+        f->DBMemo1->insertPlainText(
+            QStringLiteral("Which command shows the addresses that a network interface has been given? (Choose two.)"));
         const QStringList answers{"ip address show", "ping -c 1 localhost", "ifconfig", "route -n"};
         for (int n = 0; n < answers.size(); ++n)
             f->DBEdits[n]->insert(answers[n]);
@@ -352,7 +354,8 @@ int main(int argc, char** argv)
                     "Planning;Which RAID level mirrors two disks?;0;1;5;10;B;RAID 1 mirrors.\n");
     sheet.close();
     QStringList files{giftPath, sheetPath};
-    DialogSeam::setFileAnswerer([&files](const QString&) { return files.size() > 1 ? files.takeFirst() : files.first(); });
+    DialogSeam::setFileAnswerer(
+        [&files](const QString&) { return files.size() > 1 ? files.takeFirst() : files.first(); });
     windows().MainForm->SamplerBtnClick();
 
     // A User Exam of the imported questions, reviewed: the feedback on each answer under it.
@@ -377,6 +380,47 @@ int main(int argc, char** argv)
     }
     windows().TestForm->CloseCurrentExam();
     windows().TestForm->hide();
+
+    // An exam of the user's own, made by bankc from a course export of three categories and opened as
+    // a file: its title, its scale and pass mark, a bar per category.
+    const QString coursePath = folder.filePath("networking-course.gift");
+    QFile course(coursePath);
+    if (course.open(QIODevice::WriteOnly))
+        course.write("$CATEGORY: $course$/Networking/Routing\n\n"
+                     "Which protocol exchanges routes between autonomous systems? {=BGP ~OSPF ~RIP}\n\n"
+                     "What does a default route match? {=Every destination ~Only the local subnet}\n\n"
+                     "$CATEGORY: $course$/Networking/Switching\n\n"
+                     "Which table does a switch learn from source addresses? {=MAC address table ~ARP cache}\n\n"
+                     "$CATEGORY: $course$/Networking/Wireless\n\n"
+                     "Which band reaches farther through walls? {=2.4 GHz ~5 GHz}\n");
+    course.close();
+    BankImportOptions examOptions;
+    examOptions.source = coursePath;
+    examOptions.output = folder.filePath("networking.vexam");
+    examOptions.examFile =
+        ExamFileOptions{QStringLiteral("Networking Fundamentals"), QStringLiteral("NET-101"), 70, 100, 20, {}};
+    const BankImportOutcome made = importBank(examOptions, windows().TestForm->session.DBISAMSession1);
+    if (made.written) {
+        windows().TestForm->show();
+        runGuarded([&] { windows().TestForm->openExamFile(examOptions.output); });
+        settle();
+        shot(windows().TestForm, "27_exam_file_welcome");
+        windows().TestForm->AllQAct->trigger();
+        settle();
+        for (int i = 0; i < windows().TestForm->session.ItemCount; ++i) {
+            windows().TestForm->RadioButton[0]->click();
+            windows().TestForm->NextButton->click();
+        }
+        modalSteps[windows().ScoreForm] = [](QDialog* w) {
+            return showWindow(w, "28_exam_file_score", [] { windows().ScoreForm->BitBtn1Click(); });
+        };
+        windows().grading->GradeButtonClick();
+        settle();
+        windows().TestForm->CloseCurrentExam();
+        windows().TestForm->hide();
+    } else {
+        messages << made.problems;
+    }
 
     for (const QString& m : messages)
         std::printf("message shown on the way: %s\n", qPrintable(QString(m).replace('\r', ' ')));
