@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <random>
 #include <unordered_map>
@@ -133,6 +134,35 @@ private:
 
 // A section's count of right answers, drawn from one uniform number in [0, 1).
 using SectionScore = std::variant<CountDraw, NormalCountDraw>;
+
+// The memory of a question, found by its key. Most questions of a large bank were never answered:
+// one whose bit in a small filter is clear has none, told without a look-up in the table.
+class MemoryLookup {
+public:
+    explicit MemoryLookup(const std::vector<QuestionMemory>& memories)
+    {
+        byKey_.reserve(memories.size());
+        for (const QuestionMemory& m : memories) {
+            byKey_.emplace(m.question, &m);
+            mayHave_.set(slot(m.question));
+        }
+    }
+
+    const QuestionMemory* find(const QuestionKey& key) const
+    {
+        if (!mayHave_.test(slot(key)))
+            return nullptr;
+        const auto m = byKey_.find(key);
+        return m == byKey_.end() ? nullptr : m->second;
+    }
+
+private:
+    static constexpr size_t Slots = size_t(1) << 16;
+    static size_t slot(const QuestionKey& key) { return size_t(key.number) & (Slots - 1); }
+
+    std::unordered_map<QuestionKey, const QuestionMemory*, QuestionKeyHash> byKey_;
+    std::bitset<Slots> mayHave_;
+};
 
 // What the forecast knows of one question of the exam.
 struct QuestionState {
@@ -304,10 +334,7 @@ Readiness readiness(const std::vector<QuestionMemory>& memories, const std::vect
         result.examItems += s.items;
     }
 
-    std::unordered_map<QuestionKey, const QuestionMemory*, QuestionKeyHash> memoryOf;
-    memoryOf.reserve(memories.size());
-    for (const QuestionMemory& m : memories)
-        memoryOf.emplace(m.question, &m);
+    const MemoryLookup memoryOf(memories);
     // Each question goes straight to its section, which keeps only what its draws need.
     std::vector<SectionQuestions> bySection;
     bySection.reserve(result.sections.size());
@@ -319,9 +346,8 @@ Readiness readiness(const std::vector<QuestionMemory>& memories, const std::vect
         QuestionState state;
         state.section = place[size_t(q.section - 1)];
         SectionReadiness& s = result.sections[state.section];
-        const auto m = memoryOf.find(q.question);
-        if (m != memoryOf.end()) {
-            const QuestionMemory& memory = *m->second;
+        if (const QuestionMemory* found = memoryOf.find(q.question)) {
+            const QuestionMemory& memory = *found;
             state.answers = memory.answers;
             state.rightAnswers = memory.rightAnswers;
             state.learnt = 1 - std::pow(1 - TeachChance, memory.rightInARow);
