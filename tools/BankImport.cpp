@@ -4,6 +4,7 @@
 
 #include "formats/ImportPictures.h"
 #include "formats/ImportSource.h"
+#include "formats/NewExamFile.h"
 #include "formats/QuestionFormat.h"
 #include "formats/SectionMapping.h"
 #include "formats/TakenRecords.h"
@@ -88,28 +89,6 @@ std::optional<ImportSource> readSource(const BankImportOptions& options, QString
     }
 }
 
-// Every question goes into a practice exam, so that it is in "All Questions" too: the one its category
-// names, else the one asked for, else spread evenly over the seven.
-std::vector<qint64> practiceExams(const TakenQuestions& taken, int asked)
-{
-    std::vector<int> named;
-    for (const QStringList& category : taken.categories())
-        named.push_back(presetExam(category));
-    std::vector<qint64> exams;
-    std::vector<size_t> spread;
-    for (size_t i = 0; i < taken.size(); ++i) {
-        int exam = named[size_t(taken.category(i))];
-        if (exam == 0)
-            exam = asked;
-        if (exam == 0)
-            spread.push_back(i);
-        exams.push_back(exam);
-    }
-    for (size_t k = 0; k < spread.size(); ++k)
-        exams[spread[k]] = qint64(1 + k * 7 / spread.size());
-    return exams;
-}
-
 // The exhibits the bank at path names; none when it cannot tell (a bank it cannot read).
 std::optional<QSet<QString>> bankExhibits(const QString& path, Session& session)
 {
@@ -131,11 +110,6 @@ std::optional<QSet<QString>> bankExhibits(const QString& path, Session& session)
     return names;
 }
 
-QString practiceExamName(int exam)
-{
-    return QString("Practice Exam %1").arg(QChar('A' + exam - 1));
-}
-
 // The exam file's definition: the sections made of the categories, the practice exams up to the last
 // one a question is in.
 ExamDefinition examDefinition(const ExamFileOptions& options, const QString& source, const QStringList& sections,
@@ -148,33 +122,8 @@ ExamDefinition examDefinition(const ExamFileOptions& options, const QString& sou
     definition.requiredScore = options.requiredScore;
     definition.scaleTop = options.scaleTop;
     definition.minutes = options.minutes > 0 ? options.minutes : std::clamp(int(exams.size()), 1, MaxExamMinutes);
-    const qint64 last = exams.empty() ? 0 : *std::max_element(exams.begin(), exams.end());
-    for (int e = 1; e <= last; ++e)
-        definition.practiceExams << practiceExamName(e);
+    definition.practiceExams = practiceExamNames(exams);
     return definition;
-}
-
-// The pictures the finished table names, read back from the folder they were written to.
-std::vector<ExamPicture> examPictures(const QString& built, const QString& folder, Session& session)
-{
-    Table t;
-    t.setSession(&session);
-    t.setTableName(built);
-    t.open();
-    QSet<QString> names;
-    for (const char* field : {"PICT1", "PICT2"})
-        for (const QString& name : t.stringsOf(field))
-            if (!name.isEmpty())
-                names.insert(name);
-    t.close();
-    std::vector<ExamPicture> pictures;
-    for (const QString& name : names) {
-        QFile file(QDir(folder).filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            throw VeldraError(QString("the picture %1 cannot be read back: %2").arg(name, file.errorString()));
-        pictures.emplace_back(name, file.readAll());
-    }
-    return pictures;
 }
 
 // An exam file carries its pictures: they are written to a working folder as for a bank, and from
@@ -210,7 +159,7 @@ BankImportOutcome importExamFile(const BankImportOptions& options, const ImportS
     const std::vector<CompileProblem> problems = buildBank(
         options.output, session, [&](Table& t) { appendTaken(t, taken, placement); },
         [&](const QString& built) {
-            writeExamExtras(built, definition, examPictures(built, pictureDir.path(), session));
+            writeExamExtras(built, definition, namedPictures(built, pictureDir.path(), session));
         });
     const QString sourceName = QFileInfo(options.source).fileName();
     for (const CompileProblem& p : problems)

@@ -90,12 +90,6 @@ CurrentExam checkedExamAs(const QString& path, const QString& known, Session& se
 
 } // namespace
 
-QString examsFolder()
-{
-    // Absolute, since the exam played is remembered by its path.
-    return QFileInfo(tableFile(QStringLiteral("exams"))).absoluteFilePath();
-}
-
 CurrentExam checkedExam(const QString& path, Session& session)
 {
     return checkedExamAs(path, path, session);

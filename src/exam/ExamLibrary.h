@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/Folders.h"
 #include "store/CurrentExam.h"
 
 #include <QString>
 
 class Session;
 
-// The exams the user has are kept in "exams" in the table folder, never in the program folder: a
-// file opened from anywhere is taken in as a copy, and its score history lies beside it.
-QString examsFolder();
+// The exams the user has are kept in examsFolder() (Folders.h), never in the program folder: a file
+// opened from anywhere is taken in as a copy, and its score history lies beside it.
 
 // The exam the file holds, checked whole: its definition, and every question by the bank's rules
 // against its own sections. A bank without a definition reads as TSA-410. Throws VeldraError naming

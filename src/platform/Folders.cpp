@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -44,4 +45,9 @@ QString tableFile(const QString& fileName)
 {
     const QString& folder = chosenTableFolder();
     return folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
+}
+
+QString examsFolder()
+{
+    return QFileInfo(tableFile(QStringLiteral("exams"))).absoluteFilePath();
 }

@@ -14,3 +14,7 @@ void setTableFolder(const QString& folder);
 
 // The name a table component opens the table file by.
 QString tableFile(const QString& fileName);
+
+// The exams the user has: "exams" in the table folder, as an absolute path, since the exam played is
+// remembered by its path.
+QString examsFolder();

@@ -1,13 +1,16 @@
 #include "sampler/ImportDialog.h"
 
+#include "formats/SectionMapping.h"
 #include "formats/TextDecoding.h"
 #include "platform/Dialogs.h"
 #include "sampler/CsvColumnsDialog.h"
 #include "platform/Handlers.h"
+#include "store/ExamDefinition.h"
 #include "store/Fields.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -16,8 +19,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -100,11 +107,41 @@ ImportDialog::ImportDialog(const ImportSource& source, int existingItems, const 
 
     addButton = new QRadioButton(QString("&Add to my questions (%1 now)").arg(existingItems_), this);
     replaceButton = new QRadioButton("&Replace my questions", this);
+    newExamButton = new QRadioButton("As a new e&xam, each category a section", this);
     addButton->setChecked(true);
+    titleEdit = new QLineEdit(QFileInfo(source.path).completeBaseName(), this);
+    titleEdit->setAccessibleName("Title of the new exam");
+    passBox = new QSpinBox(this);
+    passBox->setRange(1, 100);
+    passBox->setValue(70);
+    passBox->setSuffix(" %");
+    passBox->setAccessibleName("Pass mark of the new exam, per cent");
+    minutesBox = new QSpinBox(this);
+    minutesBox->setRange(1, MaxExamMinutes);
+    minutesBox->setValue(std::clamp(questions_, 1, MaxExamMinutes));
+    minutesBox->setAccessibleName("Minutes of the new exam");
+    // The editor inside is what takes the focus, and what a screen reader names.
+    for (QSpinBox* box : {passBox, minutesBox})
+        box->findChild<QLineEdit*>()->setAccessibleName(box->accessibleName());
     auto* how = new QGroupBox("Import", this);
     auto* howLayout = new QVBoxLayout(how);
     howLayout->addWidget(addButton);
     howLayout->addWidget(replaceButton);
+    howLayout->addWidget(newExamButton);
+    auto* examRow = new QHBoxLayout;
+    examRow->addWidget(buddyLabel("&Title:", titleEdit, this));
+    examRow->addWidget(titleEdit, 1);
+    examRow->addWidget(buddyLabel("&Pass mark:", passBox, this));
+    examRow->addWidget(passBox);
+    examRow->addWidget(buddyLabel("&Minutes:", minutesBox, this));
+    examRow->addWidget(minutesBox);
+    howLayout->addLayout(examRow);
+    std::vector<QStringList> categoryPaths;
+    for (const CategoryCount& c : source.result.categories)
+        categoryPaths.push_back(c.category);
+    const ExamSections sections = examSections(categoryPaths, {});
+    for (const int s : sections.sections)
+        examSectionOf_ << sections.names.value(s - 1);
 
     hintLabel = new QLabel(this);
     hintLabel->setTextFormat(Qt::PlainText);
@@ -133,6 +170,8 @@ ImportDialog::ImportDialog(const ImportSource& source, int existingItems, const 
     connect(categoryList, &QTreeWidget::currentItemChanged, this, guarded([this] { showCategorySection(); }));
     connect(sectionBox, &QComboBox::activated, this, guarded([this](int index) { chooseSection(index); }));
     connect(replaceButton, &QRadioButton::toggled, this, guarded([this] { updateState(); }));
+    connect(newExamButton, &QRadioButton::toggled, this, guarded([this] { showSections(); }));
+    connect(titleEdit, &QLineEdit::textChanged, this, guarded([this] { updateState(); }));
     connect(importButton, &QPushButton::clicked, this, guarded([this] { confirm(); }));
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(encodingBox, &QComboBox::currentIndexChanged, this, guarded([this] { updateState(); }));
@@ -152,13 +191,26 @@ ImportChoice ImportDialog::choice() const
     for (const CategoryChoice& category : categories_)
         c.sections.insert(category.name, category.section);
     c.replace = replaceButton->isChecked();
+    if (newExamButton->isChecked())
+        c.newExam = NewExamChoice{titleEdit->text().trimmed(), passBox->value(), minutesBox->value()};
     return c;
+}
+
+void ImportDialog::showSections()
+{
+    const bool newExam = newExamButton->isChecked();
+    for (int row = 0; row < categoryList->topLevelItemCount(); ++row)
+        categoryList->topLevelItem(row)->setText(2, newExam ? examSectionOf_.value(row)
+                                                            : sectionText(categories_[size_t(row)].section));
+    showCategorySection();
+    updateState();
 }
 
 void ImportDialog::showCategorySection()
 {
     const int row = categoryList->indexOfTopLevelItem(categoryList->currentItem());
-    sectionBox->setEnabled(row >= 0);
+    // A new exam's sections are its categories: nothing to choose.
+    sectionBox->setEnabled(row >= 0 && !newExamButton->isChecked());
     sectionBox->setCurrentIndex(row >= 0 ? categories_[row].section : 0);
 }
 
@@ -178,9 +230,22 @@ void ImportDialog::updateState()
     for (const CategoryChoice& c : categories_)
         if (c.section == 0)
             open << "\"" + c.name + "\"";
+    const bool newExam = newExamButton->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{titleEdit, passBox, minutesBox})
+        w->setEnabled(newExam);
+    const int sections = int(QSet<QString>(examSectionOf_.begin(), examSectionOf_.end()).size());
     QString hint;
     if (questions_ == 0)
         hint = "No question of this file can be imported.";
+    else if (newExam && titleEdit->text().trimmed().isEmpty())
+        hint = "Give the new exam a title.";
+    else if (newExam && sections > MaxExamSections)
+        hint =
+            QString("The file has %1 categories; an exam has at most %2 sections.").arg(sections).arg(MaxExamSections);
+    else if (newExam)
+        hint = QString("%1 will be a new exam of %2, played from now on.")
+                   .arg(countOf(questions_, "question"))
+                   .arg(countOf(sections, "section"));
     else if (!open.isEmpty())
         hint = QString("Choose a section for %1.").arg(open.join(", "));
     else if (replaceButton->isChecked())
@@ -188,7 +253,8 @@ void ImportDialog::updateState()
     else
         hint = QString("%1 will be added to your %2.").arg(countOf(questions_, "question")).arg(existingItems_);
     hintLabel->setText(hint);
-    importButton->setEnabled(questions_ > 0 && open.isEmpty());
+    const bool examSound = !titleEdit->text().trimmed().isEmpty() && sections <= MaxExamSections;
+    importButton->setEnabled(questions_ > 0 && (newExam ? examSound : open.isEmpty()));
     readAgainButton->setEnabled(encodingChosen() != reading_.encoding);
 }
 

@@ -12,12 +12,14 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTreeWidget;
 
 // "Import Questions": what a question file holds before anything of it is stored. It names the file
 // and its format, lists every category with its number of questions and the section chosen for it,
 // and every record skipped with its reason and line; the user chooses the sections left open and
-// whether the questions are added to theirs or replace them (which asks first). Where the content
+// whether the questions are added to theirs, replace them (which asks first) or become an exam of their
+// own, each category a section of it. Where the content
 // cannot tell, the user may have the file read again: in another encoding, or a sheet by its columns.
 class ImportDialog : public QDialog {
     Q_OBJECT
@@ -43,6 +45,10 @@ public:
     QListWidget* skippedList = nullptr;
     QRadioButton* addButton = nullptr;
     QRadioButton* replaceButton = nullptr;
+    QRadioButton* newExamButton = nullptr; // the questions become an exam of their own
+    QLineEdit* titleEdit = nullptr;        // the new exam's
+    QSpinBox* passBox = nullptr;           // the new exam's pass mark, per cent
+    QSpinBox* minutesBox = nullptr;        // the new exam's full sitting
     QLabel* hintLabel = nullptr;
     QPushButton* importButton = nullptr;
     QPushButton* cancelButton = nullptr;
@@ -56,7 +62,11 @@ private:
     QString encodingChosen() const; // empty: as recognised
     void chooseColumns();
 
+    // The section each category becomes in a new exam.
+    void showSections();
+
     std::vector<CategoryChoice> categories_;
+    QStringList examSectionOf_; // per category, in a new exam
     int questions_ = 0;
     int existingItems_ = 0;
     QStringList sheetHeader_;

@@ -1,6 +1,7 @@
 #include "sampler/QuestionImport.h"
 
 #include "formats/ImportPictures.h"
+#include "formats/NewExamFile.h"
 #include "formats/QuestionFormat.h"
 #include "formats/SectionMapping.h"
 #include "formats/TakenRecords.h"
@@ -128,4 +129,39 @@ std::optional<int> storeImported(Table& userSet, const ImportSource& source, con
         throw;
     }
     return int(taken.size());
+}
+
+QString newExamFile(const QString& folder, const QString& title)
+{
+    QString base;
+    for (const QChar c : title.trimmed())
+        base += c.isLetterOrNumber() || c == ' ' || c == '-' || c == '_' ? c : QChar('_');
+    base = base.left(60).trimmed();
+    if (base.isEmpty())
+        base = QStringLiteral("exam");
+    const QDir dir(folder);
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? base : QStringLiteral("%1 %2").arg(base).arg(n);
+        const QString path = dir.filePath(name + '.' + QString::fromLatin1(ExamFileSuffix));
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+}
+
+void storeAsNewExam(const QString& path, const ImportSource& source, const NewExamChoice& exam, Session& session)
+{
+    const TakenQuestions& taken = source.taken;
+    const ExamSections sections = examSections(taken.categories(), {});
+    const std::vector<qint64> exams = practiceExams(taken, 0);
+    ExamDefinition definition;
+    definition.title = exam.title.trimmed();
+    definition.sections = sections.names;
+    definition.scaleTop = 1000;
+    definition.requiredScore = exam.passPercent * 10;
+    definition.minutes = exam.minutes;
+    definition.practiceExams = practiceExamNames(exams);
+    if (const QString problem = examDefinitionProblem(definition); !problem.isEmpty())
+        throw VeldraError(QStringLiteral("The new exam cannot be made: %1.").arg(problem));
+    writeNewExam(path, taken, std::vector<qint64>(sections.sections.begin(), sections.sections.end()), exams,
+                 definition, session);
 }

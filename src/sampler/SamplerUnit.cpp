@@ -6,6 +6,7 @@
 #include "platform/DBNavigator.h"
 #include "platform/DBTreeView.h"
 #include "platform/Dialogs.h"
+#include "platform/Folders.h"
 #include "platform/Handlers.h"
 #include "platform/Look.h"
 #include "platform/Mnemonics.h"
@@ -514,8 +515,8 @@ void TSamplerForm::BitBtn1Click()
         return;
     }
     // The controls show the item as it will be stored.
-    const bool multiple = typeForText(ComboBox1->currentText())
-                              .value_or(table.fieldByName(QStringLiteral("Q_TYPE")).asBoolean());
+    const bool multiple =
+        typeForText(ComboBox1->currentText()).value_or(table.fieldByName(QStringLiteral("Q_TYPE")).asBoolean());
     std::array<QString, 6> answers;
     std::array<bool, 6> keys{};
     for (int n = 0; n < 6; ++n) {
@@ -605,6 +606,10 @@ void TSamplerForm::importQuestions()
         if (showModal(dialog.get()) != ModalResult::OK)
             return;
     } while (dialog->readAgain());
+    if (dialog->choice().newExam) {
+        importAsNewExam(*source, *dialog->choice().newExam);
+        return;
+    }
     const int questions = source->result.taken();
     QProgressDialog progress(QStringLiteral("Importing %1...").arg(countOf(questions, QStringLiteral("question"))),
                              QStringLiteral("Cancel"), 0, questions, this);
@@ -622,8 +627,8 @@ void TSamplerForm::importQuestions()
     if (!stored) {
         setPanelText(3, QString());
         restoreCommands();
-        messageBox(MsgKind::Information,
-                   QStringLiteral("The import was cancelled: your questions are as they were."), MsgButtons::OK, this);
+        messageBox(MsgKind::Information, QStringLiteral("The import was cancelled: your questions are as they were."),
+                   MsgButtons::OK, this);
         return;
     }
     setPanelText(3, QStringLiteral(" Imported"));
@@ -632,6 +637,20 @@ void TSamplerForm::importQuestions()
                QStringLiteral("%1 %2 imported.")
                    .arg(countOf(*stored, QStringLiteral("question")), *stored == 1 ? "was" : "were"),
                MsgButtons::OK, this);
+}
+
+void TSamplerForm::importAsNewExam(const ImportSource& source, const NewExamChoice& exam)
+{
+    if (!QDir().mkpath(examsFolder()))
+        throw VeldraError(QStringLiteral("The folder \"%1\" for your exams cannot be made.").arg(examsFolder()));
+    const QString path = newExamFile(examsFolder(), exam.title);
+    storeAsNewExam(path, source, exam, *DM->dtUserSet.session());
+    messageBox(MsgKind::Information,
+               QStringLiteral("%1 %2 imported as the exam \"%3\".")
+                   .arg(countOf(source.result.taken(), QStringLiteral("question")),
+                        source.result.taken() == 1 ? "was" : "were", exam.title),
+               MsgButtons::OK, this);
+    emit examImported(path);
 }
 
 void TSamplerForm::restoreCommands()
@@ -645,8 +664,8 @@ void TSamplerForm::exportQuestions()
 {
     Table& table = DM->dtUserSet;
     const bool onItem = table.active() && !table.eof();
-    ExportDialog dialog(table.recordCount(), onItem ? table.fieldByName(QStringLiteral("Q_TEXT")).asString() : QString(),
-                        this);
+    ExportDialog dialog(table.recordCount(),
+                        onItem ? table.fieldByName(QStringLiteral("Q_TEXT")).asString() : QString(), this);
     if (showModal(&dialog) != ModalResult::OK)
         return;
     const QString format = dialog.format();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sampler/QuestionImport.h"
+
 #include <QDialog>
 #include <QIcon>
 
@@ -60,15 +62,15 @@ public:
     QWidget* Panel1 = nullptr; // the gray strip around the header
     ShadowLabel* fcLabel4 = nullptr;
     QTabWidget* PageControl1 = nullptr;
-    QWidget* TabSheet1 = nullptr; // "Test question"
-    QWidget* TabSheet2 = nullptr; // "Type, Section"
-    QWidget* TabSheet3 = nullptr; // "Responce choices"
-    QWidget* TabSheet4 = nullptr; // "Explanation"
-    QLabel* Label1 = nullptr;     // the question prompt
-    DBMemo* DBMemo1 = nullptr;    // Q_Text
+    QWidget* TabSheet1 = nullptr;  // "Test question"
+    QWidget* TabSheet2 = nullptr;  // "Type, Section"
+    QWidget* TabSheet3 = nullptr;  // "Responce choices"
+    QWidget* TabSheet4 = nullptr;  // "Explanation"
+    QLabel* Label1 = nullptr;      // the question prompt
+    DBMemo* DBMemo1 = nullptr;     // Q_Text
     QWidget* exhibitRow = nullptr; // shown for an item with exhibits only
     QLineEdit* exhibitNames = nullptr;
-    QLabel* Label2 = nullptr;     // "Select item type:"
+    QLabel* Label2 = nullptr; // "Select item type:"
     QComboBox* ComboBox1 = nullptr;
     QLabel* Label3 = nullptr; // "Select item section:"
     QListWidget* ListBox1 = nullptr;
@@ -126,6 +128,10 @@ public:
     // Shows one of the type box's entries, replacing any text typed into it.
     void selectType(int index);
 
+signals:
+    // A file was imported as a new exam, written to this exam file: it is to be played from now on.
+    void examImported(const QString& path);
+
 public slots:
     void reject() override;
 
@@ -135,6 +141,7 @@ protected:
 
 private:
     void restoreCommands();
+    void importAsNewExam(const ImportSource& source, const NewExamChoice& exam);
     void buildMenus();
     void buildToolBar();
     void buildTree();

@@ -76,6 +76,10 @@ TSamplerForm* ProgramWindows::makeSampler()
     DM->SamplerForm = sampler;
     QObject::connect(sampler, &QDialog::finished, MainForm, &QWidget::show);
     connectAbout(sampler->About1);
+    // A file imported as a new exam is played from now on.
+    TTestForm* exam = TestForm;
+    QObject::connect(sampler, &TSamplerForm::examImported, exam,
+                     guarded([exam](const QString& path) { exam->openExamFile(path); }));
     return sampler;
 }
 

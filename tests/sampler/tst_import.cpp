@@ -16,6 +16,8 @@
 #include "sampler/Rep1Unit.h"
 #include "sampler/SamplerUnit.h"
 #include "shell/MainUnit.h"
+#include "platform/Folders.h"
+#include "store/CurrentExam.h"
 #include "store/Error.h"
 #include "store/Fields.h"
 #include "store/Table.h"
@@ -37,6 +39,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -258,6 +261,7 @@ private slots:
     void fileReadAgainInTheEncodingChosen();
     void fileThatCannotBeImported_data();
     void fileThatCannotBeImported();
+    void importedAsANewExamByKeys();
     void importIntoAnEmptySetEnablesItsCommands();
 
     void picturesGoBesideTheSet();
@@ -301,10 +305,18 @@ void TestImport::exhibitNames_data()
     QTest::addColumn<QString>("pict1");
     QTest::addColumn<QString>("pict2");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("none") << "" << "" << "";
-    QTest::newRow("first") << "pictures/a.png" << "" << "pictures/a.png";
-    QTest::newRow("second only") << "" << "pictures/b.png" << "pictures/b.png";
-    QTest::newRow("both") << "pictures/a.png" << "pictures/b & c.png" << "pictures/a.png; pictures/b & c.png";
+    QTest::newRow("none") << ""
+                          << ""
+                          << "";
+    QTest::newRow("first") << "pictures/a.png"
+                           << ""
+                           << "pictures/a.png";
+    QTest::newRow("second only") << ""
+                                 << "pictures/b.png"
+                                 << "pictures/b.png";
+    QTest::newRow("both") << "pictures/a.png"
+                          << "pictures/b & c.png"
+                          << "pictures/a.png; pictures/b & c.png";
 }
 
 void TestImport::exhibitNames()
@@ -514,9 +526,10 @@ void TestImport::pictureThatCannotBeWrittenLeavesTheSet()
 void TestImport::importStoppedLateLeavesTheSet_data()
 {
     QTest::addColumn<QString>("atThird"); // what happens before the third of four questions is stored
-    QTest::addColumn<QString>("says");   // the error's text; empty when the import is cancelled
+    QTest::addColumn<QString>("says");    // the error's text; empty when the import is cancelled
     QTest::newRow("cancelled") << "cancel" << QString();
-    QTest::newRow("disk full") << "fail" << "the disk is full";
+    QTest::newRow("disk full") << "fail"
+                               << "the disk is full";
 }
 
 void TestImport::importStoppedLateLeavesTheSet()
@@ -581,7 +594,8 @@ void TestImport::whatTheDialogShowedIsStored()
     writeFile(t.program.folder.file("port.png"), picture);
     t.inDialog = [&](ImportDialog* d) {
         if (change == "rewrite")
-            writeFile(t.answerFile, "$CATEGORY: Connectivity\n\n[html]<img src=\"port.png\"> Which port is SSH? {=23 ~22}\n");
+            writeFile(t.answerFile,
+                      "$CATEGORY: Connectivity\n\n[html]<img src=\"port.png\"> Which port is SSH? {=23 ~22}\n");
         if (change == "add")
             writeFile(t.answerFile, "$CATEGORY: Connectivity\n\nWhich port is SSH? {=22 ~23}\n\nAnd HTTP? {=80 ~22}\n");
         if (change == "empty")
@@ -592,7 +606,8 @@ void TestImport::whatTheDialogShowedIsStored()
             writeFile(t.program.folder.file("port.png"), "no picture");
         d->importButton->click();
     };
-    t.importFile("questions.gift", "$CATEGORY: Connectivity\n\n[html]<img src=\"port.png\"> Which port is SSH? {=22 ~23}\n");
+    t.importFile("questions.gift",
+                 "$CATEGORY: Connectivity\n\n[html]<img src=\"port.png\"> Which port is SSH? {=22 ~23}\n");
     QCOMPARE(t.program.messages, QStringList{"1 question was imported."});
     const QList<Row> rows = storedRows();
     QCOMPARE(rows.size(), 4);
@@ -655,12 +670,14 @@ void TestImport::sheetReadByTheColumnsChosen()
             return;
         }
         for (int i = 0; i < d->categoryList->topLevelItemCount(); ++i)
-            secondCategories << d->categoryList->topLevelItem(i)->text(0) + " | " + d->categoryList->topLevelItem(i)->text(2);
+            secondCategories << d->categoryList->topLevelItem(i)->text(0) + " | " +
+                                    d->categoryList->topLevelItem(i)->text(2);
         d->importButton->click();
     };
-    t.importFile("sheet.csv", "Thema;Frage;Antwort 1;Antwort 2;Richtig;R&D <b>x</b>;" + QByteArray(5000, 'w') + "\n"
-                              "Connectivity;Wer? & wo?;x;y;B\n"
-                              "Troubleshooting;<b>Wo?</b>;p;q;A\n");
+    t.importFile("sheet.csv", "Thema;Frage;Antwort 1;Antwort 2;Richtig;R&D <b>x</b>;" + QByteArray(5000, 'w') +
+                                  "\n"
+                                  "Connectivity;Wer? & wo?;x;y;B\n"
+                                  "Troubleshooting;<b>Wo?</b>;p;q;A\n");
     QCOMPARE(dialogs, 2);
     QVERIFY(columnsShown);
     QVERIFY(!firstImportable);
@@ -710,13 +727,14 @@ void TestImport::fileThatCannotBeImported_data()
     QTest::newRow("plain text") << QByteArray("Dear diary,\ntoday nothing.\n") << "is not a question file";
     QTest::newRow("zip") << QByteArray("PK\x03\x04rest", 8) << "a zip archive";
     QTest::newRow("other XML") << QByteArray("<?xml version=\"1.0\"?><html><p>x</p></html>") << "XML holding <html>";
-    QTest::newRow("zip without a manifest") << zipArchive({{"a.xml", "<assessmentItem/>"}})
-                                            << "a zip archive without an imsmanifest.xml";
+    QTest::newRow("zip without a manifest")
+        << zipArchive({{"a.xml", "<assessmentItem/>"}}) << "a zip archive without an imsmanifest.xml";
     QTest::newRow("zip with an entry that climbs out")
         << zipArchive({{"imsmanifest.xml", "<manifest/>"}, {"../x.png", "x"}})
         << "the entry \"../x.png\" climbs out of the archive";
     QTest::newRow("package with damaged data")
-        << damagedPackage() << "The package is refused: the entry \"net.png\" is damaged: its data does not match its CRC.";
+        << damagedPackage()
+        << "The package is refused: the entry \"net.png\" is damaged: its data does not match its CRC.";
 }
 
 void TestImport::fileThatCannotBeImported()
@@ -1115,8 +1133,9 @@ void TestImport::exportAsksBeforeReplacingAFileItDidNotWrite()
     };
     windows().SamplerForm->exportAct->trigger();
     QCOMPARE(t.program.messages.size(), 2);
-    QCOMPARE(t.program.messages[0], "The file \"" + out + "/pictures/map.png\" is there already, and this export did "
-                                    "not write it.\rReplace it?");
+    QCOMPARE(t.program.messages[0], "The file \"" + out +
+                                        "/pictures/map.png\" is there already, and this export did "
+                                        "not write it.\rReplace it?");
     QFile file(out + "/pictures/map.png");
     QVERIFY(file.open(QIODevice::ReadOnly));
     if (replace) {
@@ -1125,7 +1144,8 @@ void TestImport::exportAsksBeforeReplacingAFileItDidNotWrite()
         // The two questions share the picture: it is written once.
         QCOMPARE(QDir(out + "/pictures").entryList(QDir::Files), QStringList{"map.png"});
     } else {
-        QVERIFY2(t.program.messages[1].startsWith("The questions were not exported: "), qPrintable(t.program.messages[1]));
+        QVERIFY2(t.program.messages[1].startsWith("The questions were not exported: "),
+                 qPrintable(t.program.messages[1]));
         QCOMPARE(file.readAll(), QByteArray("the user's own file"));
         QVERIFY(!QFile::exists(out + "/questions.gift"));
     }
@@ -1229,8 +1249,8 @@ void TestImport::keyboardAndNames()
                 order << w;
             w = w->nextInFocusChain();
         } while (w != d->fileEdit);
-        for (QWidget* needed : std::initializer_list<QWidget*>{d->categoryList, d->sectionBox, d->skippedList,
-                                                              d->addButton})
+        for (QWidget* needed :
+             std::initializer_list<QWidget*>{d->categoryList, d->sectionBox, d->skippedList, d->addButton})
             QVERIFY2(order.contains(needed), needed->accessibleName().toUtf8());
         importChecked = true;
         d->cancelButton->click();
@@ -1245,6 +1265,51 @@ void TestImport::keyboardAndNames()
     };
     windows().SamplerForm->exportAct->trigger();
     QVERIFY(exportChecked);
+}
+
+void TestImport::importedAsANewExamByKeys()
+{
+    ImportUnderTest t;
+    QStringList sections;
+    QString hint;
+    t.inDialog = [&](ImportDialog* d) {
+        d->newExamButton->setFocus();
+        QTest::keyClick(d->newExamButton, Qt::Key_Space);
+        QVERIFY(d->newExamButton->isChecked());
+        // Each category becomes a section of its own: none is left to choose.
+        for (int i = 0; i < d->categoryList->topLevelItemCount(); ++i)
+            sections << d->categoryList->topLevelItem(i)->text(2);
+        QVERIFY(!d->sectionBox->isEnabled());
+        d->titleEdit->setFocus();
+        QTest::keyClick(d->titleEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(d->titleEdit, Qt::Key_Delete);
+        QVERIFY(!d->importButton->isEnabled());
+        QTest::keyClicks(d->titleEdit, "Routing & <b>Basics</b>");
+        d->passBox->setFocus();
+        QTest::keyClick(d->passBox, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d->passBox, "80");
+        hint = d->hintLabel->text();
+        QTest::keyClick(d->importButton, Qt::Key_Space);
+    };
+    t.importFile("mine.gift", GiftFile);
+    QCOMPARE(sections, (QStringList{"Connectivity", "Misc"}));
+    QCOMPARE(hint, QString("2 questions will be a new exam of 2 sections, played from now on."));
+    QCOMPARE(t.program.messages, QStringList{"2 questions were imported as the exam \"Routing & <b>Basics</b>\"."});
+    // Played from now on, kept among the user's exams; the user's own questions are as they were.
+    const CurrentExam& exam = currentExam();
+    QVERIFY(!exam.shipped);
+    QCOMPARE(exam.definition.title, QString("Routing & <b>Basics</b>"));
+    QCOMPARE(exam.definition.sections, (QStringList{"Connectivity", "Misc"}));
+    QCOMPARE(exam.definition.requiredScore, 800);
+    QCOMPARE(exam.definition.scaleTop, 1000);
+    QCOMPARE(exam.definition.minutes, 2);
+    QCOMPARE(QFileInfo(exam.questionsFile).absolutePath(), examsFolder());
+    QCOMPARE(windows().TestForm->windowTitle(), QString("Veldra 4 \u2013 Routing & <b>Basics</b>"));
+    QCOMPARE(storedIds(), (QList<qint64>{3, 7, 12}));
+    QCOMPARE(QDir(examsFolder())
+                 .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)
+                 .filter(".new-exam"),
+             QStringList());
 }
 
 QTEST_MAIN(TestImport)
