@@ -4,6 +4,7 @@
 #include "formats/SectionMapping.h"
 #include "formats/TakenRecords.h"
 #include "store/Error.h"
+#include "store/SafeSave.h"
 #include "store/Table.h"
 
 #include <QDir>

@@ -21,9 +21,9 @@ QStringList practiceExamNames(const std::vector<qint64>& exams);
 // Throws VeldraError naming a picture that cannot be read.
 std::vector<ExamPicture> namedPictures(const QString& built, const QString& folder, Session& session);
 
-// Writes a new exam file at path, which must not exist: the taken questions (ids from 1; the section of
+// Writes an exam file at path, replacing any there in one step: the taken questions (ids from 1; the section of
 // each category as sections gives it, the practice exam of each question as exams), their pictures
-// inside the file, and the definition. All or nothing: on a failure no file is left at path.
+// inside the file, and the definition. All or nothing: on a failure what was at path stays as it was.
 // Throws VeldraError naming what could not be written.
 void writeNewExam(const QString& path, const TakenQuestions& taken, const std::vector<qint64>& sections,
                   const std::vector<qint64>& exams, const ExamDefinition& definition, Session& session);

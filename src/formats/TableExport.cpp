@@ -4,7 +4,9 @@
 #include "formats/QuestionWriters.h"
 #include "formats/SectionMapping.h"
 #include "formats/ImportPictures.h"
+#include "formats/NewExamFile.h"
 #include "formats/SourcePictures.h"
+#include "store/CurrentExam.h"
 #include "store/Error.h"
 #include "store/Fields.h"
 #include "store/SafeSave.h"
@@ -12,6 +14,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -81,17 +85,44 @@ ExportResult writeIn(const QString& format, const std::vector<ImportedQuestion>&
     return {};
 }
 
+QString writtenLine(int written, int questions, const QString& output)
+{
+    return QString("%1 of %2 questions written to %3").arg(written).arg(questions).arg(output);
+}
+
+// TSA-410's questions (a bank's or the user's own) as an exam file of their own: its six sections and
+// pass mark, its practice exams, a minute a question, the file's name as its title.
+void writeAsExam(const std::vector<ImportedQuestion>& questions, const QString& output, Session& session)
+{
+    TakenQuestions taken;
+    for (const ImportedQuestion& q : questions)
+        taken.add(q);
+    std::vector<qint64> sections;
+    for (const QStringList& category : taken.categories())
+        sections.push_back(presetSection(category));
+    const std::vector<qint64> exams = practiceExams(taken, 0);
+    ExamDefinition definition = programExamDefinition();
+    definition.title = QFileInfo(output).completeBaseName();
+    definition.code.clear();
+    definition.minutes = std::clamp(int(questions.size()), 1, MaxExamMinutes);
+    definition.practiceExams = practiceExamNames(exams);
+    writeNewExam(output, taken, sections, exams, definition, session);
+}
+
 } // namespace
 
 QStringList exportFormatOptions()
 {
-    return formatOptions() << "json";
+    return formatOptions() << "json"
+                           << "vexam";
 }
 
 QString exportFormatName(const QString& option)
 {
     if (option == "json")
         return "JSON bank source";
+    if (option == "vexam")
+        return "Veldra exam";
     if (option == "qti")
         return "QTI 2.1 package";
     return formatName(*formatForOption(option));
@@ -107,7 +138,8 @@ struct ExportFile {
 
 const ExportFile ExportFiles[] = {{"gift", "*.gift;*.txt", "questions.gift"}, {"aiken", "*.txt", "questions.txt"},
                                   {"csv", "*.csv", "questions.csv"},          {"moodlexml", "*.xml", "questions.xml"},
-                                  {"qti", "*.zip", "questions.zip"}, {"json", "*.json", "questions.json"}};
+                                  {"qti", "*.zip", "questions.zip"},          {"json", "*.json", "questions.json"},
+                                  {"vexam", "*.vexam", "questions.vexam"}};
 
 const ExportFile& exportFile(const QString& option)
 {
@@ -136,14 +168,13 @@ QString withFormatExtension(const QString& path, const QString& option)
     return path + "." + QFileInfo(exportFileName(option)).suffix();
 }
 
-TableExportOutcome exportTable(const QString& format, const QString& tablePath, const QString& output,
-                               Session& session, std::optional<qint64> onlyId,
-                               const std::function<bool(const QString& path)>& mayReplace)
+TableExportOutcome exportTable(const QString& format, const QString& tablePath, const QString& output, Session& session,
+                               std::optional<qint64> onlyId, const std::function<bool(const QString& path)>& mayReplace)
 {
     TableExportOutcome outcome;
-    if (format != "json" && !formatForOption(format)) {
+    if (format != "json" && format != "vexam" && !formatForOption(format)) {
         outcome.problems
-            << QString("\"%1\" is not a format to write; use one of %2, json").arg(format, formatOptions().join(", "));
+            << QString("\"%1\" is not a format to write; use one of %2").arg(format, exportFormatOptions().join(", "));
         return outcome;
     }
     std::vector<ImportedQuestion> questions;
@@ -151,6 +182,17 @@ TableExportOutcome exportTable(const QString& format, const QString& tablePath, 
         questions = readTable(tablePath, session, onlyId, outcome.report);
     } catch (const VeldraError& e) {
         outcome.problems << e.message();
+        return outcome;
+    }
+    if (format == "vexam") {
+        try {
+            writeAsExam(questions, output, session);
+        } catch (const VeldraError& e) {
+            outcome.problems << e.message();
+            return outcome;
+        }
+        outcome.written = int(questions.size());
+        outcome.report << writtenLine(outcome.written, outcome.written, output);
         return outcome;
     }
     const ExportResult result = writeIn(format, questions);
@@ -175,8 +217,8 @@ TableExportOutcome exportTable(const QString& format, const QString& tablePath, 
             return outcome;
         }
         if (!QFileInfo(path).isFile() || !mayReplace(path)) {
-            outcome.problems << QString("%1 is there already, and this export did not write it: it is not replaced")
-                                    .arg(path);
+            outcome.problems
+                << QString("%1 is there already, and this export did not write it: it is not replaced").arg(path);
             return outcome;
         }
     }
@@ -196,7 +238,7 @@ TableExportOutcome exportTable(const QString& format, const QString& tablePath, 
         return outcome;
     }
     outcome.written = result.written;
-    outcome.report << QString("%1 of %2 questions written to %3").arg(result.written).arg(questions.size()).arg(output);
+    outcome.report << writtenLine(result.written, int(questions.size()), output);
     if (!result.companions.empty())
         outcome.report << QString("%1 pictures written to %2")
                               .arg(result.companions.size())

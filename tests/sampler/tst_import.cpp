@@ -262,6 +262,7 @@ private slots:
     void fileThatCannotBeImported_data();
     void fileThatCannotBeImported();
     void importedAsANewExamByKeys();
+    void exportedExamOpensAsItWas();
     void importIntoAnEmptySetEnablesItsCommands();
 
     void picturesGoBesideTheSet();
@@ -1310,6 +1311,38 @@ void TestImport::importedAsANewExamByKeys()
                  .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)
                  .filter(".new-exam"),
              QStringList());
+}
+
+void TestImport::exportedExamOpensAsItWas()
+{
+    ImportUnderTest t(std::vector<TestQuestion>{});
+    t.importFile("pictures.xml", moodleWithPictures());
+    t.inExport = [](ExportDialog* d) {
+        d->formatBox->setCurrentIndex(d->formatBox->findData("vexam"));
+        d->exportButton->click();
+    };
+    const QString output = t.program.folder.file("out/My questions.vexam");
+    QDir().mkpath(t.program.folder.file("out"));
+    t.answerFile = output;
+    t.program.messages.clear();
+    windows().SamplerForm->exportAct->trigger();
+    QCOMPARE(t.program.messages.size(), 1);
+    QVERIFY2(t.program.messages[0].startsWith(QString("2 of 2 questions written to %1").arg(output)),
+             qPrintable(t.program.messages[0]));
+    // One file, its pictures inside.
+    QCOMPARE(QDir(t.program.folder.file("out")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{"My questions.vexam"});
+    QCOMPARE(queryRows(output, "SELECT COUNT(*) FROM exam_pictures"), QStringList{"2"});
+
+    windows().TestForm->openExamFile(output);
+    QCOMPARE(t.program.messages.size(), 1);
+    const CurrentExam& exam = currentExam();
+    QCOMPARE(exam.definition.title, QString("My questions"));
+    QCOMPARE(exam.definition.sections, SectionNames());
+    QCOMPARE(exam.definition.requiredScore, 850);
+    QCOMPARE(exam.definition.scaleTop, 1000);
+    QCOMPARE(queryRows(exam.questionsFile, "SELECT Q_SECT, Q_TEXT FROM veldra ORDER BY Q_ID"),
+             (QStringList{"1|Which cable?", "1|Fibre is faster."}));
 }
 
 QTEST_MAIN(TestImport)
