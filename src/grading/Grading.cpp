@@ -44,9 +44,14 @@ QString scoreLine(double score)
            QString::number(shownScore(score)) + QStringLiteral("   Grade: ") + gradeText(score);
 }
 
+QString examName()
+{
+    return currentExam().shipped ? productName() : currentExam().definition.title;
+}
+
 QString titleLine(const QString& candidateName, const QString& examTitle)
 {
-    return candidateName + QStringLiteral(",  ") + productName() + QStringLiteral(",  ") + examTitle;
+    return candidateName + QStringLiteral(",  ") + examName() + QStringLiteral(",  ") + examTitle;
 }
 
 SectionTally emptyTally()

@@ -30,7 +30,11 @@ QString gradeText(double score);
 // "Passing Score: 850   Your Score: N   Grade: Pass"
 QString scoreLine(double score);
 
-// CandidateName + ",  " + "Veldra 4" + ",  " + ExamTitle
+// The name the score window, the report and the printed pages give the exam played: the product's
+// for TSA-410, the exam's own title for any other.
+QString examName();
+
+// CandidateName + ",  " + examName() + ",  " + ExamTitle
 QString titleLine(const QString& candidateName, const QString& examTitle);
 
 struct SectionEntry {

@@ -88,7 +88,7 @@ void ItemReview::Print1Click()
 {
     Table& items = session_.dtCurrentSet;
     ItemReport.ppMemo1 = QStringList{exam_.QText->text()};
-    ItemReport.ppLabel4 = productName() + QStringLiteral(", ") + session_.ExamTitle;
+    ItemReport.ppLabel4 = examName() + QStringLiteral(", ") + session_.ExamTitle;
     ItemReport.ppLabel1 = QStringLiteral("Item Number: ") + QString::number(items.recNo());
     std::array<QString, 6> answers;
     for (int n = 0; n < 6; ++n)

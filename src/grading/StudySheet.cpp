@@ -224,7 +224,7 @@ void printStudySheet(ExamSession& session, QWidget* parent)
     const AnswerSheetArray& sheetOfAnswers = session.AnswerSheet;
     Table& items = session.dtCurrentSet;
     StudySheet sheet;
-    sheet.examLine = productName() + QStringLiteral(", ") + session.ExamTitle;
+    sheet.examLine = examName() + QStringLiteral(", ") + session.ExamTitle;
     sheet.candidateLine = session.CandidateName + QStringLiteral("   ") +
                           QLocale().toString(session.gradedOn, QLocale::ShortFormat) + QStringLiteral("   ") +
                           scoreLine(examScore(correctCount(sheetOfAnswers), int(sheetOfAnswers.size())));

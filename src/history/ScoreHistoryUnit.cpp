@@ -242,6 +242,9 @@ void TScoreHistoryForm::load(bool drillAllowed, const QDate& examDate)
 {
     drillAllowed_ = drillAllowed;
     examDate_ = examDate;
+    // Each exam has a history of its own: the window says whose it is.
+    setWindowTitle(currentExam().shipped ? QStringLiteral("Score History")
+                                         : QStringLiteral("Score History \u2013 ") + currentExam().definition.title);
     drillSection_.reset();
     practiseQuestions_.clear();
     dueChosen_ = false;

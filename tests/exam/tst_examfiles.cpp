@@ -96,6 +96,8 @@ void TestExamFiles::anExamIsPlayedOnItsOwnScaleAndSections()
     // The start dialog offered the exam's own time, not TSA-410's default.
     QCOMPARE(windows().NameForm->SpinEdit1->value(), 30);
     QCOMPARE(windows().ScoreForm->TotalLabel->text(), QString("Passing Score: 70   Your Score: 100   Grade: Pass"));
+    QCOMPARE(windows().ScoreForm->ppReport1.ppLabel1,
+             QString("Your Name,  Networking & <b>Routing</b>,  All Questions"));
     QCOMPARE(windows().ScoreForm->Chart1->accessibleDescription(),
              QString("Routing: 2 of 2 correct, 100 per cent. Switching: 2 of 2 correct, 100 per cent. "
                      "Radio: 2 of 2 correct, 100 per cent."));
