@@ -65,6 +65,14 @@ ProgramWindows& windows()
     return *program;
 }
 
+// A file the walk reads as a user's would be; the walk goes on without it when it cannot be written.
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
 void settle()
 {
     QEventLoop loop;
@@ -335,24 +343,18 @@ int main(int argc, char** argv)
     // A question file with a category named after a section, one that is not, and a record that is
     // no choice question: the import dialog shows each kind.
     const QString giftPath = folder.filePath("network-quiz.gift");
-    QFile gift(giftPath);
-    if (gift.open(QIODevice::WriteOnly))
-        gift.write("$CATEGORY: Connectivity\n\n"
-                   "::ssh:: Which port does SSH listen on by default? {=22#Right: sshd listens on TCP 22 unless "
-                   "its Port line says otherwise. ~23#That is Telnet's port: it sends everything in clear text. "
-                   "~80#HTTP's port. ~443}\n\n"
-                   "::dns:: Which record maps a name to an IPv6 address? {~A =AAAA ~MX ~PTR}\n\n"
-                   "$CATEGORY: Study group/Week 3\n\n"
-                   "Pick the private address ranges {~%50%10.0.0.0/8 ~%50%192.168.0.0/16 ~%-100%8.8.8.0/24}\n\n"
-                   "Explain in your own words what a default gateway is. {}\n");
-    gift.close();
+    writeFile(giftPath, "$CATEGORY: Connectivity\n\n"
+                        "::ssh:: Which port does SSH listen on by default? {=22#Right: sshd listens on TCP 22 unless "
+                        "its Port line says otherwise. ~23#That is Telnet's port: it sends everything in clear text. "
+                        "~80#HTTP's port. ~443}\n\n"
+                        "::dns:: Which record maps a name to an IPv6 address? {~A =AAAA ~MX ~PTR}\n\n"
+                        "$CATEGORY: Study group/Week 3\n\n"
+                        "Pick the private address ranges {~%50%10.0.0.0/8 ~%50%192.168.0.0/16 ~%-100%8.8.8.0/24}\n\n"
+                        "Explain in your own words what a default gateway is. {}\n");
     const QString sheetPath = folder.filePath("teachers-sheet.csv");
-    QFile sheet(sheetPath);
-    if (sheet.open(QIODevice::WriteOnly))
-        sheet.write("Topic;Question;Option 1;Option 2;Option 3;Option 4;Right;Why\n"
-                    "Connectivity;Which port does HTTPS use?;80;443;22;25;B;TLS over TCP 443.\n"
-                    "Planning;Which RAID level mirrors two disks?;0;1;5;10;B;RAID 1 mirrors.\n");
-    sheet.close();
+    writeFile(sheetPath, "Topic;Question;Option 1;Option 2;Option 3;Option 4;Right;Why\n"
+                         "Connectivity;Which port does HTTPS use?;80;443;22;25;B;TLS over TCP 443.\n"
+                         "Planning;Which RAID level mirrors two disks?;0;1;5;10;B;RAID 1 mirrors.\n");
     QStringList files{giftPath, sheetPath};
     DialogSeam::setFileAnswerer(
         [&files](const QString&) { return files.size() > 1 ? files.takeFirst() : files.first(); });
@@ -384,16 +386,13 @@ int main(int argc, char** argv)
     // An exam of the user's own, made by bankc from a course export of three categories and opened as
     // a file: its title, its scale and pass mark, a bar per category.
     const QString coursePath = folder.filePath("networking-course.gift");
-    QFile course(coursePath);
-    if (course.open(QIODevice::WriteOnly))
-        course.write("$CATEGORY: $course$/Networking/Routing\n\n"
-                     "Which protocol exchanges routes between autonomous systems? {=BGP ~OSPF ~RIP}\n\n"
-                     "What does a default route match? {=Every destination ~Only the local subnet}\n\n"
-                     "$CATEGORY: $course$/Networking/Switching\n\n"
-                     "Which table does a switch learn from source addresses? {=MAC address table ~ARP cache}\n\n"
-                     "$CATEGORY: $course$/Networking/Wireless\n\n"
-                     "Which band reaches farther through walls? {=2.4 GHz ~5 GHz}\n");
-    course.close();
+    writeFile(coursePath, "$CATEGORY: $course$/Networking/Routing\n\n"
+                          "Which protocol exchanges routes between autonomous systems? {=BGP ~OSPF ~RIP}\n\n"
+                          "What does a default route match? {=Every destination ~Only the local subnet}\n\n"
+                          "$CATEGORY: $course$/Networking/Switching\n\n"
+                          "Which table does a switch learn from source addresses? {=MAC address table ~ARP cache}\n\n"
+                          "$CATEGORY: $course$/Networking/Wireless\n\n"
+                          "Which band reaches farther through walls? {=2.4 GHz ~5 GHz}\n");
     BankImportOptions examOptions;
     examOptions.source = coursePath;
     examOptions.output = folder.filePath("networking.vexam");
