@@ -6,6 +6,7 @@
 #include "shell/Startup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -30,8 +31,10 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(programIcon(programFolder()));
     // The program ends when its start window closes, not when the last window happens to hide.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Named from the folder the program was started in, which start-up leaves for the program folder.
+    const QString examFile = answer.examFile.isEmpty() ? QString() : QFileInfo(answer.examFile).absoluteFilePath();
     ProgramWindows windows;
-    windows.openExamAtStart(answer.examFile);
+    windows.openExamAtStart(examFile);
     QObject::connect(windows.MainForm, &QDialog::finished, &app, &QApplication::quit);
     windows.MainForm->show();
     return app.exec();

@@ -7,6 +7,7 @@
 #include "platform/DBMemo.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
+#include "store/ExamDefinition.h"
 #include "store/Table.h"
 
 #include <QAction>
@@ -36,6 +37,7 @@ private slots:
     void optionsPrintAndEndWithoutAWindow();
     void installedProgramCopiesTheBankToTheUsersFolder();
     void noteOfAnExamLivesInTheUsersFolderAndComesBack();
+    void examFileNamedFromTheStartingFolderIsTakenIn();
 
 private:
     QString installed(const QString& path) const { return QDir(prefix_.path()).filePath(path); }
@@ -247,4 +249,35 @@ void TestInstall::noteOfAnExamLivesInTheUsersFolderAndComesBack()
 }
 
 QTEST_MAIN(TestInstall)
+void TestInstall::examFileNamedFromTheStartingFolderIsTakenIn()
+{
+    QTemporaryDir dataHome, configHome, elsewhere;
+    ExamDefinition exam;
+    exam.title = QStringLiteral("Networking");
+    exam.sections = QStringList{"Routing"};
+    exam.requiredScore = 70;
+    exam.scaleTop = 100;
+    exam.minutes = 10;
+    exam.practiceExams = QStringList{"Practice Exam A"};
+    writeExamFile(QDir(elsewhere.path()).filePath("net.vexam"), sampleQuestions(2), exam);
+    runSql(QDir(elsewhere.path()).filePath("net.vexam"), "UPDATE veldra SET Q_SECT=1, Q_EXAM_N=1");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", dataHome.path());
+    env.insert("XDG_CONFIG_HOME", configHome.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess veldra;
+    veldra.setProcessEnvironment(env);
+    veldra.setWorkingDirectory(elsewhere.path());
+    veldra.setProcessChannelMode(QProcess::MergedChannels);
+    // Named as a file manager or a shell names it: from the folder the program starts in.
+    veldra.start(installed("bin/veldra"), {"net.vexam"});
+    QVERIFY(veldra.waitForStarted());
+    const QString kept = QDir(dataHome.path()).filePath("Veldra 4/exams/net.vexam");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(kept) || veldra.state() != QProcess::Running, 30000);
+    const bool running = veldra.state() == QProcess::Running;
+    veldra.kill();
+    veldra.waitForFinished();
+    QVERIFY2(running && QFileInfo::exists(kept), qPrintable(QString::fromLocal8Bit(veldra.readAll())));
+}
+
 #include "tst_install.moc"
