@@ -153,6 +153,8 @@ void TestExamFiles::refusedFilesChangeNothing_data()
                                         << QString() << QString("the required score -70");
     QTest::newRow("question in no section")
         << QString("UPDATE veldra SET Q_SECT=4 WHERE Q_ID=2") << QString() << QString("Q_SECT");
+    QTest::newRow("picture name climbing out")
+        << QString("UPDATE veldra SET PICT1='../../secret.png' WHERE Q_ID=1") << QString() << QString("PICT1");
     QTest::newRow("no questions") << QString("DELETE FROM veldra") << QString() << QString("holds no questions");
 }
 
