@@ -13,6 +13,7 @@
 #include "store/ExamFile.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QChartView>
 #include <QDir>
 #include <QLabel>
@@ -64,6 +65,7 @@ class TestExamFiles : public QObject {
 private slots:
     void anExamIsPlayedOnItsOwnScaleAndSections();
     void theExamPlayedIsRememberedForTheNextStart();
+    void openExamFromTheKeyboard();
     void refusedFilesChangeNothing_data();
     void refusedFilesChangeNothing();
     void commandLineNamesTheExam_data();
@@ -137,6 +139,28 @@ void TestExamFiles::theExamPlayedIsRememberedForTheNextStart()
                  program.messages[0].contains("TSA-410 exam is opened instead"),
              qPrintable(program.messages[0]));
     QVERIFY(currentExam().shipped);
+}
+
+void TestExamFiles::openExamFromTheKeyboard()
+{
+    ProgramUnderTest program;
+    QTemporaryDir elsewhere;
+    writeExamFile(elsewhere.filePath("net.vexam"), networkingQuestions(), networking());
+    QString filter;
+    DialogSeam::setFileAnswerer([&](const QString& asked) {
+        filter = asked;
+        return elsewhere.filePath("net.vexam");
+    });
+    program.showExamWindow();
+    windows().TestForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(windows().TestForm));
+    // Alt+F is practice exam F's on the welcome panel: F10 opens the File menu.
+    QTest::keySequence(windows().TestForm, QKeySequence(QStringLiteral("F10")));
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_E);
+    QTRY_COMPARE(currentExam().definition.title, networking().title);
+    QVERIFY2(filter.contains("*.vexam"), qPrintable(filter));
+    QVERIFY2(program.messages.isEmpty(), qPrintable(program.messages.join('\n')));
 }
 
 void TestExamFiles::refusedFilesChangeNothing_data()
