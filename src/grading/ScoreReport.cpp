@@ -6,6 +6,7 @@
 #include "platform/Look.h"
 #include "platform/PagePainter.h"
 #include "platform/ProductName.h"
+#include "store/CurrentExam.h"
 #include "store/Error.h"
 
 #include <QChart>
@@ -16,6 +17,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
+
+#include <algorithm>
 
 namespace {
 
@@ -111,10 +114,12 @@ void ScoreReport::render(QPrinter& printer)
     drawRule(p, page, 15.081, 90.223, 167.482);
     drawOpaqueText(p, page.rect(16.933, 88.106, 16.404, 4.233), arialPt(10, true), Qt::AlignRight,
                    QStringLiteral(" Sections "));
-    drawChart(p, ppTeeChart2, page.rect(10.054, 92.604, 177.800, 45.508));
-
     // Footer band, at the foot of the printable area.
     const double footer = page.heightMm() - FooterBandMm;
+    // The six sections' height, or a line for each of an exam's more, as far as the footer.
+    const double sectionsMm = std::clamp(sectionCount() * 7.5, 45.508, std::max(45.508, footer - 94.5));
+    drawChart(p, ppTeeChart2, page.rect(10.054, 92.604, 177.800, sectionsMm));
+
     drawRule(p, page, 10.054, footer + 1.852, 172.509);
     drawText(p, page.rect(10.054, footer + 2.381, 14.288, 3.969), arialPt(9, false), Qt::AlignLeft, ppLabel2);
     drawText(p, page.rect(128.059, footer + 2.381, 54.504, 3.969), arialPt(9, false), Qt::AlignRight,
