@@ -7,8 +7,6 @@
 
 #include <QStringList>
 
-#include <algorithm>
-
 QString productName()
 {
     return QString::fromLatin1(ProductName);
@@ -90,10 +88,11 @@ QString sectionLabel(int section, const SectionEntry& entry)
 
 int sectionChartHeight(int sections)
 {
-    // Six sections fit the height the window has always had: a line of name each.
-    constexpr int LeastHeight = 140;
-    constexpr int PerSection = 23;
-    return std::max(LeastHeight, sections * PerSection);
+    // Six sections fit the height the window has always had; past six, each bar has room for a name
+    // wrapped onto two lines.
+    constexpr int SixSections = 140;
+    constexpr int TwoLines = 30;
+    return sections <= SectionCount ? SixSections : sections * TwoLines;
 }
 
 QString totalChartText(double score)

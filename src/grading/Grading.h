@@ -56,8 +56,8 @@ int sectionPercentage(int correct, int items);
 // The section's name + " (" + correct + "/" + items + ") ", ending in one blank.
 QString sectionLabel(int section, const SectionEntry& entry);
 
-// The least height of the score window's section chart, so that each bar keeps room for a line of its
-// name however many sections an exam has; the window scrolls when it is smaller.
+// The least height of the score window's section chart, so that each bar keeps room for its name
+// however many sections an exam has; the window scrolls when it is smaller.
 int sectionChartHeight(int sections);
 
 // What a screen reader is told of the score window's two charts, bar by bar from the top:
