@@ -4,6 +4,7 @@
 #include "store/Error.h"
 #include "store/ExamFile.h"
 #include "store/Table.h"
+#include "store/VersionNote.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,12 +22,6 @@ QByteArray contentHash(const QString& path)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(&file);
     return hash.result();
-}
-
-QString historyFileFor(const QString& examPath)
-{
-    const QFileInfo info(examPath);
-    return info.dir().filePath(info.completeBaseName() + '.' + QString::fromLatin1(ExamHistorySuffix));
 }
 
 bool sameFile(const QString& a, const QString& b)
@@ -67,7 +62,7 @@ CurrentExam checkedExamAs(const QString& path, const QString& known, Session& se
     const CurrentExam previous = currentExam();
     try {
         const std::optional<ExamDefinition> definition = readExamDefinition(path);
-        const CurrentExam exam{definition.value_or(programExamDefinition()), path, historyFileFor(path), false};
+        const CurrentExam exam{definition.value_or(programExamDefinition()), path, examHistoryFile(path), false};
         // The question rules hold the questions to the sections of their own exam.
         setCurrentExam(exam);
         Table questions;
@@ -89,6 +84,12 @@ CurrentExam checkedExamAs(const QString& path, const QString& known, Session& se
 }
 
 } // namespace
+
+QString examHistoryFile(const QString& examPath)
+{
+    const QFileInfo info(examPath);
+    return info.dir().filePath(info.completeBaseName() + '.' + QString::fromLatin1(ExamHistorySuffix));
+}
 
 CurrentExam checkedExam(const QString& path, Session& session)
 {
@@ -117,4 +118,20 @@ CurrentExam addToLibrary(const QString& path, Session& session)
         throw VeldraError(QStringLiteral("The exam file \"%1\" cannot be kept as \"%2\".")
                               .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)));
     return checkedExam(kept, session);
+}
+
+void removeFromLibrary(const QString& examPath)
+{
+    const QString shown = QDir::toNativeSeparators(examPath);
+    if (!sameFile(QFileInfo(examPath).absolutePath(), examsFolder()))
+        throw VeldraError(QStringLiteral("The file \"%1\" is not one of your exams.").arg(shown));
+    if (!currentExam().shipped && sameFile(examPath, currentExam().questionsFile))
+        throw VeldraError(
+            QStringLiteral("The exam \"%1\" is being played: open another before removing it.").arg(shown));
+    QFile exam(examPath);
+    if (!exam.remove())
+        throw VeldraError(QStringLiteral("The exam file \"%1\" cannot be removed: %2").arg(shown, exam.errorString()));
+    // A note left behind does no harm: it is believed only for the very file it was written on.
+    for (const char* kind : {CheckedNoteKind, SectionsNoteKind})
+        QFile::remove(versionNotePath(examPath, QString::fromLatin1(kind)));
 }

@@ -27,10 +27,20 @@ void TTestForm::openExamClick()
 void TTestForm::openExamFile(const QString& path)
 {
     const CurrentExam exam = addToLibrary(path, session.DBISAMSession1);
+    playExam(exam, exam.questionsFile);
+}
+
+void TTestForm::openProgramExam()
+{
+    playExam(programExam(), QString());
+}
+
+void TTestForm::playExam(const CurrentExam& exam, const QString& examFile)
+{
     if (session.ExamMode != NoExam)
         CloseCurrentExam();
     session.openExam(exam);
-    examFile_ = exam.questionsFile;
+    examFile_ = examFile;
     SettingsStore store(QString::fromLatin1(ProductName));
     saveOptions(store);
     showCurrentExam();

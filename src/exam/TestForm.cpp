@@ -120,6 +120,7 @@ void TTestForm::buildMenus()
     MainMenu = new QMenuBar(this);
     QMenu* file = MainMenu->addMenu(QStringLiteral("&File"));
     openExamAction = file->addAction(QStringLiteral("Open &Exam..."));
+    examLibraryAction = file->addAction(QStringLiteral("Exam &Library..."));
     Preferences1 = file->addAction(QStringLiteral("&Options..."));
     PrintItem1 = file->addAction(QStringLiteral("&Print this item"));
     Exit1 = file->addAction(QStringLiteral("E&xit"));
@@ -436,6 +437,7 @@ void TTestForm::connectHandlers()
     connect(NoteButton, &QPushButton::clicked, this, guarded([this] { emit noteRequested(); }));
     connect(PrintItem1, &QAction::triggered, this, guarded([this] { emit printRequested(); }));
     connect(openExamAction, &QAction::triggered, this, guarded([this] { openExamClick(); }));
+    connect(examLibraryAction, &QAction::triggered, this, guarded([this] { emit examLibraryRequested(); }));
     connect(pauseAction, &QAction::triggered, this, guarded([this] { pauseOrResume(); }));
     connect(resumeButton, &QPushButton::clicked, this, guarded([this] { pauseOrResume(); }));
     connect(addTimeAction, &QAction::triggered, this, guarded([this] { addTenMinutes(); }));

@@ -124,6 +124,8 @@ public:
     QAction* Preferences1 = nullptr;
     QAction* PrintItem1 = nullptr;
     QAction* openExamAction = nullptr; // File > "Open &Exam..."
+    // File > "Exam &Library...": open also during an exam, where it opens none.
+    QAction* examLibraryAction = nullptr;
     QAction* Exit1 = nullptr;
     QAction* About1 = nullptr;
     std::array<QAction*, 7> Action{}; // Action1 .. Action7: practice exams A to G
@@ -162,6 +164,8 @@ public:
     // Plays the exam in this file from now on, taken into the library, and remembers it for the next
     // start; a file that is refused leaves the current exam as it was.
     void openExamFile(const QString& path);
+    // Plays the program's own exam, TSA-410, from now on, and remembers it for the next start.
+    void openProgramExam();
     // The exam the settings remember, opened at start-up; a refused one is named, and TSA-410 played.
     void openRememberedExam();
     // Writes the twenty stored values from the window's current state, then the study section.
@@ -253,6 +257,8 @@ signals:
     void scoreHistoryRequested();
     // Exams > "Due for Re&view".
     void dueReviewRequested();
+    // File > "Exam &Library...".
+    void examLibraryRequested();
     // The graded exam's items are about to be shown in review: each item's record from the history
     // goes into the session's answerRecordTexts now.
     void answersToBeShown();
@@ -287,6 +293,9 @@ private:
     QString examFile_; // the exam file played, empty for the program's own
 
     void openExamClick();
+    // Plays this exam, checked already, from now on and remembers it: examFile is its file, empty for
+    // the program's own.
+    void playExam(const CurrentExam& exam, const QString& examFile);
     // The title, banner and practice exams of the current exam.
     void showCurrentExam();
     bool minutesOffered = false; // the start dialog's minutes have held the default time this run

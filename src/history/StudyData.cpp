@@ -31,7 +31,7 @@ namespace {
 
 // "veldra.sections" beside "veldra.DAT": one byte a question, the one of id n at n - 1, its section
 // where an exam holds it, else 0.
-const QString SectionsNote = QStringLiteral("sections");
+const QString SectionsNote = QString::fromLatin1(SectionsNoteKind);
 
 void addWhereHeld(ExamQuestions& questions, qint64 id, qint64 section)
 {

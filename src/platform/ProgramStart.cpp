@@ -1,7 +1,9 @@
 #include "platform/ProgramStart.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -17,6 +19,12 @@ namespace {
 ProgramStartSeam::Starter& starter()
 {
     static ProgramStartSeam::Starter s;
+    return s;
+}
+
+ProgramStartSeam::FolderShower& folderShower()
+{
+    static ProgramStartSeam::FolderShower s;
     return s;
 }
 
@@ -95,12 +103,25 @@ int startProgram(const QString& path, int showMode)
     return systemStart(path, showMode);
 }
 
+bool showFolder(const QString& folder)
+{
+    if (folderShower())
+        return folderShower()(folder);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
 void ProgramStartSeam::setStarter(Starter s)
 {
     starter() = std::move(s);
 }
 
+void ProgramStartSeam::setFolderShower(FolderShower s)
+{
+    folderShower() = std::move(s);
+}
+
 void ProgramStartSeam::reset()
 {
     starter() = nullptr;
+    folderShower() = nullptr;
 }

@@ -9,9 +9,16 @@
 // system's error number (errno, or GetLastError on Windows).
 int startProgram(const QString& path, int showMode);
 
-// The seam: while a starter is set, it is called instead, so that tests never start a program.
+// Opens the folder in the desktop's file manager, without waiting; false when the desktop has none
+// to open it with.
+bool showFolder(const QString& folder);
+
+// The seam: while a starter (or a folder shower) is set, it is called instead, so that tests never
+// start a program.
 namespace ProgramStartSeam {
 using Starter = std::function<int(const QString& path, int showMode)>;
+using FolderShower = std::function<bool(const QString& folder)>;
 void setStarter(Starter starter);
+void setFolderShower(FolderShower shower);
 void reset();
 } // namespace ProgramStartSeam

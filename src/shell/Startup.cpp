@@ -11,6 +11,7 @@
 #include "grading/NoteUnit.h"
 #include "grading/ReviewUnit.h"
 #include "grading/ScoreUnit.h"
+#include "history/ExamLibraryUnit.h"
 #include "history/ScoreHistory.h"
 #include "history/ScoreHistoryUnit.h"
 #include "platform/Dialogs.h"
@@ -34,7 +35,8 @@ ProgramWindows::ProgramWindows()
       }),
       NoteForm([this] { return new TNoteForm(*session); }), OptionsForm([] { return new TOptionsForm; }),
       SamplerForm([this] { return makeSampler(); }),
-      ScoreHistoryForm([this] { return new TScoreHistoryForm(session->DBISAMSession1); })
+      ScoreHistoryForm([this] { return new TScoreHistoryForm(session->DBISAMSession1); }),
+      ExamLibraryForm([this] { return new TExamLibraryForm(session->DBISAMSession1); })
 {
     useMetricCompatibleFaces();
     installMenuItemNames();
@@ -102,6 +104,8 @@ void ProgramWindows::connectWindows()
     QObject::connect(TestForm, &TTestForm::dueReviewRequested, h, guarded([h] { h->dueForReview(); }));
     QObject::connect(TestForm, &TTestForm::answersToBeShown, h, guarded([h] { h->fillAnswerRecords(); }));
     QObject::connect(g, &ExamGrading::examGraded, h, guarded([h] { h->recordScoreHistory(); }));
+    QObject::connect(TestForm, &TTestForm::examLibraryRequested, TestForm,
+                     guarded([this] { showExamLibrary(*ExamLibraryForm, *TestForm); }));
 }
 
 // Both Help menus show the one about box.
@@ -122,6 +126,7 @@ template <class T> void release(T*& window)
 
 ProgramWindows::~ProgramWindows()
 {
+    ExamLibraryForm.release();
     ScoreHistoryForm.release();
     release(Pict2Form);
     release(Pict1Form);

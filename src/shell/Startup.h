@@ -12,6 +12,7 @@ class ItemReview;
 class QAction;
 class ScoreHistory;
 class TAboutForm;
+class TExamLibraryForm;
 class TDM;
 class TMainForm;
 class TNameForm;
@@ -29,9 +30,9 @@ class TTestForm;
 // Every window of the program, made once in the order the windows rely on: the start window first
 // (it makes the program folder current and chooses the table folder), then the exam session, the
 // exam window, and the data module over the session's table session. The windows shown from those
-// two (score, start dialog, review, note, options, sampler, score history) are made on their first
-// use instead (OnDemand): making their charts, pages and lists was most of the start, and a run may
-// open none of them. The one
+// two (score, start dialog, review, note, options, sampler, score history, exam library) are made
+// on their first use instead (OnDemand): making their charts, pages and lists was most of the start,
+// and a run may open none of them. The one
 // owner of them all: it hands each window the others it works with and wires what one does when
 // another is used, a window made on demand as it is made.
 class ProgramWindows {
@@ -61,6 +62,7 @@ public:
     TPict1Form* Pict1Form = nullptr;
     TPict2Form* Pict2Form = nullptr;
     OnDemand<TScoreHistoryForm> ScoreHistoryForm;
+    OnDemand<TExamLibraryForm> ExamLibraryForm;
 
     // What the exam window asks for above itself.
     std::unique_ptr<ExamGrading> grading;

@@ -18,7 +18,7 @@
 namespace {
 
 // "veldra.checked" beside "veldra.DAT".
-const QString CheckedNote = QStringLiteral("checked");
+const QString CheckedNote = QString::fromLatin1(CheckedNoteKind);
 
 [[noreturn]] void refuse(const QString& fileName, qint64 id, const QString& field, const QString& problem)
 {

@@ -14,13 +14,13 @@ namespace {
 // (a bank found sound) is worked out again.
 constexpr int RulesVersion = 2;
 
-QString notePath(const QString& fileName, const QString& kind)
+} // namespace
+
+QString versionNotePath(const QString& fileName, const QString& kind)
 {
     const QFileInfo info(fileName);
     return info.dir().filePath(info.completeBaseName() + '.' + kind);
 }
-
-} // namespace
 
 // Its size, the time its content changed, the time its entry changed (which no program can set back,
 // so a file rewritten and given its old time again still differs), and SQLite's own count of the
@@ -51,7 +51,7 @@ FileVersion fileVersion(const QString& fileName)
 std::optional<QByteArray> versionNote(const QString& fileName, const QString& kind)
 {
     const FileVersion version = fileVersion(fileName);
-    const QString path = notePath(fileName, kind);
+    const QString path = versionNotePath(fileName, kind);
     QFile note(path);
     if (version.text.isEmpty() || !note.open(QIODevice::ReadOnly) || note.read(version.text.size()) != version.text ||
         QFileInfo(path).lastModified().toMSecsSinceEpoch() <= version.entryChanged)
@@ -64,7 +64,7 @@ void writeVersionNote(const QString& fileName, const QString& kind, const FileVe
 {
     if (version.text.isEmpty() || fileVersion(fileName).text != version.text)
         return;
-    const QString path = notePath(fileName, kind);
+    const QString path = versionNotePath(fileName, kind);
     try {
         removeSaveLeftovers(path);
         saveFile(path, version.text + content);

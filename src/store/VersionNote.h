@@ -10,6 +10,13 @@
 // "veldra.DAT" and the kind "checked". It holds what was worked out from that version, and is
 // believed only while the file is that version.
 
+// The kinds of note kept: that the bank was found sound, and the section of each question.
+inline constexpr const char* CheckedNoteKind = "checked";
+inline constexpr const char* SectionsNoteKind = "sections";
+
+// Where the note of this kind on the file lies.
+QString versionNotePath(const QString& fileName, const QString& kind);
+
 // One version of the file, told from any other without reading the file (see VersionNote.cpp).
 // None (empty) for a file in WAL mode, whose changes may lie in another file.
 struct FileVersion {

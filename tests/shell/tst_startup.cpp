@@ -7,6 +7,7 @@
 #include "grading/NoteUnit.h"
 #include "grading/ReviewUnit.h"
 #include "grading/ScoreUnit.h"
+#include "history/ExamLibraryUnit.h"
 #include "history/ScoreHistoryUnit.h"
 #include "platform/Handlers.h"
 #include "platform/ShapeButton.h"
@@ -220,7 +221,7 @@ QWidget* windowNamed(const QString& name)
         {"ScoreForm", w.ScoreForm},     {"NameForm", w.NameForm},       {"ReviewForm", w.ReviewForm},
         {"NoteForm", w.NoteForm},       {"OptionsForm", w.OptionsForm}, {"AboutForm", w.AboutForm},
         {"SamplerForm", w.SamplerForm}, {"Pict1Form", w.Pict1Form},     {"Pict2Form", w.Pict2Form},
-        {"ScoreHistoryForm", w.ScoreHistoryForm}};
+        {"ScoreHistoryForm", w.ScoreHistoryForm}, {"ExamLibraryForm", w.ExamLibraryForm}};
     return byName.value(name);
 }
 
@@ -245,6 +246,7 @@ void TestStartup::everyWindowOpens_data()
     QTest::newRow("Pict1Form") << "Pict1Form" << QString("Exhibit 1") << 1;
     QTest::newRow("Pict2Form") << "Pict2Form" << QString("Exhibit 2") << 1;
     QTest::newRow("ScoreHistoryForm") << "ScoreHistoryForm" << QString("Score History") << 10;
+    QTest::newRow("ExamLibraryForm") << "ExamLibraryForm" << QString("Exam Library") << 7;
 }
 
 void TestStartup::everyWindowOpens()
@@ -282,6 +284,7 @@ void TestStartup::windowsMadeOnFirstUseAreWiredOnce()
     QVERIFY(!w.OptionsForm.ifMade());
     QVERIFY(!w.SamplerForm.ifMade());
     QVERIFY(!w.ScoreHistoryForm.ifMade());
+    QVERIFY(!w.ExamLibraryForm.ifMade());
 
     QList<QDialog*> shown;
     program.modal = [&](QDialog* window) {
@@ -306,12 +309,13 @@ void TestStartup::windowsMadeOnFirstUseAreWiredOnce()
     TSamplerForm* const sampler = w.SamplerForm;
 
     w.MainForm->hide();
-    for (QAction* command : {w.TestForm->Preferences1, w.TestForm->ScoreHistory1, w.TestForm->About1}) {
+    for (QAction* command :
+         {w.TestForm->Preferences1, w.TestForm->ScoreHistory1, w.TestForm->examLibraryAction, w.TestForm->About1}) {
         for (int i = 0; i < 2; ++i)
             command->trigger();
     }
     QCOMPARE(shown, (QList<QDialog*>{w.OptionsForm, w.OptionsForm, w.ScoreHistoryForm, w.ScoreHistoryForm,
-                                     w.AboutForm, w.AboutForm}));
+                                     w.ExamLibraryForm, w.ExamLibraryForm, w.AboutForm, w.AboutForm}));
     QCOMPARE(w.OptionsForm->windowTitle(), QString("Options"));
     QCOMPARE(w.ScoreHistoryForm->windowTitle(), QString("Score History"));
     QCOMPARE(w.ScoreHistoryForm->weakList->item(0)->text(), QString("No graded exams yet"));

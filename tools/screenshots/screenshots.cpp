@@ -12,6 +12,7 @@
 #include "grading/NoteUnit.h"
 #include "grading/ReviewUnit.h"
 #include "grading/ScoreUnit.h"
+#include "history/ExamLibraryUnit.h"
 #include "history/ScoreHistoryUnit.h"
 #include "platform/Clock.h"
 #include "platform/DBCheckBox.h"
@@ -25,6 +26,8 @@
 #include "shell/AboutUnit.h"
 #include "shell/MainUnit.h"
 #include "shell/Startup.h"
+#include "store/CurrentExam.h"
+#include "store/ExamFile.h"
 #include "sampler/ExportDialog.h"
 #include "sampler/CsvColumnsDialog.h"
 #include "sampler/ImportDialog.h"
@@ -420,6 +423,37 @@ int main(int argc, char** argv)
     } else {
         messages << made.problems;
     }
+
+    // The exam library: the program's own exam, the exam of the user's own just played with its score
+    // and questions due, two more and a file that is no exam, chosen so that its problem shows.
+    QDir().mkpath(examsFolder());
+    const std::pair<const char*, const char*> ownExams[] = {{"Server Basics Review", "SBR-100"},
+                                                            {"Storage and Backup", "STB-220"}};
+    for (const auto& [title, code] : ownExams) {
+        const QString file = QDir(examsFolder()).filePath(QString::fromLatin1(code).toLower() + ".vexam");
+        QFile::copy(tableFile("veldra.DAT"), file);
+        ExamDefinition definition = programExamDefinition();
+        definition.title = QString::fromLatin1(title);
+        definition.code = QString::fromLatin1(code);
+        definition.requiredScore = 700;
+        writeExamExtras(file, definition, {});
+    }
+    QFile notAnExam(QDir(examsFolder()).filePath("notes.vexam"));
+    if (notAnExam.open(QIODevice::WriteOnly))
+        notAnExam.write("Revise chapters 3 and 4.\n");
+    notAnExam.close();
+    modalSteps[windows().ExamLibraryForm] = [](QDialog* w) {
+        w->show();
+        TExamLibraryForm* library = windows().ExamLibraryForm;
+        const QList<QTreeWidgetItem*> notes = library->examList->findItems(
+            QStringLiteral("notes.vexam"), Qt::MatchExactly, library->examList->columnCount() - 1);
+        if (!notes.isEmpty())
+            library->examList->setCurrentItem(notes.front());
+        shot(w, "29_exam_library");
+        w->hide();
+        return ModalResult::Cancel;
+    };
+    windows().TestForm->examLibraryAction->trigger();
 
     for (const QString& m : messages)
         std::printf("message shown on the way: %s\n", qPrintable(QString(m).replace('\r', ' ')));
