@@ -33,6 +33,7 @@ private slots:
     void cleanupTestCase();
     void installsTheProgramFolderCommandMenuEntryAndIcon();
     void desktopEntryValidates();
+    void desktopEntryOpensExamFiles();
     void optionsPrintAndEndWithoutAWindow_data();
     void optionsPrintAndEndWithoutAWindow();
     void installedProgramCopiesTheBankToTheUsersFolder();
@@ -157,6 +158,37 @@ void TestInstall::desktopEntryValidates()
     QVERIFY2(validate.waitForFinished(), "desktop-file-validate (desktop-file-utils) did not run");
     const QByteArray output = validate.readAll();
     QVERIFY2(validate.exitCode() == 0 && output.isEmpty(), output.constData());
+}
+
+// The file type as the system's mime database reads it from the installed package file, and the menu
+// entry that declares it handed the file it is opened with.
+void TestInstall::desktopEntryOpensExamFiles()
+{
+    QTemporaryDir share;
+    const QString database = share.filePath("mime");
+    QVERIFY(QDir(database).mkpath("packages"));
+    QVERIFY(QFile::copy(installed("share/mime/packages/veldra-exam.xml"), database + "/packages/veldra-exam.xml"));
+    QProcess update;
+    update.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_DIRS", share.path());
+    update.setProcessEnvironment(environment);
+    update.start("update-mime-database", {database});
+    QVERIFY2(update.waitForFinished(), "update-mime-database (shared-mime-info) did not run");
+    const QByteArray output = update.readAll();
+    QVERIFY2(update.exitCode() == 0 && output.isEmpty(), output.constData());
+    QFile globs(database + "/globs2");
+    QVERIFY(globs.open(QIODevice::ReadOnly));
+    QVERIFY2(globs.readAll().contains(":application/x-veldra-exam:*.vexam\n"), "no glob *.vexam");
+    QFile types(database + "/types");
+    QVERIFY(types.open(QIODevice::ReadOnly));
+    QCOMPARE(types.readAll(), QByteArray("application/x-veldra-exam\n"));
+
+    QFile entry(installed("share/applications/veldra.desktop"));
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = entry.readAll().split('\n');
+    QVERIFY(lines.contains("MimeType=application/x-veldra-exam;"));
+    QVERIFY(lines.contains("Exec=veldra %f"));
 }
 
 void TestInstall::optionsPrintAndEndWithoutAWindow_data()

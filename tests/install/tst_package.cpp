@@ -97,7 +97,8 @@ void TestPackage::installsUpgradesAndUninstallsKeepingTheUsersData()
     const QDir root(root_.path());
     run("dpkg", dpkg({"--install", package_}));
     for (const char* file : {"usr/bin/veldra", "usr/lib/veldra4/veldra", "usr/lib/veldra4/veldra.DAT",
-                             "usr/share/applications/veldra.desktop", "usr/share/icons/hicolor/48x48/apps/veldra.png"})
+                             "usr/share/applications/veldra.desktop", "usr/share/mime/packages/veldra-exam.xml",
+                             "usr/share/icons/hicolor/48x48/apps/veldra.png"})
         QVERIFY2(QFileInfo::exists(root.filePath(file)), file);
     QVERIFY(run(root.filePath("usr/bin/veldra"), {"--version"}).startsWith("Veldra 4, version"));
 
@@ -123,7 +124,7 @@ void TestPackage::installsUpgradesAndUninstallsKeepingTheUsersData()
 
     run("dpkg", dpkg({"--remove", "veldra4"}));
     for (const char* gone : {"usr/bin/veldra", "usr/lib/veldra4", "usr/share/applications/veldra.desktop",
-                             "usr/share/icons/hicolor/256x256/apps/veldra.png"})
+                             "usr/share/mime/packages/veldra-exam.xml", "usr/share/icons/hicolor/256x256/apps/veldra.png"})
         QVERIFY2(!QFileInfo::exists(root.filePath(gone)), gone);
     QCOMPARE(field(QDir(data).filePath("veldra.DAT"), 1, "U_MEMO"), QString("my note"));
     QVERIFY(userSet.open(QIODevice::ReadOnly));
