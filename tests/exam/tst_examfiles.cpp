@@ -36,22 +36,6 @@ ExamDefinition networking()
     return d;
 }
 
-// Six questions over the exam's three sections and two practice exams, key B.
-std::vector<TestQuestion> networkingQuestions()
-{
-    std::vector<TestQuestion> qs;
-    for (int i = 1; i <= 6; ++i) {
-        TestQuestion q;
-        q.exam = (i - 1) % 2 + 1;
-        q.section = (i - 1) % 3 + 1;
-        q.text = QStringLiteral("Network question %1").arg(i);
-        q.answers = QStringList{"wrong", "right"};
-        q.key = "B";
-        qs.push_back(q);
-    }
-    return qs;
-}
-
 QStringList libraryFiles()
 {
     return QDir(examsFolder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -77,7 +61,7 @@ void TestExamFiles::anExamIsPlayedOnItsOwnScaleAndSections()
     ProgramUnderTest program;
     QTemporaryDir elsewhere;
     const QString source = elsewhere.filePath("net.vexam");
-    writeExamFile(source, networkingQuestions(), networking());
+    writeExamFile(source, examQuestions(6, 3, 2), networking());
 
     TTestForm* form = windows().TestForm;
     form->openExamFile(source);
@@ -117,7 +101,7 @@ void TestExamFiles::theExamPlayedIsRememberedForTheNextStart()
 {
     ProgramUnderTest program;
     QTemporaryDir elsewhere;
-    writeExamFile(elsewhere.filePath("net.vexam"), networkingQuestions(), networking());
+    writeExamFile(elsewhere.filePath("net.vexam"), examQuestions(6, 3, 2), networking());
     windows().TestForm->openExamFile(elsewhere.filePath("net.vexam"));
 
     destroyWindows();
@@ -145,7 +129,7 @@ void TestExamFiles::openExamFromTheKeyboard()
 {
     ProgramUnderTest program;
     QTemporaryDir elsewhere;
-    writeExamFile(elsewhere.filePath("net.vexam"), networkingQuestions(), networking());
+    writeExamFile(elsewhere.filePath("net.vexam"), examQuestions(6, 3, 2), networking());
     QString filter;
     DialogSeam::setFileAnswerer([&](const QString& asked) {
         filter = asked;
@@ -191,7 +175,7 @@ void TestExamFiles::refusedFilesChangeNothing()
     QTemporaryDir elsewhere;
     const QString source = elsewhere.filePath("bad.vexam");
     if (text.isEmpty()) {
-        writeExamFile(source, networkingQuestions(), networking());
+        writeExamFile(source, examQuestions(6, 3, 2), networking());
         runSql(source, sql);
     } else {
         QFile file(source);

@@ -19,7 +19,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <QMap>
 #include <QtTest>
 
 namespace {
@@ -370,16 +369,9 @@ void TestDueForReview::examQuestionsNotedForTheBankAsItIs()
 void TestDueForReview::examsMenuLettersHeldOnce()
 {
     Candidate candidate;
-    QMap<QChar, QString> held;
-    for (QAction* action : windows().TestForm->ExamsMenu->actions()) {
-        const QKeySequence letter = QKeySequence::mnemonic(action->text());
-        if (letter.isEmpty())
-            continue;
-        const QChar key = QChar(letter[0].key() & 0xffff);
-        QVERIFY2(!held.contains(key), qPrintable(held.value(key) + " and " + action->text()));
-        held.insert(key, action->text());
-    }
-    QVERIFY(held.contains('V'));
+    const std::multimap<QChar, QString> letters = menuLetters(windows().TestForm->ExamsMenu);
+    QCOMPARE(heldTwice(letters), QStringList());
+    QVERIFY(letters.count('v') == 1);
 }
 
 QTEST_MAIN(TestDueForReview)

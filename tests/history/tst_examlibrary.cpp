@@ -40,22 +40,6 @@ ExamDefinition examNamed(const QString& title, const QString& code = QStringLite
     return d;
 }
 
-// Six questions over the three sections, key B.
-std::vector<TestQuestion> sixQuestions()
-{
-    std::vector<TestQuestion> qs;
-    for (int i = 1; i <= 6; ++i) {
-        TestQuestion q;
-        q.exam = 1;
-        q.section = (i - 1) % 3 + 1;
-        q.text = QStringLiteral("Network question %1").arg(i);
-        q.answers = QStringList{"wrong", "right"};
-        q.key = "B";
-        qs.push_back(q);
-    }
-    return qs;
-}
-
 QString libraryFile(const QString& name)
 {
     return QDir(examsFolder()).filePath(name);
@@ -66,7 +50,7 @@ QString putInLibrary(const QString& name, const ExamDefinition& definition)
 {
     QDir().mkpath(examsFolder());
     const QString file = libraryFile(name);
-    writeExamFile(file, sixQuestions(), definition);
+    writeExamFile(file, examQuestions(6, 3, 1), definition);
     return file;
 }
 
@@ -188,31 +172,37 @@ void TestExamLibrary::rowsOfAnExam_data()
                                              // "NONE": no history, "TEXT": a text file in its place
     QTest::addColumn<QStringList>("texts");
     const QStringList exam{"Networking", "NET-1", "6"};
-    QTest::newRow("an exam and its history") << QString() << QString() << (exam + QStringList{"40 of 100, Fail", "", "net.vexam"});
+    QTest::newRow("an exam and its history")
+        << QString() << QString() << (exam + QStringList{"40 of 100, Fail", "", "net.vexam"});
     QTest::newRow("no exam graded yet") << QString() << QString("NONE")
                                         << (exam + QStringList{"none yet", "", "net.vexam"});
     QTest::newRow("newest dated after tomorrow")
         << QString() << QString("UPDATE history SET H_DATE='2026-05-06T10:00:00' WHERE H_SCORE=40")
         << (exam + QStringList{"80 of 100, Pass", "", "net.vexam"});
-    QTest::newRow("newest dated no date") << QString() << QString("UPDATE history SET H_DATE='yesterday' WHERE H_SCORE=40")
-                                          << (exam + QStringList{"80 of 100, Pass", "", "net.vexam"});
+    QTest::newRow("newest dated no date")
+        << QString() << QString("UPDATE history SET H_DATE='yesterday' WHERE H_SCORE=40")
+        << (exam + QStringList{"80 of 100, Pass", "", "net.vexam"});
     QTest::newRow("newest over the scale") << QString() << QString("UPDATE history SET H_SCORE=101 WHERE H_SCORE=40")
                                            << (exam + QStringList{"80 of 100, Pass", "", "net.vexam"});
-    QTest::newRow("newest scored as text") << QString() << QString("UPDATE history SET H_SCORE='forty' WHERE H_SCORE=40")
-                                           << (exam + QStringList{"80 of 100, Pass", "", "net.vexam"});
-    QTest::newRow("every record unsound") << QString() << QString("UPDATE history SET H_SCORE=-1")
-                                          << (exam + QStringList{"none yet", "", "net.vexam"});
-    QTest::newRow("history not a table file") << QString() << QString("TEXT")
-                                              << (exam + QStringList{"history cannot be read", "", "net.vexam"});
+    QTest::newRow("newest scored as text")
+        << QString() << QString("UPDATE history SET H_SCORE='forty' WHERE H_SCORE=40")
+        << (exam + QStringList{"80 of 100, Pass", "", "net.vexam"});
+    QTest::newRow("every record unsound")
+        << QString() << QString("UPDATE history SET H_SCORE=-1") << (exam + QStringList{"none yet", "", "net.vexam"});
+    QTest::newRow("history not a table file")
+        << QString() << QString("TEXT") << (exam + QStringList{"history cannot be read", "", "net.vexam"});
     QTest::newRow("a bank without a definition")
         << QString("DROP TABLE exam_definition") << QString()
         << QStringList{"TSA-410", "TSA-410", "6", "40 of 1000, Fail", "", "net.vexam"};
-    QTest::newRow("not an exam") << QString("TEXT") << QString()
-                                 << QStringList{"PROBLEM", "", "", "", "", "net.vexam"};
+    QTest::newRow("not an exam") << QString("TEXT") << QString() << QStringList{"PROBLEM", "", "", "", "", "net.vexam"};
     QTest::newRow("a negative pass mark")
         << QString("UPDATE exam_definition SET value=-70 WHERE name='required_score'") << QString()
-        << QStringList{"net.vexam is not a usable exam: the required score -70 is not between 1 and 100.", "", "", "",
-                       "", "net.vexam"};
+        << QStringList{"net.vexam is not a usable exam: the required score -70 is not between 1 and 100.",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "net.vexam"};
     QTest::newRow("no questions table") << QString("DROP TABLE veldra") << QString()
                                         << QStringList{"PROBLEM", "", "", "", "", "net.vexam"};
 }
@@ -277,16 +267,9 @@ void TestExamLibrary::fileMenuLettersHeldOnce()
 {
     ProgramUnderTest program;
     QMenu* file = windows().TestForm->MainMenu->actions().front()->menu();
-    QMap<QChar, QString> held;
-    for (QAction* action : file->actions()) {
-        const QKeySequence letter = QKeySequence::mnemonic(action->text());
-        if (letter.isEmpty())
-            continue;
-        const QChar key = QChar(letter[0].key() & 0xffff);
-        QVERIFY2(!held.contains(key), qPrintable(held.value(key) + " and " + action->text()));
-        held.insert(key, action->text());
-    }
-    QCOMPARE(held.value('L'), QString("Exam &Library..."));
+    const std::multimap<QChar, QString> letters = menuLetters(file);
+    QCOMPARE(heldTwice(letters), QStringList());
+    QCOMPARE(letters.find('l')->second, QString("Exam &Library..."));
 
     putInLibrary("net.vexam", examNamed("Networking"));
     QVERIFY(inLibrary(program, [](TExamLibraryForm* window) {
@@ -360,7 +343,7 @@ void TestExamLibrary::removesAnExamKeepingItsHistory()
     QFETCH(MsgButton, answer);
     ProgramUnderTest program;
     QTemporaryDir elsewhere;
-    writeExamFile(elsewhere.filePath("net.vexam"), sixQuestions(), examNamed("Networking"));
+    writeExamFile(elsewhere.filePath("net.vexam"), examQuestions(6, 3, 1), examNamed("Networking"));
     // Opened once and graded: its notes and its history lie beside it.
     windows().TestForm->openExamFile(elsewhere.filePath("net.vexam"));
     takeAndGrade(program, windows().TestForm->AllQAct, [](qint64) { return true; });
@@ -375,7 +358,8 @@ void TestExamLibrary::removesAnExamKeepingItsHistory()
     program.answers = {answer};
     QVERIFY(inLibrary(program, [&](TExamLibraryForm* window) {
         window->examList->setCurrentItem(window->examList->topLevelItem(1));
-        QCOMPARE(rowTexts(window->examList, 1), QStringList({"Networking", "NET-1", "6", "100 of 100, Pass", "", "net.vexam"}));
+        QCOMPARE(rowTexts(window->examList, 1),
+                 QStringList({"Networking", "NET-1", "6", "100 of 100, Pass", "", "net.vexam"}));
         if (byKeyboard)
             altKey(window, Qt::Key_R, window->removeButton);
         else
@@ -404,7 +388,7 @@ void TestExamLibrary::theExamPlayedAndTheProgramsOwnStay()
 {
     ProgramUnderTest program;
     QTemporaryDir elsewhere;
-    writeExamFile(elsewhere.filePath("net.vexam"), sixQuestions(), examNamed("Networking"));
+    writeExamFile(elsewhere.filePath("net.vexam"), examQuestions(6, 3, 1), examNamed("Networking"));
     windows().TestForm->openExamFile(elsewhere.filePath("net.vexam"));
     writeText(libraryFile("bad.vexam"), "Hello, world\n");
 
@@ -427,7 +411,8 @@ void TestExamLibrary::theExamPlayedAndTheProgramsOwnStay()
         window->examList->setCurrentItem(window->examList->topLevelItem(2));
         QVERIFY(!window->openButton->isEnabled());
         QVERIFY(!window->removeButton->isEnabled());
-        QCOMPARE(window->noteLabel->text(), QString("This is the exam being played: it cannot be removed while it is."));
+        QCOMPARE(window->noteLabel->text(),
+                 QString("This is the exam being played: it cannot be removed while it is."));
         altKey(window, Qt::Key_R, window->removeButton);
 
         window->examList->setCurrentItem(window->examList->topLevelItem(1));
@@ -498,9 +483,8 @@ void TestExamLibrary::dueCountedForTheExamPlayed()
     putInLibrary("net.vexam", examNamed("Networking"));
     ClockSeam::setNow(QDateTime(QDate(2026, 3, 2), QTime(10, 0)).toMSecsSinceEpoch());
     // Before any exam: none due, and nothing made for the look.
-    QVERIFY(inLibrary(program, [](TExamLibraryForm* window) {
-        QCOMPARE(rowTexts(window->examList, 0).at(4), QString("0"));
-    }));
+    QVERIFY(inLibrary(program,
+                      [](TExamLibraryForm* window) { QCOMPARE(rowTexts(window->examList, 0).at(4), QString("0")); }));
     QVERIFY(!QFileInfo::exists(tableFile("history.DAT")));
 
     takeAndGrade(program, windows().TestForm->AllQAct, [](qint64 question) { return question > 7; });
@@ -508,7 +492,8 @@ void TestExamLibrary::dueCountedForTheExamPlayed()
     // A month later every question answered has fallen due.
     ClockSeam::setNow(QDateTime(QDate(2026, 4, 2), QTime(10, 0)).toMSecsSinceEpoch());
     QVERIFY(inLibrary(program, [](TExamLibraryForm* window) {
-        QCOMPARE(rowTexts(window->examList, 0), QStringList({"TSA-410", "TSA-410", "21", "667 of 1000, Fail", "21", ""}));
+        QCOMPARE(rowTexts(window->examList, 0),
+                 QStringList({"TSA-410", "TSA-410", "21", "667 of 1000, Fail", "21", ""}));
         // The other exams' are not counted.
         QCOMPARE(rowTexts(window->examList, 1).at(4), QString());
     }));
