@@ -136,12 +136,11 @@ ImportDialog::ImportDialog(const ImportSource& source, int existingItems, const 
     examRow->addWidget(buddyLabel("&Minutes:", minutesBox, this));
     examRow->addWidget(minutesBox);
     howLayout->addLayout(examRow);
-    std::vector<QStringList> categoryPaths;
     for (const CategoryCount& c : source.result.categories)
-        categoryPaths.push_back(c.category);
-    const ExamSections sections = examSections(categoryPaths, {});
-    for (const int s : sections.sections)
-        examSectionOf_ << sections.names.value(s - 1);
+        categoryPaths_.push_back(c.category);
+    computeExamSections();
+    sectionNameEdit = new QLineEdit(this);
+    sectionNameEdit->setAccessibleName("Name of the category's section in the new exam");
 
     hintLabel = new QLabel(this);
     hintLabel->setTextFormat(Qt::PlainText);
@@ -158,8 +157,12 @@ ImportDialog::ImportDialog(const ImportSource& source, int existingItems, const 
         buddyLabel(QString("&Categories (%1):").arg(countOf(questions_, "question")), categoryList, this));
     layout->addWidget(categoryList, 2);
     auto* sectionRow = new QHBoxLayout;
-    sectionRow->addWidget(buddyLabel("&Section of the category:", sectionBox, this));
+    sectionBoxLabel_ = buddyLabel("&Section of the category:", sectionBox, this);
+    sectionNameLabel_ = buddyLabel("Section &name:", sectionNameEdit, this);
+    sectionRow->addWidget(sectionBoxLabel_);
     sectionRow->addWidget(sectionBox, 1);
+    sectionRow->addWidget(sectionNameLabel_);
+    sectionRow->addWidget(sectionNameEdit, 1);
     layout->addLayout(sectionRow);
     layout->addWidget(buddyLabel("S&kipped and remarks:", skippedList, this));
     layout->addWidget(skippedList, 1);
@@ -171,6 +174,7 @@ ImportDialog::ImportDialog(const ImportSource& source, int existingItems, const 
     connect(sectionBox, &QComboBox::activated, this, guarded([this](int index) { chooseSection(index); }));
     connect(replaceButton, &QRadioButton::toggled, this, guarded([this] { updateState(); }));
     connect(newExamButton, &QRadioButton::toggled, this, guarded([this] { showSections(); }));
+    connect(sectionNameEdit, &QLineEdit::textEdited, this, guarded([this](const QString& name) { nameSection(name); }));
     connect(titleEdit, &QLineEdit::textChanged, this, guarded([this] { updateState(); }));
     connect(importButton, &QPushButton::clicked, this, guarded([this] { confirm(); }));
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -180,8 +184,7 @@ ImportDialog::ImportDialog(const ImportSource& source, int existingItems, const 
 
     if (!categories_.empty())
         categoryList->setCurrentItem(categoryList->topLevelItem(0));
-    showCategorySection();
-    updateState();
+    showSections();
     categoryList->setFocus();
 }
 
@@ -192,13 +195,38 @@ ImportChoice ImportDialog::choice() const
         c.sections.insert(category.name, category.section);
     c.replace = replaceButton->isChecked();
     if (newExamButton->isChecked())
-        c.newExam = NewExamChoice{titleEdit->text().trimmed(), passBox->value(), minutesBox->value()};
+        c.newExam = NewExamChoice{titleEdit->text().trimmed(), examNames_, passBox->value(), minutesBox->value()};
     return c;
+}
+
+void ImportDialog::computeExamSections()
+{
+    const ExamSections sections = examSections(categoryPaths_, examNames_);
+    examSectionOf_.clear();
+    for (const int s : sections.sections)
+        examSectionOf_ << sections.names.value(s - 1);
+}
+
+void ImportDialog::nameSection(const QString& name)
+{
+    const int row = categoryList->indexOfTopLevelItem(categoryList->currentItem());
+    if (row < 0)
+        return;
+    examNames_[categories_[size_t(row)].name] = name;
+    computeExamSections();
+    for (int r = 0; r < categoryList->topLevelItemCount(); ++r)
+        categoryList->topLevelItem(r)->setText(2, examSectionOf_.value(r));
+    updateState();
 }
 
 void ImportDialog::showSections()
 {
     const bool newExam = newExamButton->isChecked();
+    // A new exam names its sections; the user's set chooses among the six.
+    for (QWidget* w : std::initializer_list<QWidget*>{sectionBoxLabel_, sectionBox})
+        w->setVisible(!newExam);
+    for (QWidget* w : std::initializer_list<QWidget*>{sectionNameLabel_, sectionNameEdit})
+        w->setVisible(newExam);
     for (int row = 0; row < categoryList->topLevelItemCount(); ++row)
         categoryList->topLevelItem(row)->setText(2, newExam ? examSectionOf_.value(row)
                                                             : sectionText(categories_[size_t(row)].section));
@@ -209,9 +237,10 @@ void ImportDialog::showSections()
 void ImportDialog::showCategorySection()
 {
     const int row = categoryList->indexOfTopLevelItem(categoryList->currentItem());
-    // A new exam's sections are its categories: nothing to choose.
-    sectionBox->setEnabled(row >= 0 && !newExamButton->isChecked());
+    sectionBox->setEnabled(row >= 0);
     sectionBox->setCurrentIndex(row >= 0 ? categories_[row].section : 0);
+    sectionNameEdit->setEnabled(row >= 0);
+    sectionNameEdit->setText(examSectionOf_.value(row));
 }
 
 void ImportDialog::chooseSection(int boxIndex)

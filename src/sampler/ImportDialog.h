@@ -42,6 +42,8 @@ public:
     QPushButton* columnsButton = nullptr;   // a sheet's only
     QTreeWidget* categoryList = nullptr;
     QComboBox* sectionBox = nullptr; // the section of the category chosen in the list
+    // A new exam's: the name of the section the chosen category becomes; the same name merges.
+    QLineEdit* sectionNameEdit = nullptr;
     QListWidget* skippedList = nullptr;
     QRadioButton* addButton = nullptr;
     QRadioButton* replaceButton = nullptr;
@@ -64,9 +66,15 @@ private:
 
     // The section each category becomes in a new exam.
     void showSections();
+    void nameSection(const QString& name);
+    void computeExamSections();
 
     std::vector<CategoryChoice> categories_;
-    QStringList examSectionOf_; // per category, in a new exam
+    QLabel* sectionBoxLabel_ = nullptr;
+    QLabel* sectionNameLabel_ = nullptr;
+    std::vector<QStringList> categoryPaths_;
+    QHash<QString, QString> examNames_; // category name -> the name the user gave its section
+    QStringList examSectionOf_;         // per category, in a new exam
     int questions_ = 0;
     int existingItems_ = 0;
     QStringList sheetHeader_;

@@ -151,7 +151,7 @@ QString newExamFile(const QString& folder, const QString& title)
 void storeAsNewExam(const QString& path, const ImportSource& source, const NewExamChoice& exam, Session& session)
 {
     const TakenQuestions& taken = source.taken;
-    const ExamSections sections = examSections(taken.categories(), {});
+    const ExamSections sections = examSections(taken.categories(), exam.sectionNames);
     const std::vector<qint64> exams = practiceExams(taken, 0);
     ExamDefinition definition;
     definition.title = exam.title.trimmed();

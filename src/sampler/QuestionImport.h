@@ -37,6 +37,7 @@ std::vector<CategoryChoice> categoryChoices(const ImportResult& result);
 // An exam of its own made of the file: each category a section (ExamSections), scored out of 1000.
 struct NewExamChoice {
     QString title;
+    QHash<QString, QString> sectionNames; // category name -> its section's, where the user named it
     int passPercent = 70;
     int minutes = 1;
 };

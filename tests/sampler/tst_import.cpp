@@ -1272,15 +1272,26 @@ void TestImport::importedAsANewExamByKeys()
 {
     ImportUnderTest t;
     QStringList sections;
-    QString hint;
+    QString hint, merged;
     t.inDialog = [&](ImportDialog* d) {
         d->newExamButton->setFocus();
         QTest::keyClick(d->newExamButton, Qt::Key_Space);
         QVERIFY(d->newExamButton->isChecked());
-        // Each category becomes a section of its own: none is left to choose.
+        // Each category becomes a section of its own, named after it: none of the six is chosen.
         for (int i = 0; i < d->categoryList->topLevelItemCount(); ++i)
             sections << d->categoryList->topLevelItem(i)->text(2);
-        QVERIFY(!d->sectionBox->isEnabled());
+        QVERIFY(d->sectionBox->isHidden());
+        // A section named as another's merges with it, whatever the case; renamed, it is its own again.
+        d->categoryList->setFocus();
+        d->categoryList->setCurrentItem(d->categoryList->topLevelItem(1));
+        QCOMPARE(d->sectionNameEdit->text(), QString("Misc"));
+        d->sectionNameEdit->setFocus();
+        QTest::keyClick(d->sectionNameEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d->sectionNameEdit, "connectivity");
+        QCOMPARE(d->categoryList->topLevelItem(1)->text(2), QString("Connectivity"));
+        merged = d->hintLabel->text();
+        QTest::keyClick(d->sectionNameEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d->sectionNameEdit, "Odds & ends");
         d->titleEdit->setFocus();
         QTest::keyClick(d->titleEdit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(d->titleEdit, Qt::Key_Delete);
@@ -1294,13 +1305,14 @@ void TestImport::importedAsANewExamByKeys()
     };
     t.importFile("mine.gift", GiftFile);
     QCOMPARE(sections, (QStringList{"Connectivity", "Misc"}));
+    QCOMPARE(merged, QString("2 questions will be a new exam of 1 section, played from now on."));
     QCOMPARE(hint, QString("2 questions will be a new exam of 2 sections, played from now on."));
     QCOMPARE(t.program.messages, QStringList{"2 questions were imported as the exam \"Routing & <b>Basics</b>\"."});
     // Played from now on, kept among the user's exams; the user's own questions are as they were.
     const CurrentExam& exam = currentExam();
     QVERIFY(!exam.shipped);
     QCOMPARE(exam.definition.title, QString("Routing & <b>Basics</b>"));
-    QCOMPARE(exam.definition.sections, (QStringList{"Connectivity", "Misc"}));
+    QCOMPARE(exam.definition.sections, (QStringList{"Connectivity", "Odds & ends"}));
     QCOMPARE(exam.definition.requiredScore, 800);
     QCOMPARE(exam.definition.scaleTop, 1000);
     QCOMPARE(exam.definition.minutes, 2);
