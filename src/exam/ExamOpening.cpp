@@ -37,7 +37,8 @@ void TTestForm::openProgramExam()
 
 void TTestForm::playExam(const CurrentExam& exam, const QString& examFile)
 {
-    if (session.ExamMode != NoExam)
+    // A graded exam in review ends; a running one is never ended for this (openExam refuses).
+    if (session.ExamMode == Reviewing)
         CloseCurrentExam();
     session.openExam(exam);
     examFile_ = examFile;

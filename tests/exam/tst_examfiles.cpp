@@ -50,6 +50,7 @@ private slots:
     void anExamIsPlayedOnItsOwnScaleAndSections();
     void theExamPlayedIsRememberedForTheNextStart();
     void openExamFromTheKeyboard();
+    void aRunningExamIsNeverEndedForAnother();
     void refusedFilesChangeNothing_data();
     void refusedFilesChangeNothing();
     void commandLineNamesTheExam_data();
@@ -145,6 +146,20 @@ void TestExamFiles::openExamFromTheKeyboard()
     QTRY_COMPARE(currentExam().definition.title, networking().title);
     QVERIFY2(filter.contains("*.vexam"), qPrintable(filter));
     QVERIFY2(program.messages.isEmpty(), qPrintable(program.messages.join('\n')));
+}
+
+void TestExamFiles::aRunningExamIsNeverEndedForAnother()
+{
+    ProgramUnderTest program;
+    QTemporaryDir elsewhere;
+    writeExamFile(elsewhere.filePath("net.vexam"), examQuestions(6, 3, 2), networking());
+    program.start(windows().TestForm->AllQAct);
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
+    QVERIFY(!windows().TestForm->openExamAction->isEnabled());
+    windows().openExamAtStart(elsewhere.filePath("net.vexam"));
+    QCOMPARE(program.messages, QStringList{"Another exam can be opened once this one is graded."});
+    QCOMPARE(windows().TestForm->session.ExamMode, ExamRunning);
+    QVERIFY(currentExam().shipped);
 }
 
 void TestExamFiles::refusedFilesChangeNothing_data()
