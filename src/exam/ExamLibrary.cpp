@@ -2,6 +2,7 @@
 
 #include "platform/Folders.h"
 #include "store/Error.h"
+#include "store/SafeSave.h"
 #include "store/ExamFile.h"
 #include "store/Table.h"
 #include "store/VersionNote.h"
@@ -114,9 +115,7 @@ CurrentExam addToLibrary(const QString& path, Session& session)
         throw VeldraError(QStringLiteral("The exam file \"%1\" cannot be copied into \"%2\".")
                               .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(examsFolder())));
     checkedExamAs(staged, path, session);
-    if (!QFile::rename(staged, kept))
-        throw VeldraError(QStringLiteral("The exam file \"%1\" cannot be kept as \"%2\".")
-                              .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)));
+    saveFileMoved(kept, staged);
     return checkedExam(kept, session);
 }
 

@@ -66,7 +66,6 @@ void TTestForm::showCurrentExam()
     const QString product = QString::fromLatin1(ProductName);
     setWindowTitle(exam.shipped ? product : product + QStringLiteral(" \u2013 ") + exam.definition.title);
     fcLabel1->setText(exam.shipped ? QString::fromUtf8(ProductText::Banner) : exam.definition.title);
-    WelcomeText->setTextFormat(Qt::PlainText);
     WelcomeText->setText(exam.shipped ? product + QString::fromUtf8(ProductText::WelcomeLine1) + '\n' +
                                             QString::fromUtf8(ProductText::WelcomeLine2)
                                       : product + QStringLiteral(" prepares you for the exam ") +

@@ -30,7 +30,7 @@ void TTestForm::PracticeActExecute(int exam)
     const QString letter = QChar('A' + exam - 1);
     PrepareStartDialog(false);
     startDialog()->setWindowTitle(QStringLiteral("Begin Practice Exam ") + letter);
-    session.ExamTitle = QStringLiteral("Practice Exam ") + letter;
+    session.ExamTitle = practiceExamName(exam);
     session.dtQSet.setFilter(practiceFilter(exam));
     StartPracticeExam();
 }

@@ -239,6 +239,8 @@ void TTestForm::buildWelcomePanel()
                                  QString::fromUtf8(ProductText::WelcomeLine2),
                              Panel4);
     WelcomeText->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13));
+    // An exam of the user's own puts its title here.
+    WelcomeText->setTextFormat(Qt::PlainText);
     WelcomeText->setAlignment(Qt::AlignHCenter);
     SelectPanel = new QWidget(Panel4);
     SelectLabel = new ShadowLabel(QStringLiteral("Please select the practice exam you want to begin."), SelectPanel);

@@ -40,7 +40,7 @@ QStringList practiceExamNames(const std::vector<qint64>& exams)
     const qint64 last = exams.empty() ? 0 : *std::max_element(exams.begin(), exams.end());
     QStringList names;
     for (int e = 1; e <= last; ++e)
-        names << QString("Practice Exam %1").arg(QChar('A' + e - 1));
+        names << practiceExamName(e);
     return names;
 }
 

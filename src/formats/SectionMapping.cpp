@@ -1,6 +1,7 @@
 #include "formats/SectionMapping.h"
 
 #include "formats/ImportReport.h"
+#include "store/ExamDefinition.h"
 #include "store/Fields.h"
 
 #include <QRegularExpression>
@@ -59,7 +60,7 @@ QStringList bankCategory(int exam, int section)
 {
     const QString sectionName = section >= 1 && section <= SectionCount ? SectionNames()[section - 1] : QString();
     if (exam >= 1 && exam <= 7)
-        return {QString("Practice Exam %1").arg(QChar('A' + exam - 1)), sectionName};
+        return {practiceExamName(exam), sectionName};
     return {sectionName};
 }
 

@@ -22,8 +22,8 @@ const ExamDefinition& programExamDefinition()
         d.requiredScore = 850;
         d.scaleTop = 1000;
         d.minutes = 90;
-        for (int e = 0; e < MaxPracticeExams; ++e)
-            d.practiceExams << QStringLiteral("Practice Exam %1").arg(QChar('A' + e));
+        for (int e = 1; e <= MaxPracticeExams; ++e)
+            d.practiceExams << practiceExamName(e);
         return d;
     }();
     return definition;

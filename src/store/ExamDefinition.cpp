@@ -76,3 +76,8 @@ QString examDefinitionProblem(const ExamDefinition& definition)
             return problem;
     return QString();
 }
+
+QString practiceExamName(int exam)
+{
+    return QStringLiteral("Practice Exam %1").arg(QChar('A' + exam - 1));
+}

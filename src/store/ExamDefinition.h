@@ -21,6 +21,9 @@ inline constexpr int MaxPracticeExams = 7;
 inline constexpr int MaxScaleTop = 100000;
 inline constexpr int MaxExamMinutes = 24 * 60;
 
+// "Practice Exam A" for 1, ... "Practice Exam G" for 7: the names the program gives practice exams.
+QString practiceExamName(int exam);
+
 // What is wrong with a definition, as "the required score -5 is not between 1 and 1000", or an
 // empty text when it is sound: an exam file comes from anyone, and every value is used as a count.
 QString examDefinitionProblem(const ExamDefinition& definition);
