@@ -33,8 +33,8 @@ private:
 
 // The fields a new item takes from its source question: the question's own fields, its Q_ID as the
 // item's origin, and the note. The user's set has exhibit fields only once an import put pictures
-// there, and a table has the feedback fields only once feedback was stored there; without them its
-// items have none, as before.
+// there, and a table has the feedback, kind and key fields only once such a question was stored there;
+// without them its items have none, and are choice items, as before.
 std::vector<FieldMapping> copiedFields(const TableDef& sourceDef, Table& source)
 {
     std::vector<FieldMapping> fields;
@@ -42,7 +42,7 @@ std::vector<FieldMapping> copiedFields(const TableDef& sourceDef, Table& source)
         if (f.name != QLatin1String("Q_ID") && f.name != QLatin1String("U_MEMO"))
             fields.push_back({f.name, f.name});
     QStringList optional{"PICT1", "PICT2"};
-    optional << feedbackFieldNames();
+    optional << optionalQuestionFieldNames();
     for (const QString& name : optional) {
         const bool listed =
             std::any_of(fields.begin(), fields.end(), [&](const FieldMapping& f) { return f.from == name; });
@@ -110,12 +110,12 @@ bool TTestForm::prepareSet(Table& source, int count, bool fromBank, const std::v
     session.dtCurrentSet.setExclusive(true);
     session.dtCurrentSet.emptyTable();
     session.dtCurrentSet.open();
-    // The set's file may be older than the feedback fields; it gains those its source has.
-    QStringList feedback;
-    for (const QString& name : feedbackFieldNames())
+    // The set's file may be older than the optional fields; it gains those its source has.
+    QStringList optional;
+    for (const QString& name : optionalQuestionFieldNames())
         if (source.findField(name))
-            feedback << name;
-    session.dtCurrentSet.addTextFields(feedback);
+            optional << name;
+    session.dtCurrentSet.addTextFields(optional);
     ProgressForm->ProgressBar1->setMaximum(int(order.size()));
 
     // Copied inside the store in one transaction; the bar is painted a few dozen times meanwhile, so

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/ItemKey.h"
 #include "store/QuestionRules.h"
 
 #include <QByteArray>
@@ -15,9 +16,11 @@ struct ImportedPicture {
     QByteArray bytes;
 };
 
-// One choice question as any interchange format carries it, before it becomes a record.
+// One question as any interchange format carries it, before it becomes a record. A choice question
+// has its answers, keys and feedback here; any other kind has none of them, and its key says all.
 struct ImportedQuestion {
     QString text;
+    ItemKey key;
     QStringList answers;
     // The feedback on each answer, at the answer's index; empty, or shorter than answers, where the
     // answers after have none.

@@ -19,6 +19,13 @@
 
 namespace {
 
+// The kind and key of the table's current item, none when they are damaged.
+std::optional<ItemKey> storedKey(Table& t)
+{
+    const std::optional<ItemKind> kind = itemKindFromName(t.fieldByName(KindFieldName).asString());
+    return kind ? keyFromText(*kind, t.fieldByName(KeyFieldName).asString()) : std::nullopt;
+}
+
 // The questions of the table, their pictures read from the table's folder.
 std::vector<ImportedQuestion> readTable(const QString& tablePath, Session& session, std::optional<qint64> onlyId,
                                         QStringList& report)
@@ -30,6 +37,7 @@ std::vector<ImportedQuestion> readTable(const QString& tablePath, Session& sessi
     const SourcePictures pictures(QFileInfo(tablePath).absolutePath());
     const bool bank = t.findField("Q_EXAM_N").has_value();
     const bool feedback = t.findField(feedbackFieldName(0)).has_value();
+    const bool kinds = t.findField(KindFieldName).has_value();
     std::vector<ImportedQuestion> questions;
     for (t.first(); !t.eof(); t.next()) {
         if (onlyId && t.fieldByName("Q_ID").asInteger() != *onlyId)
@@ -47,6 +55,14 @@ std::vector<ImportedQuestion> readTable(const QString& tablePath, Session& sessi
                     q.feedback << t.fieldByName(feedbackFieldName(n)).asString();
             }
             q.keys[n] = t.fieldByName(QString("A%1").arg(n + 1)).asBoolean();
+        }
+        if (kinds && !t.fieldByName(KindFieldName).asString().isEmpty()) {
+            const std::optional<ItemKey> key = storedKey(t);
+            if (!key) {
+                report << QString("question %1: its kind or key is damaged; not written").arg(q.line);
+                continue;
+            }
+            q.key = *key;
         }
         q.category = bankCategory(bank ? int(t.fieldByName("Q_EXAM_N").asInteger()) : 0,
                                   int(t.fieldByName("Q_SECT").asInteger()));

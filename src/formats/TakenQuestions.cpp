@@ -22,6 +22,12 @@ void TakenQuestions::add(const ImportedQuestion& question)
     for (int n = 0; n < MaxAnswers && n < question.feedback.size() && n < question.answers.size(); ++n)
         texts[FirstFeedbackText + size_t(n)] = question.feedback[n];
     withFeedback_ = withFeedback_ || question.hasFeedback();
+    // Both outlive the texts' encoding below.
+    const QString kind = itemKindName(question.key.kind);
+    const QString key = keyText(question.key);
+    texts[KindText] = kind;
+    texts[KeyText] = key;
+    withKinds_ = withKinds_ || question.key.kind != ItemKind::Choice;
     // Stateless: a text that ends in half a surrogate pair must not hand it on to the next text.
     QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     qsizetype room = 0;

@@ -15,12 +15,15 @@
 class TakenQuestions {
 public:
     // A question's texts: the question, the explanation, answers 1 to 6 (empty where it has fewer), the
-    // feedback on answers 1 to 6 (empty where an answer has none).
+    // feedback on answers 1 to 6 (empty where an answer has none), the kind and key of an item that is
+    // no choice item (empty for one that is).
     static constexpr size_t QuestionText = 0;
     static constexpr size_t ExplanationText = 1;
     static constexpr size_t FirstAnswerText = 2;
     static constexpr size_t FirstFeedbackText = 2 + MaxAnswers;
-    static constexpr int TextCount = 2 + 2 * MaxAnswers;
+    static constexpr size_t KindText = 2 + 2 * MaxAnswers;
+    static constexpr size_t KeyText = KindText + 1;
+    static constexpr int TextCount = KeyText + 1;
 
     struct Question {
         std::array<QByteArrayView, TextCount> texts; // UTF-8; valid while the questions are
@@ -36,6 +39,8 @@ public:
     size_t size() const { return entries_.size(); }
     // Whether any question has feedback on an answer: a table takes the feedback fields only then.
     bool withFeedback() const { return withFeedback_; }
+    // Whether any question is of another kind than choice: a table takes the kind fields only then.
+    bool withKinds() const { return withKinds_; }
     Question at(size_t index) const;
     // The category of the question at index, in categories(), without the rest of it.
     int category(size_t index) const { return entries_[index].category; }
@@ -65,4 +70,5 @@ private:
     std::vector<ImportedPicture> pictures_;
     std::vector<QStringList> categories_;
     bool withFeedback_ = false;
+    bool withKinds_ = false;
 };

@@ -16,15 +16,18 @@ constexpr int ProgressSteps = 32;
 // The columns a record fills, each bound by its name: a column added to the list or moved in it
 // cannot shift a value into its neighbour. -1 for a column the table does not get.
 struct RecordColumns {
-    RecordColumns(const RecordPlacement& placement, bool withFeedback)
+    RecordColumns(const RecordPlacement& placement, bool withFeedback, bool withKinds)
     {
         fields = QStringList{"Q_ID", "Q_SECT", "Q_TEXT", "Q_EXPL", "Q_TYPE", "U_MEMO"};
         for (int n = 1; n <= MaxAnswers; ++n)
             fields << QString("Q%1").arg(n) << QString("A%1").arg(n);
         if (placement.pictures)
-            fields << "PICT1" << "PICT2";
+            fields << "PICT1"
+                   << "PICT2";
         if (withFeedback)
             fields << feedbackFieldNames();
+        if (withKinds)
+            fields << kindFieldNames();
         if (!placement.exams.empty())
             fields << "Q_EXAM_N";
         id = of("Q_ID");
@@ -40,11 +43,13 @@ struct RecordColumns {
         }
         pictures = {of("PICT1"), of("PICT2")};
         exam = of("Q_EXAM_N");
+        kind = of(KindFieldName);
+        key = of(KeyFieldName);
     }
     int of(const QString& name) const { return int(fields.indexOf(name)); }
 
     QStringList fields;
-    int id, section, text, explanation, type, memo, exam;
+    int id, section, text, explanation, type, memo, exam, kind, key;
     std::array<int, MaxAnswers> answers{};
     std::array<int, MaxAnswers> keys{};
     std::array<int, MaxAnswers> feedback{};
@@ -57,10 +62,13 @@ bool appendTaken(Table& table, const TakenQuestions& taken, const RecordPlacemen
                  const std::function<bool(int done, int total)>& progress)
 {
     const int total = int(taken.size());
-    const RecordColumns column(placement, taken.withFeedback());
-    // A table gains the feedback fields with the first feedback stored in it.
+    const RecordColumns column(placement, taken.withFeedback(), taken.withKinds());
+    // A table gains the feedback fields with the first feedback stored in it, the kind fields with the
+    // first item of another kind.
     if (taken.withFeedback())
         table.addTextFields(feedbackFieldNames());
+    if (taken.withKinds())
+        table.addTextFields(kindFieldNames());
     // The exhibit each picture was written as, by its bytes: questions that share one share its file.
     QHash<const char*, QString> written;
     RecordAppender appender(table, column.fields);
@@ -81,6 +89,10 @@ bool appendTaken(Table& table, const TakenQuestions& taken, const RecordPlacemen
             if (column.feedback[n] >= 0)
                 appender.setTextInPlace(column.feedback[n], q.texts[TakenQuestions::FirstFeedbackText + n]);
         }
+        if (column.kind >= 0) {
+            appender.setTextInPlace(column.kind, q.texts[TakenQuestions::KindText]);
+            appender.setTextInPlace(column.key, q.texts[TakenQuestions::KeyText]);
+        }
         if (placement.pictures)
             for (size_t p = 0; p < 2; ++p) {
                 QString exhibit;
@@ -92,9 +104,8 @@ bool appendTaken(Table& table, const TakenQuestions& taken, const RecordPlacemen
                         const QString name = placement.pictures->uniqueName(q.pictures[index].name);
                         QString problem;
                         if (!placement.pictures->write(name, bytes, &problem))
-                            throw VeldraError(QString("The question of line %1 cannot be imported: %2.")
-                                                  .arg(q.line)
-                                                  .arg(problem));
+                            throw VeldraError(
+                                QString("The question of line %1 cannot be imported: %2.").arg(q.line).arg(problem));
                         exhibit = placement.picturePrefix + name;
                         written.insert(bytes.constData(), exhibit);
                     }

@@ -1,6 +1,7 @@
 #include "sampler/ItemCheck.h"
 
 #include "store/FieldRules.h"
+#include "store/Fields.h"
 #include "store/QuestionRules.h"
 #include "store/Table.h"
 
@@ -19,6 +20,9 @@ QString itemProblem(Table& table)
         if (!problem.isEmpty())
             return QString("The item's %1 %2.").arg(QString::fromLatin1(t.name), problem);
     }
+    if (const std::optional<Field> key = table.findField(KeyFieldName))
+        if (const QString problem = fieldValueProblem(key->fieldName(), QVariant(key->asString())); !problem.isEmpty())
+            return QString("The item's key %1.").arg(problem);
     const Field section = table.fieldByName(QStringLiteral("Q_SECT"));
     if (!fieldValueProblem(section.fieldName(), QVariant(section.asInteger())).isEmpty())
         return QStringLiteral("The item has no section: choose one on the page \"Type, Section\" and save it.");

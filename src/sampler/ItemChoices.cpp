@@ -2,23 +2,46 @@
 
 #include "store/Fields.h"
 
+#include <algorithm>
+
+namespace {
+
+constexpr ItemKind OtherKinds[] = {ItemKind::ShortAnswer, ItemKind::Numerical, ItemKind::Matching, ItemKind::Ordering};
+constexpr int ChoiceTypes = 2;
+
+} // namespace
+
 const QStringList& typeChoices()
 {
-    static const QStringList choices{QStringLiteral("Single responce"), QStringLiteral("Multiple responces")};
+    static const QStringList choices = [] {
+        QStringList c{QStringLiteral("Single responce"), QStringLiteral("Multiple responces")};
+        for (ItemKind kind : OtherKinds)
+            c << itemKindTitle(kind);
+        return c;
+    }();
     return choices;
 }
 
-int typeChoiceFor(bool multiple)
+ItemType itemTypeAt(int choice)
 {
-    return multiple ? 1 : 0;
+    if (choice < ChoiceTypes)
+        return {ItemKind::Choice, choice == 1};
+    return {OtherKinds[choice - ChoiceTypes], false};
 }
 
-std::optional<bool> typeForText(const QString& text)
+int typeChoiceFor(ItemKind kind, bool multiple)
 {
-    const int index = typeChoices().indexOf(text);
+    if (kind == ItemKind::Choice)
+        return multiple ? 1 : 0;
+    return ChoiceTypes + int(std::find(std::begin(OtherKinds), std::end(OtherKinds), kind) - std::begin(OtherKinds));
+}
+
+std::optional<int> typeForText(const QString& text)
+{
+    const int index = int(typeChoices().indexOf(text));
     if (index < 0)
         return std::nullopt;
-    return index == 1;
+    return index;
 }
 
 int sectionRowFor(qint64 section)

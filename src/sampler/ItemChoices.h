@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/ItemKey.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,14 +9,23 @@
 
 // What the sampler's type box and section list mean for the record, kept apart from the widgets.
 
-// The type box's two entries, spelt as the user has always seen them.
+// The type box's entries: the two choice types, spelt as the user has always seen them, then the
+// other kinds of item.
 const QStringList& typeChoices();
 
-// The entry the type box shows for a stored Q_TYPE (false or empty: single response).
-int typeChoiceFor(bool multiple);
+// What an entry of the type box stands for: the kind, and Q_TYPE for a choice item.
+struct ItemType {
+    ItemKind kind = ItemKind::Choice;
+    bool multiple = false;
+};
+ItemType itemTypeAt(int choice);
 
-// The Q_TYPE that a text in the type box stands for; none for any other text, which leaves Q_TYPE as it is.
-std::optional<bool> typeForText(const QString& text);
+// The entry the type box shows for a stored kind and Q_TYPE (a choice item with false or empty Q_TYPE:
+// single response).
+int typeChoiceFor(ItemKind kind, bool multiple);
+
+// The entry a text in the type box stands for; none for any other text, which leaves the type as it is.
+std::optional<int> typeForText(const QString& text);
 
 // The section list's position for a stored Q_SECT; -1 (no selection) outside the six sections.
 int sectionRowFor(qint64 section);

@@ -21,6 +21,8 @@ TDM::TDM(Session& session, QObject* parent) : QObject(parent)
     dsUserSet.setAutoEdit(true);
     // Nothing reaches the file that the rest of the program could not use, however it is stored.
     dtUserSet.setBeforePost([this] {
+        if (SamplerForm)
+            SamplerForm->writeKind();
         const QString problem = itemProblem(dtUserSet);
         if (!problem.isEmpty())
             throw VeldraError(problem);
@@ -75,13 +77,14 @@ void TDM::dsUserSetDataChange(const QString&)
         f->setPanelText(0, QStringLiteral(" Item ID: %1").arg(id));
         f->setPanelText(1, QStringLiteral(" Items: %1").arg(dtUserSet.recordCount()));
         f->selectSection(sectionRowFor(dtUserSet.fieldByName(QStringLiteral("Q_SECT")).asInteger()));
-        f->selectType(typeChoiceFor(dtUserSet.fieldByName(QStringLiteral("Q_TYPE")).asBoolean()));
+        f->showStoredKind();
     }
     const auto exhibit = [this](const char* field) {
         const std::optional<Field> f = dtUserSet.findField(QLatin1String(field));
         return f && !dtUserSet.isEmpty() ? f->asString() : QString();
     };
-    f->showExhibitNames(dtUserSet.state() == TableState::Insert ? QString() : exhibitNamesText(exhibit("PICT1"), exhibit("PICT2")));
+    f->showExhibitNames(dtUserSet.state() == TableState::Insert ? QString()
+                                                                : exhibitNamesText(exhibit("PICT1"), exhibit("PICT2")));
     // A first item being added already counts: its window shows "Add new item", not an empty set.
     if (dtUserSet.isEmpty() && dtUserSet.state() != TableState::Insert) {
         f->EditAct->setEnabled(false);

@@ -17,13 +17,16 @@
 #include "sampler/ImportDialog.h"
 #include "sampler/ItemCheck.h"
 #include "sampler/ItemChoices.h"
+#include "sampler/KeyLines.h"
 #include "sampler/Rep1Unit.h"
+#include "sampler/SamplerLook.h"
 #include "sampler/SamplerIcons.h"
 #include "store/Error.h"
 #include "store/Fields.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,6 +38,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
@@ -54,20 +58,6 @@ constexpr int AnswerLeft = 44; // the answer fields' left edge in ScrollBox2
 constexpr int AnswerGap = 10;  // room left after them, before the scroll box's right edge
 constexpr int FirstAnswerTop = 32;
 constexpr int AnswerPitch = 36;
-
-QFont promptFont()
-{
-    return pixelFont(QStringLiteral("MS Sans Serif"), 13);
-}
-
-QLabel* newPrompt(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(promptFont());
-    setTextColor(label, Qt::black);
-    return label;
-}
 
 // The busy cursor while a file is read or written, taken back however the work ends.
 struct WaitCursor {
@@ -318,6 +308,8 @@ void TSamplerForm::buildAnswerPage()
     ScrollBox2->setWidget(content);
     ScrollBox2->installEventFilter(this);
     page->addWidget(ScrollBox2);
+    buildKeyPanel(TabSheet3);
+    page->addWidget(keyPanel);
 }
 
 void TSamplerForm::buildExplanationPage()
@@ -438,7 +430,7 @@ void TSamplerForm::prepareToShow()
 
 void TSamplerForm::FormCreate()
 {
-    selectType(typeChoiceFor(false));
+    selectType(typeChoiceFor(ItemKind::Choice, false));
 }
 
 void TSamplerForm::EnableActions(bool enable)
@@ -495,8 +487,12 @@ void TSamplerForm::Emptyquestionset1Click()
 void TSamplerForm::presetNewItem()
 {
     Table& table = DM->dtUserSet;
-    if (const std::optional<bool> multiple = typeForText(ComboBox1->currentText()))
-        table.fieldByName(QStringLiteral("Q_TYPE")).setAsBoolean(*multiple);
+    table.fieldByName(QStringLiteral("Q_TYPE")).setAsBoolean(shownType().multiple);
+    // A new item of another kind starts with no key.
+    const QSignalBlocker blockLines(keyEdit);
+    const QSignalBlocker blockCase(caseBox);
+    keyEdit->clear();
+    caseBox->setChecked(false);
     if (const std::optional<int> section = sectionForRow(selectedSection()))
         table.fieldByName(QStringLiteral("Q_SECT")).setAsInteger(*section);
 }
@@ -515,21 +511,36 @@ void TSamplerForm::BitBtn1Click()
         return;
     }
     // The controls show the item as it will be stored.
-    const bool multiple =
-        typeForText(ComboBox1->currentText()).value_or(table.fieldByName(QStringLiteral("Q_TYPE")).asBoolean());
-    std::array<QString, 6> answers;
-    std::array<bool, 6> keys{};
-    for (int n = 0; n < 6; ++n) {
-        answers[n] = DBEdits[n]->text();
-        keys[n] = DBCheckBoxes[n]->isChecked();
+    const ItemType type = shownType();
+    QString problem;
+    if (type.kind == ItemKind::Choice) {
+        std::array<QString, 6> answers;
+        std::array<bool, 6> keys{};
+        for (int n = 0; n < 6; ++n) {
+            answers[n] = DBEdits[n]->text();
+            keys[n] = DBCheckBoxes[n]->isChecked();
+        }
+        problem = answerProblem(type.multiple, answers, keys);
+    } else {
+        const KeyLinesReading reading = keyFromLines(type.kind, keyEdit->toPlainText(), caseBox->isChecked());
+        if (!reading.key) {
+            PageControl1->setCurrentWidget(TabSheet3);
+            keyEdit->setFocus();
+            messageBox(
+                MsgKind::Warning,
+                QStringLiteral("The item's key cannot be read: %1.\rCorrect it before saving.").arg(reading.problem),
+                MsgButtons::OK, this);
+            return;
+        }
+        if (const QString keyIssue = keyProblem(*reading.key); !keyIssue.isEmpty())
+            problem = QStringLiteral("its key ") + keyIssue;
     }
-    const QString problem = answerProblem(multiple, answers, keys);
     if (!problem.isEmpty() &&
         messageBox(MsgKind::Warning,
                    QStringLiteral("This item is not a sound question: %1.\rSave anyway?").arg(problem),
                    MsgButtons::YesNo, this) != MsgButton::Yes)
         return;
-    table.fieldByName(QStringLiteral("Q_TYPE")).setAsBoolean(multiple);
+    table.fieldByName(QStringLiteral("Q_TYPE")).setAsBoolean(type.multiple);
     table.fieldByName(QStringLiteral("Q_SECT")).setAsInteger(*section);
     table.post();
     setPanelText(3, QStringLiteral(" Saved"));
@@ -706,6 +717,7 @@ void TSamplerForm::ComboBox1Change()
 {
     if (DM->dtUserSet.state() == TableState::Browse)
         DM->dsUserSet.edit();
+    showKindControls(shownType().kind);
 }
 
 void TSamplerForm::ListBox1Click()

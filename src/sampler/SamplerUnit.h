@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sampler/ItemChoices.h"
 #include "sampler/QuestionImport.h"
 
 #include <QDialog>
@@ -13,12 +14,14 @@ class DBMemo;
 class DBNavigator;
 class DBTreeView;
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
@@ -78,6 +81,11 @@ public:
     QLabel* Label4 = nullptr;                  // the answers prompt
     std::array<DBEdit*, 6> DBEdits{};          // DBEdit2 .. DBEdit7: Q1 .. Q6
     std::array<DBCheckBox*, 6> DBCheckBoxes{}; // DBCheckBox1 .. DBCheckBox6: A1 .. A6
+    // In place of the answers for an item of another kind: its key as lines (KeyLines.h).
+    QWidget* keyPanel = nullptr;
+    QLabel* keyPrompt = nullptr;
+    QPlainTextEdit* keyEdit = nullptr;
+    QCheckBox* caseBox = nullptr; // short answer: "Case counts"
     QLabel* Label5 = nullptr;                  // the explanation prompt
     DBMemo* DBMemo2 = nullptr;                 // Q_EXPL
     QWidget* Panel2 = nullptr;                 // the bottom strip
@@ -127,6 +135,14 @@ public:
     void selectSection(int row);
     // Shows one of the type box's entries, replacing any text typed into it.
     void selectType(int index);
+    // The type the item will be stored with: the type box's, or the stored one while the box holds
+    // a text of no type.
+    ItemType shownType() const;
+    // The kind and key of the item shown, in the type box and the key lines.
+    void showStoredKind();
+    // Writes the kind and key the window shows into the record being stored; an item of another
+    // kind than choice keeps no answers of a choice item. Throws when the key lines make no key.
+    void writeKind();
 
 signals:
     // A file was imported as a new exam, written to this exam file: it is to be played from now on.
@@ -152,6 +168,10 @@ private:
     void buildExplanationPage();
     QWidget* buildBottomStrip(QWidget* parent);
     void buildStatusBar();
+    void buildKeyPanel(QWidget* content);
+    // The answer page shows the six answers for a choice item, the key lines for any other.
+    void showKindControls(ItemKind kind);
+    void KeyChange();
     void bindControls();
     void connectHandlers();
 };

@@ -12,7 +12,7 @@ std::optional<FieldType> fieldType(const QString& fieldName)
 {
     if (fieldName.compare("Q_ID", Qt::CaseInsensitive) == 0)
         return FieldType::Integer;
-    if (feedbackFieldNames().contains(fieldName, Qt::CaseInsensitive))
+    if (optionalQuestionFieldNames().contains(fieldName, Qt::CaseInsensitive))
         return FieldType::Text;
     // The current set carries every question field of the bank and of the user set, an exam's history
     // every field of the program's own.
@@ -62,6 +62,10 @@ int maxTextBytes(const QString& fieldName)
         return MaxExplanationBytes;
     if (isAnswerText(fieldName))
         return MaxAnswerTextBytes;
+    if (isField(fieldName, KeyFieldName))
+        return MaxKeyTextBytes;
+    if (isField(fieldName, KindFieldName))
+        return MaxKindTextBytes;
     return 0;
 }
 

@@ -12,8 +12,11 @@
 constexpr int MaxQuestionTextBytes = 64 * 1024;
 constexpr int MaxAnswerTextBytes = 8 * 1024;
 constexpr int MaxExplanationBytes = 8 * 1024;
+// A key holds at most twenty texts of an answer's length, with room for their JSON framing.
+constexpr int MaxKeyTextBytes = 24 * MaxAnswerTextBytes;
+constexpr int MaxKindTextBytes = 32;
 
-// The longest text the field takes (Q_TEXT, Q_EXPL, Q1 to Q6, F1 to F6), 0 when it has no limit.
+// The longest text the field takes (Q_TEXT, Q_EXPL, Q1 to Q6, F1 to F6, Q_KIND, Q_KEY), 0 when it has no limit.
 int maxTextBytes(const QString& fieldName);
 
 // The whole numbers an integer field takes (Q_ID, Q_EXAM_N, Q_SECT, Q_OR_NUMBER, and the score

@@ -140,6 +140,18 @@ const QStringList& feedbackFieldNames()
     return names;
 }
 
+const QStringList& kindFieldNames()
+{
+    static const QStringList names{KindFieldName, KeyFieldName};
+    return names;
+}
+
+const QStringList& optionalQuestionFieldNames()
+{
+    static const QStringList names = feedbackFieldNames() + kindFieldNames();
+    return names;
+}
+
 QString tableNameForFile(const QString& fileName)
 {
     if (const std::optional<TableDef> def = tableDefForFile(fileName))

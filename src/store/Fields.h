@@ -46,6 +46,14 @@ std::optional<TableDef> tableDefForFile(const QString& fileName);
 QString feedbackFieldName(int answer);
 const QStringList& feedbackFieldNames();
 
+// The kind of an item other than a choice item, and its key (ItemKey.h). Like the feedback, no
+// table's definition holds them: a table gains them once such an item is stored in it.
+inline constexpr const char* KindFieldName = "Q_KIND";
+inline constexpr const char* KeyFieldName = "Q_KEY";
+const QStringList& kindFieldNames();
+// Every text field a question may have beyond its table's definition: the feedback, the kind and the key.
+const QStringList& optionalQuestionFieldNames();
+
 // The table a known file holds is named by its definition; any other file's after the file without
 // its extension.
 QString tableNameForFile(const QString& fileName);

@@ -38,6 +38,7 @@ struct ColumnRule {
     int key = -1;       // A1 to A6 as 0 to 5
     bool multiple = false;
     bool exhibit = false;
+    bool otherKind = false; // Q_KIND
 };
 
 // The bank's fields, and the feedback on its answers where its file has that.
@@ -47,7 +48,7 @@ std::vector<FieldDef> checkedFields(sqlite3* db, const QString& fileName, const 
     SqliteStatement info(db, QString("PRAGMA table_info(%1)").arg(quoteIdentifier(sqlTable)), fileName);
     while (info.step()) {
         const QString name = info.column(1).toString();
-        if (feedbackFieldNames().contains(name, Qt::CaseInsensitive))
+        if (optionalQuestionFieldNames().contains(name, Qt::CaseInsensitive))
             fields.push_back({name.toUpper(), FieldType::Text});
     }
     return fields;
@@ -71,6 +72,7 @@ std::vector<ColumnRule> columnRules(const std::vector<FieldDef>& fields)
         }
         rule.multiple = f.name == QLatin1String("Q_TYPE");
         rule.exhibit = f.name == QLatin1String("PICT1") || f.name == QLatin1String("PICT2");
+        rule.otherKind = f.name == QLatin1String(KindFieldName);
         rules.push_back(rule);
     }
     return rules;
@@ -116,6 +118,9 @@ bool mayBreakRules(const SqliteStatement& row, const std::vector<ColumnRule>& ru
             blank[size_t(rule.answer)] = isBlankUtf8Answer(text);
         if (rule.exhibit && !text.isEmpty() && !exhibitNameProblem(QString::fromUtf8(text)).isEmpty())
             return true;
+        // An item of another kind is checked whole: its key is read as JSON.
+        if (rule.otherKind && !text.isEmpty())
+            return true;
     }
     int answers = 0, keyCount = 0;
     for (size_t n = 0; n < MaxAnswers; ++n) {
@@ -150,6 +155,8 @@ void refuseBrokenRule(const SqliteStatement& row, const QString& fileName, const
         question.keys[size_t(n)] = values.value(QString("A%1").arg(n + 1)).toLongLong() != 0;
         question.feedback << values.value(feedbackFieldName(n)).toString();
     }
+    question.kind = values.value(KindFieldName).toString();
+    question.key = values.value(KeyFieldName).toString();
     const std::vector<QuestionProblem> problems = storedQuestionProblems(question);
     if (!problems.empty())
         refuse(fileName, row.columnInt(0), problems.front().field, problems.front().message);

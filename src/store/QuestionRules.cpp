@@ -1,6 +1,8 @@
 #include "store/QuestionRules.h"
 
 #include "store/ExhibitNames.h"
+#include "store/Fields.h"
+#include "store/ItemKey.h"
 #include "store/TextScan.h"
 
 #include <algorithm>
@@ -60,7 +62,8 @@ bool isBlankUtf8Answer(QByteArrayView utf8)
 
 QString answerCountProblem(const QStringList& answers)
 {
-    const auto count = std::count_if(answers.begin(), answers.end(), [](const QString& a) { return !isBlankAnswer(a); });
+    const auto count =
+        std::count_if(answers.begin(), answers.end(), [](const QString& a) { return !isBlankAnswer(a); });
     if (count >= MinAnswers)
         return QString();
     return QString("must hold at least %1 answers, not %2").arg(MinAnswers).arg(count);
@@ -85,6 +88,25 @@ QString keyCountProblem(const std::array<bool, MaxAnswers>& keys, bool multiple)
     return QString();
 }
 
+QString otherKindProblem(const StoredQuestion& q)
+{
+    const std::optional<ItemKind> kind = itemKindFromName(q.kind);
+    if (!kind)
+        return QString("names no kind of item: \"%1\"").arg(q.kind.left(20));
+    const std::optional<ItemKey> key = keyFromText(*kind, q.key);
+    if (!key)
+        return QString("the key (Q_KEY) is no key of the kind \"%1\"").arg(q.kind);
+    if (const QString problem = keyProblem(*key); !problem.isEmpty())
+        return "the key " + problem;
+    // Only a choice item has answers and keys of its own: any here would never be shown.
+    const bool answers = std::any_of(q.answers.begin(), q.answers.end(), [](const QString& a) { return !a.isEmpty(); });
+    const bool keys = std::any_of(q.keys.begin(), q.keys.end(), [](bool k) { return k; });
+    if (answers || keys)
+        return QString("an item of the kind \"%1\" keeps its answers in Q_KEY, and Q1 to Q6 and A1 to A6 must be empty")
+            .arg(q.kind);
+    return QString();
+}
+
 std::vector<QuestionProblem> storedQuestionProblems(const StoredQuestion& q)
 {
     std::vector<QuestionProblem> problems;
@@ -103,10 +125,14 @@ std::vector<QuestionProblem> storedQuestionProblems(const StoredQuestion& q)
     add("Q_SIM", controlCharacterProblem(q.sim));
     add("PICT1", controlCharacterProblem(q.pict1));
     add("PICT2", controlCharacterProblem(q.pict2));
-    add("Q1 to Q6", answerCountProblem(q.answers));
-    for (const KeyProblem& p : blankKeyProblems(q.answers, q.keys))
-        add(QString("A%1").arg(p.answer + 1), p.message);
-    add("A1 to A6", keyCountProblem(q.keys, q.multiple));
+    if (q.kind.isEmpty()) {
+        add("Q1 to Q6", answerCountProblem(q.answers));
+        for (const KeyProblem& p : blankKeyProblems(q.answers, q.keys))
+            add(QString("A%1").arg(p.answer + 1), p.message);
+        add("A1 to A6", keyCountProblem(q.keys, q.multiple));
+    } else {
+        add(KindFieldName, otherKindProblem(q));
+    }
     add("PICT1", exhibitNameProblem(q.pict1));
     add("PICT2", exhibitNameProblem(q.pict2));
     return problems;

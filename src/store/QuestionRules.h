@@ -41,7 +41,7 @@ std::vector<KeyProblem> blankKeyProblems(const QStringList& answers, const std::
 QString keyCountProblem(const std::array<bool, MaxAnswers>& keys, bool multiple);
 
 // One question of the bank as stored; answers holds Q1 to Q6, keys A1 to A6, feedback F1 to F6 (none
-// where the bank has no feedback).
+// where the bank has no feedback), kind and key Q_KIND and Q_KEY (empty for a choice item).
 struct StoredQuestion {
     QString text;
     QString explanation;
@@ -52,6 +52,8 @@ struct StoredQuestion {
     QStringList answers;
     std::array<bool, MaxAnswers> keys{};
     QStringList feedback;
+    QString kind;
+    QString key;
 };
 
 // A rule one stored question breaks, under the stored field it concerns ("Q1 to Q6" and "A1 to A6"
@@ -60,6 +62,10 @@ struct QuestionProblem {
     QString field;
     QString message;
 };
+// What is wrong with an item of another kind than choice: an unknown kind, a key that is none of its
+// kind or unsound (keyProblem), answers or keys of a choice item beside it. Empty when it is sound.
+QString otherKindProblem(const StoredQuestion& question);
+
 // Every rule above, and the exhibit names', for one question of the bank. The note (U_MEMO) is the
 // user's own text, written by the program, and is held to none of them.
 std::vector<QuestionProblem> storedQuestionProblems(const StoredQuestion& question);

@@ -142,7 +142,8 @@ public:
                       const std::function<void(int done)>& progress);
 
     // Adds the text fields that the file does not have yet, empty in every record (older files of a
-    // table are read as they are, and only grow the fields once something is stored in them).
+    // table are read as they are, and only grow the fields once something is stored in them). A
+    // record being edited or added keeps what it holds and gains them empty.
     void addTextFields(const QStringList& names);
 
     // Groups many posts into one disk sync; see Transaction.

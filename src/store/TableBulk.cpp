@@ -200,8 +200,6 @@ void RecordAppender::finish()
 void Table::addTextFields(const QStringList& names)
 {
     requireActive();
-    if (state_ != TableState::Browse)
-        throw VeldraError(QString("The table \"%1\" cannot grow fields while a record is edited.").arg(fileName_));
     bool added = false;
     for (const QString& name : names)
         if (!findField(name)) {
@@ -211,5 +209,8 @@ void Table::addTextFields(const QStringList& names)
     if (added) {
         readColumns();
         loadedRowid_ = 0;
+        // A record being edited gains the new fields, empty: they come after every field it has.
+        if (state_ == TableState::Edit || state_ == TableState::Insert)
+            editBuffer_.resize(columns_.size());
     }
 }

@@ -37,7 +37,8 @@ void TestTakenQuestions::givesBackWhatItTook()
     taken.add(question("Zeroth", {"a", "b"}, {"Net"}));
     QVERIFY(!taken.withFeedback());
     taken = TakenQuestions();
-    ImportedQuestion first = question(QString::fromUtf8("R\xc3\xa9seau \xf0\x9f\x98\x80 & <b>"), {"a", "", "c"}, {"Net"});
+    ImportedQuestion first =
+        question(QString::fromUtf8("R\xc3\xa9seau \xf0\x9f\x98\x80 & <b>"), {"a", "", "c"}, {"Net"});
     first.explanation = "Because\nof lines.";
     first.keys = {false, true, true, false, false, false};
     first.multiple = true;
@@ -56,8 +57,8 @@ void TestTakenQuestions::givesBackWhatItTook()
     QCOMPARE(taken.size(), size_t(3));
     QCOMPARE(taken.categories(), (std::vector<QStringList>{{"Net"}, {"Top", "Disks"}}));
     const TakenQuestions::Question a = taken.at(0);
-    QCOMPARE(texts(a), (QStringList{first.text, first.explanation, "a", "", "c", "", "", "",
-                                    first.feedback[0], "", "Yes, c.", "", "", ""}));
+    QCOMPARE(texts(a), (QStringList{first.text, first.explanation, "a", "", "c", "", "", "", first.feedback[0], "",
+                                    "Yes, c.", "", "", "", "", ""}));
     QCOMPARE(a.keys, first.keys);
     QVERIFY(a.multiple);
     QCOMPARE(a.category, 0);
@@ -66,7 +67,7 @@ void TestTakenQuestions::givesBackWhatItTook()
     QCOMPARE(a.pictures[1].name, QString("two.png"));
     QCOMPARE(a.pictures[1].bytes, QByteArray("22"));
     const TakenQuestions::Question b = taken.at(1);
-    QCOMPARE(texts(b), (QStringList{"Second", "", "x", "y", "z", "u", "v", "w", "", "", "", "", "", ""}));
+    QCOMPARE(texts(b), (QStringList{"Second", "", "x", "y", "z", "u", "v", "w", "", "", "", "", "", "", "", ""}));
     QCOMPARE(b.keys[5], true);
     QVERIFY(!b.multiple);
     QCOMPARE(b.category, 1);
@@ -79,6 +80,17 @@ void TestTakenQuestions::givesBackWhatItTook()
     const QStringList broken = texts(taken.at(3));
     QVERIFY(broken[0].startsWith("Broken "));
     QCOMPARE(broken[2], QString("next"));
+
+    // An item of another kind keeps its kind and key, and no answers.
+    QVERIFY(!taken.withKinds());
+    ImportedQuestion steps = question("Steps", {}, {"Net"});
+    steps.key.kind = ItemKind::Ordering;
+    steps.key.order = {"plan", "build"};
+    taken.add(steps);
+    QVERIFY(taken.withKinds());
+    const QStringList ordered = texts(taken.at(4));
+    QCOMPARE(ordered.mid(int(TakenQuestions::KindText)), (QStringList{"ordering", keyText(steps.key)}));
+    QCOMPARE(ordered.mid(int(TakenQuestions::FirstAnswerText), MaxAnswers), QStringList(MaxAnswers, QString()));
 }
 
 void TestTakenQuestions::textsPastOneChunk()

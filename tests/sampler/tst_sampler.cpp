@@ -162,6 +162,9 @@ private slots:
     void setHeldByAnotherCopyGivesAMessage();
     void userExamRunsTheSavedItems();
     void editKeepsTheFeedbackOnAnswers();
+    void itemsOfOtherKinds_data();
+    void itemsOfOtherKinds();
+    void unreadableKeyIsNotStored();
 };
 
 void TestSampler::choicesOfTypeAndSection_data()
@@ -170,6 +173,8 @@ void TestSampler::choicesOfTypeAndSection_data()
     QTest::addColumn<int>("type"); // -1: left as it is
     QTest::newRow("single") << "Single responce" << 0;
     QTest::newRow("multiple") << "Multiple responces" << 1;
+    QTest::newRow("short answer") << "Short answer" << 2;
+    QTest::newRow("ordering") << "Ordering" << 5;
     QTest::newRow("typed") << "Multiple" << -1;
     QTest::newRow("corrected spelling") << "Single response" << -1;
     QTest::newRow("empty") << "" << -1;
@@ -179,10 +184,13 @@ void TestSampler::choicesOfTypeAndSection()
 {
     QFETCH(QString, text);
     QFETCH(int, type);
-    const std::optional<bool> got = typeForText(text);
+    const std::optional<int> got = typeForText(text);
     QCOMPARE(got.has_value(), type >= 0);
-    if (got)
-        QCOMPARE(int(*got), type);
+    if (got) {
+        QCOMPARE(*got, type);
+        const ItemType meant = itemTypeAt(*got);
+        QCOMPARE(typeChoiceFor(meant.kind, meant.multiple), type);
+    }
     // Sections: Q_SECT 1..6 are the list's positions 0..5, anything else selects nothing.
     for (qint64 section : {qint64(0), qint64(7), qint64(-1)})
         QCOMPARE(sectionRowFor(section), -1);
@@ -248,20 +256,24 @@ void TestSampler::answerProblems_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("problem"); // empty: none
     const QStringList three{"one", "two", "three"};
-    QTest::newRow("one key") << false << three << "b" << "";
-    QTest::newRow("several keys, several answers allowed") << true << three << "ac" << "";
-    QTest::newRow("no answer text") << true << QStringList{} << "" << "it must hold at least 2 answers, not 0";
+    QTest::newRow("one key") << false << three << "b"
+                             << "";
+    QTest::newRow("several keys, several answers allowed") << true << three << "ac"
+                                                           << "";
+    QTest::newRow("no answer text") << true << QStringList{} << ""
+                                    << "it must hold at least 2 answers, not 0";
     QTest::newRow("blanks but one") << false << QStringList{"  ", "one"} << "b"
                                     << "it must hold at least 2 answers, not 1";
     QTest::newRow("key on an empty answer") << false << QStringList{"one", "", "three"} << "b"
                                             << "the key b names an empty answer";
-    QTest::newRow("key past the answers") << true << three << "af" << "the key f names an empty answer";
-    QTest::newRow("single response, two keys")
-        << false << three << "ab" << "a single-response question needs exactly one correct answer, not 2";
-    QTest::newRow("single response, no key")
-        << false << three << "" << "a single-response question needs exactly one correct answer, not 0";
-    QTest::newRow("several allowed, no key")
-        << true << three << "" << "a multiple-response question needs at least one correct answer";
+    QTest::newRow("key past the answers") << true << three << "af"
+                                          << "the key f names an empty answer";
+    QTest::newRow("single response, two keys") << false << three << "ab"
+                                               << "a single-response question needs exactly one correct answer, not 2";
+    QTest::newRow("single response, no key") << false << three << ""
+                                             << "a single-response question needs exactly one correct answer, not 0";
+    QTest::newRow("several allowed, no key") << true << three << ""
+                                             << "a multiple-response question needs at least one correct answer";
 }
 
 void TestSampler::answerProblems()
@@ -956,6 +968,104 @@ void TestSampler::editKeepsTheFeedbackOnAnswers()
         carried << set.fieldByName("F1").asString() + "|" + set.fieldByName("F3").asString();
     carried.sort();
     QCOMPARE(carried, (QStringList{"Not one.|Three is too many.", "|", "|"}));
+}
+
+void TestSampler::itemsOfOtherKinds_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<bool>("caseCounts");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("short answer") << "Short answer"
+                                  << "Paris\nparis*" << true << "shortanswer"
+                                  << R"({"accepted":["Paris","paris*"],"caseSensitive":true})";
+    QTest::newRow("numerical") << "Numerical"
+                               << "1..5" << false << "numerical"
+                               << R"({"values":[{"tolerance":2,"value":3}]})";
+    QTest::newRow("matching") << "Matching"
+                              << "cat -> meow\ndog -> woof" << false << "matching"
+                              << R"({"pairs":[{"left":"cat","right":"meow"},{"left":"dog","right":"woof"}]})";
+    QTest::newRow("ordering") << "Ordering"
+                              << "plan\nbuild" << false << "ordering"
+                              << R"({"order":["plan","build"]})";
+}
+
+void TestSampler::itemsOfOtherKinds()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, lines);
+    QFETCH(bool, caseCounts);
+    QFETCH(QString, kind);
+    QFETCH(QString, key);
+    SamplerUnderTest s(threeItems());
+    TSamplerForm* f = windows().SamplerForm;
+    // Made another kind from the keyboard: the type box, then the key lines in place of the answers.
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    f->ComboBox1->setFocus();
+    f->ComboBox1->lineEdit()->selectAll();
+    QTest::keyClicks(f->ComboBox1->lineEdit(), type);
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Edit);
+    f->PageControl1->setCurrentWidget(f->TabSheet3);
+    QVERIFY(f->keyEdit->isVisible());
+    QVERIFY(!f->ScrollBox2->isVisible());
+    QCOMPARE(f->caseBox->isVisible(), kind == "shortanswer");
+    QVERIFY(!f->keyEdit->accessibleName().isEmpty());
+    f->keyEdit->setFocus();
+    for (const QString& line : lines.split('\n')) {
+        QTest::keyClicks(f->keyEdit, line);
+        QTest::keyClick(f->keyEdit, Qt::Key_Return);
+    }
+    if (caseCounts) {
+        QTest::keyClick(f, Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(f->caseBox->isChecked());
+    }
+    f->BitBtn1->click();
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Browse);
+    const QString stored =
+        "SELECT Q_KIND, Q_KEY, IFNULL(Q1, '') || IFNULL(Q2, '') || A1 || A2 FROM veldrusr WHERE Q_ID = 3";
+    QCOMPARE(queryRows("veldrusr.DAT", stored), QStringList{kind + "|" + key + "|00"});
+
+    // Shown again as stored after moving away and back; made a choice item again, it is one.
+    Table& set = windows().DM->dtUserSet;
+    const qint64 id = set.fieldByName("Q_ID").asInteger();
+    set.first();
+    QVERIFY(set.findKey(id));
+    QCOMPARE(f->ComboBox1->currentText(), type);
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    f->ComboBox1->setCurrentIndex(0);
+    f->PageControl1->setCurrentWidget(f->TabSheet3);
+    QVERIFY(f->ScrollBox2->isVisible());
+    typeInto(f->DBEdits[0], "yes");
+    typeInto(f->DBEdits[1], "no");
+    f->DBCheckBoxes[0]->setChecked(true);
+    f->BitBtn1->click();
+    QCOMPARE(queryRows("veldrusr.DAT", "SELECT Q_KIND, Q_KEY, Q1 FROM veldrusr WHERE Q_ID = 3"), QStringList{"||yes"});
+}
+
+void TestSampler::unreadableKeyIsNotStored()
+{
+    SamplerUnderTest s(threeItems());
+    TSamplerForm* f = windows().SamplerForm;
+    f->ComboBox1->setCurrentIndex(typeChoiceFor(ItemKind::Numerical, false));
+    f->keyEdit->setPlainText("three");
+    f->BitBtn1->click();
+    QCOMPARE(
+        s.program.messages.last(),
+        QString::fromUtf8("The item's key cannot be read: line 1: \"three\" is not a number, a number ± a tolerance "
+                          "or a range.\rCorrect it before saving."));
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Edit);
+    // A key that reads but breaks its kind's rules is stored only when the user says so.
+    f->ComboBox1->setCurrentIndex(typeChoiceFor(ItemKind::Matching, false));
+    f->keyEdit->setPlainText("cat -> meow");
+    s.program.answers = {MsgButton::No};
+    f->BitBtn1->click();
+    QCOMPARE(s.program.messages.last(),
+             QString("This item is not a sound question: its key has 1 pairs, fewer than 2.\rSave anyway?"));
+    QCOMPARE(windows().DM->dtUserSet.state(), TableState::Edit);
+    // Nothing was stored: the set has not even grown the kind fields.
+    QCOMPARE(queryRows("veldrusr.DAT", "SELECT COUNT(*) FROM pragma_table_info('veldrusr') WHERE name = 'Q_KIND'"),
+             QStringList{"0"});
 }
 
 #include "tst_sampler.moc"

@@ -516,6 +516,38 @@ void TestTable::bankValuesAreCheckedOnOpening_data()
         << "ALTER TABLE veldra ADD COLUMN F1 TEXT; UPDATE veldra SET F1=printf('%.*c', 8192, 'x') WHERE Q_ID=2; "
            "UPDATE veldra SET F1='a' || char(13, 10) || 'b' WHERE Q_ID=3"
         << QString() << QString();
+    // Items of other kinds than choice keep their kind and key in fields of their own, and nothing else.
+    const QString kinds = "ALTER TABLE veldra ADD COLUMN Q_KIND TEXT; ALTER TABLE veldra ADD COLUMN Q_KEY TEXT; "
+                          "UPDATE veldra SET Q1=NULL, Q2=NULL, Q3=NULL, Q4=NULL, Q5=NULL, Q6=NULL, A1=0, A2=0, A3=0, "
+                          "A4=0, A5=0, A6=0, ";
+    QTest::newRow("a sound item of each kind")
+        << kinds + R"(Q_KIND='ordering', Q_KEY='{"order":["a","b"]}' WHERE Q_ID=3; )" +
+               R"(UPDATE veldra SET Q1=NULL, Q2=NULL, Q3=NULL, Q4=NULL, Q5=NULL, Q6=NULL, A1=0, A2=0, A3=0, A4=0, )" +
+               R"(A5=0, A6=0, Q_KIND='numerical', Q_KEY='{"values":[{"value":3,"tolerance":0.5}]}' WHERE Q_ID=2; )" +
+               R"(UPDATE veldra SET Q_KIND='' WHERE Q_ID=1)"
+        << QString() << QString();
+    QTest::newRow("a kind of no name") << kinds + "Q_KIND='essay', Q_KEY='{}' WHERE Q_ID=3"
+                                       << "Q_KIND"
+                                       << "names no kind of item: \"essay\"";
+    QTest::newRow("a key that is no JSON") << kinds + "Q_KIND='shortanswer', Q_KEY='Paris' WHERE Q_ID=3"
+                                           << "Q_KIND"
+                                           << "the key (Q_KEY) is no key of the kind \"shortanswer\"";
+    QTest::newRow("a key against its kind's rules")
+        << kinds + R"(Q_KIND='matching', Q_KEY='{"pairs":[{"left":"a","right":"b"}]}' WHERE Q_ID=3)"
+        << "Q_KIND"
+        << "the key has 1 pairs, fewer than 2";
+    QTest::newRow("a key with a control character")
+        << kinds + R"(Q_KIND='ordering', Q_KEY='{"order":["a","b"]}' WHERE Q_ID=3)"
+        << "Q_KIND"
+        << "text 1 of the order holds the control character U+001B";
+    QTest::newRow("a key too long") << kinds + "Q_KIND='ordering', Q_KEY=printf('%.*c', 200000, 'x') WHERE Q_ID=3"
+                                    << "Q_KEY"
+                                    << "at most 196608";
+    QTest::newRow("another kind beside a choice item's answers")
+        << "ALTER TABLE veldra ADD COLUMN Q_KIND TEXT; ALTER TABLE veldra ADD COLUMN Q_KEY TEXT; "
+           R"(UPDATE veldra SET Q_KIND='ordering', Q_KEY='{"order":["a","b"]}' WHERE Q_ID=3)"
+        << "Q_KIND"
+        << "an item of the kind \"ordering\" keeps its answers in Q_KEY, and Q1 to Q6 and A1 to A6 must be empty";
     QTest::newRow("tabs, line breaks, folders, a multiple-response key, a note's control characters")
         << "UPDATE veldra SET Q_TEXT='a' || char(9) || 'b' || char(13, 10), PICT1='pictures/a..b.png', "
            "Q_TYPE=1, A3=1, U_MEMO='x' || char(0, 27) WHERE Q_ID=3"
@@ -605,7 +637,9 @@ void TestTable::changedBankIsCheckedAgain()
     if (change == "sql") {
         runSql("veldra.DAT", "UPDATE veldra SET A2=0 WHERE Q_ID=3");
     } else if (change == "bytes") {
-        rewriteInPlace("veldra.DAT", "second", "s\x1b" "cond");
+        rewriteInPlace("veldra.DAT", "second",
+                       "s\x1b"
+                       "cond");
     } else {
         QVERIFY(QDir().mkpath("broken"));
         QVERIFY(QFile::copy("veldra.DAT", "broken/veldra.DAT"));

@@ -334,9 +334,28 @@ void TestTableBulk::addedFieldsKeepTheRecords()
     set->setRecNo(2);
     QCOMPARE(set->fieldByName("PICT2").asString(), QString("pictures/b.png"));
     QCOMPARE(set->recordCount(), 3);
-    // Not while a record is being edited.
+    // A record being edited keeps what was typed into it, and takes the new field too; so does one
+    // being added.
     set->edit();
-    QVERIFY_THROWS_EXCEPTION(VeldraError, set->addTextFields({"EXTRA"}));
+    set->fieldByName("Q_TEXT").setAsString("typed before");
+    set->addTextFields({"EXTRA"});
+    set->fieldByName("EXTRA").setAsString("typed after");
+    set->post();
+    set->append();
+    set->fieldByName("Q_TEXT").setAsString("new before");
+    set->fieldByName("Q_SECT").setAsInteger(1);
+    set->addTextFields({"MORE"});
+    set->fieldByName("MORE").setAsString("new after");
+    set->post();
+    set->close();
+    set->open();
+    set->setRecNo(2);
+    QCOMPARE(set->fieldByName("Q_TEXT").asString() + "|" + set->fieldByName("EXTRA").asString(),
+             QString("typed before|typed after"));
+    set->last();
+    QCOMPARE(set->fieldByName("Q_TEXT").asString() + "|" + set->fieldByName("MORE").asString(),
+             QString("new before|new after"));
+    QCOMPARE(set->recordCount(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestTableBulk)
