@@ -60,12 +60,11 @@ CurrentExam checkedExamAs(const QString& path, const QString& known, Session& se
     const QString shown = QDir::toNativeSeparators(known);
     if (!QFileInfo(path).isFile())
         throw VeldraError(QStringLiteral("The exam file \"%1\" cannot be found.").arg(shown));
-    const CurrentExam previous = currentExam();
     try {
         const std::optional<ExamDefinition> definition = readExamDefinition(path);
         const CurrentExam exam{definition.value_or(programExamDefinition()), path, examHistoryFile(path), false};
         // The question rules hold the questions to the sections of their own exam.
-        setCurrentExam(exam);
+        const ExamReadAside aside(exam);
         Table questions;
         questions.setSession(&session);
         questions.setTableName(path);
@@ -74,10 +73,8 @@ CurrentExam checkedExamAs(const QString& path, const QString& known, Session& se
         if (questions.recordCount() == 0)
             throw VeldraError(QStringLiteral("it holds no questions"));
         questions.close();
-        setCurrentExam(previous);
         return exam;
     } catch (const VeldraError& e) {
-        setCurrentExam(previous);
         // A copy being checked is named as the file it was made from.
         const QString reason = QString(e.message()).replace(path, known);
         throw VeldraError(QStringLiteral("The exam file \"%1\" cannot be opened:\r%2").arg(shown, reason));

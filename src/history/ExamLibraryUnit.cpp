@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -25,21 +26,25 @@
 
 namespace {
 
-// The questions of the exam played that are due for review today. The other exams' would each
-// need their questions and every answer of their history gone through: a library of hundreds
-// would no longer open at once.
-QString dueForExamPlayed(Session& tables, const QDate& examDate)
+// The questions of the exam read (the one played, or one read aside) that are due for review today.
+QString dueForExamRead(Session& tables, const QDate& examDate)
 {
     // A history not made yet is no history: nothing is made for a look at the library.
     if (!QFileInfo::exists(tableFile(currentExam().historyFile)))
         return QStringLiteral("0");
     try {
-        const ReviewPlan plan = todaysReviewPlan(historyMemories(HistoryFile(tables).answers()),
-                                                 examQuestions(tables), examDate);
+        const ReviewPlan plan =
+            todaysReviewPlan(historyMemories(HistoryFile(tables).answers()), examQuestions(tables), examDate);
         return QString::number(plan.due.size());
     } catch (const VeldraError&) {
         return QStringLiteral("cannot be counted");
     }
+}
+
+// The library's exam as it would be played, for reading its files aside.
+CurrentExam examOf(const LibraryExam& exam)
+{
+    return exam.shipped ? programExam() : CurrentExam{exam.definition, exam.file, examHistoryFile(exam.file), false};
 }
 
 // Whether the library's exam is the one being played.
@@ -60,8 +65,8 @@ TExamLibraryForm::TExamLibraryForm(Session& tables, QWidget* parent) : QDialog(p
     resize(880, 440);
     setMinimumSize(560, 320);
 
-    auto* intro = new QLabel(QStringLiteral("The program's own exam and every exam you have opened. Questions due "
-                                            "for review are counted for the exam being played."),
+    auto* intro = new QLabel(QStringLiteral("The program's own exam and every exam you have opened, with the "
+                                            "questions of each that are due for review today."),
                              this);
     intro->setWordWrap(true);
     intro->setTextFormat(Qt::PlainText);
@@ -126,12 +131,21 @@ void TExamLibraryForm::load(bool openAllowed, const QDate& examDate)
 
 void TExamLibraryForm::fill()
 {
-    const QString due = dueForExamPlayed(tables_, examDate_);
+    const QString due = dueForExamRead(tables_, examDate_);
     examList->clear();
     QTreeWidgetItem* played = nullptr;
+    // The other exams' questions due are counted one by one once the list shows: each needs its
+    // questions and every answer of its history gone through, and a library of hundreds opens at once.
+    ++counting_;
+    uncounted_.clear();
     for (const LibraryExam& exam : exams_) {
         const bool isPlayed = isExamPlayed(exam);
-        auto* item = new QTreeWidgetItem(examList, libraryTexts(exam, isPlayed ? due : QString()));
+        const bool counted = isPlayed || !exam.problem.isEmpty();
+        if (!counted)
+            uncounted_.push_back(examList->topLevelItemCount());
+        auto* item = new QTreeWidgetItem(examList, libraryTexts(exam, isPlayed  ? due
+                                                                      : counted ? QString()
+                                                                                : DueCounting));
         for (int c : {2, 4})
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         if (isPlayed)
@@ -144,6 +158,33 @@ void TExamLibraryForm::fill()
     examList->setColumnWidth(0, std::min(examList->columnWidth(0), width() * 2 / 5));
     examList->setCurrentItem(played ? played : examList->topLevelItem(0));
     enableButtons();
+    countNextDue(counting_);
+}
+
+void TExamLibraryForm::countNextDue(int counting)
+{
+    if (counting != counting_ || uncounted_.empty())
+        return;
+    QTimer::singleShot(0, this, guarded([this, counting] {
+                           if (counting != counting_ || uncounted_.empty())
+                               return;
+                           const int row = uncounted_.front();
+                           uncounted_.erase(uncounted_.begin());
+                           QString due;
+                           {
+                               const ExamReadAside aside(examOf(exams_[size_t(row)]));
+                               due = dueForExamRead(tables_, examDate_);
+                           }
+                           examList->topLevelItem(row)->setText(DueColumn, due);
+                           countNextDue(counting);
+                       }));
+}
+
+void TExamLibraryForm::hideEvent(QHideEvent* event)
+{
+    // Nothing is counted for a list no longer shown.
+    ++counting_;
+    QDialog::hideEvent(event);
 }
 
 const LibraryExam* TExamLibraryForm::selectedExam() const
@@ -193,9 +234,10 @@ void TExamLibraryForm::removeButtonClick()
     const LibraryExam* exam = selectedExam();
     if (!exam || !removeButton->isEnabled())
         return;
-    const QString name = exam->problem.isEmpty() ? QStringLiteral("the exam \"%1\" (%2)")
-                                                       .arg(exam->definition.title, QFileInfo(exam->file).fileName())
-                                                 : QStringLiteral("the file \"%1\"").arg(QFileInfo(exam->file).fileName());
+    const QString name =
+        exam->problem.isEmpty()
+            ? QStringLiteral("the exam \"%1\" (%2)").arg(exam->definition.title, QFileInfo(exam->file).fileName())
+            : QStringLiteral("the file \"%1\"").arg(QFileInfo(exam->file).fileName());
     if (messageBox(MsgKind::Confirmation,
                    QStringLiteral("Remove %1 from your exams?\rIts score history is kept, and comes back when the "
                                   "exam is opened again.")

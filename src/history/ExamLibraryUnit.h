@@ -15,7 +15,7 @@ class Session;
 class TTestForm;
 
 // The exam library: the program's own exam and every exam the user has taken in, with its questions,
-// its last score and, for the exam being played, its questions due for review. An exam is opened
+// its last score and its questions due for review (the other exams' counted once the list shows). An exam is opened
 // from here, taken out of the library (its score history kept) or shown in the file manager.
 class TExamLibraryForm : public QDialog {
     Q_OBJECT
@@ -23,7 +23,7 @@ class TExamLibraryForm : public QDialog {
 public:
     explicit TExamLibraryForm(Session& tables, QWidget* parent = nullptr);
 
-    QLabel* listLabel = nullptr;         // "&Exams:"
+    QLabel* listLabel = nullptr; // "&Exams:"
     QTreeWidget* examList = nullptr;
     QLabel* noteLabel = nullptr;         // what the exam chosen cannot do, and why
     QPushButton* openButton = nullptr;   // "&Open"
@@ -41,8 +41,13 @@ public:
     void removeButtonClick();
     void showButtonClick();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void fill();
+    // Counts the next exam's questions due, after the events waiting; of the list filled as `counting`.
+    void countNextDue(int counting);
     void enableButtons();
     // The exam of the row chosen in the list, if any.
     const LibraryExam* selectedExam() const;
@@ -52,6 +57,8 @@ private:
     bool openAllowed_ = false;
     QDate examDate_;
     std::optional<LibraryExam> chosen_;
+    int counting_ = 0;           // the filling of the list whose counts are being made
+    std::vector<int> uncounted_; // rows whose questions due are still to be counted
 };
 
 // File > "Exam &Library...": the library shown over the exam window, and the exam chosen there played.

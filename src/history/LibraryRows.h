@@ -43,4 +43,7 @@ std::vector<LibraryExam> libraryExams(const QString& folder, const QDateTime& no
 // The columns of the list and an exam's texts in them: a file that cannot be read shows its problem
 // as its title. due is the number of its questions due for review, where it was counted.
 QStringList libraryColumns();
+// The column of the questions due for review, and what it shows while they are being counted.
+constexpr int DueColumn = 4;
+inline constexpr const char* DueCounting = "counting...";
 QStringList libraryTexts(const LibraryExam& exam, const QString& due);

@@ -53,3 +53,13 @@ const QStringList& currentSections()
 {
     return current().definition.sections;
 }
+
+ExamReadAside::ExamReadAside(const CurrentExam& exam) : played_(currentExam())
+{
+    setCurrentExam(exam);
+}
+
+ExamReadAside::~ExamReadAside()
+{
+    setCurrentExam(played_);
+}

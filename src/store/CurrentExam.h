@@ -22,6 +22,20 @@ CurrentExam programExam();
 const CurrentExam& currentExam();
 void setCurrentExam(const CurrentExam& exam);
 
+// Reads another exam's files by the rules of that exam (its sections, its history's fields) for as
+// long as it lasts: the readers all follow currentExam(). The exam played is back afterwards, however
+// the reading ends; nothing may be graded or shown meanwhile.
+class ExamReadAside {
+public:
+    explicit ExamReadAside(const CurrentExam& exam);
+    ~ExamReadAside();
+    ExamReadAside(const ExamReadAside&) = delete;
+    ExamReadAside& operator=(const ExamReadAside&) = delete;
+
+private:
+    CurrentExam played_;
+};
+
 // The current exam's section names, indexed by Q_SECT 1 to sectionCount().
 const QStringList& currentSections();
 int sectionCount();

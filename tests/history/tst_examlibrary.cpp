@@ -162,7 +162,7 @@ private slots:
     void theExamPlayedAndTheProgramsOwnStay();
     void openWaitsForTheExamOnNow();
     void showFileOpensTheFolder();
-    void dueCountedForTheExamPlayed();
+    void dueCountedForEveryExam();
 };
 
 void TestExamLibrary::rowsOfAnExam_data()
@@ -358,8 +358,9 @@ void TestExamLibrary::removesAnExamKeepingItsHistory()
     program.answers = {answer};
     QVERIFY(inLibrary(program, [&](TExamLibraryForm* window) {
         window->examList->setCurrentItem(window->examList->topLevelItem(1));
-        QCOMPARE(rowTexts(window->examList, 1),
-                 QStringList({"Networking", "NET-1", "6", "100 of 100, Pass", "", "net.vexam"}));
+        // Every answer right today: none due yet.
+        QTRY_COMPARE(rowTexts(window->examList, 1),
+                     QStringList({"Networking", "NET-1", "6", "100 of 100, Pass", "0", "net.vexam"}));
         if (byKeyboard)
             altKey(window, Qt::Key_R, window->removeButton);
         else
@@ -477,16 +478,24 @@ void TestExamLibrary::showFileOpensTheFolder()
                                                .arg(QDir::toNativeSeparators(examsFolder()))));
 }
 
-void TestExamLibrary::dueCountedForTheExamPlayed()
+void TestExamLibrary::dueCountedForEveryExam()
 {
     ProgramUnderTest program;
-    putInLibrary("net.vexam", examNamed("Networking"));
+    const QString net = putInLibrary("net.vexam", examNamed("Networking"));
     ClockSeam::setNow(QDateTime(QDate(2026, 3, 2), QTime(10, 0)).toMSecsSinceEpoch());
     // Before any exam: none due, and nothing made for the look.
-    QVERIFY(inLibrary(program,
-                      [](TExamLibraryForm* window) { QCOMPARE(rowTexts(window->examList, 0).at(4), QString("0")); }));
+    QVERIFY(inLibrary(program, [](TExamLibraryForm* window) {
+        QCOMPARE(rowTexts(window->examList, 0).at(DueColumn), QString("0"));
+        QTRY_COMPARE(rowTexts(window->examList, 1).at(DueColumn), QString("0"));
+    }));
     QVERIFY(!QFileInfo::exists(tableFile("history.DAT")));
+    QVERIFY(!QFileInfo::exists(examHistoryFile(net)));
 
+    // An exam graded on each: the one of the exam played now, the other's read aside.
+    windows().TestForm->openExamFile(net);
+    takeAndGrade(program, windows().TestForm->AllQAct, [](qint64 question) { return question > 2; });
+    windows().TestForm->Button3->click();
+    windows().TestForm->openProgramExam();
     takeAndGrade(program, windows().TestForm->AllQAct, [](qint64 question) { return question > 7; });
     windows().TestForm->Button3->click();
     // A month later every question answered has fallen due.
@@ -494,9 +503,12 @@ void TestExamLibrary::dueCountedForTheExamPlayed()
     QVERIFY(inLibrary(program, [](TExamLibraryForm* window) {
         QCOMPARE(rowTexts(window->examList, 0),
                  QStringList({"TSA-410", "TSA-410", "21", "667 of 1000, Fail", "21", ""}));
-        // The other exams' are not counted.
-        QCOMPARE(rowTexts(window->examList, 1).at(4), QString());
+        QTRY_COMPARE(rowTexts(window->examList, 1),
+                     QStringList({"Networking", "NET-1", "6", "67 of 100, Fail", "6", "net.vexam"}));
+        // Read aside, and given back: the exam played is TSA-410 still.
+        QVERIFY(currentExam().shipped);
     }));
+    QVERIFY(currentExam().shipped);
 }
 
 QTEST_MAIN(TestExamLibrary)
