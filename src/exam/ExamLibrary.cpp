@@ -35,9 +35,9 @@ struct LibraryPlace {
     bool present = false; // the library holds these very bytes under this name
 };
 
-// The name the file takes in the library: its own, or, when another exam holds that name already,
-// the first of "name 2", "name 3", ... that is free.
-LibraryPlace libraryPlace(const QString& path)
+// The name the file takes in the library: its own, or, when another exam holds that name already
+// (or its score history, kept when it was removed), the first of "name 2", "name 3", ... that is free.
+LibraryPlace libraryPlace(const QString& path, const ExamDefinition& exam)
 {
     const QDir library(examsFolder());
     const QFileInfo info(path);
@@ -47,10 +47,28 @@ LibraryPlace libraryPlace(const QString& path)
         const QString name =
             n == 1 ? info.fileName() : QStringLiteral("%1 %2%3").arg(info.completeBaseName()).arg(n).arg(suffix);
         const QString there = library.filePath(name);
-        if (!QFileInfo::exists(there))
+        if (!QFileInfo::exists(there) && historyMayBelongTo(examHistoryFile(there), exam))
             return {name, false};
+        if (!QFileInfo::exists(there))
+            continue;
         if (contentHash(there) == hash)
             return {name, true};
+    }
+}
+
+VeldraError examRefused(const QString& known, const QString& reason)
+{
+    return VeldraError(
+        QStringLiteral("The exam file \"%1\" cannot be opened:\r%2").arg(QDir::toNativeSeparators(known), reason));
+}
+
+// The definition of the exam at path, before the file is checked whole.
+ExamDefinition incomingDefinition(const QString& path)
+{
+    try {
+        return readExamDefinition(path).value_or(programExamDefinition());
+    } catch (const VeldraError& e) {
+        throw examRefused(path, e.message());
     }
 }
 
@@ -76,8 +94,7 @@ CurrentExam checkedExamAs(const QString& path, const QString& known, Session& se
         return exam;
     } catch (const VeldraError& e) {
         // A copy being checked is named as the file it was made from.
-        const QString reason = QString(e.message()).replace(path, known);
-        throw VeldraError(QStringLiteral("The exam file \"%1\" cannot be opened:\r%2").arg(shown, reason));
+        throw examRefused(known, QString(e.message()).replace(path, known));
     }
 }
 
@@ -101,7 +118,7 @@ CurrentExam addToLibrary(const QString& path, Session& session)
     if (!QDir().mkpath(examsFolder()))
         throw VeldraError(QStringLiteral("The folder \"%1\" for your exams cannot be made.")
                               .arg(QDir::toNativeSeparators(examsFolder())));
-    const LibraryPlace place = libraryPlace(path);
+    const LibraryPlace place = libraryPlace(path, incomingDefinition(path));
     const QString kept = QDir(examsFolder()).filePath(place.name);
     if (place.present)
         return checkedExam(kept, session);

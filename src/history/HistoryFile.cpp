@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "store/CurrentExam.h"
+#include "store/ExamFile.h"
 #include "store/VectorState.h"
 #include "store/Error.h"
 #include "store/FieldRules.h"
@@ -259,6 +260,9 @@ std::vector<ExamResult> HistoryFile::read(QStringList* refused) const
 
 qint64 HistoryFile::add(const ExamResult& r, const std::vector<GradedAnswer>& answers) const
 {
+    // An exam of the user's own tells whose history its file is, before its first record is written.
+    if (!currentExam().shipped)
+        noteHistoryOwner(tableFile(currentExam().historyFile), currentExam().definition);
     qint64 examId = 0;
     withHistory(session_, [&](Table& t) {
         Transaction tx(t);

@@ -7,6 +7,7 @@
 #include "formats/TakenRecords.h"
 #include "formats/TextDecoding.h"
 #include "store/Error.h"
+#include "store/ExamFile.h"
 #include "store/Table.h"
 
 #include <QDir>
@@ -140,10 +141,14 @@ QString newExamFile(const QString& folder, const QString& title)
     if (base.isEmpty())
         base = QStringLiteral("exam");
     const QDir dir(folder);
+    ExamDefinition owner;
+    owner.title = title.trimmed();
     for (int n = 1;; ++n) {
         const QString name = n == 1 ? base : QStringLiteral("%1 %2").arg(base).arg(n);
         const QString path = dir.filePath(name + '.' + QString::fromLatin1(ExamFileSuffix));
-        if (!QFileInfo::exists(path))
+        // A history kept from a removed exam of another title is not taken over either.
+        const QString history = dir.filePath(name + '.' + QString::fromLatin1(ExamHistorySuffix));
+        if (!QFileInfo::exists(path) && historyMayBelongTo(history, owner))
             return path;
     }
 }

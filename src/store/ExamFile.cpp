@@ -3,6 +3,8 @@
 #include "store/Error.h"
 #include "store/Sqlite.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <climits>
@@ -160,4 +162,39 @@ std::optional<QByteArray> readExamPicture(const QString& fileName, const QString
     if (!select.step())
         return std::nullopt;
     return select.column(0).toByteArray();
+}
+
+namespace {
+
+QString ownerNotePath(const QString& historyFile)
+{
+    const QFileInfo info(historyFile);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".owner"));
+}
+
+QByteArray ownerText(const ExamDefinition& exam)
+{
+    return (exam.title + '\n' + exam.code + '\n').toUtf8();
+}
+
+} // namespace
+
+void noteHistoryOwner(const QString& historyFile, const ExamDefinition& exam)
+{
+    QFile note(ownerNotePath(historyFile));
+    if (note.exists() || !note.open(QIODevice::WriteOnly))
+        return;
+    note.write(ownerText(exam));
+}
+
+bool historyMayBelongTo(const QString& historyFile, const ExamDefinition& exam)
+{
+    if (!QFileInfo::exists(historyFile))
+        return true;
+    QFile note(ownerNotePath(historyFile));
+    if (!note.open(QIODevice::ReadOnly))
+        return true;
+    // Titles and codes are short: a longer note is no owner of this exam, and is not read whole.
+    const QByteArray owner = ownerText(exam);
+    return note.size() == owner.size() && note.readAll() == owner;
 }

@@ -29,3 +29,11 @@ std::optional<ExamDefinition> readExamDefinition(const QString& fileName);
 
 // The bytes of the picture the file holds under this name, none when it holds none.
 std::optional<QByteArray> readExamPicture(const QString& fileName, const QString& name);
+
+// Whose score history an exam's history file is: the exam's title and code, noted beside it
+// ("<name>.owner") with its first record, so that another exam taken in later under the same file
+// name does not take that history for its own. A folder that takes no note loses only the check.
+void noteHistoryOwner(const QString& historyFile, const ExamDefinition& exam);
+// Whether the history file may be this exam's: there is none, it has no owner noted (it was made
+// before owners were), or its owner has the exam's title and code.
+bool historyMayBelongTo(const QString& historyFile, const ExamDefinition& exam);

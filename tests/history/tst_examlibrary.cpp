@@ -353,7 +353,7 @@ void TestExamLibrary::removesAnExamKeepingItsHistory()
     writeText(libraryFile("net.sections"), "noted");
     putInLibrary("zeta.vexam", examNamed("Zeta", "Z-1"));
     const QStringList before = QDir(examsFolder()).entryList(QDir::Files);
-    QCOMPARE(before, QStringList({"net.checked", "net.sections", "net.vexam", "net.vhist", "zeta.vexam"}));
+    QCOMPARE(before, QStringList({"net.checked", "net.owner", "net.sections", "net.vexam", "net.vhist", "zeta.vexam"}));
 
     program.answers = {answer};
     QVERIFY(inLibrary(program, [&](TExamLibraryForm* window) {
@@ -374,14 +374,22 @@ void TestExamLibrary::removesAnExamKeepingItsHistory()
         QCOMPARE(QDir(examsFolder()).entryList(QDir::Files), before);
         return;
     }
-    QCOMPARE(QDir(examsFolder()).entryList(QDir::Files), QStringList({"net.vhist", "zeta.vexam"}));
+    QCOMPARE(QDir(examsFolder()).entryList(QDir::Files), QStringList({"net.owner", "net.vhist", "zeta.vexam"}));
     QVERIFY(inLibrary(program, [](TExamLibraryForm* window) {
         QCOMPARE(listedTitles(window->examList), QStringList({"TSA-410", "Zeta"}));
     }));
-    // Taken in again, it finds its history.
+    // Another exam in a file of the same name does not take that history for its own.
+    QTemporaryDir other;
+    writeExamFile(other.filePath("net.vexam"), examQuestions(4, 2, 1), examNamed("Radio", "RAD-1"));
+    windows().TestForm->openExamFile(other.filePath("net.vexam"));
+    QCOMPARE(QFileInfo(currentExam().questionsFile).fileName(), QString("net 2.vexam"));
+    // Taken in again, the exam finds its history.
     windows().TestForm->openExamFile(elsewhere.filePath("net.vexam"));
+    QCOMPARE(QFileInfo(currentExam().questionsFile).fileName(), QString("net.vexam"));
     QVERIFY(inLibrary(program, [](TExamLibraryForm* window) {
+        QCOMPARE(listedTitles(window->examList), QStringList({"TSA-410", "Networking", "Radio", "Zeta"}));
         QCOMPARE(rowTexts(window->examList, 1).at(3), QString("100 of 100, Pass"));
+        QCOMPARE(rowTexts(window->examList, 2).at(3), QString("none yet"));
     }));
 }
 

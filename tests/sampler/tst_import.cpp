@@ -13,6 +13,7 @@
 #include "sampler/CsvColumnsDialog.h"
 #include "sampler/ItemChoices.h"
 #include "sampler/QuestionImport.h"
+#include "store/ExamFile.h"
 #include "sampler/Rep1Unit.h"
 #include "sampler/SamplerUnit.h"
 #include "shell/MainUnit.h"
@@ -280,6 +281,8 @@ private slots:
     void exportWritesTheChosenItems_data();
     void exportWritesTheChosenItems();
     void failedExportKeepsTheOldFile();
+    void newExamNamesPassOtherExamsHistories_data();
+    void newExamNamesPassOtherExamsHistories();
     void exportAsksBeforeReplacingAFileItDidNotWrite_data();
     void exportAsksBeforeReplacingAFileItDidNotWrite();
     void exportWritesNoPictureThroughALink();
@@ -1369,6 +1372,34 @@ void TestImport::feedbackIsStoredWithItsAnswers()
                        "SELECT Q_ID, IFNULL(F1, '-'), IFNULL(F2, '-'), IFNULL(F3, '-'), IFNULL(F4, '-') FROM veldrusr "
                        "ORDER BY Q_ID"),
              (QStringList{"3|-|-|-|-", "7|-|-|-|-", "12|-|-|-|-", "13|Right.\nIt is 22.||FTP's.|"}));
+}
+
+void TestImport::newExamNamesPassOtherExamsHistories_data()
+{
+    QTest::addColumn<QString>("owner"); // of a history kept under "Net": "-" none kept, "" none noted
+    QTest::addColumn<QString>("name");
+    QTest::newRow("no history there") << "-" << "Net.vexam";
+    QTest::newRow("a history of no owner noted") << "" << "Net.vexam";
+    QTest::newRow("this exam's history") << "Net" << "Net.vexam";
+    QTest::newRow("another exam's history") << "Radio" << "Net 2.vexam";
+}
+
+void TestImport::newExamNamesPassOtherExamsHistories()
+{
+    QFETCH(QString, owner);
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    if (owner != "-") {
+        QFile history(dir.filePath("Net.vhist"));
+        QVERIFY(history.open(QIODevice::WriteOnly));
+    }
+    if (!owner.isEmpty() && owner != "-") {
+        ExamDefinition exam;
+        exam.title = owner;
+        noteHistoryOwner(dir.filePath("Net.vhist"), exam);
+    }
+    QCOMPARE(QFileInfo(newExamFile(folder.path(), " Net ")).fileName(), name);
 }
 
 #include "tst_import.moc"
