@@ -2,6 +2,7 @@
 
 #include "formats/HtmlText.h"
 #include "formats/LinkedPictures.h"
+#include "formats/QtiInteractions.h"
 #include "formats/XmlElement.h"
 #include "formats/XmlMarkup.h"
 #include "formats/ZipArchive.h"
@@ -25,6 +26,9 @@ struct Choice {
     QString feedbackHtml; // its feedbackInline or feedbackBlock, or the modalFeedback of its identifier
 };
 
+// What a text entry leaves in the question's text: the gap the answer fills.
+const QString Gap = QStringLiteral("_____");
+
 // One QTI 2.x item as read from its XML.
 struct Item21 {
     QString bodyHtml;
@@ -34,9 +38,13 @@ struct Item21 {
     QString responseIdentifier;
     int maxChoices = 1;
     int choiceInteractions = 0;
+    // The interactions of the other kinds taken, their choices' texts still HTML.
+    std::vector<QtiInteraction> interactions;
     QStringList otherInteractions;
     QStringList objectSources;
-    QHash<QString, QStringList> correct; // response identifier -> values
+    QHash<QString, QtiResponse> responses; // by identifier
+    // The comparisons with a number of the one interaction's response.
+    std::vector<QtiComparison> comparisons;
     // The outcomes responseProcessing sets to a response as given (FEEDBACK to RESPONSE), by outcome:
     // a modalFeedback on one of them that bears a choice's identifier shows when that choice is made.
     QHash<QString, QString> responseOutcomes;
@@ -44,7 +52,43 @@ struct Item21 {
     bool templated = false;
 };
 
-bool takeInBody(XmlScanner& scanner, Item21& item)
+// A choice's text, the feedback inside it not part of it: that is the choice's feedback.
+QString choiceMarkup(XmlScanner& scanner, QString* feedbackHtml)
+{
+    return readMarkup(scanner, [feedbackHtml](XmlScanner& s, QString&) {
+        if (!localName(s.name()).startsWith("feedback"))
+            return false;
+        *feedbackHtml += readMarkup(s);
+        return true;
+    });
+}
+
+// The choices of an interaction of another kind (an order's simpleChoice, an associate's or a match
+// set's simpleAssociableChoice), its prompt into the item's.
+void readChoices(XmlScanner& scanner, Item21& item, QtiInteraction& interaction)
+{
+    while (nextChildElement(scanner)) {
+        const QByteArrayView child = localName(scanner.name());
+        if (child == "prompt") {
+            item.promptHtml += readMarkup(scanner);
+        } else if (child == "simpleChoice" || child == "simpleAssociableChoice") {
+            QtiChoice choice;
+            choice.identifier = xmlAttribute(scanner, "identifier");
+            QString feedback;
+            choice.text = choiceMarkup(scanner, &feedback);
+            interaction.choices.push_back(choice);
+        } else if (child == "simpleMatchSet") {
+            // The second set holds the targets.
+            QtiInteraction set;
+            readChoices(scanner, item, set);
+            (interaction.choices.empty() ? interaction.choices : interaction.targets) = set.choices;
+        } else {
+            skipElement(scanner);
+        }
+    }
+}
+
+bool takeInBody(XmlScanner& scanner, Item21& item, QString& html)
 {
     const QByteArrayView name = localName(scanner.name());
     if (name == "choiceInteraction") {
@@ -59,18 +103,26 @@ bool takeInBody(XmlScanner& scanner, Item21& item)
             } else if (child == "simpleChoice") {
                 Choice choice;
                 choice.identifier = xmlAttribute(scanner, "identifier");
-                // Feedback inside a choice is not part of its text: it is the choice's feedback.
-                choice.html = readMarkup(scanner, [&choice](XmlScanner& s) {
-                    if (!localName(s.name()).startsWith("feedback"))
-                        return false;
-                    choice.feedbackHtml += readMarkup(s);
-                    return true;
-                });
+                choice.html = choiceMarkup(scanner, &choice.feedbackHtml);
                 item.choices.push_back(choice);
             } else {
                 skipElement(scanner);
             }
         }
+        return true;
+    }
+    if (isKeyedInteraction(name)) {
+        QtiInteraction interaction;
+        interaction.name = xmlText(name);
+        interaction.responseIdentifier = xmlAttribute(scanner, "responseIdentifier");
+        item.responseIdentifier = interaction.responseIdentifier;
+        if (name == "textEntryInteraction") {
+            skipElement(scanner);
+            html += Gap;
+        } else {
+            readChoices(scanner, item, interaction);
+        }
+        item.interactions.push_back(interaction);
         return true;
     }
     if (name.endsWith("Interaction")) {
@@ -90,63 +142,39 @@ bool takeInBody(XmlScanner& scanner, Item21& item)
     return false;
 }
 
-// The correct values of the responseDeclaration the scanner stands on, by its identifier.
-void readResponse(XmlScanner& scanner, Item21& item)
+// The outcomes set to a response as given, under the node (a responseProcessing or a part of it).
+void readResponseOutcomes(const XmlElement::Node& node, Item21& item)
 {
-    const QString identifier = xmlAttribute(scanner, "identifier");
-    QStringList values;
-    while (nextChildElement(scanner)) {
-        if (localName(scanner.name()) != "correctResponse") {
-            skipElement(scanner);
+    for (const XmlElement::Node* c = node.firstChild(); c; c = c->nextSibling()) {
+        if (localName(c->name()) != "setOutcomeValue") {
+            readResponseOutcomes(*c, item);
             continue;
         }
-        while (nextChildElement(scanner)) {
-            if (localName(scanner.name()) == "value") {
-                QString value;
-                for (XmlScanner::Token t = scanner.next(); t != XmlScanner::EndElement; t = scanner.next()) {
-                    if (t == XmlScanner::Characters)
-                        value += xmlText(scanner.text());
-                    else if (t == XmlScanner::StartElement)
-                        skipElement(scanner);
-                    else
-                        break;
-                }
-                values << value.trimmed();
-            } else {
-                skipElement(scanner);
-            }
-        }
-    }
-    item.correct.insert(identifier, values);
-}
-
-void readProcessing(XmlScanner& scanner, Item21& item)
-{
-    while (nextChildElement(scanner)) {
-        if (localName(scanner.name()) != "setOutcomeValue") {
-            readProcessing(scanner, item);
-            continue;
-        }
-        const QString outcome = xmlAttribute(scanner, "identifier");
-        while (nextChildElement(scanner)) {
-            if (localName(scanner.name()) == "variable")
-                item.responseOutcomes.insert(outcome, xmlAttribute(scanner, "identifier"));
-            skipElement(scanner);
-        }
+        for (const XmlElement::Node* value = c->firstChild(); value; value = value->nextSibling())
+            if (localName(value->name()) == "variable")
+                item.responseOutcomes.insert(xmlText(c->attribute("identifier")),
+                                             xmlText(value->attribute("identifier")));
     }
 }
 
 Item21 readItem21(XmlScanner& scanner)
 {
     Item21 item;
+    XmlElement element;
     while (nextChildElement(scanner)) {
         const QByteArrayView name = localName(scanner.name());
         if (name == "responseDeclaration") {
-            readResponse(scanner, item);
+            const QString identifier = xmlAttribute(scanner, "identifier");
+            if (element.read(scanner))
+                item.responses.insert(identifier, readResponseDeclaration(element.root()));
         } else if (name == "itemBody") {
-            item.bodyHtml = readMarkup(scanner, [&](XmlScanner& s) { return takeInBody(s, item); });
+            item.bodyHtml = readMarkup(scanner, [&](XmlScanner& s, QString& html) { return takeInBody(s, item, html); });
         } else if (name == "responseProcessing") {
-            readProcessing(scanner, item);
+            if (element.read(scanner)) {
+                readResponseOutcomes(element.root(), item);
+                if (item.interactions.size() == 1)
+                    item.comparisons = numberComparisons(element.root(), item.interactions.front().responseIdentifier);
+            }
         } else if (name == "modalFeedback") {
             // One shown for a choice (on the outcome that holds the response, its identifier the
             // choice's) is that choice's feedback; the first of the others is the explanation.
@@ -284,12 +312,20 @@ void takeItem21(XmlScanner& scanner, const SourcePictures& files, const QStringL
         skip("is a template item: values drawn at random, which a stored question cannot hold");
         return;
     }
-    if (!item.otherInteractions.isEmpty()) {
-        skip(QString("holds a %1: only choice interactions are taken").arg(item.otherInteractions.first()));
+    if (item.otherInteractions.contains("extendedTextInteraction")) {
+        skip("holds an extendedTextInteraction, an essay: there is no answer to grade");
         return;
     }
-    if (item.choiceInteractions != 1) {
-        skip(item.choiceInteractions == 0 ? "holds no choiceInteraction" : "holds more than one choiceInteraction");
+    if (!item.otherInteractions.isEmpty()) {
+        skip(QString("holds a %1, which is not taken: only choice, text entry, match, associate and order "
+                     "interactions are")
+                 .arg(item.otherInteractions.first()));
+        return;
+    }
+    const int interactions = item.choiceInteractions + int(item.interactions.size());
+    if (interactions != 1) {
+        skip(interactions == 0 ? "holds no interaction"
+                               : QString("holds %1 interactions: a question here has one").arg(interactions));
         return;
     }
     if (int(item.choices.size()) > MaxAnswers) {
@@ -302,14 +338,35 @@ void takeItem21(XmlScanner& scanner, const SourcePictures& files, const QStringL
     LinkedMedia media;
     q.text = media.add(htmlToPlain(item.bodyHtml + "<div>" + item.promptHtml + "</div>")).trimmed();
     media.images << item.objectSources;
-    const QStringList keys = item.correct.value(item.responseIdentifier);
+    if (!item.interactions.empty()) {
+        // A gap on a line of its own at the end is where the answer is typed: below the question.
+        static const QRegularExpression trailingGap("\\n\\s*" + Gap + "$");
+        q.text.remove(trailingGap);
+        QtiInteraction interaction = item.interactions.front();
+        for (std::vector<QtiChoice>* set : {&interaction.choices, &interaction.targets})
+            for (QtiChoice& choice : *set)
+                choice.text = media.add(htmlToPlain(choice.text)).trimmed();
+        const auto response = item.responses.constFind(interaction.responseIdentifier);
+        QString problem = QString("declares no response \"%1\" for its %2")
+                              .arg(interaction.responseIdentifier, interaction.name);
+        const std::optional<ItemKey> key =
+            response == item.responses.constEnd()
+                ? std::nullopt
+                : interactionKey(interaction, *response, item.comparisons, &problem);
+        if (!key) {
+            skip(problem);
+            return;
+        }
+        q.key = *key;
+    }
+    const QStringList keys = item.responses.value(item.responseIdentifier).correct;
     for (size_t i = 0; i < item.choices.size(); ++i) {
         q.answers << media.add(htmlToPlain(item.choices[i].html)).trimmed();
         q.feedback << media.add(htmlToPlain(item.choices[i].feedbackHtml)).trimmed();
         q.keys[i] = keys.contains(item.choices[i].identifier);
     }
     q.explanation = media.add(htmlToPlain(item.feedbackHtml)).trimmed();
-    q.multiple = item.maxChoices != 1;
+    q.multiple = item.choiceInteractions == 1 && item.maxChoices != 1;
     takeWithMedia(q, media, files, result);
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-void readInto(XmlScanner& scanner, const std::function<bool(XmlScanner&)>& take, QString& html)
+void readInto(XmlScanner& scanner, const std::function<bool(XmlScanner&, QString&)>& take, QString& html)
 {
     while (true) {
         switch (scanner.next()) {
@@ -12,7 +12,7 @@ void readInto(XmlScanner& scanner, const std::function<bool(XmlScanner&)>& take,
             html += xmlText(scanner.text()).toHtmlEscaped();
             break;
         case XmlScanner::StartElement: {
-            if (take && take(scanner))
+            if (take && take(scanner, html))
                 break;
             const QString name = xmlText(localName(scanner.name()));
             html += '<' + name;
@@ -80,7 +80,7 @@ void skipElement(XmlScanner& scanner)
     }
 }
 
-QString readMarkup(XmlScanner& scanner, const std::function<bool(XmlScanner&)>& take)
+QString readMarkup(XmlScanner& scanner, const std::function<bool(XmlScanner&, QString&)>& take)
 {
     QString html;
     readInto(scanner, take, html);

@@ -26,8 +26,8 @@ void skipElement(XmlScanner& scanner);
 
 // The content of the element the scanner stands on (a StartElement) as HTML text, up to the element's
 // end. An element that take consumes (it returns true, having read up to that element's end) leaves
-// nothing in the text; take may be empty.
-QString readMarkup(XmlScanner& scanner, const std::function<bool(XmlScanner&)>& take = {});
+// in the text only what take adds to the HTML it is given; take may be empty.
+QString readMarkup(XmlScanner& scanner, const std::function<bool(XmlScanner&, QString& html)>& take = {});
 
 // A document's bytes as valid UTF-8 for the scanner; nullopt with *problem saying why when they
 // are in an encoding this program does not read or are not what they claim.

@@ -159,11 +159,12 @@ void TestQti::items21_data()
     QTest::newRow("aligned text in pre") << item21("<div><pre>a   b\n  c</pre></div>" + choices("1", abc),
                                                    "<value>A</value>")
                                          << QStringList{"a   b\n  c | one;two;three | keys A | single |  | "};
-    QTest::newRow("text entry is no choice")
+    QTest::newRow("a text entry's response is no identifier")
         << item21("<p>Type <textEntryInteraction responseIdentifier=\"RESPONSE\"/></p>", "<value>x</value>")
-        << QStringList{"skipped: line 2: holds a textEntryInteraction: only choice interactions are taken"};
+        << QStringList{"skipped: line 2: its textEntryInteraction has a response of base type \"identifier\", not "
+                       "string, float or integer"};
     QTest::newRow("two interactions") << item21(choices("1", abc) + choices("1", abc), "<value>A</value>")
-                                      << QStringList{"skipped: line 2: holds more than one choiceInteraction"};
+                                      << QStringList{"skipped: line 2: holds 2 interactions: a question here has one"};
     // Template items draw their values at random: the names of the variables are no answers.
     QTest::newRow("template item")
         << item21("<p>Pick <printedVariable identifier=\"X\"/></p>" +

@@ -1,0 +1,282 @@
+#include "QuestionSummary.h"
+#include "formats/QtiReader.h"
+#include "formats/QuestionFormat.h"
+#include "formats/QuestionWriters.h"
+
+#include <QtTest>
+
+// Short answer, numerical, matching and ordering items in QTI 2.1 and 1.2, read and written.
+
+namespace {
+
+// The key in one line: "short Paris|paris", "short (case) York", "numerical 3.2±0.5|7±0",
+// "matching a>x|b>y + z", "ordering a|b|c"; "choice" for a choice question.
+QString keySummary(const ItemKey& key)
+{
+    QStringList parts;
+    switch (key.kind) {
+    case ItemKind::Choice:
+        return "choice";
+    case ItemKind::ShortAnswer:
+        return QString("short %1%2").arg(key.caseSensitive ? "(case) " : "", key.accepted.join('|'));
+    case ItemKind::Numerical:
+        for (const NumericAnswer& n : key.values)
+            parts << QString("%1±%2").arg(n.value).arg(n.tolerance);
+        return "numerical " + parts.join('|');
+    case ItemKind::Matching:
+        for (const MatchPair& p : key.pairs)
+            parts << p.left + '>' + p.right;
+        return "matching " + parts.join('|') +
+               (key.extraRights.isEmpty() ? QString() : " + " + key.extraRights.join('|'));
+    case ItemKind::Ordering:
+        return "ordering " + key.order.join('|');
+    }
+    return QString();
+}
+
+// Each question as "text | key | explanation | category", then each skipped record.
+QStringList readBack(const QByteArray& bytes)
+{
+    const ImportResult r = readQti(bytes, SourcePictures());
+    QStringList got;
+    for (const ImportedQuestion& q : r.questions) {
+        QString line = QStringList{q.text, keySummary(q.key), q.explanation, q.category.join('/')}.join(" | ");
+        if (q.key.kind != ItemKind::Choice && (!q.answers.isEmpty() || q.multiple))
+            line += " | with answers";
+        got << line;
+    }
+    for (const QString& s : skippedLines(r))
+        got << "skipped: " + s;
+    return got;
+}
+
+QString item21(const QString& declaration, const QString& body, const QString& processing = QString(),
+               const QString& extra = QString())
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<assessmentItem xmlns=\"http://www.imsglobal.org/xsd/imsqti_v2p1\" identifier=\"i\" title=\"t\" "
+           "adaptive=\"false\" timeDependent=\"false\">\n" +
+           declaration + "<outcomeDeclaration identifier=\"SCORE\" cardinality=\"single\" baseType=\"float\"/>\n" +
+           "<itemBody>" + body + "</itemBody>\n" + processing + extra + "</assessmentItem>\n";
+}
+
+QString declaration(const QString& cardinality, const QString& baseType, const QStringList& correct,
+                    const QString& mapping = QString())
+{
+    QString xml = "<responseDeclaration identifier=\"RESPONSE\" cardinality=\"" + cardinality + "\" baseType=\"" +
+                  baseType + "\">";
+    if (!correct.isEmpty()) {
+        xml += "<correctResponse>";
+        for (const QString& c : correct)
+            xml += "<value>" + c + "</value>";
+        xml += "</correctResponse>";
+    }
+    return xml + mapping + "</responseDeclaration>\n";
+}
+
+const QString MatchCorrect = "<responseProcessing template=\"http://www.imsglobal.org/question/qti_v2p1/rptemplates/"
+                             "match_correct\"/>";
+
+// Processing that scores the response when a comparison holds.
+QString scoredWhen(const QString& condition)
+{
+    return "<responseProcessing><responseCondition><responseIf>" + condition +
+           "<setOutcomeValue identifier=\"SCORE\"><baseValue baseType=\"float\">1</baseValue></setOutcomeValue>"
+           "</responseIf><responseElse><setOutcomeValue identifier=\"SCORE\"><baseValue baseType=\"float\">0"
+           "</baseValue></setOutcomeValue></responseElse></responseCondition></responseProcessing>";
+}
+
+QString equalCorrect(const QString& attributes, const QString& element = "equal")
+{
+    return "<" + element + " " + attributes +
+           "><variable identifier=\"RESPONSE\"/><correct identifier=\"RESPONSE\"/></" + element + ">";
+}
+
+QString choicesOf(const QString& element, const QStringList& choices)
+{
+    QString xml;
+    for (const QString& c : choices)
+        xml += "<" + element + " identifier=\"" + c.section('=', 0, 0) + "\" matchMax=\"1\">" + c.section('=', 1) +
+               "</" + element + ">";
+    return xml;
+}
+
+QString matchInteraction(const QStringList& sources, const QStringList& targets)
+{
+    return "<matchInteraction responseIdentifier=\"RESPONSE\" shuffle=\"true\" maxAssociations=\"4\"><prompt>Match "
+           "each protocol to its port.</prompt><simpleMatchSet>" +
+           choicesOf("simpleAssociableChoice", sources) + "</simpleMatchSet><simpleMatchSet>" +
+           choicesOf("simpleAssociableChoice", targets) + "</simpleMatchSet></matchInteraction>";
+}
+
+QString orderInteraction(const QStringList& choices)
+{
+    return "<orderInteraction responseIdentifier=\"RESPONSE\" shuffle=\"true\"><prompt>Put the boot steps in "
+           "order.</prompt>" +
+           choicesOf("simpleChoice", choices) + "</orderInteraction>";
+}
+
+const QString TextEntry = "<textEntryInteraction responseIdentifier=\"RESPONSE\" expectedLength=\"15\"/>";
+
+} // namespace
+
+class TestQtiKinds : public QObject {
+    Q_OBJECT
+
+private slots:
+    void read21_data();
+    void read21();
+};
+
+void TestQtiKinds::read21_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QStringList>("expected");
+
+    // Short answer: the correct response is matched as written; a mapping names the answers that score
+    // fully and whether case matters.
+    QTest::newRow("text entry in a sentence, correct response, explanation")
+        << item21(declaration("single", "string", {"Paris"}),
+                  "<p>The capital of France is " + TextEntry + ".</p>", MatchCorrect,
+                  "<modalFeedback outcomeIdentifier=\"SCORE\" identifier=\"x\" showHide=\"hide\">It is "
+                  "<b>Paris</b>.</modalFeedback>")
+        << QStringList{"The capital of France is _____. | short (case) Paris | It is Paris. | "};
+    QTest::newRow("text entry below the question, mapping of full and part marks")
+        << item21(declaration("single", "string", {"York"},
+                              "<mapping defaultValue=\"0\" upperBound=\"1\"><mapEntry mapKey=\"York\" "
+                              "mappedValue=\"1\" caseSensitive=\"false\"/><mapEntry mapKey=\"Jorvik\" "
+                              "mappedValue=\"1\" caseSensitive=\"false\"/><mapEntry mapKey=\"Yorkshire\" "
+                              "mappedValue=\"0.5\" caseSensitive=\"false\"/></mapping>"),
+                  "<p>Which city was Eboracum?</p><p>" + TextEntry + "</p>",
+                  "<responseProcessing template=\"http://www.imsglobal.org/question/qti_v2p1/rptemplates/"
+                  "map_response\"/>")
+        << QStringList{"Which city was Eboracum? | short York|Jorvik |  | "};
+    QTest::newRow("a star typed is a star")
+        << item21(declaration("single", "string", {"a*b"}), "<p>Glob?</p>" + TextEntry, MatchCorrect)
+        << QStringList{"Glob? | short (case) a\\*b |  | "};
+    QTest::newRow("mapping only, part marks only")
+        << item21(declaration("single", "string", {},
+                              "<mapping defaultValue=\"0\" upperBound=\"1\"><mapEntry mapKey=\"Philly\" "
+                              "mappedValue=\"0.5\" caseSensitive=\"true\"/></mapping>"),
+                  "<p>City?</p>" + TextEntry)
+        << QStringList{"skipped: line 2: has no correct response, and its mapping gives only part marks (at most "
+                       "0.5 of 1)"};
+    QTest::newRow("text entry without a correct response")
+        << item21(declaration("single", "string", {}), "<p>Name?</p>" + TextEntry)
+        << QStringList{"skipped: line 2: has no correct response"};
+
+    // Numerical: equal's tolerance, absolute or in percent, or equalRounded's figures.
+    QTest::newRow("float, absolute tolerance")
+        << item21(declaration("single", "float", {"3.2"}), "<p>Volts?</p>" + TextEntry,
+                  scoredWhen(equalCorrect("toleranceMode=\"absolute\" tolerance=\"0.5 0.5\"")))
+        << QStringList{"Volts? | numerical 3.2±0.5 |  | "};
+    QTest::newRow("float, relative tolerance of one figure")
+        << item21(declaration("single", "float", {"50"}), "<p>Ohms?</p>" + TextEntry,
+                  scoredWhen(equalCorrect("toleranceMode=\"relative\" tolerance=\"10\"")))
+        << QStringList{"Ohms? | numerical 50±5 |  | "};
+    QTest::newRow("tolerance wider above")
+        << item21(declaration("single", "float", {"10"}), "<p>Amps?</p>" + TextEntry,
+                  scoredWhen(equalCorrect("toleranceMode=\"absolute\" tolerance=\"1 3\"")))
+        << QStringList{"Amps? | numerical 11±2 |  | "};
+    QTest::newRow("rounded to significant figures")
+        << item21(declaration("single", "float", {"3.14159"}), "<p>Pi?</p>" + TextEntry,
+                  scoredWhen(equalCorrect("roundingMode=\"significantFigures\" figures=\"3\"", "equalRounded")))
+        << QStringList{"Pi? | numerical 3.14±0.005 |  | "};
+    QTest::newRow("rounded to decimal places")
+        << item21(declaration("single", "float", {"1234.56"}), "<p>Sum?</p>" + TextEntry,
+                  scoredWhen(equalCorrect("roundingMode=\"decimalPlaces\" figures=\"1\"", "equalRounded")))
+        << QStringList{"Sum? | numerical 1234.6±0.05 |  | "};
+    QTest::newRow("rounded to tens")
+        << item21(declaration("single", "integer", {"1234"}), "<p>Count?</p>" + TextEntry,
+                  scoredWhen(equalCorrect("roundingMode=\"significantFigures\" figures=\"3\"", "equalRounded")))
+        << QStringList{"Count? | numerical 1230±5 |  | "};
+    QTest::newRow("integer, matched exactly, and a second value compared")
+        << item21(declaration("single", "integer", {"42"}), "<p>Answer?</p>" + TextEntry,
+                  scoredWhen("<or><match><variable identifier=\"RESPONSE\"/><correct identifier=\"RESPONSE\"/>"
+                             "</match><equal toleranceMode=\"absolute\" tolerance=\"2\"><variable "
+                             "identifier=\"RESPONSE\"/><baseValue baseType=\"float\">-7.5</baseValue></equal></or>"))
+        << QStringList{"Answer? | numerical 42±0|-7.5±2 |  | "};
+    QTest::newRow("a correct response that is no number")
+        << item21(declaration("single", "float", {"many"}), "<p>How many?</p>" + TextEntry, MatchCorrect)
+        << QStringList{"skipped: line 2: its correct response \"many\" is no number"};
+    QTest::newRow("text entry of another base type")
+        << item21(declaration("single", "identifier", {"A"}), "<p>Which?</p>" + TextEntry, MatchCorrect)
+        << QStringList{"skipped: line 2: its textEntryInteraction has a response of base type \"identifier\", not "
+                       "string, float or integer"};
+
+    // Matching: sources are the left texts, targets the right ones, targets of no pair extra.
+    const QStringList sources{"S1=DNS", "S2=HTTPS", "S3=SSH"};
+    const QStringList targets{"T1=22", "T2=53", "T3=443", "T4=8080"};
+    QTest::newRow("match, directed pairs, an extra target")
+        << item21(declaration("multiple", "directedPair", {"S1 T2", "S2 T3", "S3 T1"}),
+                  "<p>Ports.</p>" + matchInteraction(sources, targets), MatchCorrect)
+        << QStringList{"Ports.\nMatch each protocol to its port. | matching DNS>53|HTTPS>443|SSH>22 + 8080 |  | "};
+    QTest::newRow("match, pairs written target first, by the mapping")
+        << item21(declaration("multiple", "directedPair", {},
+                              "<mapping defaultValue=\"0\"><mapEntry mapKey=\"T3 S2\" mappedValue=\"1\"/><mapEntry "
+                              "mapKey=\"T2 S1\" mappedValue=\"1\"/><mapEntry mapKey=\"T1 S3\" mappedValue=\"1\"/>"
+                              "<mapEntry mapKey=\"T4 S3\" mappedValue=\"-1\"/></mapping>"),
+                  matchInteraction(sources, targets))
+        << QStringList{"Match each protocol to its port. | matching DNS>53|HTTPS>443|SSH>22 + 8080 |  | "};
+    QTest::newRow("match leaving a source unmatched")
+        << item21(declaration("multiple", "directedPair", {"S1 T2", "S2 T3"}), matchInteraction(sources, targets))
+        << QStringList{"skipped: line 2: leaves \"SSH\" unmatched; every left text here has its match"};
+    QTest::newRow("match of one source to two targets")
+        << item21(declaration("multiple", "directedPair", {"S1 T2", "S1 T4", "S2 T3", "S3 T1"}),
+                  matchInteraction(sources, targets))
+        << QStringList{"skipped: line 2: matches \"DNS\" more than once; a left text here has one match"};
+    QTest::newRow("match naming no choice")
+        << item21(declaration("multiple", "directedPair", {"S1 T9"}), matchInteraction(sources, targets))
+        << QStringList{"skipped: line 2: its correct response pairs \"S1 T9\", which are not its choices"};
+    QTest::newRow("associate: pairs either way round, the earlier choice left")
+        << item21(declaration("multiple", "pair", {"A C", "D B"}),
+                  "<p>Pair the opposites.</p><associateInteraction responseIdentifier=\"RESPONSE\" "
+                  "maxAssociations=\"2\">" +
+                      choicesOf("simpleAssociableChoice", {"A=up", "B=left", "C=down", "D=right", "E=sideways"}) +
+                      "</associateInteraction>",
+                  MatchCorrect)
+        << QStringList{"Pair the opposites. | matching up>down|left>right + sideways |  | "};
+
+    // Ordering: the correct response in order, every choice in it.
+    const QStringList steps{"B=Kernel", "D=Login", "A=Firmware", "C=Init"};
+    QTest::newRow("order")
+        << item21(declaration("ordered", "identifier", {"A", "B", "C", "D"}), orderInteraction(steps), MatchCorrect)
+        << QStringList{"Put the boot steps in order. | ordering Firmware|Kernel|Init|Login |  | "};
+    QTest::newRow("order of some choices only")
+        << item21(declaration("ordered", "identifier", {"A", "B"}), orderInteraction(steps), MatchCorrect)
+        << QStringList{"skipped: line 2: its correct order puts 2 of its 4 choices in order; an ordering item here "
+                       "orders all"};
+    QTest::newRow("order naming a choice twice")
+        << item21(declaration("ordered", "identifier", {"A", "B", "A", "D"}), orderInteraction(steps))
+        << QStringList{"skipped: line 2: its correct order names \"A\" twice"};
+
+    // What stays skipped.
+    QTest::newRow("essay")
+        << item21(declaration("single", "string", {}),
+                  "<p>Discuss.</p><extendedTextInteraction responseIdentifier=\"RESPONSE\"/>")
+        << QStringList{"skipped: line 2: holds an extendedTextInteraction, an essay: there is no answer to grade"};
+    QTest::newRow("two interactions")
+        << item21(declaration("single", "string", {"x"}),
+                  "<p>Type " + TextEntry + "</p>" + orderInteraction(steps), MatchCorrect)
+        << QStringList{"skipped: line 2: holds 2 interactions: a question here has one"};
+    QTest::newRow("hotspot")
+        << item21(declaration("single", "identifier", {"A"}),
+                  "<hotspotInteraction responseIdentifier=\"RESPONSE\" maxChoices=\"1\"/>")
+        << QStringList{"skipped: line 2: holds a hotspotInteraction, which is not taken: only choice, text entry, "
+                       "match, associate and order interactions are"};
+    QTest::newRow("undeclared response")
+        << item21(QString(), "<p>Name?</p>" + TextEntry)
+        << QStringList{"skipped: line 2: declares no response \"RESPONSE\" for its textEntryInteraction"};
+}
+
+void TestQtiKinds::read21()
+{
+    QFETCH(QString, xml);
+    QFETCH(QStringList, expected);
+    QString why;
+    QCOMPARE(detectFormat(xml.toUtf8(), &why), std::optional<QuestionFormat>(QuestionFormat::Qti));
+    QCOMPARE(readBack(xml.toUtf8()), expected);
+}
+
+QTEST_MAIN(TestQtiKinds)
+#include "tst_qtikinds.moc"
