@@ -75,8 +75,7 @@ std::optional<ItemKey> shortAnswerKey(const QtiResponse& response, QString* prob
         typed << e.key;
     for (const QString& t : typed) {
         const QString accepted = literalAnswer(t.trimmed());
-        if (!accepted.isEmpty() &&
-            !key.accepted.contains(accepted, key.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive))
+        if (!accepted.isEmpty() && !key.accepted.contains(accepted))
             key.accepted << accepted;
     }
     if (key.accepted.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "formats/HtmlText.h"
+#include "formats/QtiItemParts.h"
 #include "formats/QuestionWriters.h"
 #include "formats/QtiReader.h"
 #include "formats/ZipWriter.h"
@@ -10,59 +11,19 @@ namespace {
 
 const QString Qti21 = "http://www.imsglobal.org/xsd/imsqti_v2p1";
 
-// Lines divided by <br/>, as inline content takes them.
-void writeLines(QXmlStreamWriter& xml, const QString& text)
-{
-    const QStringList lines = text.split('\n');
-    for (int i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            xml.writeEmptyElement("br");
-        xml.writeCharacters(lines[i]);
-    }
-}
-
-// Plain text as XHTML: <pre> where spaces line something up, else lines divided by <br/>.
-void writeText(QXmlStreamWriter& xml, const QString& element, const QString& text)
-{
-    if (text.contains("  ") || text.contains('\t') || text.contains("\n ")) {
-        xml.writeStartElement(element);
-        xml.writeTextElement("pre", text);
-        xml.writeEndElement();
-        return;
-    }
-    xml.writeStartElement(element);
-    writeLines(xml, text);
-    xml.writeEndElement();
-}
-
 // match_correct's rules written out, with the choices made kept as FEEDBACK, so that each chosen
 // answer shows its feedback.
 void writeProcessingWithFeedback(QXmlStreamWriter& xml)
 {
     xml.writeStartElement("responseProcessing");
-    xml.writeStartElement("responseCondition");
-    const auto setScore = [&](const char* value) {
-        xml.writeStartElement("setOutcomeValue");
-        xml.writeAttribute("identifier", "SCORE");
-        xml.writeStartElement("baseValue");
-        xml.writeAttribute("baseType", "float");
-        xml.writeCharacters(value);
+    writeScoring(xml, [&] {
+        xml.writeStartElement("match");
+        xml.writeEmptyElement("variable");
+        xml.writeAttribute("identifier", "RESPONSE");
+        xml.writeEmptyElement("correct");
+        xml.writeAttribute("identifier", "RESPONSE");
         xml.writeEndElement();
-        xml.writeEndElement();
-    };
-    xml.writeStartElement("responseIf");
-    xml.writeStartElement("match");
-    xml.writeEmptyElement("variable");
-    xml.writeAttribute("identifier", "RESPONSE");
-    xml.writeEmptyElement("correct");
-    xml.writeAttribute("identifier", "RESPONSE");
-    xml.writeEndElement();
-    setScore("1");
-    xml.writeEndElement();
-    xml.writeStartElement("responseElse");
-    setScore("0");
-    xml.writeEndElement();
-    xml.writeEndElement();
+    });
     xml.writeStartElement("setOutcomeValue");
     xml.writeAttribute("identifier", "FEEDBACK");
     xml.writeEmptyElement("variable");
@@ -71,20 +32,21 @@ void writeProcessingWithFeedback(QXmlStreamWriter& xml)
     xml.writeEndElement();
 }
 
-QByteArray itemXml(const ImportedQuestion& q, const QString& identifier, const QStringList& picturePaths)
+void writePictures(QXmlStreamWriter& xml, const QStringList& picturePaths)
+{
+    for (const QString& path : picturePaths) {
+        xml.writeStartElement("p");
+        xml.writeEmptyElement("img");
+        xml.writeAttribute("src", path);
+        xml.writeAttribute("alt", QString());
+        xml.writeEndElement();
+    }
+}
+
+// A choice question's declarations, body and processing.
+void writeChoiceItem(QXmlStreamWriter& xml, const ImportedQuestion& q, const QStringList& picturePaths)
 {
     const bool feedback = q.hasFeedback();
-    QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeStartElement("assessmentItem");
-    xml.writeDefaultNamespace(Qti21);
-    xml.writeAttribute("identifier", identifier);
-    xml.writeAttribute("title", q.text.simplified().left(60));
-    xml.writeAttribute("adaptive", "false");
-    xml.writeAttribute("timeDependent", "false");
-
     xml.writeStartElement("responseDeclaration");
     xml.writeAttribute("identifier", "RESPONSE");
     xml.writeAttribute("cardinality", q.multiple ? "multiple" : "single");
@@ -110,13 +72,7 @@ QByteArray itemXml(const ImportedQuestion& q, const QString& identifier, const Q
 
     xml.writeStartElement("itemBody");
     writeText(xml, "div", q.text);
-    for (const QString& path : picturePaths) {
-        xml.writeStartElement("p");
-        xml.writeEmptyElement("img");
-        xml.writeAttribute("src", path);
-        xml.writeAttribute("alt", QString());
-        xml.writeEndElement();
-    }
+    writePictures(xml, picturePaths);
     xml.writeStartElement("choiceInteraction");
     xml.writeAttribute("responseIdentifier", "RESPONSE");
     xml.writeAttribute("shuffle", "false");
@@ -144,6 +100,39 @@ QByteArray itemXml(const ImportedQuestion& q, const QString& identifier, const Q
         xml.writeEmptyElement("responseProcessing");
         xml.writeAttribute("template", "http://www.imsglobal.org/question/qti_v2p1/rptemplates/match_correct");
     }
+}
+
+// A question of another kind: its key's declaration, body and processing.
+void writeKeyItem(QXmlStreamWriter& xml, const ImportedQuestion& q, const QStringList& picturePaths)
+{
+    writeKeyDeclaration(xml, q.key);
+    xml.writeStartElement("outcomeDeclaration");
+    xml.writeAttribute("identifier", "SCORE");
+    xml.writeAttribute("cardinality", "single");
+    xml.writeAttribute("baseType", "float");
+    xml.writeEndElement();
+    xml.writeStartElement("itemBody");
+    writeKeyBody(xml, q, [&] { writePictures(xml, picturePaths); });
+    xml.writeEndElement();
+    writeKeyProcessing(xml, q.key);
+}
+
+QByteArray itemXml(const ImportedQuestion& q, const QString& identifier, const QStringList& picturePaths)
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement("assessmentItem");
+    xml.writeDefaultNamespace(Qti21);
+    xml.writeAttribute("identifier", identifier);
+    xml.writeAttribute("title", q.text.simplified().left(60));
+    xml.writeAttribute("adaptive", "false");
+    xml.writeAttribute("timeDependent", "false");
+    if (q.key.kind == ItemKind::Choice)
+        writeChoiceItem(xml, q, picturePaths);
+    else
+        writeKeyItem(xml, q, picturePaths);
     if (!q.explanation.isEmpty()) {
         xml.writeStartElement("modalFeedback");
         xml.writeAttribute("outcomeIdentifier", "SCORE");
@@ -227,12 +216,15 @@ QByteArray testXml(const std::vector<ImportedQuestion>& questions, const QString
 ExportResult writeQti(const std::vector<ImportedQuestion>& questions)
 {
     ExportResult result;
+    NotCarried left;
     PictureNames names(PictureFolderName);
     QStringList hrefs;
     std::vector<QStringList> files;
     std::vector<CompanionFile> entries{{ManifestName, QByteArray()}};
     for (size_t n = 0; n < questions.size(); ++n) {
         const ImportedQuestion& q = questions[n];
+        if (const QString what = keyNotCarried(q.key); !what.isEmpty())
+            left.add(what, int(n) + 1);
         const QString id = QString("item%1").arg(n + 1, 5, 10, QChar('0'));
         QStringList pictures;
         for (const ImportedPicture& p : q.pictures) {
@@ -284,5 +276,6 @@ ExportResult writeQti(const std::vector<ImportedQuestion>& questions)
     xml.writeEndDocument();
     entries.front().bytes = bytes;
     result.bytes = zipArchive(entries);
+    result.notCarried = left.remarks();
     return result;
 }

@@ -118,7 +118,43 @@ QString orderInteraction(const QStringList& choices)
 
 const QString TextEntry = "<textEntryInteraction responseIdentifier=\"RESPONSE\" expectedLength=\"15\"/>";
 
+ItemKey shortAnswer(const QStringList& accepted, bool caseSensitive)
+{
+    ItemKey key;
+    key.kind = ItemKind::ShortAnswer;
+    key.accepted = accepted;
+    key.caseSensitive = caseSensitive;
+    return key;
+}
+
+ItemKey numerical(const std::vector<NumericAnswer>& values)
+{
+    ItemKey key;
+    key.kind = ItemKind::Numerical;
+    key.values = values;
+    return key;
+}
+
+ItemKey matching(const std::vector<MatchPair>& pairs, const QStringList& extraRights = QStringList())
+{
+    ItemKey key;
+    key.kind = ItemKind::Matching;
+    key.pairs = pairs;
+    key.extraRights = extraRights;
+    return key;
+}
+
+ItemKey ordering(const QStringList& order)
+{
+    ItemKey key;
+    key.kind = ItemKind::Ordering;
+    key.order = order;
+    return key;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ItemKey)
 
 class TestQtiKinds : public QObject {
     Q_OBJECT
@@ -126,6 +162,9 @@ class TestQtiKinds : public QObject {
 private slots:
     void read21_data();
     void read21();
+    void roundTrip_data();
+    void roundTrip();
+    void wildcardNotCarried();
 };
 
 void TestQtiKinds::read21_data()
@@ -276,6 +315,64 @@ void TestQtiKinds::read21()
     QString why;
     QCOMPARE(detectFormat(xml.toUtf8(), &why), std::optional<QuestionFormat>(QuestionFormat::Qti));
     QCOMPARE(readBack(xml.toUtf8()), expected);
+}
+
+void TestQtiKinds::roundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<ItemKey>("key");
+
+    QTest::newRow("short answer, as written") << "Capital of France?" << shortAnswer({"Paris"}, true);
+    QTest::newRow("short answers in any case, in a gap of two lines")
+        << "Jobs are scheduled\nby the _____ daemon." << shortAnswer({"cron", "crond", "Cron"}, false);
+    QTest::newRow("short answer with a star") << "Glob of every C file?" << shortAnswer({"\\*.c"}, false);
+    QTest::newRow("numerical, exact") << "Answer?" << numerical({{42, 0}});
+    QTest::newRow("numerical, values with tolerances")
+        << "Volts?\n(either supply)" << numerical({{3.2, 0.5}, {-7, 0}, {1e-9, 1e-10}, {0.1, 0.3}});
+    QTest::newRow("matching, a right text twice, extra ones")
+        << "Match each service to its port."
+        << matching({{"DNS", "53"}, {"HTTPS", "443"}, {"DNS over TCP", "53"}}, {"8080", "25"});
+    QTest::newRow("ordering") << "Boot order?" << ordering({"Firmware", "Boot loader", "Kernel", "Init & login"});
+}
+
+void TestQtiKinds::roundTrip()
+{
+    QFETCH(QString, text);
+    QFETCH(ItemKey, key);
+    ImportedQuestion q;
+    q.text = text;
+    q.key = key;
+    q.explanation = "Because.";
+    q.category = {"Networking", "Ports"};
+    ImportedQuestion choice;
+    choice.text = "And a choice question?";
+    choice.answers = QStringList{"yes", "no"};
+    choice.keys[0] = true;
+    const ExportResult written = writeQti({q, choice});
+    QCOMPARE(written.written, 2);
+    QVERIFY(written.notCarried.empty());
+    const ImportResult read = readQti(written.bytes, SourcePictures());
+    QCOMPARE(skippedLines(read), QStringList());
+    QCOMPARE(read.questions.size(), size_t(2));
+    const ImportedQuestion& back = read.questions[0];
+    QCOMPARE(back.text, q.text);
+    QCOMPARE(keySummary(back.key), keySummary(q.key));
+    QVERIFY(back.key == q.key);
+    QCOMPARE(back.explanation, q.explanation);
+    QCOMPARE(back.category, q.category);
+    QVERIFY(back.answers.isEmpty());
+    QCOMPARE(summary(read.questions[1]), "And a choice question? | yes;no | keys A | single |  | ");
+}
+
+// QTI's answers are matched as they are typed: a wildcard is named as not carried.
+void TestQtiKinds::wildcardNotCarried()
+{
+    ImportedQuestion q;
+    q.text = "Capital?";
+    q.key = shortAnswer({"Paris", "Par*"}, false);
+    const ExportResult written = writeQti({q});
+    QCOMPARE(written.notCarried.size(), size_t(1));
+    QCOMPARE(written.notCarried[0].text, "a short answer's * wildcard, written as a plain star: question 1");
 }
 
 QTEST_MAIN(TestQtiKinds)
