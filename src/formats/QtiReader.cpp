@@ -2,6 +2,7 @@
 
 #include "formats/HtmlText.h"
 #include "formats/LinkedPictures.h"
+#include "formats/Qti12Kinds.h"
 #include "formats/QtiInteractions.h"
 #include "formats/XmlElement.h"
 #include "formats/XmlMarkup.h"
@@ -643,15 +644,31 @@ QString plainOfMaterial(const Node& material, LinkedMedia& media)
     return media.add(htmlToPlain(html)).trimmed();
 }
 
-// The materials under node, in order, passing over the response elements.
+// Blackboard's flows of the answers (a matching's left and right texts), apart from the question's.
+bool isAnswerFlow(const Node& node)
+{
+    return node.name() == "flow" &&
+           (node.attribute("class") == "RESPONSE_BLOCK" || node.attribute("class") == "RIGHT_MATCH_BLOCK");
+}
+
+// The materials under node, in order, passing over the response elements and the answers' flows.
 void collectMaterial(const Node& node, QStringList& texts, LinkedMedia& media)
 {
     for (const Node* c = node.firstChild(); c; c = c->nextSibling()) {
         if (c->name() == "material")
             texts << plainOfMaterial(*c, media);
-        else if (!c->name().startsWith("response_"))
+        else if (!c->name().startsWith("response_") && !isAnswerFlow(*c))
             collectMaterial(*c, texts, media);
     }
+}
+
+// The materials under node as one text.
+QString materialText(const Node& node, LinkedMedia& media)
+{
+    QStringList texts;
+    collectMaterial(node, texts, media);
+    texts.removeAll(QString());
+    return texts.join('\n');
 }
 
 void collectNamed(const Node& node, QByteArrayView name, std::vector<const Node*>& found)
@@ -695,6 +712,38 @@ QString metadata(const Node& item, const QString& label)
     return QString();
 }
 
+// Canvas's feedback on the whole question, its explanation.
+QString generalFeedback(const Node& item, LinkedMedia& media)
+{
+    QString explanation;
+    for (const Node* feedback : item.childrenNamed("itemfeedback"))
+        if (feedback->attribute("ident") == "general_fb")
+            explanation = materialText(*feedback, media);
+    return explanation;
+}
+
+// A question of another kind than choice: its text, and its key from its conditions.
+void takeKeyItem12(const Node& item, int line, ItemKind kind, const QStringList& category, const SourcePictures& files,
+                   ImportResult& result)
+{
+    ImportedQuestion q;
+    q.line = line;
+    q.category = category;
+    LinkedMedia media;
+    if (const Node* presentation = item.child("presentation"))
+        q.text = materialText(*presentation, media);
+    QString problem;
+    const std::optional<ItemKey> key =
+        qti12Key(kind, item, [&](const Node& node) { return materialText(node, media); }, &problem);
+    if (!key) {
+        result.skip(line, problem);
+        return;
+    }
+    q.key = *key;
+    q.explanation = generalFeedback(item, media);
+    takeWithMedia(q, media, files, result);
+}
+
 void takeItem12(const XmlElement& element, const QStringList& category, const SourcePictures& files,
                 ImportResult& result)
 {
@@ -708,22 +757,23 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
     QString blackboardType = metadata(item, "bbmd_questiontype");
     if (const Node* kind = blackboardType.isEmpty() ? findFirst(item, "bbmd_questiontype") : nullptr)
         blackboardType = xmlText(kind->text()).trimmed();
-    static const QStringList choiceTypes{
-        "multiple_choice_question",  "true_false_question",
-        "multiple_answers_question", "cc.multiple_choice.v0p1",
-        "cc.true_false.v0p1",        "cc.multiple_response.v0p1",
-        "Multiple Choice",           "True/False",
-        "Multiple Answer",           "Either/Or",
-    };
     const QString type = canvasType.isEmpty() ? blackboardType : canvasType;
-    if (!type.isEmpty() && !choiceTypes.contains(type)) {
-        result.skip(line, QString("is %1 question: only choice questions are taken").arg(withArticle(type)));
+    QString problem;
+    std::optional<ItemKind> kind = qti12Kind(type, &problem);
+    if (!kind) {
+        result.skip(line, problem);
+        return;
+    }
+    if (const Node* presentation = item.child("presentation"); type.isEmpty() && presentation)
+        kind = qti12KindOfResponse(*presentation);
+    if (*kind != ItemKind::Choice) {
+        takeKeyItem12(item, line, *kind, category, files, result);
         return;
     }
     const Node* presentation = item.child("presentation");
     const Node* lid = presentation ? findFirst(*presentation, "response_lid") : nullptr;
     if (!presentation || !lid) {
-        result.skip(line, "has no choices (response_lid): only choice questions are taken");
+        result.skip(line, "has neither choices (response_lid) nor an answer to type (response_str)");
         return;
     }
     // A Canvas "fill in multiple blanks" item that lost its type: a choice list per blank.
@@ -802,12 +852,7 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
     q.multiple = xmlText(lid->attribute("rcardinality")).compare("Multiple", Qt::CaseInsensitive) == 0 ||
                  type == "multiple_answers_question" || type == "Multiple Answer" ||
                  type == "cc.multiple_response.v0p1";
-    for (const Node* feedback : item.childrenNamed("itemfeedback"))
-        if (feedback->attribute("ident") == "general_fb") {
-            QStringList explanation;
-            collectMaterial(*feedback, explanation, media);
-            q.explanation = explanation.join('\n');
-        }
+    q.explanation = generalFeedback(item, media);
     takeWithMedia(q, media, files, result);
 }
 

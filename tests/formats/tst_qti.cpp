@@ -250,7 +250,8 @@ void TestQti::items12_data()
         << qti12(canvasItem("essay_question", "Write", "Single", {"1=a", "2=b"}, oneRight) +
                  canvasItem("multiple_choice_question", "Good", "Single", {"1=a", "2=b"}, oneRight))
         << QStringList{"Good | a;b | keys B | single |  | Quiz one",
-                       "skipped: line 1: is an essay_question question: only choice questions are taken"};
+                       "skipped: line 1: is an essay_question question: only choice, short answer, numerical, matching "
+                       "and ordering questions are taken"};
     // A Canvas "fill in multiple blanks" item without its type: a choice list for each blank.
     QTest::newRow("several blanks")
         << qti12("<item ident=\"f\" title=\"Blanks\"><presentation><material><mattext>Roses are [c1], violets "
@@ -658,8 +659,8 @@ void TestQti::qti12Packages_data()
                         "</objectbank></questestinterop>"}}
         << QStringList{"The full copy | a;b | keys A | single |  | Week 1",
                        "From the bank | a;b | keys A | multiple |  | Pool A"}
-        << QStringList{"skipped line 1: non_cc_assessments/b1.xml.qti: is an essay_question question: only choice "
-                       "questions are taken"};
+        << QStringList{"skipped line 1: non_cc_assessments/b1.xml.qti: is an essay_question question: only choice, "
+                       "short answer, numerical, matching and ordering questions are taken"};
     QTest::newRow("a cartridge without the full copy it lists")
         << Entries{{"imsmanifest.xml",
                     manifest("<resource identifier=\"g3\" type=\"imsqti_xmlv1p2/imscc_xmlv1p1/assessment\">\n"
@@ -678,10 +679,10 @@ void TestQti::qti12Packages_data()
                              "<file href=\"q/assessment_qti.xml\"/></resource>\n")},
                    {"q/assessment_qti.xml",
                     quiz("Quiz", item(field("cc_profile", "cc.multiple_response.v0p1"), "Several") +
-                                     item(field("cc_profile", "cc.fib.v0p1"), "Fill in"))}}
+                                     item(field("cc_profile", "cc.essay.v0p1"), "Discuss"))}}
         << QStringList{"Several | a;b | keys A | multiple |  | Quiz"}
-        << QStringList{"skipped line 2: q/assessment_qti.xml: is a cc.fib.v0p1 question: only choice questions are "
-                       "taken"};
+        << QStringList{"skipped line 2: q/assessment_qti.xml: is a cc.essay.v0p1 question: only choice, short answer, "
+                       "numerical, matching and ordering questions are taken"};
     // Blackboard: each pool or test in a res file the manifest names in bb:file; a survey has no key.
     QTest::newRow("Blackboard export")
         << Entries{{"imsmanifest.xml",

@@ -152,6 +152,72 @@ ItemKey ordering(const QStringList& order)
     return key;
 }
 
+QString qti12(const QString& items)
+{
+    return "<?xml version=\"1.0\"?>\n<questestinterop><assessment ident=\"a\" title=\"Quiz\"><section ident=\"s\">" + items +
+           "</section></assessment></questestinterop>";
+}
+
+// A Canvas item: its type, presentation and conditions, on a line of its own.
+QString canvasItem(const QString& type, const QString& presentation, const QString& conditions,
+                   const QString& feedback = QString())
+{
+    return "\n<item ident=\"g1\" title=\"Question\"><itemmetadata><qtimetadata><qtimetadatafield><fieldlabel>"
+           "question_type</fieldlabel><fieldentry>" +
+           type +
+           "</fieldentry></qtimetadatafield><qtimetadatafield><fieldlabel>points_possible</fieldlabel><fieldentry>1.0"
+           "</fieldentry></qtimetadatafield></qtimetadata></itemmetadata><presentation>" +
+           presentation +
+           "</presentation><resprocessing><outcomes><decvar maxvalue=\"100\" minvalue=\"0\" varname=\"SCORE\" "
+           "vartype=\"Decimal\"/></outcomes>" +
+           conditions + "</resprocessing>" + feedback + "</item>";
+}
+
+QString material(const QString& text, const QString& type = "text/html")
+{
+    return "<material><mattext texttype=\"" + type + "\">" + text + "</mattext></material>";
+}
+
+QString typedResponse(const QString& fibType = QString())
+{
+    return "<response_str ident=\"response1\" rcardinality=\"Single\"><render_fib" +
+           (fibType.isEmpty() ? QString() : " fibtype=\"" + fibType + "\"") +
+           "><response_label ident=\"answer1\" rshuffle=\"No\"/></render_fib></response_str>";
+}
+
+QString condition(const QString& asked, const QString& score = "<setvar action=\"Set\" varname=\"SCORE\">100</setvar>",
+                  const QString& attributes = " continue=\"No\"")
+{
+    return "<respcondition" + attributes + "><conditionvar>" + asked + "</conditionvar>" + score + "</respcondition>";
+}
+
+QString equal(const QString& value, const QString& respident = "response1", const QString& element = "varequal")
+{
+    return "<" + element + " respident=\"" + respident + "\">" + value + "</" + element + ">";
+}
+
+// Canvas's numerical answer: a value, its range, or both.
+QString between(const QString& low, const QString& high, const QString& lowElement = "vargte")
+{
+    return "<and>" + equal(low, "response1", lowElement) + equal(high, "response1", "varlte") + "</and>";
+}
+
+// A Canvas matching list: its left text and every right text as a label.
+QString matchList(const QString& ident, const QString& left, const QStringList& rights)
+{
+    QString xml = "<response_lid ident=\"" + ident + "\">" + material(left, "text/plain") + "<render_choice>";
+    for (const QString& r : rights)
+        xml += "<response_label ident=\"" + r.section('=', 0, 0) + "\">" + material(r.section('=', 1), "text/plain") +
+               "</response_label>";
+    return xml + "</render_choice></response_lid>";
+}
+
+QString blackboardText(const QString& html)
+{
+    return "<flow class=\"FORMATTED_TEXT_BLOCK\"><material><mat_extension><mat_formattedtext type=\"HTML\">" + html +
+           "</mat_formattedtext></mat_extension></material></flow>";
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ItemKey)
@@ -162,6 +228,8 @@ class TestQtiKinds : public QObject {
 private slots:
     void read21_data();
     void read21();
+    void read12_data();
+    void read12();
     void roundTrip_data();
     void roundTrip();
     void wildcardNotCarried();
@@ -309,6 +377,143 @@ void TestQtiKinds::read21_data()
 }
 
 void TestQtiKinds::read21()
+{
+    QFETCH(QString, xml);
+    QFETCH(QStringList, expected);
+    QString why;
+    QCOMPARE(detectFormat(xml.toUtf8(), &why), std::optional<QuestionFormat>(QuestionFormat::Qti));
+    QCOMPARE(readBack(xml.toUtf8()), expected);
+}
+
+void TestQtiKinds::read12_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString question = material("&lt;p&gt;Which daemon runs scheduled jobs?&lt;/p&gt;");
+    QTest::newRow("Canvas short answer, explanation")
+        << qti12(canvasItem("short_answer_question", question + typedResponse(),
+                            condition(equal("cron") + equal("crond") + equal("*")),
+                            "<itemfeedback ident=\"general_fb\"><flow_mat>" + material("It reads crontabs.") +
+                                "</flow_mat></itemfeedback>"))
+        << QStringList{"Which daemon runs scheduled jobs? | short cron|crond|\\* | It reads crontabs. | Quiz"};
+    QTest::newRow("Common Cartridge fill in, case kept")
+        << qti12(canvasItem("cc.fib.v0p1", material("Capital of France?") + typedResponse(),
+                            condition("<varequal respident=\"response1\" case=\"Yes\">Paris</varequal>")))
+        << QStringList{"Capital of France? | short (case) Paris |  | Quiz"};
+    QTest::newRow("Canvas short answer that scores nothing")
+        << qti12(canvasItem("short_answer_question", question + typedResponse(),
+                            condition(equal("atd"), "<setvar action=\"Set\" varname=\"SCORE\">0</setvar>")))
+        << QStringList{"skipped: line 3: has no answer that scores"};
+
+    // Canvas gives each answer a condition: an exact value (with its range of one point), a value with
+    // its margin's range, a range alone, a value to so many digits (above the lower bound).
+    QTest::newRow("Canvas numerical, each form of answer")
+        << qti12(canvasItem(
+               "numerical_question", material("How many?") + typedResponse("Decimal"),
+               condition("<or>" + equal("42.0") + between("42.0", "42.0") + "</or>") +
+                   condition("<or>" + equal("6.0") + between("5.0", "7.0") + "</or>") +
+                   condition(between("4.95", "5.05")) +
+                   condition("<or>" + equal("8.0") + between("7.95", "8.05", "vargt") + "</or>")))
+        << QStringList{"How many? | numerical 42±0|6±1|5±0.05|8±0.05 |  | Quiz"};
+    QTest::newRow("Canvas numerical above a bound only")
+        << qti12(canvasItem("numerical_question", material("Big?") + typedResponse("Decimal"),
+                            condition(equal("100", "response1", "vargte"))))
+        << QStringList{"skipped: line 3: accepts numbers beyond one bound or between bounds that are no numbers; a "
+                       "numerical item here has values within a tolerance"};
+    QTest::newRow("an item without a type, a number to type")
+        << qti12("\n<item ident=\"n\" title=\"n\"><presentation>" + material("Port of SSH?") +
+                 typedResponse("Integer") + "</presentation><resprocessing>" + condition(equal("22")) +
+                 "</resprocessing></item>")
+        << QStringList{"Port of SSH? | numerical 22±0 |  | Quiz"};
+
+    // Canvas's matching: a list per left text, every right text (and the distractors) its labels, a
+    // condition per left text naming its right one.
+    const QStringList rights{"11=53", "12=443", "13=22", "14=8080"};
+    const auto add = [](const QString& respident, const QString& label) {
+        return condition(equal(label, respident), "<setvar varname=\"SCORE\" action=\"Add\">33.33</setvar>",
+                         QString());
+    };
+    QTest::newRow("Canvas matching with a distractor")
+        << qti12(canvasItem("matching_question",
+                            material("Match the ports.") + matchList("response_1", "DNS", rights) +
+                                matchList("response_2", "HTTPS", rights) + matchList("response_3", "SSH", rights),
+                            add("response_1", "11") + add("response_2", "12") + add("response_3", "13")))
+        << QStringList{"Match the ports. | matching DNS>53|HTTPS>443|SSH>22 + 8080 |  | Quiz"};
+    QTest::newRow("Canvas matching leaving a left text without its match")
+        << qti12(canvasItem("matching_question",
+                            material("Match.") + matchList("response_1", "DNS", rights) +
+                                matchList("response_2", "HTTPS", rights),
+                            add("response_1", "11")))
+        << QStringList{"skipped: line 3: gives \"HTTPS\" no match that scores"};
+
+    // Canvas's ordering (New Quizzes): one ordered list, the right order in one condition.
+    QTest::newRow("Canvas ordering")
+        << qti12(canvasItem("ordering_question",
+                            material("Boot order?") +
+                                "<response_lid ident=\"response1\" rcardinality=\"Ordered\"><render_extension>"
+                                "<ims_render_object shuffle=\"No\"><flow_label>"
+                                "<response_label ident=\"b\">" + material("Kernel") + "</response_label>"
+                                "<response_label ident=\"a\">" + material("Firmware") + "</response_label>"
+                                "<response_label ident=\"c\">" + material("Init") + "</response_label>"
+                                "</flow_label></ims_render_object></render_extension></response_lid>",
+                            condition(equal("a") + equal("b") + equal("c"))))
+        << QStringList{"Boot order? | ordering Firmware|Kernel|Init |  | Quiz"};
+
+    QTest::newRow("Canvas blanks in the text")
+        << qti12(canvasItem("fill_in_multiple_blanks_question", material("Roses are [a]"), QString()))
+        << QStringList{"skipped: line 3: is a fill_in_multiple_blanks_question question, blanks within its text "
+                       "(cloze), which are not taken"};
+
+    // Blackboard: the kind in bbmd_questiontype, texts in flows, the full score SCORE.max.
+    const auto blackboardItem = [](const QString& type, const QString& presentation, const QString& conditions) {
+        return "\n<item title=\"q\" maxattempts=\"0\"><itemmetadata><bbmd_questiontype>" + type +
+               "</bbmd_questiontype></itemmetadata><presentation><flow class=\"Block\"><flow "
+               "class=\"QUESTION_BLOCK\">" +
+               presentation + "</presentation><resprocessing scoremodel=\"SumOfScores\"><outcomes><decvar "
+                              "defaultval=\"0\" maxvalue=\"1.0\" minvalue=\"0\" varname=\"SCORE\" "
+                              "vartype=\"Decimal\"/></outcomes>" +
+               conditions + "</resprocessing></item>";
+    };
+    QTest::newRow("Blackboard fill in the blank")
+        << qti12(blackboardItem(
+               "Fill in the Blank",
+               blackboardText("&lt;p&gt;Command to list files?&lt;/p&gt;") +
+                   "</flow><flow class=\"RESPONSE_BLOCK\"><response_str ident=\"response\" rcardinality=\"Single\">"
+                   "<render_fib fibtype=\"String\" prompt=\"Box\" rows=\"1\"/></response_str></flow></flow>",
+               condition("<varequal case=\"Yes\" respident=\"response\">ls</varequal>",
+                         "<setvar action=\"Set\" variablename=\"SCORE\">SCORE.max</setvar>", " title=\"correct\"") +
+                   condition("<other/>", "<setvar action=\"Set\" variablename=\"SCORE\">0</setvar>",
+                             " title=\"incorrect\"")))
+        << QStringList{"Command to list files? | short (case) ls |  | Quiz"};
+    // Blackboard's matching: each left text beside its list of empty labels, the right texts in a block
+    // of their own in the labels' order; the conditions only show feedback.
+    const auto blackboardList = [](const QString& left, const QString& ident, const QStringList& labels) {
+        QString xml = "<flow class=\"Block\">" + blackboardText(left) + "<response_lid ident=\"" + ident +
+                      "\" rcardinality=\"Single\"><render_choice shuffle=\"No\"><flow_label class=\"Block\">";
+        for (const QString& l : labels)
+            xml += "<response_label ident=\"" + l + "\" shuffle=\"Yes\"/>";
+        return xml + "</flow_label></render_choice></response_lid></flow>";
+    };
+    const auto shows = [](const QString& respident, const QString& label) {
+        return condition("<varequal case=\"No\" respident=\"" + respident + "\">" + label + "</varequal>",
+                         "<displayfeedback feedbacktype=\"Response\" linkrefid=\"correct\"/>", QString());
+    };
+    QTest::newRow("Blackboard matching")
+        << qti12(blackboardItem(
+               "Matching",
+               blackboardText("Match the layers.") + "</flow><flow class=\"RESPONSE_BLOCK\">" +
+                   blackboardList("IP", "L1", {"A1", "A2", "A3"}) + blackboardList("TCP", "L2", {"B1", "B2", "B3"}) +
+                   "</flow><flow class=\"RIGHT_MATCH_BLOCK\"><flow class=\"Block\">" + blackboardText("Transport") +
+                   "</flow><flow class=\"Block\">" + blackboardText("Network") + "</flow><flow class=\"Block\">" +
+                   blackboardText("Session") + "</flow></flow></flow>",
+               shows("L1", "A2") + shows("L2", "B1") +
+                   condition("<other/>", "<setvar action=\"Set\" variablename=\"SCORE\">0</setvar>",
+                             " title=\"incorrect\"")))
+        << QStringList{"Match the layers. | matching IP>Network|TCP>Transport + Session |  | Quiz"};
+}
+
+void TestQtiKinds::read12()
 {
     QFETCH(QString, xml);
     QFETCH(QStringList, expected);
