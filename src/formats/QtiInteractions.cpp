@@ -61,11 +61,11 @@ QString partMarksOnly(const QtiResponse& response)
         .arg(response.upperBound.value_or(full));
 }
 
-std::optional<ItemKey> shortAnswerKey(const QtiResponse& response, QString* problem)
+std::optional<ItemKey> shortAnswerKey(const QtiResponse& response, const QStringList& patterns, QString* problem)
 {
     ItemKey key;
     key.kind = ItemKind::ShortAnswer;
-    // A correct response is matched as it is; a mapping says per answer.
+    // A correct response is matched as it is; a mapping and a pattern say per answer.
     key.caseSensitive = true;
     QStringList typed = response.correct;
     const std::vector<QtiMapEntry> full = fullEntries(response);
@@ -73,10 +73,18 @@ std::optional<ItemKey> shortAnswerKey(const QtiResponse& response, QString* prob
         key.caseSensitive = std::all_of(full.begin(), full.end(), [](const QtiMapEntry& e) { return e.caseSensitive; });
     for (const QtiMapEntry& e : full)
         typed << e.key;
-    for (const QString& t : typed) {
-        const QString accepted = literalAnswer(t.trimmed());
+    const auto take = [&](const QString& accepted) {
         if (!accepted.isEmpty() && !key.accepted.contains(accepted))
             key.accepted << accepted;
+    };
+    for (const QString& t : typed)
+        take(literalAnswer(t.trimmed()));
+    for (const QString& pattern : patterns) {
+        bool folded = false;
+        if (const std::optional<QString> accepted = patternAnswer(pattern, &folded)) {
+            take(*accepted);
+            key.caseSensitive = key.caseSensitive && !folded;
+        }
     }
     if (key.accepted.isEmpty()) {
         *problem = response.mapping.empty() ? "has no correct response" : partMarksOnly(response);
@@ -295,14 +303,15 @@ QtiResponse readResponseDeclaration(const Node& declaration)
     return response;
 }
 
-std::vector<QtiComparison> numberComparisons(const Node& processing, const QString& responseIdentifier)
+QtiProcessing readProcessing(const Node& processing, const QString& responseIdentifier)
 {
-    std::vector<QtiComparison> found;
+    QtiProcessing found;
     for (const Node* c = processing.firstChild(); c; c = c->nextSibling()) {
         const QByteArrayView name = localName(c->name());
-        if (name != "equal" && name != "equalRounded") {
-            const std::vector<QtiComparison> inner = numberComparisons(*c, responseIdentifier);
-            found.insert(found.end(), inner.begin(), inner.end());
+        if (name != "equal" && name != "equalRounded" && name != "patternMatch") {
+            const QtiProcessing inner = readProcessing(*c, responseIdentifier);
+            found.comparisons.insert(found.comparisons.end(), inner.comparisons.begin(), inner.comparisons.end());
+            found.patterns << inner.patterns;
             continue;
         }
         bool ofResponse = false;
@@ -317,6 +326,10 @@ std::vector<QtiComparison> numberComparisons(const Node& processing, const QStri
                 withCorrect = true;
             else if (operandName == "baseValue")
                 value = number(xmlText(operand->text()));
+        }
+        if (ofResponse && name == "patternMatch") {
+            found.patterns << xmlText(c->attribute("pattern"));
+            continue;
         }
         if (!ofResponse || (!withCorrect && !value))
             continue;
@@ -335,13 +348,13 @@ std::vector<QtiComparison> numberComparisons(const Node& processing, const QStri
             comparison.lower = number(tolerance.value(0)).value_or(0);
             comparison.upper = tolerance.size() > 1 ? number(tolerance[1]).value_or(0) : comparison.lower;
         }
-        found.push_back(comparison);
+        found.comparisons.push_back(comparison);
     }
     return found;
 }
 
 std::optional<ItemKey> interactionKey(const QtiInteraction& interaction, const QtiResponse& response,
-                                      const std::vector<QtiComparison>& comparisons, QString* problem)
+                                      const QtiProcessing& processing, QString* problem)
 {
     const auto wrongType = [&](const char* wanted) {
         *problem = QString("its %1 has a response of base type \"%2\", not %3")
@@ -350,9 +363,9 @@ std::optional<ItemKey> interactionKey(const QtiInteraction& interaction, const Q
     };
     if (interaction.name == "textEntryInteraction") {
         if (response.baseType == "string")
-            return shortAnswerKey(response, problem);
+            return shortAnswerKey(response, processing.patterns, problem);
         if (response.baseType == "float" || response.baseType == "integer")
-            return numericalKey(response, comparisons, problem);
+            return numericalKey(response, processing.comparisons, problem);
         return wrongType("string, float or integer");
     }
     if (interaction.name == "orderInteraction") {
@@ -368,4 +381,59 @@ std::optional<ItemKey> interactionKey(const QtiInteraction& interaction, const Q
 QString literalAnswer(const QString& text)
 {
     return QString(text).replace('*', "\\*");
+}
+
+namespace {
+
+// The characters XML Schema's regular expressions take as syntax.
+const QString PatternSyntax = QStringLiteral("\\|.?*+(){}-[]^");
+
+} // namespace
+
+QString answerPattern(const QString& accepted, bool caseSensitive)
+{
+    QString pattern;
+    for (qsizetype i = 0; i < accepted.size(); ++i) {
+        const QChar c = accepted[i];
+        if (c == '\\' && i + 1 < accepted.size() && accepted[i + 1] == '*') {
+            pattern += "\\*";
+            ++i;
+        } else if (c == '*') {
+            pattern += ".*";
+        } else if (!caseSensitive && c.toLower() != c.toUpper()) {
+            pattern += QString("[%1%2]").arg(c, c.isUpper() ? c.toLower() : c.toUpper());
+        } else if (PatternSyntax.contains(c)) {
+            pattern += QString("\\") + c;
+        } else {
+            pattern += c;
+        }
+    }
+    return pattern;
+}
+
+std::optional<QString> patternAnswer(const QString& pattern, bool* caseFolded)
+{
+    QString accepted;
+    *caseFolded = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        const QChar next = i + 1 < pattern.size() ? pattern[i + 1] : QChar();
+        if (c == '.' && next == '*') {
+            accepted += '*';
+            ++i;
+        } else if (c == '\\' && PatternSyntax.contains(next) && !next.isNull()) {
+            accepted += next == '*' ? QString("\\*") : QString(next);
+            ++i;
+        } else if (c == '[' && i + 3 < pattern.size() && pattern[i + 3] == ']' && next != pattern[i + 2] &&
+                   next.toLower() == pattern[i + 2].toLower()) {
+            accepted += next;
+            *caseFolded = true;
+            i += 3;
+        } else if (PatternSyntax.contains(c)) {
+            return std::nullopt;
+        } else {
+            accepted += c;
+        }
+    }
+    return accepted;
 }

@@ -56,19 +56,34 @@ struct QtiComparison {
     std::optional<double> value;
 };
 
+// What responseProcessing asks of the response: comparisons with numbers, and the patterns it matches
+// (patternMatch) as short answers.
+struct QtiProcessing {
+    std::vector<QtiComparison> comparisons;
+    QStringList patterns;
+};
+
 // Whether an interaction of that name is one of these.
 bool isKeyedInteraction(QByteArrayView name);
 
 // The declaration the node (a responseDeclaration) makes, by its identifier.
 QtiResponse readResponseDeclaration(const XmlElement::Node& declaration);
 
-// The comparisons of the response in the node (a responseProcessing) with a number.
-std::vector<QtiComparison> numberComparisons(const XmlElement::Node& processing, const QString& responseIdentifier);
+// What the node (a responseProcessing) asks of the response.
+QtiProcessing readProcessing(const XmlElement::Node& processing, const QString& responseIdentifier);
 
-// The key of the interaction (its texts plain) by its declaration and comparisons; none, with the reason
+// The key of the interaction (its texts plain) by its declaration and processing; none, with the reason
 // in *problem, when it has no key that can be graded all or nothing.
 std::optional<ItemKey> interactionKey(const QtiInteraction& interaction, const QtiResponse& response,
-                                      const std::vector<QtiComparison>& comparisons, QString* problem);
+                                      const QtiProcessing& processing, QString* problem);
 
 // An answer the file gives as it is typed, as an accepted answer: a star in it is a star.
 QString literalAnswer(const QString& text);
+
+// An accepted answer with its wildcards as the pattern of a patternMatch (XML Schema's regular
+// expressions, which match the whole text): a '*' is ".*", and where case does not matter each letter is
+// a class of its two cases, the answer's own first ("[Pp]").
+QString answerPattern(const QString& accepted, bool caseSensitive);
+// The accepted answer such a pattern stands for, and in *caseFolded whether its letters were classes
+// (false where it has none); none for any other pattern.
+std::optional<QString> patternAnswer(const QString& pattern, bool* caseFolded);

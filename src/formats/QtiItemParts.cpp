@@ -1,5 +1,7 @@
 #include "formats/QtiItemParts.h"
 
+#include "formats/QtiInteractions.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -25,10 +27,12 @@ QString typedAnswer(const QString& accepted)
     return QString(accepted).replace("\\*", "*");
 }
 
-bool hasWildcard(const QString& accepted)
+bool hasWildcards(const ItemKey& key)
 {
     static const QRegularExpression wildcard("(^|[^\\\\])\\*");
-    return accepted.contains(wildcard);
+    return key.kind == ItemKind::ShortAnswer &&
+           std::any_of(key.accepted.begin(), key.accepted.end(),
+                       [](const QString& accepted) { return accepted.contains(wildcard); });
 }
 
 QString identifier(const char* prefix, qsizetype index)
@@ -169,6 +173,9 @@ void writeKeyDeclaration(QXmlStreamWriter& xml, const ItemKey& key)
     case ItemKind::ShortAnswer:
         xml.writeAttribute("cardinality", "single");
         xml.writeAttribute("baseType", "string");
+        // Answers with a wildcard are patterns that responseProcessing matches, every answer then.
+        if (hasWildcards(key))
+            break;
         xml.writeStartElement("correctResponse");
         writeValue(xml, typedAnswer(key.accepted.value(0)));
         xml.writeEndElement();
@@ -241,6 +248,24 @@ void writeKeyBody(QXmlStreamWriter& xml, const ImportedQuestion& q, const std::f
 
 void writeKeyProcessing(QXmlStreamWriter& xml, const ItemKey& key)
 {
+    if (hasWildcards(key)) {
+        xml.writeStartElement("responseProcessing");
+        writeScoring(xml, [&] {
+            if (key.accepted.size() > 1)
+                xml.writeStartElement("or");
+            for (const QString& accepted : key.accepted) {
+                xml.writeStartElement("patternMatch");
+                xml.writeAttribute("pattern", answerPattern(accepted, key.caseSensitive));
+                xml.writeEmptyElement("variable");
+                xml.writeAttribute("identifier", Response);
+                xml.writeEndElement();
+            }
+            if (key.accepted.size() > 1)
+                xml.writeEndElement();
+        });
+        xml.writeEndElement();
+        return;
+    }
     if (key.kind != ItemKind::Numerical) {
         const bool mapped = key.kind == ItemKind::ShortAnswer && (key.accepted.size() > 1 || !key.caseSensitive);
         xml.writeEmptyElement("responseProcessing");
@@ -257,11 +282,4 @@ void writeKeyProcessing(QXmlStreamWriter& xml, const ItemKey& key)
             xml.writeEndElement();
     });
     xml.writeEndElement();
-}
-
-QString keyNotCarried(const ItemKey& key)
-{
-    if (key.kind == ItemKind::ShortAnswer && std::any_of(key.accepted.begin(), key.accepted.end(), hasWildcard))
-        return "a short answer's * wildcard, written as a plain star";
-    return QString();
 }

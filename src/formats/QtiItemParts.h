@@ -19,7 +19,7 @@ void writeText(QXmlStreamWriter& xml, const QString& element, const QString& tex
 void writeScoring(QXmlStreamWriter& xml, const std::function<void()>& condition);
 
 // The responseDeclaration with the key's correct response (and a mapping of the accepted answers where
-// one is not enough).
+// one is not enough; none for answers with a wildcard, which responseProcessing matches as patterns).
 void writeKeyDeclaration(QXmlStreamWriter& xml, const ItemKey& key);
 
 // The question's text and its interaction: a text entry in the place of the first gap ("_____") of the
@@ -29,5 +29,3 @@ void writeKeyBody(QXmlStreamWriter& xml, const ImportedQuestion& q, const std::f
 // The responseProcessing that scores the response 1 when it is right and 0 otherwise.
 void writeKeyProcessing(QXmlStreamWriter& xml, const ItemKey& key);
 
-// What the key holds that QTI cannot carry (a short answer's wildcard), or an empty text.
-QString keyNotCarried(const ItemKey& key);

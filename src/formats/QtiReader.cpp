@@ -44,8 +44,8 @@ struct Item21 {
     QStringList otherInteractions;
     QStringList objectSources;
     QHash<QString, QtiResponse> responses; // by identifier
-    // The comparisons with a number of the one interaction's response.
-    std::vector<QtiComparison> comparisons;
+    // What responseProcessing asks of the one interaction's response.
+    QtiProcessing processing;
     // The outcomes responseProcessing sets to a response as given (FEEDBACK to RESPONSE), by outcome:
     // a modalFeedback on one of them that bears a choice's identifier shows when that choice is made.
     QHash<QString, QString> responseOutcomes;
@@ -174,7 +174,7 @@ Item21 readItem21(XmlScanner& scanner)
             if (element.read(scanner)) {
                 readResponseOutcomes(element.root(), item);
                 if (item.interactions.size() == 1)
-                    item.comparisons = numberComparisons(element.root(), item.interactions.front().responseIdentifier);
+                    item.processing = readProcessing(element.root(), item.interactions.front().responseIdentifier);
             }
         } else if (name == "modalFeedback") {
             // One shown for a choice (on the outcome that holds the response, its identifier the
@@ -353,7 +353,7 @@ void takeItem21(XmlScanner& scanner, const SourcePictures& files, const QStringL
         const std::optional<ItemKey> key =
             response == item.responses.constEnd()
                 ? std::nullopt
-                : interactionKey(interaction, *response, item.comparisons, &problem);
+                : interactionKey(interaction, *response, item.processing, &problem);
         if (!key) {
             skip(problem);
             return;

@@ -216,15 +216,12 @@ QByteArray testXml(const std::vector<ImportedQuestion>& questions, const QString
 ExportResult writeQti(const std::vector<ImportedQuestion>& questions)
 {
     ExportResult result;
-    NotCarried left;
     PictureNames names(PictureFolderName);
     QStringList hrefs;
     std::vector<QStringList> files;
     std::vector<CompanionFile> entries{{ManifestName, QByteArray()}};
     for (size_t n = 0; n < questions.size(); ++n) {
         const ImportedQuestion& q = questions[n];
-        if (const QString what = keyNotCarried(q.key); !what.isEmpty())
-            left.add(what, int(n) + 1);
         const QString id = QString("item%1").arg(n + 1, 5, 10, QChar('0'));
         QStringList pictures;
         for (const ImportedPicture& p : q.pictures) {
@@ -276,6 +273,5 @@ ExportResult writeQti(const std::vector<ImportedQuestion>& questions)
     xml.writeEndDocument();
     entries.front().bytes = bytes;
     result.bytes = zipArchive(entries);
-    result.notCarried = left.remarks();
     return result;
 }

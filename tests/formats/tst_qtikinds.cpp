@@ -232,7 +232,6 @@ private slots:
     void read12();
     void roundTrip_data();
     void roundTrip();
-    void wildcardNotCarried();
 };
 
 void TestQtiKinds::read21_data()
@@ -371,6 +370,11 @@ void TestQtiKinds::read21_data()
                   "<hotspotInteraction responseIdentifier=\"RESPONSE\" maxChoices=\"1\"/>")
         << QStringList{"skipped: line 2: holds a hotspotInteraction, which is not taken: only choice, text entry, "
                        "match, associate and order interactions are"};
+    // A pattern of any other form is not read: the correct response is the key.
+    QTest::newRow("a pattern not read")
+        << item21(declaration("single", "string", {"42"}), "<p>Number?</p>" + TextEntry,
+                  scoredWhen("<patternMatch pattern=\"[0-9]+\"><variable identifier=\"RESPONSE\"/></patternMatch>"))
+        << QStringList{"Number? | short (case) 42 |  | "};
     QTest::newRow("undeclared response")
         << item21(QString(), "<p>Name?</p>" + TextEntry)
         << QStringList{"skipped: line 2: declares no response \"RESPONSE\" for its textEntryInteraction"};
@@ -531,6 +535,10 @@ void TestQtiKinds::roundTrip_data()
     QTest::newRow("short answers in any case, in a gap of two lines")
         << "Jobs are scheduled\nby the _____ daemon." << shortAnswer({"cron", "crond", "Cron"}, false);
     QTest::newRow("short answer with a star") << "Glob of every C file?" << shortAnswer({"\\*.c"}, false);
+    // Wildcards are patterns that responseProcessing matches, letters as classes where case does not matter.
+    QTest::newRow("short answers with wildcards, case folded")
+        << "Which file configures the resolver?" << shortAnswer({"resolv.conf", "/etc/resolv*", "a\\*[b]-(c)?"}, false);
+    QTest::newRow("short answer with a wildcard, case kept") << "Any unit file?" << shortAnswer({"*.Service"}, true);
     QTest::newRow("numerical, exact") << "Answer?" << numerical({{42, 0}});
     QTest::newRow("numerical, values with tolerances")
         << "Volts?\n(either supply)" << numerical({{3.2, 0.5}, {-7, 0}, {1e-9, 1e-10}, {0.1, 0.3}});
@@ -567,17 +575,6 @@ void TestQtiKinds::roundTrip()
     QCOMPARE(back.category, q.category);
     QVERIFY(back.answers.isEmpty());
     QCOMPARE(summary(read.questions[1]), "And a choice question? | yes;no | keys A | single |  | ");
-}
-
-// QTI's answers are matched as they are typed: a wildcard is named as not carried.
-void TestQtiKinds::wildcardNotCarried()
-{
-    ImportedQuestion q;
-    q.text = "Capital?";
-    q.key = shortAnswer({"Paris", "Par*"}, false);
-    const ExportResult written = writeQti({q});
-    QCOMPARE(written.notCarried.size(), size_t(1));
-    QCOMPARE(written.notCarried[0].text, "a short answer's * wildcard, written as a plain star: question 1");
 }
 
 QTEST_MAIN(TestQtiKinds)
