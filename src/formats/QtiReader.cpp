@@ -318,9 +318,9 @@ void takeItem21(XmlScanner& scanner, const SourcePictures& files, const QStringL
         return;
     }
     if (!item.otherInteractions.isEmpty()) {
-        skip(QString("holds a %1, which is not taken: only choice, text entry, match, associate and order "
+        skip(QString("holds %1, which is not taken: only choice, text entry, match, associate and order "
                      "interactions are")
-                 .arg(item.otherInteractions.first()));
+                 .arg(withArticle(item.otherInteractions.first())));
         return;
     }
     const int interactions = item.choiceInteractions + int(item.interactions.size());

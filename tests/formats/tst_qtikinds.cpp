@@ -375,6 +375,11 @@ void TestQtiKinds::read21_data()
         << item21(declaration("single", "string", {"42"}), "<p>Number?</p>" + TextEntry,
                   scoredWhen("<patternMatch pattern=\"[0-9]+\"><variable identifier=\"RESPONSE\"/></patternMatch>"))
         << QStringList{"Number? | short (case) 42 |  | "};
+    QTest::newRow("inline choice")
+        << item21(declaration("single", "identifier", {"A"}),
+                  "<p>Pick <inlineChoiceInteraction responseIdentifier=\"RESPONSE\"/></p>")
+        << QStringList{"skipped: line 2: holds an inlineChoiceInteraction, which is not taken: only choice, text "
+                       "entry, match, associate and order interactions are"};
     QTest::newRow("undeclared response")
         << item21(QString(), "<p>Name?</p>" + TextEntry)
         << QStringList{"skipped: line 2: declares no response \"RESPONSE\" for its textEntryInteraction"};
