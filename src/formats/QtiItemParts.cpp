@@ -58,8 +58,14 @@ void writeChoice(QXmlStreamWriter& xml, const char* element, const QString& id, 
     xml.writeAttribute("identifier", id);
     if (matchMax >= 0)
         xml.writeAttribute("matchMax", QString::number(matchMax));
-    writeLines(xml, text);
+    writeText(xml, "div", text);
     xml.writeEndElement();
+}
+
+// Spaces that line something up, which HTML would run together outside <pre>.
+bool isAligned(const QString& text)
+{
+    return text.contains("  ") || text.contains('\t') || text.contains("\n ");
 }
 
 void writeMatch(QXmlStreamWriter& xml, const ItemKey& key)
@@ -143,7 +149,7 @@ void writeLines(QXmlStreamWriter& xml, const QString& text)
 void writeText(QXmlStreamWriter& xml, const QString& element, const QString& text)
 {
     xml.writeStartElement(element);
-    if (text.contains("  ") || text.contains('\t') || text.contains("\n "))
+    if (isAligned(text))
         xml.writeTextElement("pre", text);
     else
         writeLines(xml, text);
@@ -225,10 +231,21 @@ void writeKeyBody(QXmlStreamWriter& xml, const ImportedQuestion& q, const std::f
 {
     const qsizetype gap = isTextEntry(q.key) ? q.text.indexOf(Gap) : -1;
     if (gap >= 0) {
+        const bool aligned = isAligned(q.text);
         xml.writeStartElement("div");
-        writeLines(xml, q.text.left(gap));
+        if (aligned)
+            xml.writeStartElement("pre");
+        const auto write = [&](const QString& part) {
+            if (aligned)
+                xml.writeCharacters(part);
+            else
+                writeLines(xml, part);
+        };
+        write(q.text.left(gap));
         writeTextEntry(xml);
-        writeLines(xml, q.text.mid(gap + Gap.size()));
+        write(q.text.mid(gap + Gap.size()));
+        if (aligned)
+            xml.writeEndElement();
         xml.writeEndElement();
         picturesAfterText();
         return;

@@ -551,6 +551,13 @@ void TestQtiKinds::roundTrip_data()
         << "Match each service to its port."
         << matching({{"DNS", "53"}, {"HTTPS", "443"}, {"DNS over TCP", "53"}}, {"8080", "25"});
     QTest::newRow("ordering") << "Boot order?" << ordering({"Firmware", "Boot loader", "Kernel", "Init & login"});
+    // Texts that are markup, lined up or of several lines stay as they are.
+    QTest::newRow("a gap in lined-up text")
+        << "Filesystem   Size\n/dev/sdb1    _____ <b>G</b>" << numerical({{500, 0}});
+    QTest::newRow("matching texts of markup, spaces and lines")
+        << "Match <these> & those."
+        << matching({{"a  b", "<b>x</b> & y"}, {"line one\nline two", "c\td"}}, {"\u05DB\u05DF \U0001F44D"});
+    QTest::newRow("ordering texts of markup and lines") << "Order:" << ordering({"<i>first</i>", "second\nline", "a   third"});
 }
 
 void TestQtiKinds::roundTrip()
