@@ -26,12 +26,6 @@ std::optional<double> number(const QString& text)
     return value;
 }
 
-// A difference of two decimals as the decimal it stands for (5.05 - 5 is 0.05, not 0.04999...).
-double decimal(double value)
-{
-    return QString::number(value, 'g', 12).toDouble();
-}
-
 void collectNamed(const Node& node, QByteArrayView name, std::vector<const Node*>& found)
 {
     for (const Node* c = node.firstChild(); c; c = c->nextSibling()) {
@@ -209,9 +203,9 @@ bool addValues(const Condition& c, ItemKey& key, QString* problem)
         return false;
     }
     if (values.size() == 1 && values.front() >= from && values.front() <= to)
-        add({values.front(), decimal(std::max(values.front() - from, to - values.front()))});
+        add({values.front(), decimalValue(std::max(values.front() - from, to - values.front()))});
     else
-        add({decimal((from + to) / 2), decimal((to - from) / 2)});
+        add({decimalValue((from + to) / 2), decimalValue((to - from) / 2)});
     return true;
 }
 

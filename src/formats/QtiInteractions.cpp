@@ -61,6 +61,51 @@ QString partMarksOnly(const QtiResponse& response)
         .arg(response.upperBound.value_or(full));
 }
 
+// The bound a comparison of the response with a number sets, as (is it the lower one, the number).
+std::optional<std::pair<bool, double>> boundOf(const Node& comparison, const QString& responseIdentifier)
+{
+    const QByteArrayView name = localName(comparison.name());
+    const bool atLeast = name == "gte" || name == "gt";
+    if (!atLeast && name != "lte" && name != "lt")
+        return std::nullopt;
+    const Node* first = comparison.firstChild();
+    const Node* second = first ? first->nextSibling() : nullptr;
+    if (!second || second->nextSibling())
+        return std::nullopt;
+    const auto isResponse = [&](const Node* n) {
+        return localName(n->name()) == "variable" && attributeText(*n, "identifier") == responseIdentifier;
+    };
+    const auto numberIn = [](const Node* n) {
+        return localName(n->name()) == "baseValue" ? number(xmlText(n->text())) : std::nullopt;
+    };
+    if (isResponse(first))
+        if (const std::optional<double> v = numberIn(second))
+            return std::make_pair(atLeast, *v);
+    if (isResponse(second))
+        if (const std::optional<double> v = numberIn(first))
+            return std::make_pair(!atLeast, *v);
+    return std::nullopt;
+}
+
+// The range an and of bounds (gte, gt, lte, lt) sets, as its middle within an absolute tolerance; none
+// where it sets no range, or one whose lower bound lies above its upper one (Moodle's QTI export writes
+// its operands the wrong way round: its correct response is then the key).
+std::optional<QtiComparison> rangeOf(const Node& both, const QString& responseIdentifier)
+{
+    std::optional<double> low;
+    std::optional<double> high;
+    for (const Node* c = both.firstChild(); c; c = c->nextSibling())
+        if (const auto bound = boundOf(*c, responseIdentifier))
+            (bound->first ? low : high) = bound->second;
+    if (!low || !high || *low > *high)
+        return std::nullopt;
+    QtiComparison range;
+    range.mode = "absolute";
+    range.value = decimalValue((*low + *high) / 2);
+    range.lower = range.upper = decimalValue((*high - *low) / 2);
+    return range;
+}
+
 std::optional<ItemKey> shortAnswerKey(const QtiResponse& response, const QStringList& patterns, QString* problem)
 {
     ItemKey key;
@@ -308,6 +353,9 @@ QtiProcessing readProcessing(const Node& processing, const QString& responseIden
     QtiProcessing found;
     for (const Node* c = processing.firstChild(); c; c = c->nextSibling()) {
         const QByteArrayView name = localName(c->name());
+        if (name == "and")
+            if (const std::optional<QtiComparison> range = rangeOf(*c, responseIdentifier))
+                found.comparisons.push_back(*range);
         if (name != "equal" && name != "equalRounded" && name != "patternMatch") {
             const QtiProcessing inner = readProcessing(*c, responseIdentifier);
             found.comparisons.insert(found.comparisons.end(), inner.comparisons.begin(), inner.comparisons.end());
@@ -376,6 +424,11 @@ std::optional<ItemKey> interactionKey(const QtiInteraction& interaction, const Q
     if (response.baseType != "directedPair" && response.baseType != "pair")
         return wrongType("pair or directedPair");
     return matchKey(interaction, response, problem);
+}
+
+double decimalValue(double value)
+{
+    return QString::number(value, 'g', 12).toDouble();
 }
 
 QString literalAnswer(const QString& text)

@@ -45,7 +45,8 @@ struct QtiResponse {
     std::optional<double> upperBound;
 };
 
-// How responseProcessing compares a number typed to the key: equal with a tolerance, or equalRounded.
+// How responseProcessing compares a number typed to the key: equal with a tolerance, equalRounded, or a
+// range (and of gte, gt, lte, lt with numbers), read as a value with an absolute tolerance.
 struct QtiComparison {
     bool rounded = false;
     QString mode; // equal's toleranceMode (exact, absolute, relative) or equalRounded's roundingMode
@@ -76,6 +77,9 @@ QtiProcessing readProcessing(const XmlElement::Node& processing, const QString& 
 // in *problem, when it has no key that can be graded all or nothing.
 std::optional<ItemKey> interactionKey(const QtiInteraction& interaction, const QtiResponse& response,
                                       const QtiProcessing& processing, QString* problem);
+
+// A sum or difference of decimals as the decimal it stands for (5.05 - 5 is 0.05, not 0.04999...).
+double decimalValue(double value);
 
 // An answer the file gives as it is typed, as an accepted answer: a star in it is a star.
 QString literalAnswer(const QString& text);

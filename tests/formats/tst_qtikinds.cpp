@@ -302,6 +302,28 @@ void TestQtiKinds::read21_data()
                              "</match><equal toleranceMode=\"absolute\" tolerance=\"2\"><variable "
                              "identifier=\"RESPONSE\"/><baseValue baseType=\"float\">-7.5</baseValue></equal></or>"))
         << QStringList{"Answer? | numerical 42±0|-7.5±2 |  | "};
+    // A range: the response at least one number and at most another, either operand first.
+    const auto bound = [](const QString& element, const QString& number, bool responseFirst) {
+        const QString response = "<variable identifier=\"RESPONSE\"/>";
+        const QString value = "<baseValue baseType=\"float\">" + number + "</baseValue>";
+        return "<" + element + ">" + (responseFirst ? response + value : value + response) + "</" + element + ">";
+    };
+    QTest::newRow("range of gte and lte")
+        << item21(declaration("single", "float", {}), "<p>Frequency?</p>" + TextEntry,
+                  scoredWhen("<and>" + bound("gte", "4.95", true) + bound("lte", "5.05", true) + "</and>"))
+        << QStringList{"Frequency? | numerical 5±0.05 |  | "};
+    QTest::newRow("range of gt and lt, the number first, beside the correct value")
+        << item21(declaration("single", "float", {"2"}), "<p>Gain?</p>" + TextEntry,
+                  scoredWhen("<or><match><variable identifier=\"RESPONSE\"/><correct identifier=\"RESPONSE\"/>"
+                             "</match><and>" +
+                             bound("lt", "1", false) + bound("gt", "3", false) + "</and></or>"))
+        << QStringList{"Gain? | numerical 2±0|2±1 |  | "};
+    // Moodle's QTI export compares the other way round: its range is empty, its correct value the key.
+    QTest::newRow("a range whose bounds cross")
+        << item21(declaration("single", "float", {"7"}), "<p>Days?</p>" + TextEntry,
+                  scoredWhen("<and><not><isNull><variable identifier=\"RESPONSE\"/></isNull></not>" +
+                             bound("gte", "6", false) + bound("lte", "8", false) + "</and>"))
+        << QStringList{"Days? | numerical 7±0 |  | "};
     QTest::newRow("a correct response that is no number")
         << item21(declaration("single", "float", {"many"}), "<p>How many?</p>" + TextEntry, MatchCorrect)
         << QStringList{"skipped: line 2: its correct response \"many\" is no number"};
