@@ -1,5 +1,6 @@
 #include "exam/TestForm.h"
 
+#include "exam/KindAnswerPanel.h"
 #include "exam/LPositionsUnit.h"
 
 #include <QCheckBox>
@@ -56,6 +57,10 @@ void TTestForm::StoreRadioAnswers()
 void TTestForm::UpdateCorrectFlag()
 {
     AnswerRecord& answer = session.currentAnswer();
+    if (answer.Key) {
+        answer.Correct = isRightResponse(*answer.Key, answer.Response);
+        return;
+    }
     bool correct = true;
     for (int n = 0; n < 6; ++n)
         correct = correct &&
@@ -66,4 +71,16 @@ void TTestForm::UpdateCorrectFlag()
 void TTestForm::MarkBoxClick()
 {
     session.currentAnswer().Marked = MarkBox->isChecked();
+}
+
+void TTestForm::kindResponseChanged(const QString& response)
+{
+    AnswerRecord& answer = session.currentAnswer();
+    if (session.ExamMode == ExamRunning) {
+        answer.Response = response;
+        UpdateCorrectFlag();
+    } else if (session.ExamMode == Reviewing) {
+        // In review the answer stands as graded: the change is undone.
+        kindPanel->setResponse(answer.Response);
+    }
 }

@@ -25,9 +25,7 @@ constexpr double Second = 1.0 / (MinutesPerDay * 60);
 
 int answeredCount(const AnswerSheetArray& sheet)
 {
-    return int(std::count_if(sheet.begin(), sheet.end(), [](const AnswerRecord& r) {
-        return std::any_of(r.Chosen.begin(), r.Chosen.end(), [](bool c) { return c; });
-    }));
+    return int(std::count_if(sheet.begin(), sheet.end(), [](const AnswerRecord& r) { return answered(r); }));
 }
 
 // After the first warning the clock is yellow in a box: a cue for those who cannot tell the colour.

@@ -46,6 +46,8 @@ public:
     ItemTraces itemTraces;                  // what the history keeps of each item beyond the answer sheet
     qint64 gradedRecordId = 0;              // the graded exam's record in the history, 0 when it was not recorded
     std::vector<QString> answerRecordTexts; // in item order, for the review
+    // Orders the texts of the exam's matching and ordering items, drawn afresh for each exam.
+    quint32 shuffleSeed = 0;
 
     // ---- what the exam window shows besides ExamMode and the settings
     bool examFromUserSet = false; // also: a retake draws from the same table as the exam it repeats
@@ -61,6 +63,8 @@ public:
 
     // The answer record of the current item.
     AnswerRecord& currentAnswer();
+    // The order of item recNo's texts to match or to order: the same all through one exam.
+    quint32 itemShuffle(int recNo) const { return shuffleSeed + quint32(recNo) * 0x9E3779B9u; }
 
     // Plays this exam from now on; only while none runs (a graded one in review ends).
     void openExam(const CurrentExam& exam);

@@ -87,6 +87,8 @@ void TTestForm::beginExam(const std::function<bool()>& buildSet)
     bool built = false;
     try {
         built = buildSet();
+        if (built)
+            InitAnswerSheet();
     } catch (...) {
         CloseCurrentExam();
         throw;
@@ -95,7 +97,6 @@ void TTestForm::beginExam(const std::function<bool()>& buildSet)
         CloseCurrentExam();
         return;
     }
-    InitAnswerSheet();
     session.ExamMode = ExamRunning;
     ExamControls();
     session.dtCurrentSet.first();

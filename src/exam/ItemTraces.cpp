@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-bool answeredWithKey(const ItemTrace& trace, const std::array<bool, 6>& graded)
+bool answeredWithKey(const ItemTrace& trace, const AnswerRecord& graded)
 {
-    const bool answeredBefore = std::find(trace.chosenAtKey.begin(), trace.chosenAtKey.end(), true) !=
-                                trace.chosenAtKey.end();
-    return trace.keyShown && (!answeredBefore || trace.chosenAtKey != graded);
+    return trace.keyShown &&
+           (!trace.answeredAtKey || trace.chosenAtKey != graded.Chosen || trace.responseAtKey != graded.Response);
 }
 
 void ItemTraces::start(int items)
@@ -33,14 +32,17 @@ qint64 ItemTraces::msecsRunning() const
     return total;
 }
 
-void ItemTraces::keyShown(const std::array<bool, 6>& chosen)
+void ItemTraces::keyShown(const AnswerRecord& answer)
 {
     if (current_ < 1 || current_ > int(items_.size()))
         return;
     ItemTrace& t = items_[current_ - 1];
     // What was answered before the key was first seen is the candidate's own.
-    if (!t.keyShown)
-        t.chosenAtKey = chosen;
+    if (!t.keyShown) {
+        t.answeredAtKey = answered(answer);
+        t.chosenAtKey = answer.Chosen;
+        t.responseAtKey = answer.Response;
+    }
     t.keyShown = true;
 }
 

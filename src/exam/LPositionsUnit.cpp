@@ -1,5 +1,6 @@
 #include "exam/LPositionsUnit.h"
 
+#include "exam/KindAnswerPanel.h"
 #include "exam/TestForm.h"
 #include "platform/AccessibleText.h"
 #include "platform/ClickLabel.h"
@@ -71,8 +72,17 @@ ItemStack stackItem(int questionTextHeight, const std::array<int, 6>& answerHeig
 
 namespace {
 
+// The key of an item of another kind than choice; null for a choice item.
+const ItemKey* kindKey(TTestForm& form)
+{
+    return form.session.currentAnswer().Key.get();
+}
+
+// An item of another kind has no answers to choose from, whatever its answer fields hold.
 QString answerText(TTestForm& form, int n)
 {
+    if (kindKey(form))
+        return QString();
     return form.session.dtCurrentSet.fieldByName(QStringLiteral("Q%1").arg(n + 1)).asString();
 }
 
@@ -91,6 +101,17 @@ int answerBottom(TTestForm& form, int n)
     const QWidget* last =
         form.feedbackLabels[n]->isHidden() ? static_cast<QWidget*>(form.ALabel[n]) : form.feedbackLabels[n];
     return last->y() + last->height();
+}
+
+// Where the answers end: the last answer's text, or the controls of an item of another kind.
+int answersBottom(TTestForm& form)
+{
+    if (!form.kindPanel->isHidden())
+        return form.kindPanel->geometry().bottom() + 1;
+    std::array<bool, 6> visible{};
+    for (int n = 0; n < 6; ++n)
+        visible[n] = !form.ALabel[n]->isHidden();
+    return answerBottom(form, referenceLabel(visible));
 }
 
 bool multipleResponse(TTestForm& form)
@@ -121,19 +142,31 @@ int contentWidth = 0;
 // shows, else the last answer, so that a hidden explanation adds no blank room to scroll through.
 void fitItemArea(TTestForm& form)
 {
-    std::array<bool, 6> visible{};
-    for (int n = 0; n < 6; ++n)
-        visible[n] = !form.ALabel[n]->isHidden();
     // Review always shows it, also while the first item is laid out before the key is shown.
     const bool explanation = form.session.ExamMode == Reviewing || !form.ExpText->isHidden();
-    const int bottom =
-        explanation ? form.ExpText->geometry().bottom() + 1 : answerBottom(form, referenceLabel(visible));
+    const int bottom = explanation ? form.ExpText->geometry().bottom() + 1 : answersBottom(form);
     form.ItemArea->resize(contentWidth, bottom + BottomSpacer);
 }
 
-// The key answers on aqua with a tick that a screen reader names, or every answer plain.
+// The controls of an item of another kind take the answers' width from the choice buttons' left
+// edge, and the height they need; the explanation stays under them.
+void placeKindPanel(TTestForm& form)
+{
+    if (form.kindPanel->isHidden())
+        return;
+    const int width = boxWidth(form) - AnswerControlLeft - RightMargin;
+    form.kindPanel->resize(width, form.kindPanel->heightAt(width));
+    form.ExpText->move(ExplanationLeft, answersBottom(form) + ExplanationGap);
+}
+
+// The key answers on aqua with a tick that a screen reader names, or every answer plain; for an item
+// of another kind, the key in words (and in review the answer in words) under its controls.
 void markKey(TTestForm& form, bool shown)
 {
+    if (!form.kindPanel->isHidden()) {
+        form.kindPanel->showKey(shown, shown && form.session.ExamMode == Reviewing);
+        placeKindPanel(form);
+    }
     for (int n = 0; n < 6; ++n) {
         const bool key = shown && form.session.dtCurrentSet.fieldByName(QStringLiteral("A%1").arg(n + 1)).asBoolean();
         fillBackground(form.ALabel[n], key ? QColor(0, 255, 255) : QColor(Qt::white));
@@ -214,6 +247,10 @@ void ShowAnswerControls(TTestForm& form)
         form.RadioButton[n]->setVisible(present && !multiple);
         form.CheckBox[n]->setVisible(present && multiple);
     }
+    const ItemKey* key = kindKey(form);
+    if (key)
+        form.kindPanel->setItem(*key, form.session.itemShuffle(form.session.dtCurrentSet.recNo()));
+    form.kindPanel->setVisible(key != nullptr);
 }
 
 void PositionAnswers(TTestForm& form)
@@ -242,6 +279,9 @@ void PositionAnswers(TTestForm& form)
         form.feedbackLabels[n]->setGeometry(AnswerLabelLeft + FeedbackIndent, s.answerTop[n] + heights[n] + FeedbackGap,
                                             feedbackWidth(boxWidth(form)), feedbackHeights[n]);
     }
+    // Where answer a would start.
+    form.kindPanel->move(AnswerControlLeft, s.answerTop[0]);
+    placeKindPanel(form);
 }
 
 void AlignAnswerControls(TTestForm& form)
@@ -259,11 +299,8 @@ void PositionExplanation(TTestForm& form)
     const QString explanation = form.session.dtCurrentSet.fieldByName(QStringLiteral("Q_EXPL")).asString();
     form.ExpText->setText(explanation);
     form.ExpText->setAccessibleName(accessibleText(explanation));
-    std::array<bool, 6> visible{};
-    for (int n = 0; n < 6; ++n)
-        visible[n] = !form.ALabel[n]->isHidden();
     const int width = explanationWidth(boxWidth(form));
-    const int top = answerBottom(form, referenceLabel(visible)) + ExplanationGap;
+    const int top = answersBottom(form) + ExplanationGap;
     form.ExpText->setGeometry(ExplanationLeft, top, width, labelHeight(form.ExpText, width));
     fitItemArea(form);
 }
@@ -279,6 +316,10 @@ void RestoreAnswers(TTestForm& form)
             const QSignalBlocker quiet(form.CheckBox[n]);
             form.CheckBox[n]->setChecked(answer.Chosen[n]);
         }
+    if (answer.Key) {
+        form.kindPanel->setReviewing(form.session.ExamMode == Reviewing);
+        form.kindPanel->setResponse(answer.Response);
+    }
     const QSignalBlocker quiet(form.MarkBox);
     form.MarkBox->setChecked(answer.Marked);
 }
@@ -303,7 +344,9 @@ void showKey(TTestForm& form)
 
 void focusFirstAnswer(TTestForm& form)
 {
-    QWidget* first = multipleResponse(form) ? static_cast<QWidget*>(form.CheckBox[0]) : form.RadioButton[0];
+    QWidget* first = !form.kindPanel->isHidden() ? form.kindPanel->firstControl()
+                     : multipleResponse(form)    ? static_cast<QWidget*>(form.CheckBox[0])
+                                                 : form.RadioButton[0];
     first->setFocus(Qt::OtherFocusReason);
 }
 

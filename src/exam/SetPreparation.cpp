@@ -8,9 +8,12 @@
 
 #include <QCoreApplication>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -142,4 +145,30 @@ void TTestForm::InitAnswerSheet()
     session.itemTraces.start(int(sections.size()));
     for (size_t i = 0; i < sections.size(); ++i)
         session.AnswerSheet[i].Section = int32_t(sections[i]);
+    session.shuffleSeed = QRandomGenerator::global()->generate();
+    readItemKeys();
+}
+
+void TTestForm::readItemKeys()
+{
+    // A set whose questions are all choice items has no kind field at all.
+    if (!session.dtCurrentSet.findField(QStringLiteral("Q_KIND")))
+        return;
+    const std::vector<QString> kinds = session.dtCurrentSet.stringsOf(QStringLiteral("Q_KIND"));
+    if (std::all_of(kinds.begin(), kinds.end(), [](const QString& k) { return k.isEmpty(); }))
+        return;
+    const std::vector<QString> keys = session.dtCurrentSet.stringsOf(QStringLiteral("Q_KEY"));
+    const std::vector<qint64> ids = session.dtCurrentSet.integersOf(QStringLiteral("Q_OR_NUMBER"));
+    for (size_t i = 0; i < kinds.size() && i < session.AnswerSheet.size(); ++i) {
+        if (kinds[i].isEmpty())
+            continue;
+        const std::optional<ItemKind> kind = itemKindFromName(kinds[i]);
+        const std::optional<ItemKey> key =
+            kind && i < keys.size() ? keyFromText(*kind, keys[i]) : std::optional<ItemKey>();
+        if (!key)
+            throw VeldraError(QStringLiteral("Question %1 cannot be asked: its kind \"%2\" or its key cannot be read.")
+                                  .arg(ids[i])
+                                  .arg(kinds[i].left(20)));
+        session.AnswerSheet[i].Key = std::make_shared<const ItemKey>(*key);
+    }
 }

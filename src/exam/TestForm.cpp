@@ -1,6 +1,7 @@
 #include "exam/TestForm.h"
 
 #include "exam/ExamTiming.h"
+#include "exam/KindAnswerPanel.h"
 #include "exam/LPositionsUnit.h"
 #include "exam/ProductText.h"
 #include "exam/TimeText.h"
@@ -361,6 +362,8 @@ void TTestForm::buildItemArea()
         feedbackLabels[n]->setFont(italic);
         feedbackLabels[n]->hide();
     }
+    kindPanel = new KindAnswerPanel(ItemArea);
+    kindPanel->hide();
     ExpText = new QLabel(ItemArea);
     ExpText->setWordWrap(true);
     ExpText->setTextFormat(Qt::PlainText);
@@ -428,6 +431,8 @@ void TTestForm::connectHandlers()
             connect(control, &QAbstractButton::clicked, this,
                     [this, control] { ScrollBox1->ensureWidgetVisible(control); });
     }
+    connect(kindPanel, &KindAnswerPanel::responseChanged, this,
+            guarded([this](const QString& response) { kindResponseChanged(response); }));
     connect(MarkBox, &QCheckBox::toggled, this, guarded([this] { MarkBoxClick(); }));
     connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
     connect(GradeButton, &QPushButton::clicked, this, guarded([this] { emit gradeRequested(); }));
@@ -613,7 +618,7 @@ void TTestForm::showEvent(QShowEvent* event)
 void TTestForm::LearnButtonClick()
 {
     if (session.ExamMode == ExamRunning)
-        session.itemTraces.keyShown(session.currentAnswer().Chosen);
+        session.itemTraces.keyShown(session.currentAnswer());
     showKey(*this);
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 
 class ClickLabel;
+class KindAnswerPanel;
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -106,6 +107,8 @@ public:
     std::array<QLabel*, 6> keyMarks{};
     // In review, the feedback on each answer that has one, under the answer's text.
     std::array<QLabel*, 6> feedbackLabels{};
+    // The controls of an item of another kind than choice, in the answers' place.
+    KindAnswerPanel* kindPanel = nullptr;
     QLabel* ExpText = nullptr;
 
     // ---- bottom button bar
@@ -215,6 +218,8 @@ public:
     // The first count of these bank questions that the bank holds, in this order.
     bool prepareListedSet(int count, const std::vector<int>& questions);
     void InitAnswerSheet();
+    // The key of each item of another kind than choice, into its answer record.
+    void readItemKeys();
 
     // ---- answering (Answering.cpp)
     void PrevButtonClick();
@@ -225,6 +230,8 @@ public:
     void StoreRadioAnswers();
     void UpdateCorrectFlag();
     void MarkBoxClick();
+    // The candidate changed the response to an item of another kind than choice.
+    void kindResponseChanged(const QString& response);
 
     // ---- learn mode and review
     void LearnButtonClick();

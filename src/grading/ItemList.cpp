@@ -1,32 +1,39 @@
 #include "grading/ItemList.h"
 
+#include "platform/AccessibleText.h"
+
 #include <QStringList>
 
-#include <algorithm>
+namespace {
+
+// A typed answer as long as the list's cell is: the spoken text has it whole.
+constexpr int CaptionAnswerLength = 30;
+
+} // namespace
 
 QString itemCaption(int position, const AnswerRecord& record)
 {
     QString caption = QString::number(position) + QStringLiteral("  ");
+    if (record.Key) {
+        if (!answered(record))
+            return caption;
+        const QString words = responseInWords(*record.Key, record.Response);
+        return caption +
+               (words.size() > CaptionAnswerLength ? words.left(CaptionAnswerLength - 1) + QChar(0x2026) : words);
+    }
     for (int n = 0; n < int(record.Chosen.size()); ++n)
         if (record.Chosen[n])
             caption += QChar('A' + n);
     return caption;
 }
 
-namespace {
-
-bool answered(const AnswerRecord& record)
-{
-    return std::any_of(record.Chosen.begin(), record.Chosen.end(), [](bool c) { return c; });
-}
-
-} // namespace
-
 QString itemSpokenText(int position, const AnswerRecord& record, bool graded)
 {
     QStringList parts{QString::number(position)};
     QStringList letters;
-    for (int n = 0; n < int(record.Chosen.size()); ++n)
+    if (record.Key && answered(record))
+        letters << accessibleText(responseInWords(*record.Key, record.Response));
+    for (int n = 0; n < int(record.Chosen.size()) && !record.Key; ++n)
         if (record.Chosen[n])
             letters << QString(QChar('A' + n));
     // Apart, so that "AC" is read as two letters rather than a word.

@@ -7,7 +7,8 @@
 // Icons of the item review list, as indices into the review window's image list.
 enum ItemIcon : int { IconIncomplete = 0, IconComplete = 1, IconMarked = 2, IconIncorrect = 3 };
 
-// The item's position in the exam, two blanks, then the letters "A".."F" of the chosen answers.
+// The item's position in the exam, two blanks, then the letters "A".."F" of the chosen answers; for an
+// item of another kind, its answer in words ("Paris", "matched 3 of 5"), cut short past 30 characters.
 QString itemCaption(int position, const AnswerRecord& record);
 
 // What a screen reader says for a row: the position, the chosen letters ("no answer" without any),

@@ -59,13 +59,34 @@ QSizeF printedSizeMm(const QImage& picture)
                : size.scaled(BlockWidthMm, PictureMaxHeightMm, Qt::KeepAspectRatio);
 }
 
+// The candidate's answer to an item of another kind and the key, in words.
+QStringList kindAnswerLines(const ItemKey& key, const QString& response)
+{
+    QStringList lines;
+    lines << QStringLiteral("Your answer: ") +
+                 (isAnswered(key, response) ? responseInWords(key, response) : QStringLiteral("no answer"));
+    if (key.kind == ItemKind::Matching) {
+        const QStringList rights = matchRights(key);
+        const std::vector<int> chosen = indicesFromText(response);
+        for (size_t i = 0; i < key.pairs.size(); ++i) {
+            const int r = i < chosen.size() ? chosen[i] : -1;
+            lines << QStringLiteral("      %1 %2 %3")
+                         .arg(key.pairs[i].left, QChar(0x2192),
+                              r >= 0 && r < rights.size() ? rights[r] : QStringLiteral("(none)"));
+        }
+    }
+    lines << QStringLiteral("Correct answer: ") + keyInWords(key);
+    return lines;
+}
+
 } // namespace
 
 QString studyItemHeading(const StudyItem& item)
 {
     const QString section =
         item.section >= 1 && item.section <= sectionCount() ? currentSections()[item.section - 1] : QString();
-    const bool answered = std::find(item.chosen.begin(), item.chosen.end(), true) != item.chosen.end();
+    const bool answered = item.kindKey ? isAnswered(*item.kindKey, item.response)
+                                       : std::find(item.chosen.begin(), item.chosen.end(), true) != item.chosen.end();
     QString state = !answered      ? QStringLiteral("not answered")
                     : item.correct ? QStringLiteral("answered correctly")
                                    : QStringLiteral("answered incorrectly");
@@ -80,7 +101,9 @@ QStringList studyItemText(const StudyItem& item)
 {
     QStringList lines{item.question};
     lines << item.exhibitProblems << QString();
-    for (int n = 0; n < 6; ++n) {
+    if (item.kindKey)
+        lines << kindAnswerLines(*item.kindKey, item.response);
+    for (int n = 0; n < 6 && !item.kindKey; ++n) {
         if (n >= 2 && item.answers[n].isEmpty())
             continue;
         QStringList marks;
@@ -261,6 +284,8 @@ void printStudySheet(ExamSession& session, QWidget* parent)
                 item.feedback[n] = feedback[n][i];
         }
         item.chosen = r.Chosen;
+        item.kindKey = r.Key;
+        item.response = r.Response;
         item.explanation = explanations[i];
         item.note = notes[i];
         sheet.items.push_back(item);

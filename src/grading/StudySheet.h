@@ -1,10 +1,13 @@
 #pragma once
 
+#include "store/ItemKey.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class ExamSession;
@@ -22,17 +25,21 @@ struct StudyItem {
     std::array<bool, 6> key{};
     std::array<bool, 6> chosen{};
     std::array<QString, 6> feedback; // on each answer, printed under it
+    // An item of another kind than choice: its key and the candidate's response (null for a choice item).
+    std::shared_ptr<const ItemKey> kindKey;
+    QString response;
     QString explanation;
     QString note;
-    std::vector<QImage> exhibits;  // printed under the question, which may only refer to them
-    QStringList exhibitProblems;   // why an exhibit is not printed
+    std::vector<QImage> exhibits; // printed under the question, which may only refer to them
+    QStringList exhibitProblems;  // why an exhibit is not printed
 };
 
 // "Item 4, Planning: answered incorrectly, marked"
 QString studyItemHeading(const StudyItem& item);
 // The question, why an exhibit is missing, the answers (a and b always, c to f when not empty) with
-// the key and the candidate's choice named in words, each followed by its feedback where it has some,
-// the explanation and the note, as the sheet's
+// the key and the candidate's choice named in words, each followed by its feedback where it has some
+// (for an item of another kind: the candidate's answer, for matching each pair as matched, and the key
+// in words), the explanation and the note, as the sheet's
 // paragraphs; an empty one parts the question from the answers.
 QStringList studyItemText(const StudyItem& item);
 // "Page 1 of 3"

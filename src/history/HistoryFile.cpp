@@ -173,10 +173,8 @@ std::vector<QVariant> answerRow(qint64 examId, const GradedAnswer& a)
 // Whether a stored answer holds only values that can be right.
 bool soundAnswer(const GradedAnswer& a)
 {
-    const bool lettersOnly =
-        std::all_of(a.chosen.begin(), a.chosen.end(), [](QChar c) { return c >= 'a' && c <= 'f'; });
     return a.item >= 1 && a.question >= 1 && a.section >= 1 && a.section <= sectionCount() && a.seconds >= 0 &&
-           a.chosen.size() <= 6 && lettersOnly;
+           soundChosen(a.chosen);
 }
 
 GradedAnswer storedAnswer(const SqliteStatement& row)

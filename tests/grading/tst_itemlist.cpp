@@ -2,14 +2,33 @@
 
 #include <QtTest>
 
+#include <memory>
+
 Q_DECLARE_METATYPE(ItemIcon)
 
 namespace {
 
+// A key of each kind beside choice, by its name.
+ItemKey keyOf(const QString& kind)
+{
+    const ItemKind k = *itemKindFromName(kind);
+    const QString text =
+        k == ItemKind::Matching
+            ? R"({"pairs":[{"left":"a","right":"1"},{"left":"b","right":"2"},{"left":"c","right":"3"}]})"
+        : k == ItemKind::Ordering ? R"({"order":["x","y","z"]})"
+                                  : R"({"accepted":["Paris"]})";
+    return *keyFromText(k, text);
+}
+
+// chosen: the letters of a choice item, or "kind:response" for an item of another kind.
 AnswerRecord recordOf(const QString& chosen, bool marked, bool correct)
 {
     AnswerRecord record;
-    for (QChar letter : chosen)
+    if (const qsizetype colon = chosen.indexOf(':'); colon >= 0) {
+        record.Key = std::make_shared<const ItemKey>(keyOf(chosen.left(colon)));
+        record.Response = chosen.mid(colon + 1);
+    }
+    for (QChar letter : record.Key ? QString() : chosen)
         record.Chosen[letter.unicode() - 'A'] = true;
     record.Marked = marked;
     record.Correct = correct;
@@ -53,6 +72,27 @@ void TestItemList::rows_data()
         << "113, A B C D E F" << "113, A B C D E F, correct";
     QTest::newRow("f only") << 2 << "F" << false << false << "2  F" << IconComplete << IconIncorrect << "2, F"
                             << "2, F, incorrect";
+    // Items of other kinds: the answer in words.
+    QTest::newRow("typed answer") << 3 << "shortanswer:Paris" << false << true << "3  Paris" << IconComplete
+                                  << IconComplete << "3, Paris"
+                                  << "3, Paris, correct";
+    QTest::newRow("typed blanks only") << 3 << "shortanswer:   " << false << false << "3  " << IconIncomplete
+                                       << IconIncorrect << "3, no answer"
+                                       << "3, no answer, incorrect";
+    QTest::newRow("long typed answer, cut in the list only")
+        << 4 << "numerical:3.14159265358979323846264338327950" << false << false
+        << QString("4  3.141592653589793238462643383\u2026") << IconComplete << IconIncorrect
+        << "4, 3.14159265358979323846264338327950"
+        << "4, 3.14159265358979323846264338327950, incorrect";
+    QTest::newRow("matching, two of three") << 5 << "matching:0,-1,2" << true << false << "5  matched 2 of 3"
+                                            << IconMarked << IconIncorrect << "5, matched 2 of 3, marked"
+                                            << "5, matched 2 of 3, incorrect, marked";
+    QTest::newRow("ordering, untouched") << 6 << "ordering:" << false << false << "6  " << IconIncomplete
+                                         << IconIncorrect << "6, no answer"
+                                         << "6, no answer, incorrect";
+    QTest::newRow("ordering, moved") << 6 << "ordering:1,0,2" << false << false << "6  1. y; 2. x; 3. z" << IconComplete
+                                     << IconIncorrect << "6, 1. y; 2. x; 3. z"
+                                     << "6, 1. y; 2. x; 3. z, incorrect";
 }
 
 void TestItemList::rows()

@@ -117,6 +117,8 @@ private slots:
     void headings_data();
     void headings();
     void answersNameKeyAndChoice();
+    void otherKindsNameTheAnswerAndTheKey_data();
+    void otherKindsNameTheAnswerAndTheKey();
     void missedAndMarkedItemsPrinted();
     void sheetRunsOverAsManyPagesAsItNeeds();
     void exhibitsPrintedWithTheirItem();
@@ -170,6 +172,55 @@ void TestStudySheet::answersNameKeyAndChoice()
     QCOMPARE(studyItemText(item).mid(2, 3),
              (QStringList{"a.  one   [your answer]", "      Feedback: One is too few.",
                           "b.  two   [correct answer, your answer]"}));
+}
+
+void TestStudySheet::otherKindsNameTheAnswerAndTheKey_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("response");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QStringList>("lines");
+    const QString matchKey = R"({"pairs":[{"left":"Cat","right":"Meow"},{"left":"Dog","right":"Woof"}]})";
+    QTest::newRow("short answer") << "shortanswer"
+                                  << R"({"accepted":["Paris","Paris*"]})"
+                                  << "London"
+                                  << "Item 2, Installation and Configuration: answered incorrectly"
+                                  << QStringList{"Your answer: London", "Correct answer: Paris or Paris*"};
+    QTest::newRow("numerical, blank") << "numerical"
+                                      << R"({"values":[{"value":2,"tolerance":0.5}]})"
+                                      << " "
+                                      << "Item 2, Installation and Configuration: not answered"
+                                      << QStringList{"Your answer: no answer", "Correct answer: 2 ± 0.5"};
+    QTest::newRow("matching") << "matching" << matchKey << "1,-1"
+                              << "Item 2, Installation and Configuration: answered incorrectly"
+                              << QStringList{"Your answer: matched 0 of 2", "      Cat → Woof", "      Dog → (none)",
+                                             "Correct answer: Cat → Meow; Dog → Woof"};
+    QTest::newRow("ordering") << "ordering"
+                              << R"({"order":["a","b"]})"
+                              << "1,0"
+                              << "Item 2, Installation and Configuration: answered incorrectly"
+                              << QStringList{"Your answer: 1. b; 2. a", "Correct answer: 1. a; 2. b"};
+}
+
+void TestStudySheet::otherKindsNameTheAnswerAndTheKey()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, key);
+    QFETCH(QString, response);
+    QFETCH(QString, heading);
+    QFETCH(QStringList, lines);
+    StudyItem item;
+    item.item = 2;
+    item.section = 2;
+    item.question = QStringLiteral("Which?");
+    item.kindKey = std::make_shared<const ItemKey>(*keyFromText(*itemKindFromName(kind), key));
+    item.response = response;
+    item.explanation = QStringLiteral("So.");
+    QCOMPARE(studyItemHeading(item), heading);
+    // No answer slots a and b: the item has none.
+    const QStringList expected = QStringList{"Which?", ""} + lines + QStringList{"", "Explanation: So."};
+    QCOMPARE(studyItemText(item), expected);
 }
 
 void TestStudySheet::missedAndMarkedItemsPrinted()

@@ -26,6 +26,21 @@
 namespace {
 
 using Choice = std::array<bool, 6>;
+
+// A choice item's answer, or with a typed response a short-answer item's.
+AnswerRecord answerOf(const Choice& chosen, const QString& typed = QString())
+{
+    AnswerRecord r;
+    r.Chosen = chosen;
+    if (!typed.isNull()) {
+        ItemKey key;
+        key.kind = ItemKind::ShortAnswer;
+        key.accepted = QStringList{"Paris"};
+        r.Key = std::make_shared<const ItemKey>(key);
+        r.Response = typed;
+    }
+    return r;
+}
 constexpr double MsecsPerDay = 86400000.0;
 
 // An exam as a history from before answers were kept holds it: its record only.
@@ -114,6 +129,9 @@ private slots:
     void answersLeftByAnotherCopyAreNotTakenForANewExam();
     void failedAnswersLeaveNoRecordEither();
     void answersCannotBeRightAreLeftOut();
+    void storedChoiceCanBeRight_data();
+    void storedChoiceCanBeRight();
+    void responsesAreKeptWithTheirKind();
     void answersComeInTimeOrder();
     void reviewShowsEachItemsTimeOnScreen();
     void examTimes_data();
@@ -128,13 +146,23 @@ void TestGradedAnswers::answeredWithTheKey_data()
     QTest::addColumn<Choice>("atKey");
     QTest::addColumn<Choice>("graded");
     QTest::addColumn<bool>("withKey");
+    QTest::addColumn<QString>("typedAtKey"); // null for a choice item
+    QTest::addColumn<QString>("typedGraded");
     const Choice none{}, a{true}, b{false, true};
-    QTest::newRow("key never shown") << false << none << b << false;
-    QTest::newRow("shown before any answer") << true << none << b << true;
-    QTest::newRow("shown and left unanswered") << true << none << none << true;
-    QTest::newRow("shown after the answer, kept") << true << a << a << false;
-    QTest::newRow("shown after the answer, changed") << true << a << b << true;
-    QTest::newRow("shown after the answer, taken back") << true << a << none << true;
+    QTest::newRow("key never shown") << false << none << b << false << QString() << QString();
+    QTest::newRow("shown before any answer") << true << none << b << true << QString() << QString();
+    QTest::newRow("shown and left unanswered") << true << none << none << true << QString() << QString();
+    QTest::newRow("shown after the answer, kept") << true << a << a << false << QString() << QString();
+    QTest::newRow("shown after the answer, changed") << true << a << b << true << QString() << QString();
+    QTest::newRow("shown after the answer, taken back") << true << a << none << true << QString() << QString();
+    QTest::newRow("typed: shown before any answer") << true << none << none << true << QString("") << QString("Paris");
+    QTest::newRow("typed: shown after blanks only")
+        << true << none << none << true << QString("  ") << QString("Paris");
+    QTest::newRow("typed: shown after the answer, kept")
+        << true << none << none << false << QString("Rome") << QString("Rome");
+    QTest::newRow("typed: shown after the answer, changed")
+        << true << none << none << true << QString("Rome") << QString("Paris");
+    QTest::newRow("typed: key never shown") << false << none << none << false << QString("") << QString("Paris");
 }
 
 void TestGradedAnswers::answeredWithTheKey()
@@ -143,15 +171,17 @@ void TestGradedAnswers::answeredWithTheKey()
     QFETCH(Choice, atKey);
     QFETCH(Choice, graded);
     QFETCH(bool, withKey);
+    QFETCH(QString, typedAtKey);
+    QFETCH(QString, typedGraded);
     ItemTraces traces;
     traces.start(1);
     traces.show(1, 0);
     if (shown)
-        traces.keyShown(atKey);
+        traces.keyShown(answerOf(atKey, typedAtKey));
     // A second look at the key later does not make the first answer the key's.
     if (shown)
-        traces.keyShown(graded);
-    QCOMPARE(answeredWithKey(traces.items().front(), graded), withKey);
+        traces.keyShown(answerOf(graded, typedGraded));
+    QCOMPARE(answeredWithKey(traces.items().front(), answerOf(graded, typedGraded)), withKey);
 }
 
 void TestGradedAnswers::timeOnScreen()
@@ -178,9 +208,9 @@ void TestGradedAnswers::timeOnScreen()
 void TestGradedAnswers::answersFromTheSheet()
 {
     AnswerSheetArray sheet(3);
-    sheet[0] = {{false, true, false, true}, true, true, 4};
-    sheet[1] = {{}, false, false, 6};
-    sheet[2] = {{true}, false, false, 1};
+    sheet[0] = {{false, true, false, true}, true, true, 4, {}, {}};
+    sheet[1] = {{}, false, false, 6, {}, {}};
+    sheet[2] = {{true}, false, false, 1, {}, {}};
     std::vector<ItemTrace> traces(3);
     traces[0].msecsOnScreen = 1499;
     traces[1].msecsOnScreen = 1500;
@@ -427,6 +457,63 @@ void TestGradedAnswers::answersCannotBeRightAreLeftOut()
     // An exam record that cannot be right takes its answers out of use with it.
     runSql(file, QStringLiteral("UPDATE history SET H_SCORE=2000"));
     QVERIFY(exams.history().answers().empty());
+}
+
+void TestGradedAnswers::storedChoiceCanBeRight_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("sound");
+    QTest::newRow("none") << "" << true;
+    QTest::newRow("letters") << "bd" << true;
+    QTest::newRow("all six") << "abcdef" << true;
+    QTest::newRow("seven") << "abcdefa" << false;
+    QTest::newRow("a letter past f") << "bx" << false;
+    QTest::newRow("typed") << "shortanswer:bx" << true;
+    QTest::newRow("typed with a colon") << "shortanswer:10:30" << true;
+    QTest::newRow("number") << "numerical:3,5" << true;
+    QTest::newRow("matched") << "matching:2,-1,0" << true;
+    QTest::newRow("ordered") << "ordering:1,0,2" << true;
+    QTest::newRow("matched, not numbers") << "matching:two" << false;
+    QTest::newRow("ordered, nothing") << "ordering:" << false;
+    QTest::newRow("no kind") << ":bd" << false;
+    QTest::newRow("a choice's kind named") << "choice:bd" << false;
+    QTest::newRow("an unknown kind") << "essay:words" << false;
+    QTest::newRow("typed, too long") << "shortanswer:" + QString(9000, 'x') << false;
+}
+
+void TestGradedAnswers::storedChoiceCanBeRight()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, sound);
+    QCOMPARE(soundChosen(chosen), sound);
+}
+
+// A typed answer is kept as typed and read back, beside the letters of a choice item.
+void TestGradedAnswers::responsesAreKeptWithTheirKind()
+{
+    ItemKey typed;
+    typed.kind = ItemKind::ShortAnswer;
+    typed.accepted = QStringList{"Paris"};
+    ItemKey order;
+    order.kind = ItemKind::Ordering;
+    order.order = QStringList{"x", "y", "z"};
+    AnswerSheetArray sheet(4);
+    for (AnswerRecord& r : sheet)
+        r.Section = 1;
+    sheet[0].Key = std::make_shared<const ItemKey>(typed);
+    sheet[0].Response = QStringLiteral(" Paris, France ");
+    sheet[1].Key = sheet[0].Key;
+    sheet[1].Response = QStringLiteral("  ");
+    sheet[2].Key = std::make_shared<const ItemKey>(order);
+    sheet[2].Response = QStringLiteral("2,0,1");
+    sheet[3].Chosen[1] = true;
+    const std::vector<GradedAnswer> answers = gradedAnswers(sheet, {1, 2, 3, 4}, {}, false);
+    QCOMPARE(answers[0].chosen, QStringLiteral("shortanswer: Paris, France "));
+    QCOMPARE(answers[1].chosen, QString());
+    QCOMPARE(answers[2].chosen, QStringLiteral("ordering:2,0,1"));
+    QCOMPARE(answers[3].chosen, QStringLiteral("b"));
+    for (const GradedAnswer& a : answers)
+        QVERIFY(soundChosen(a.chosen));
 }
 
 void TestGradedAnswers::answersComeInTimeOrder()
