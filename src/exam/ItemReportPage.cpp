@@ -31,6 +31,29 @@ QStringList answersBlock(const std::array<QString, 6>& answers, const QString& e
     return lines;
 }
 
+QStringList kindAnswersBlock(const ItemKey& key, const QStringList& shown, const QString& explanation)
+{
+    const QString blank = QStringLiteral("________________");
+    QStringList lines;
+    switch (key.kind) {
+    case ItemKind::Matching:
+        for (const MatchPair& pair : key.pairs)
+            lines << QStringLiteral("%1   %2 %3").arg(pair.left, QChar(0x2192), blank) << QString();
+        lines << QStringLiteral("Choose from: ") + shown.join(QStringLiteral("; "));
+        break;
+    case ItemKind::Ordering:
+        lines << QStringLiteral("Put these in order (number each):") << QString();
+        for (const QString& text : shown)
+            lines << QStringLiteral("____  ") + text << QString();
+        break;
+    default:
+        lines << QStringLiteral("Answer: ") + blank + blank;
+        break;
+    }
+    lines << QString() << explanation;
+    return lines;
+}
+
 ItemReportPage::ItemReportPage() = default;
 ItemReportPage::~ItemReportPage() = default;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/ItemKey.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -38,3 +40,9 @@ private:
 // The answers and explanation block: a and b always, c to f only when not empty, an empty line
 // after each of the six slots, one more, then the explanation.
 QStringList answersBlock(const std::array<QString, 6>& answers, const QString& explanation);
+
+// The same block for an item of another kind, as the candidate sees it: a line to write the answer
+// on, each text to match with a line and the texts to choose from, or the texts to put in order, each
+// with a line for its place; shown holds those texts in the order the window shows them. Then an
+// empty line and the explanation.
+QStringList kindAnswersBlock(const ItemKey& key, const QStringList& shown, const QString& explanation);

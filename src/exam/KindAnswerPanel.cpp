@@ -95,15 +95,16 @@ void KindAnswerPanel::build()
 
     auto* matchGrid = new QGridLayout;
     matchGrid->setHorizontalSpacing(12);
-    matchGrid->setColumnStretch(0, 1);
+    // Each list beside its text; a long text wraps rather than pushing the lists out of sight.
     matchGrid->setColumnStretch(1, 1);
     for (int i = 0; i < MaxPairs; ++i) {
         leftLabels[i] = plainLabel(this);
         matchBoxes[i] = new QComboBox(this);
-        matchBoxes[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        matchBoxes[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         matchBoxes[i]->setMinimumContentsLength(12);
-        matchGrid->addWidget(leftLabels[i], i, 0);
-        matchGrid->addWidget(matchBoxes[i], i, 1, Qt::AlignTop);
+        matchGrid->addWidget(leftLabels[i], i, 0, Qt::AlignVCenter);
+        matchBoxes[i]->setMaximumWidth(480);
+        matchGrid->addWidget(matchBoxes[i], i, 1, Qt::AlignLeft | Qt::AlignVCenter);
         connect(matchBoxes[i], &QComboBox::currentIndexChanged, this, [this] { matchChanged(); });
         // A screen reader picks a text by selecting it in the open list, which alone would choose
         // nothing; so a text selected there is chosen at once, as the arrows choose on the closed box.
@@ -261,6 +262,18 @@ int KindAnswerPanel::heightAt(int width) const
     QLayout* l = layout();
     l->invalidate();
     return l->hasHeightForWidth() ? l->totalHeightForWidth(width) : l->totalSizeHint().height();
+}
+
+QStringList KindAnswerPanel::shownTexts() const
+{
+    QStringList texts;
+    if (key_.kind == ItemKind::Matching)
+        for (int i = 1; i < matchBoxes[0]->count(); ++i)
+            texts << matchBoxes[0]->itemText(i);
+    if (key_.kind == ItemKind::Ordering)
+        for (int row = 0; row < orderList->count(); ++row)
+            texts << orderList->item(row)->text();
+    return texts;
 }
 
 void KindAnswerPanel::showOrder(const std::vector<int>& order)

@@ -37,6 +37,9 @@ public:
     QWidget* firstControl() const;
     // The height the panel takes at this width.
     int heightAt(int width) const;
+    // The texts to match with (in the lists' order) or to put in order (as the list holds them now);
+    // none for a typed answer.
+    QStringList shownTexts() const;
 
     // Short answer and numerical.
     QLabel* answerLabel = nullptr;

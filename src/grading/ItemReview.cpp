@@ -1,5 +1,6 @@
 #include "grading/ItemReview.h"
 
+#include "exam/KindAnswerPanel.h"
 #include "exam/TestForm.h"
 #include "grading/Grading.h"
 #include "grading/ItemList.h"
@@ -90,10 +91,15 @@ void ItemReview::Print1Click()
     ItemReport.ppMemo1 = QStringList{exam_.QText->text()};
     ItemReport.ppLabel4 = examName() + QStringLiteral(", ") + session_.ExamTitle;
     ItemReport.ppLabel1 = QStringLiteral("Item Number: ") + QString::number(items.recNo());
-    std::array<QString, 6> answers;
-    for (int n = 0; n < 6; ++n)
-        answers[n] = items.fieldByName(QStringLiteral("Q%1").arg(n + 1)).asString();
-    ItemReport.ppMemo2 = answersBlock(answers, items.fieldByName(QStringLiteral("Q_EXPL")).asString());
+    const QString explanation = items.fieldByName(QStringLiteral("Q_EXPL")).asString();
+    if (const AnswerRecord& answer = session_.currentAnswer(); answer.Key) {
+        ItemReport.ppMemo2 = kindAnswersBlock(*answer.Key, exam_.kindPanel->shownTexts(), explanation);
+    } else {
+        std::array<QString, 6> answers;
+        for (int n = 0; n < 6; ++n)
+            answers[n] = items.fieldByName(QStringLiteral("Q%1").arg(n + 1)).asString();
+        ItemReport.ppMemo2 = answersBlock(answers, explanation);
+    }
     ItemReport.ppLabel5 = productName();
     ItemReport.print(&exam_);
 }

@@ -74,6 +74,8 @@ class TestItemPrint : public QObject {
 private slots:
     void answersBlock_data();
     void answersBlock();
+    void kindAnswersBlock_data();
+    void kindAnswersBlock();
     void printsTheItemOnOnePage();
     void cancelPrintsNothing();
     void dialogSettingsStayForTheNextPrint();
@@ -104,6 +106,36 @@ void TestItemPrint::answersBlock()
     QFETCH(Answers, answers);
     QFETCH(QStringList, lines);
     QCOMPARE(::answersBlock(sixSlots(answers), "Why."), lines);
+}
+
+void TestItemPrint::kindAnswersBlock_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("lines");
+    const QString line = QStringLiteral("________________");
+    QTest::newRow("short answer") << "shortanswer" << R"({"accepted":["x"]})" << QStringList()
+                                  << QStringList{"Answer: " + line + line, "", "Why."};
+    QTest::newRow("numerical") << "numerical" << R"({"values":[{"value":1,"tolerance":0}]})" << QStringList()
+                               << QStringList{"Answer: " + line + line, "", "Why."};
+    QTest::newRow("matching, texts as shown")
+        << "matching" << R"({"pairs":[{"left":"A & B","right":"1"},{"left":"C","right":"2"}],"extraRights":["3"]})"
+        << QStringList{"3", "1", "2"}
+        << QStringList{"A & B   \u2192 " + line, "", "C   \u2192 " + line, "", "Choose from: 3; 1; 2", "", "Why."};
+    QTest::newRow("ordering, in the order shown")
+        << "ordering" << R"({"order":["x","y","z"]})" << QStringList{"z", "x", "y"}
+        << QStringList{"Put these in order (number each):", "", "____  z", "", "____  x", "", "____  y", "", "",
+                       "Why."};
+}
+
+void TestItemPrint::kindAnswersBlock()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, key);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, lines);
+    QCOMPARE(::kindAnswersBlock(*keyFromText(*itemKindFromName(kind), key), shown, "Why."), lines);
 }
 
 void TestItemPrint::printsTheItemOnOnePage()
