@@ -3,6 +3,7 @@
 // beside them for the make step to turn into pictures.
 //   veldra_screenshots PROGRAM_FOLDER OUTPUT_FOLDER
 #include "BankImport.h"
+#include "exam/KindAnswerPanel.h"
 #include "exam/NameUnit.h"
 #include "exam/TestForm.h"
 #include "exam/TimeText.h"
@@ -28,6 +29,7 @@
 #include "shell/Startup.h"
 #include "store/CurrentExam.h"
 #include "store/ExamFile.h"
+#include "store/Table.h"
 #include "sampler/ExportDialog.h"
 #include "sampler/CsvColumnsDialog.h"
 #include "sampler/ImportDialog.h"
@@ -38,6 +40,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTreeWidget>
 #include <QRadioButton>
 #include <QApplication>
@@ -383,6 +387,108 @@ int main(int argc, char** argv)
         settle();
         shot(windows().TestForm, "26_review_with_feedback");
     }
+    windows().TestForm->CloseCurrentExam();
+    windows().TestForm->hide();
+
+    // Items of the other kinds, stored in the user's set as an import stores them: answered, graded,
+    // reviewed, listed and printed on the study sheet.
+    {
+        Table users;
+        users.setSession(&windows().TestForm->session.DBISAMSession1);
+        users.setTableName(tableFile(QStringLiteral("veldrusr.DAT")));
+        users.open();
+        users.addTextFields({QStringLiteral("Q_KIND"), QStringLiteral("Q_KEY")});
+        struct KindItem {
+            const char* kind;
+            const char* question;
+            const char* key;
+            const char* explanation;
+        };
+        const KindItem items[] = {
+            {"shortanswer", "Which file lists the file systems mounted at boot?",
+             R"({"accepted":["/etc/fstab","fstab"]})", "systemd reads /etc/fstab and makes a mount unit of each line."},
+            {"numerical", "How many usable host addresses does a /26 network have?",
+             R"({"values":[{"value":62,"tolerance":0}]})", "2^6 addresses less the network and broadcast addresses."},
+            {"matching", "Match each port with its service.",
+             R"({"pairs":[{"left":"22","right":"SSH"},{"left":"53","right":"DNS"},{"left":"443","right":"HTTPS"}],)"
+             R"("extraRights":["SMTP"]})",
+             "SMTP uses 25, and 587 for submission."},
+            {"ordering", "Put the steps of a boot in order, the first at the top.",
+             R"k({"order":["Firmware (UEFI or BIOS)","Boot loader","Kernel","Init system (systemd)","Login prompt"]})k",
+             "Each stage loads the next."}};
+        qint64 id = users.keyValues().empty() ? 0 : users.keyValues().back();
+        Transaction tx(users);
+        for (const KindItem& item : items) {
+            users.append();
+            users.fieldByName(QStringLiteral("Q_ID")).setAsInteger(++id);
+            users.fieldByName(QStringLiteral("Q_SECT")).setAsInteger(4);
+            users.fieldByName(QStringLiteral("Q_TEXT")).setAsString(QString::fromUtf8(item.question));
+            users.fieldByName(QStringLiteral("Q_EXPL")).setAsString(QString::fromUtf8(item.explanation));
+            users.fieldByName(QStringLiteral("Q_TYPE")).setAsBoolean(false);
+            users.fieldByName(QStringLiteral("Q_KIND")).setAsString(QString::fromLatin1(item.kind));
+            users.fieldByName(QStringLiteral("Q_KEY")).setAsString(QString::fromUtf8(item.key));
+            users.post();
+        }
+        tx.commit();
+        users.close();
+    }
+    windows().TestForm->show();
+    modalSteps[windows().NameForm] = [](QDialog* w) {
+        w->show();
+        windows().NameForm->OKButtonClick();
+        w->hide();
+        return ModalResult::OK;
+    };
+    windows().TestForm->UserAct->trigger();
+    settle();
+    const auto findKind = [](const char* kind) {
+        return findItem([kind](Table& t) {
+            const std::optional<Field> f = t.findField(QStringLiteral("Q_KIND"));
+            return f && f->asString() == QLatin1String(kind);
+        });
+    };
+    KindAnswerPanel* kinds = windows().TestForm->kindPanel;
+    if (findKind("shortanswer")) {
+        kinds->answerEdit->setText(QStringLiteral("/etc/fstab"));
+        shot(windows().TestForm, "30_short_answer_item");
+    }
+    if (findKind("numerical")) {
+        kinds->answerEdit->setText(QStringLiteral("64"));
+        shot(windows().TestForm, "31_numerical_item");
+    }
+    if (findKind("matching")) {
+        for (const auto& [left, right] : {std::pair{0, "SSH"}, std::pair{1, "SMTP"}})
+            kinds->matchBoxes[left]->setCurrentIndex(kinds->matchBoxes[left]->findText(QString::fromLatin1(right)));
+        shot(windows().TestForm, "32_matching_item");
+    }
+    if (findKind("ordering")) {
+        kinds->orderList->setCurrentRow(kinds->orderList->count() - 1);
+        kinds->moveSelected(-1);
+        shot(windows().TestForm, "33_ordering_item");
+        printTo("33c_printed_ordering_item");
+        windows().TestForm->PrintItem1->trigger();
+        windows().TestForm->LearnButtonClick();
+        shot(windows().TestForm, "33b_ordering_learn_mode");
+    }
+    modalSteps[windows().ScoreForm] = [](QDialog*) {
+        windows().ScoreForm->BitBtn1Click(); // View Answers
+        return ModalResult::OK;
+    };
+    windows().grading->GradeButtonClick();
+    settle();
+    for (const auto& [kind, name] : {std::pair{"shortanswer", "34_review_short_answer"},
+                                     std::pair{"numerical", "35_review_numerical"},
+                                     std::pair{"matching", "36_review_matching"},
+                                     std::pair{"ordering", "37_review_ordering"}})
+        if (findKind(kind))
+            shot(windows().TestForm, QString::fromLatin1(name));
+    modalSteps[windows().ReviewForm] = [](QDialog* w) {
+        return showWindow(w, "38_item_review_kinds", [] {
+            printTo("39_printed_study_sheet_kinds");
+            windows().ReviewForm->studySheetButton->click();
+        });
+    };
+    windows().itemReview->Button1Click();
     windows().TestForm->CloseCurrentExam();
     windows().TestForm->hide();
 
