@@ -249,6 +249,7 @@ private slots:
     void altLettersAreHeldOnce_data();
     void altLettersAreHeldOnce();
     void textsArePlain();
+    void unreadableKeyStartsNoExam();
 };
 
 void TestItemKinds::answeredGradedReviewedAndKept_data()
@@ -534,6 +535,21 @@ void TestItemKinds::textsArePlain()
         rights << box->itemText(i);
     rights.sort();
     QCOMPARE(rights, (QStringList{"Meow", "Moo", "Quack", "Woof"}));
+}
+
+// A key that cannot be read stops the start with a message naming the question; nothing half made stays.
+void TestItemKinds::unreadableKeyStartsNoExam()
+{
+    ProgramUnderTest program;
+    TestQuestion broken = kindQuestion("ordering", R"({"order":"one, two"})");
+    broken.id = 7;
+    program.folder.writeUserSet({broken});
+    program.showExamWindow();
+    program.start(form().UserAct);
+    QCOMPARE(form().session.ExamMode, int32_t(NoExam));
+    QVERIFY(form().Panel4->isVisible());
+    QVERIFY2(program.messages.join('\n').contains(QStringLiteral("Question 7 cannot be asked")),
+             qPrintable(program.messages.join('\n')));
 }
 
 QTEST_MAIN(TestItemKinds)
