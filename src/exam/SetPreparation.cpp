@@ -152,12 +152,12 @@ void TTestForm::InitAnswerSheet()
 void TTestForm::readItemKeys()
 {
     // A set whose questions are all choice items has no kind field at all.
-    if (!session.dtCurrentSet.findField(QStringLiteral("Q_KIND")))
+    if (!session.dtCurrentSet.findField(QString::fromLatin1(KindFieldName)))
         return;
-    const std::vector<QString> kinds = session.dtCurrentSet.stringsOf(QStringLiteral("Q_KIND"));
+    const std::vector<QString> kinds = session.dtCurrentSet.stringsOf(QString::fromLatin1(KindFieldName));
     if (std::all_of(kinds.begin(), kinds.end(), [](const QString& k) { return k.isEmpty(); }))
         return;
-    const std::vector<QString> keys = session.dtCurrentSet.stringsOf(QStringLiteral("Q_KEY"));
+    const std::vector<QString> keys = session.dtCurrentSet.stringsOf(QString::fromLatin1(KeyFieldName));
     const std::vector<qint64> ids = session.dtCurrentSet.integersOf(QStringLiteral("Q_OR_NUMBER"));
     for (size_t i = 0; i < kinds.size() && i < session.AnswerSheet.size(); ++i) {
         if (kinds[i].isEmpty())
