@@ -107,13 +107,21 @@ void KindAnswerPanel::build()
         matchGrid->addWidget(matchBoxes[i], i, 1, Qt::AlignLeft | Qt::AlignVCenter);
         connect(matchBoxes[i], &QComboBox::currentIndexChanged, this, [this] { matchChanged(); });
         // A screen reader picks a text by selecting it in the open list, which alone would choose
-        // nothing; so a text selected there is chosen at once, as the arrows choose on the closed box.
+        // nothing; so a text selected there is chosen at once. The mouse and the keys move the list's
+        // current row with the selection, and choose only as the list always has (a click, Enter):
+        // looked at once both have changed, they are told apart from a selection made on its own.
         QComboBox* box = matchBoxes[i];
-        connect(box->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [box] {
-            const QModelIndexList selected = box->view()->selectionModel()->selectedIndexes();
-            if (box->view()->isVisible() && !selected.isEmpty() && selected.front().row() != box->currentIndex())
-                box->setCurrentIndex(selected.front().row());
-        });
+        connect(
+            box->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [box] {
+                const QModelIndexList selected = box->view()->selectionModel()->selectedIndexes();
+                if (!box->view()->isVisible() || selected.isEmpty())
+                    return;
+                const int row = selected.front().row();
+                if (row != box->view()->currentIndex().row() && row != box->currentIndex())
+                    box->setCurrentIndex(row);
+            },
+            Qt::QueuedConnection);
     }
     column->addLayout(matchGrid);
 

@@ -172,6 +172,7 @@ void matchTexts(const QStringList& rights, bool keyboard)
             QVERIFY(cell && cell->actionInterface());
             if (!cell->state().selected)
                 cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QApplication::processEvents();
             doAction(box, QAccessibleActionInterface::showMenuAction());
             QVERIFY(!box->view()->isVisible());
             QCOMPARE(box->currentIndex(), at);
@@ -250,6 +251,7 @@ private slots:
     void altLettersAreHeldOnce();
     void textsArePlain();
     void unreadableKeyStartsNoExam();
+    void openListChoosesOnlyWhenTold();
 };
 
 void TestItemKinds::answeredGradedReviewedAndKept_data()
@@ -550,6 +552,25 @@ void TestItemKinds::unreadableKeyStartsNoExam()
     QVERIFY(form().Panel4->isVisible());
     QVERIFY2(program.messages.join('\n').contains(QStringLiteral("Question 7 cannot be asked")),
              qPrintable(program.messages.join('\n')));
+}
+
+// The mouse passing over the open list, or the arrows in it, choose nothing until a click or Enter.
+void TestItemKinds::openListChoosesOnlyWhenTold()
+{
+    KindExam exam("matching", MatchKey);
+    QComboBox* box = panel().matchBoxes[0];
+    box->showPopup();
+    QTRY_VERIFY(box->view()->isVisible());
+    const QModelIndex third = box->model()->index(3, 0);
+    QTest::mouseMove(box->view()->viewport(), box->view()->visualRect(third).center());
+    QApplication::processEvents();
+    pressKey(Qt::Key_Down);
+    QApplication::processEvents();
+    QVERIFY(box->view()->currentIndex().row() > 0);
+    box->hidePopup();
+    QApplication::processEvents();
+    QCOMPARE(box->currentIndex(), 0);
+    QVERIFY(!answered(record()));
 }
 
 QTEST_MAIN(TestItemKinds)
