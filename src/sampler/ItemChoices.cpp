@@ -1,8 +1,10 @@
 #include "sampler/ItemChoices.h"
 
+#include "store/CurrentExam.h"
 #include "store/Fields.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -46,12 +48,12 @@ std::optional<int> typeForText(const QString& text)
 
 int sectionRowFor(qint64 section)
 {
-    return section >= 1 && section <= SectionCount ? int(section - 1) : -1;
+    return section >= 1 && section <= sectionCount() ? int(section - 1) : -1;
 }
 
 std::optional<int> sectionForRow(int row)
 {
-    if (row < 0 || row >= SectionCount)
+    if (row < 0 || row >= sectionCount())
         return std::nullopt;
     return row + 1;
 }
@@ -63,4 +65,15 @@ QString exhibitNamesText(const QString& pict1, const QString& pict2)
         if (!name.isEmpty())
             names << name;
     return names.join(QStringLiteral("; "));
+}
+
+int practiceExamForNewItem(const std::vector<QString>& examOfEach, int practiceExams)
+{
+    std::vector<int> counts(size_t(std::max(practiceExams, 1)) + 1, 0);
+    for (const QString& exam : examOfEach) {
+        const int n = exam.toInt();
+        if (n >= 1 && n < int(counts.size()))
+            ++counts[size_t(n)];
+    }
+    return int(std::min_element(counts.begin() + 1, counts.end()) - counts.begin());
 }

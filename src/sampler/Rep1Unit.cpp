@@ -6,7 +6,9 @@
 #include "sampler/ItemCheck.h"
 #include "sampler/ItemChoices.h"
 #include "sampler/SamplerUnit.h"
+#include "store/CurrentExam.h"
 #include "store/Error.h"
+#include "store/ExamFile.h"
 #include "store/Fields.h"
 
 #include <QComboBox>
@@ -30,6 +32,27 @@ TDM::TDM(Session& session, QObject* parent) : QObject(parent)
     connect(&dsUserSet, &DataSource::stateChange, this, guarded([this] { dsUserSetStateChange(); }));
     connect(&dsUserSet, &DataSource::dataChange, this,
             guarded([this](const QString& fieldName) { dsUserSetDataChange(fieldName); }));
+}
+
+void TDM::editQuestionsOf(const CurrentExam& exam)
+{
+    const QString file = tableFile(exam.shipped ? userSetTableDef().fileName : exam.questionsFile);
+    if (dtUserSet.tableName() == file)
+        return;
+    dtUserSet.close();
+    dtUserSet.setTableName(file);
+}
+
+void TDM::deleteExamQuestion()
+{
+    const qint64 id = dtUserSet.fieldByName(QStringLiteral("Q_ID")).asInteger();
+    // The table lets go of the file while both files change together.
+    dtUserSet.close();
+    removeExamQuestion(tableFile(currentExam().questionsFile), tableFile(currentExam().historyFile), id);
+    dtUserSet.open();
+    // The question after it now holds its id; the last one's place is the new last.
+    if (!dtUserSet.isEmpty() && !dtUserSet.findKey(id))
+        dtUserSet.last();
 }
 
 void TDM::dsUserSetStateChange()

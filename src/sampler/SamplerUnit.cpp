@@ -21,6 +21,7 @@
 #include "sampler/Rep1Unit.h"
 #include "sampler/SamplerLook.h"
 #include "sampler/SamplerIcons.h"
+#include "store/CurrentExam.h"
 #include "store/Error.h"
 #include "store/Fields.h"
 
@@ -54,6 +55,7 @@
 
 namespace {
 
+constexpr const char* SamplerTitle = "Tessarin Test Sampler";
 constexpr int AnswerLeft = 44; // the answer fields' left edge in ScrollBox2
 constexpr int AnswerGap = 10;  // room left after them, before the scroll box's right edge
 constexpr int FirstAnswerTop = 32;
@@ -72,7 +74,7 @@ struct WaitCursor {
 TSamplerForm::TSamplerForm(TDM& dataModule, QWidget* parent)
     : QDialog(parent, Qt::Window), DM(&dataModule), ImageList1(samplerIcons())
 {
-    setWindowTitle(QStringLiteral("Tessarin Test Sampler"));
+    setWindowTitle(SamplerTitle);
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     setMinimumSize(646, 462);
     resize(646, 481);
@@ -423,7 +425,13 @@ bool TSamplerForm::eventFilter(QObject* watched, QEvent* event)
 void TSamplerForm::prepareToShow()
 {
     ListBox1->clear();
-    ListBox1->addItems(SectionNames());
+    ListBox1->addItems(currentSections());
+    // The program's own exam takes the user's questions beside its bank; an exam of the user's own is
+    // edited itself.
+    DM->editQuestionsOf(currentExam());
+    setWindowTitle(currentExam().shipped
+                       ? SamplerTitle
+                       : QStringLiteral("%1 - %2").arg(QLatin1String(SamplerTitle), currentExam().definition.title));
     DM->dtUserSet.open();
     PageControl1->setCurrentWidget(TabSheet1);
 }
@@ -461,12 +469,23 @@ void TSamplerForm::EditActExecute()
 void TSamplerForm::DelActExecute()
 {
     if (messageBox(MsgKind::Confirmation, QStringLiteral("Are you sure to delete this item?"), MsgButtons::OKCancel,
-                   this, QStringLiteral("Confirm")) == MsgButton::OK)
+                   this, QStringLiteral("Confirm")) != MsgButton::OK)
+        return;
+    if (currentExam().shipped)
         DM->dtUserSet.deleteRecord();
+    else
+        DM->deleteExamQuestion();
 }
 
 void TSamplerForm::Emptyquestionset1Click()
 {
+    if (!currentExam().shipped) {
+        messageBox(MsgKind::Information,
+                   QStringLiteral("An exam keeps its questions: to be rid of the whole exam, remove it in the Exam "
+                                  "Library."),
+                   MsgButtons::OK, this);
+        return;
+    }
     if (messageBox(MsgKind::Warning,
                    QStringLiteral("This action will erase all items in this question set!\rAre you sure?"),
                    MsgButtons::OKCancel, this, QStringLiteral("Warning")) != MsgButton::OK)
@@ -488,6 +507,10 @@ void TSamplerForm::presetNewItem()
 {
     Table& table = DM->dtUserSet;
     table.fieldByName(QStringLiteral("Q_TYPE")).setAsBoolean(shownType().multiple);
+    if (!currentExam().shipped)
+        table.fieldByName(QStringLiteral("Q_EXAM_N"))
+            .setAsInteger(practiceExamForNewItem(table.stringsOf(QStringLiteral("Q_EXAM_N")),
+                                                 int(currentExam().definition.practiceExams.size())));
     // A new item of another kind starts with no key.
     const QSignalBlocker blockLines(keyEdit);
     const QSignalBlocker blockCase(caseBox);
@@ -621,6 +644,16 @@ void TSamplerForm::importQuestions()
         importAsNewExam(*source, *dialog->choice().newExam);
         return;
     }
+    // An exam of the user's own keeps its pictures inside its file and its sections of its own; the
+    // questions of a file are added to the program's exam's set, or made an exam of their own.
+    if (!currentExam().shipped) {
+        messageBox(MsgKind::Information,
+                   QStringLiteral("Nothing was imported: questions from a file are added to your questions for "
+                                  "TSA-410, or imported as a new exam. Open TSA-410 in the Exam Library to add them "
+                                  "there."),
+                   MsgButtons::OK, this);
+        return;
+    }
     const int questions = source->result.taken();
     QProgressDialog progress(QStringLiteral("Importing %1...").arg(countOf(questions, QStringLiteral("question"))),
                              QStringLiteral("Cancel"), 0, questions, this);
@@ -673,6 +706,13 @@ void TSamplerForm::restoreCommands()
 
 void TSamplerForm::exportQuestions()
 {
+    if (!currentExam().shipped) {
+        messageBox(MsgKind::Information,
+                   QStringLiteral("An exam of your own is its file, with its sections and pictures: \"Show File\" in "
+                                  "the Exam Library shows it, to be copied as it is."),
+                   MsgButtons::OK, this);
+        return;
+    }
     Table& table = DM->dtUserSet;
     const bool onItem = table.active() && !table.eof();
     ExportDialog dialog(table.recordCount(),

@@ -86,9 +86,9 @@ public:
     QLabel* keyPrompt = nullptr;
     QPlainTextEdit* keyEdit = nullptr;
     QCheckBox* caseBox = nullptr; // short answer: "Case counts"
-    QLabel* Label5 = nullptr;                  // the explanation prompt
-    DBMemo* DBMemo2 = nullptr;                 // Q_EXPL
-    QWidget* Panel2 = nullptr;                 // the bottom strip
+    QLabel* Label5 = nullptr;     // the explanation prompt
+    DBMemo* DBMemo2 = nullptr;    // Q_EXPL
+    QWidget* Panel2 = nullptr;    // the bottom strip
     DBNavigator* DBNavigator1 = nullptr;
     QPushButton* BitBtn1 = nullptr; // "Save"
     QPushButton* BitBtn2 = nullptr; // "Cancel"

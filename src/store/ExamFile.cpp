@@ -198,3 +198,44 @@ bool historyMayBelongTo(const QString& historyFile, const ExamDefinition& exam)
     const QByteArray owner = ownerText(exam);
     return note.size() == owner.size() && note.readAll() == owner;
 }
+
+void removeExamQuestion(const QString& examFile, const QString& historyFile, qint64 id)
+{
+    SqliteFile file(examFile, true);
+    const bool history = QFileInfo::exists(historyFile);
+    if (history) {
+        SqliteStatement attach(file.handle(), QStringLiteral("ATTACH DATABASE ? AS kept"), examFile);
+        attach.bind(1, historyFile);
+        attach.run();
+    }
+    const QString questions = quoteIdentifier(bankTableDef().tableName);
+    const QString answers = QStringLiteral("kept.") + quoteIdentifier(gradedAnswersTableDef().tableName);
+    const bool keptAnswers =
+        history && SqliteStatement(file.handle(),
+                                   QStringLiteral("SELECT 1 FROM kept.sqlite_master WHERE type='table' AND name=%1")
+                                       .arg('\'' + gradedAnswersTableDef().tableName + '\''),
+                                   examFile)
+                       .step();
+    file.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        const auto run = [&](const QString& sql) {
+            SqliteStatement statement(file.handle(), sql, examFile);
+            statement.bind(1, QVariant(id));
+            statement.run();
+        };
+        run(QStringLiteral("DELETE FROM %1 WHERE Q_ID = ?").arg(questions));
+        // Through negative ids, so that no id is held twice on the way.
+        run(QStringLiteral("UPDATE %1 SET Q_ID = -(Q_ID - 1) WHERE Q_ID > ?").arg(questions));
+        file.execute(QStringLiteral("UPDATE %1 SET Q_ID = -Q_ID WHERE Q_ID < 0").arg(questions));
+        if (keptAnswers) {
+            run(QStringLiteral("DELETE FROM %1 WHERE Q_OR_NUMBER = ? AND IFNULL(R_USER, 0) = 0").arg(answers));
+            run(QStringLiteral(
+                    "UPDATE %1 SET Q_OR_NUMBER = Q_OR_NUMBER - 1 WHERE Q_OR_NUMBER > ? AND IFNULL(R_USER, 0) = 0")
+                    .arg(answers));
+        }
+        file.execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        file.execute(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}

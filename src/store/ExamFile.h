@@ -37,3 +37,9 @@ void noteHistoryOwner(const QString& historyFile, const ExamDefinition& exam);
 // Whether the history file may be this exam's: there is none, it has no owner noted (it was made
 // before owners were), or its owner has the exam's title and code.
 bool historyMayBelongTo(const QString& historyFile, const ExamDefinition& exam);
+
+// Takes the question out of the exam file and closes the gap it leaves: the questions after it move
+// down one id, in the file and in the answers its score history keeps (when there is one), so that
+// the ids run 1, 2, 3, ... as an exam file's must and each answer kept stays with its question. The
+// answers kept on the question taken out go with it. Both files change in one transaction.
+void removeExamQuestion(const QString& examFile, const QString& historyFile, qint64 id);
