@@ -33,6 +33,7 @@
 #include "sampler/ExportDialog.h"
 #include "sampler/CsvColumnsDialog.h"
 #include "sampler/ImportDialog.h"
+#include "sampler/ItemChoices.h"
 #include "sampler/SamplerUnit.h"
 #include "exam/PictUnit1.h"
 #include "exam/PictUnit2.h"
@@ -50,6 +51,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPrinter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -341,6 +343,15 @@ int main(int argc, char** argv)
         f->selectSection(3);
         f->BitBtn1->click();
         showWindow(w, "18_sampler");
+        w->show();
+        // An item of another kind: its key as lines in place of the answers.
+        f->AddAct->trigger();
+        f->DBMemo1->insertPlainText(QStringLiteral("Match each protocol with the port it listens on."));
+        f->ComboBox1->setCurrentIndex(typeChoiceFor(ItemKind::Matching, false));
+        f->keyEdit->setPlainText(QStringLiteral("SSH -> 22\nHTTPS -> 443\nDNS -> 53\n-> 25"));
+        f->PageControl1->setCurrentWidget(f->TabSheet3);
+        f->BitBtn1->click();
+        showWindow(w, "40_sampler_matching_key");
         w->show();
         f->importAct->trigger();
         f->importAct->trigger();
