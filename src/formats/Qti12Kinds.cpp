@@ -26,16 +26,6 @@ std::optional<double> number(const QString& text)
     return value;
 }
 
-void collectNamed(const Node& node, QByteArrayView name, std::vector<const Node*>& found)
-{
-    for (const Node* c = node.firstChild(); c; c = c->nextSibling()) {
-        if (c->name() == name)
-            found.push_back(c);
-        else
-            collectNamed(*c, name, found);
-    }
-}
-
 // Each node of that name under node, with its parent.
 void collectWithParent(const Node& node, QByteArrayView name, std::vector<std::pair<const Node*, const Node*>>& found)
 {
@@ -93,8 +83,8 @@ enum class Score { Full, Part, None, Unsaid };
 // feedback; one titled "correct" is the full score).
 Score conditionScore(const Node& condition, double full)
 {
-    Score score = xmlText(condition.attribute("title")).startsWith("correct", Qt::CaseInsensitive) ? Score::Full
-                                                                                                     : Score::Unsaid;
+    Score score =
+        xmlText(condition.attribute("title")).startsWith("correct", Qt::CaseInsensitive) ? Score::Full : Score::Unsaid;
     for (const Node* set : condition.childrenNamed("setvar")) {
         const QString text = textOfNode(*set);
         const std::optional<double> value = number(text);
@@ -117,8 +107,7 @@ struct Conditions {
         if (!processing)
             return;
         double full = 100;
-        std::vector<const Node*> decvars;
-        collectNamed(*processing, "decvar", decvars);
+        const std::vector<const Node*> decvars = processing->descendantsNamed("decvar");
         if (!decvars.empty())
             full = number(xmlText(decvars.front()->attribute("maxvalue"))).value_or(100);
         for (const Node* condition : processing->childrenNamed("respcondition")) {
@@ -158,7 +147,8 @@ std::optional<ItemKey> shortAnswerKey(const Conditions& conditions, QString* pro
                 continue;
             key.accepted << accepted;
             // QTI 1.2 compares without regard to case unless a condition says otherwise.
-            key.caseSensitive = key.caseSensitive && xmlText(equal->attribute("case")).compare("Yes", Qt::CaseInsensitive) == 0;
+            key.caseSensitive =
+                key.caseSensitive && xmlText(equal->attribute("case")).compare("Yes", Qt::CaseInsensitive) == 0;
         }
     if (key.accepted.isEmpty()) {
         *problem = conditions.noFullScore();
@@ -248,8 +238,7 @@ std::vector<ChoiceList> choiceLists(const Node& presentation, const MaterialText
         list.text = textOf(*lid);
         if (list.text.isEmpty() && parent != &presentation)
             list.text = textOf(*parent);
-        std::vector<const Node*> labels;
-        collectNamed(*lid, "response_label", labels);
+        const std::vector<const Node*> labels = lid->descendantsNamed("response_label");
         for (size_t i = 0; i < labels.size(); ++i) {
             list.labels << xmlText(labels[i]->attribute("ident"));
             const QString text = textOf(*labels[i]);
@@ -279,8 +268,8 @@ std::optional<ItemKey> matchingKey(const Node& presentation, const Conditions& c
                 if (label < 0 || list.texts[label] == right)
                     continue;
                 if (!right.isEmpty()) {
-                    *problem = QString("matches \"%1\" to more than one text; a left text here has one match")
-                                   .arg(list.text);
+                    *problem =
+                        QString("matches \"%1\" to more than one text; a left text here has one match").arg(list.text);
                     return std::nullopt;
                 }
                 right = list.texts[label];
@@ -360,7 +349,8 @@ std::optional<ItemKind> qti12Kind(const QString& type, QString* problem)
         if (names.contains(type))
             return kind;
     if (clozeTypes.contains(type))
-        *problem = QString("is %1 question, blanks within its text (cloze), which are not taken").arg(withArticle(type));
+        *problem =
+            QString("is %1 question, blanks within its text (cloze), which are not taken").arg(withArticle(type));
     else
         *problem = QString("is %1 question: only choice, short answer, numerical, matching and ordering questions "
                            "are taken")
@@ -370,14 +360,11 @@ std::optional<ItemKind> qti12Kind(const QString& type, QString* problem)
 
 ItemKind qti12KindOfResponse(const Node& presentation)
 {
-    std::vector<const Node*> typed;
-    collectNamed(presentation, "response_str", typed);
-    std::vector<const Node*> lists;
-    collectNamed(presentation, "response_lid", lists);
+    const std::vector<const Node*> typed = presentation.descendantsNamed("response_str");
+    const std::vector<const Node*> lists = presentation.descendantsNamed("response_lid");
     if (typed.empty() || !lists.empty())
         return ItemKind::Choice;
-    std::vector<const Node*> blanks;
-    collectNamed(*typed.front(), "render_fib", blanks);
+    const std::vector<const Node*> blanks = typed.front()->descendantsNamed("render_fib");
     const QString fibType = blanks.empty() ? QString() : xmlText(blanks.front()->attribute("fibtype"));
     static const QStringList numberTypes{"Decimal", "Integer", "Scientific"};
     return numberTypes.contains(fibType, Qt::CaseInsensitive) ? ItemKind::Numerical : ItemKind::ShortAnswer;

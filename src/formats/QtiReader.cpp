@@ -169,7 +169,8 @@ Item21 readItem21(XmlScanner& scanner)
             if (element.read(scanner))
                 item.responses.insert(identifier, readResponseDeclaration(element.root()));
         } else if (name == "itemBody") {
-            item.bodyHtml = readMarkup(scanner, [&](XmlScanner& s, QString& html) { return takeInBody(s, item, html); });
+            item.bodyHtml =
+                readMarkup(scanner, [&](XmlScanner& s, QString& html) { return takeInBody(s, item, html); });
         } else if (name == "responseProcessing") {
             if (element.read(scanner)) {
                 readResponseOutcomes(element.root(), item);
@@ -348,12 +349,11 @@ void takeItem21(XmlScanner& scanner, const SourcePictures& files, const QStringL
             for (QtiChoice& choice : *set)
                 choice.text = media.add(htmlToPlain(choice.text)).trimmed();
         const auto response = item.responses.constFind(interaction.responseIdentifier);
-        QString problem = QString("declares no response \"%1\" for its %2")
-                              .arg(interaction.responseIdentifier, interaction.name);
-        const std::optional<ItemKey> key =
-            response == item.responses.constEnd()
-                ? std::nullopt
-                : interactionKey(interaction, *response, item.processing, &problem);
+        QString problem =
+            QString("declares no response \"%1\" for its %2").arg(interaction.responseIdentifier, interaction.name);
+        const std::optional<ItemKey> key = response == item.responses.constEnd()
+                                               ? std::nullopt
+                                               : interactionKey(interaction, *response, item.processing, &problem);
         if (!key) {
             skip(problem);
             return;
@@ -671,16 +671,6 @@ QString materialText(const Node& node, LinkedMedia& media)
     return texts.join('\n');
 }
 
-void collectNamed(const Node& node, QByteArrayView name, std::vector<const Node*>& found)
-{
-    for (const Node* c = node.firstChild(); c; c = c->nextSibling()) {
-        if (c->name() == name)
-            found.push_back(c);
-        else
-            collectNamed(*c, name, found);
-    }
-}
-
 const Node* findFirst(const Node& node, QByteArrayView name)
 {
     for (const Node* c = node.firstChild(); c; c = c->nextSibling()) {
@@ -733,8 +723,8 @@ void takeKeyItem12(const Node& item, int line, ItemKind kind, const QStringList&
     if (const Node* presentation = item.child("presentation"))
         q.text = materialText(*presentation, media);
     QString problem;
-    const std::optional<ItemKey> key =
-        qti12Key(kind, item, [&](const Node& node) { return materialText(node, media); }, &problem);
+    const std::optional<ItemKey> key = qti12Key(
+        kind, item, [&](const Node& node) { return materialText(node, media); }, &problem);
     if (!key) {
         result.skip(line, problem);
         return;
@@ -777,8 +767,7 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
         return;
     }
     // A Canvas "fill in multiple blanks" item that lost its type: a choice list per blank.
-    std::vector<const Node*> blanks;
-    collectNamed(*presentation, "response_lid", blanks);
+    const std::vector<const Node*> blanks = presentation->descendantsNamed("response_lid");
     if (blanks.size() > 1) {
         result.skip(line, QString("has several blanks (%1 choice lists): a question here has one").arg(blanks.size()));
         return;
@@ -791,8 +780,7 @@ void takeItem12(const XmlElement& element, const QStringList& category, const So
     collectMaterial(*presentation, texts, media);
     texts.removeAll(QString());
     q.text = texts.join('\n');
-    std::vector<const Node*> labels;
-    collectNamed(*lid, "response_label", labels);
+    const std::vector<const Node*> labels = lid->descendantsNamed("response_label");
     if (int(labels.size()) > MaxAnswers) {
         result.skip(line, tooManyAnswers(qsizetype(labels.size())));
         return;

@@ -25,6 +25,27 @@ const XmlElement::Node* XmlElement::Node::child(QByteArrayView childName) const
     return nullptr;
 }
 
+namespace {
+
+void collectNamed(const XmlElement::Node& node, QByteArrayView name, std::vector<const XmlElement::Node*>& found)
+{
+    for (const XmlElement::Node* c = node.firstChild(); c; c = c->nextSibling()) {
+        if (c->name() == name)
+            found.push_back(c);
+        else
+            collectNamed(*c, name, found);
+    }
+}
+
+} // namespace
+
+std::vector<const XmlElement::Node*> XmlElement::Node::descendantsNamed(QByteArrayView descendantName) const
+{
+    std::vector<const Node*> found;
+    collectNamed(*this, descendantName, found);
+    return found;
+}
+
 std::vector<const XmlElement::Node*> XmlElement::Node::childrenNamed(QByteArrayView childName) const
 {
     std::vector<const Node*> found;

@@ -24,6 +24,9 @@ public:
         // The first child of that name, or none.
         const Node* child(QByteArrayView childName) const;
         std::vector<const Node*> childrenNamed(QByteArrayView childName) const;
+        // Every element of that name below this one, in document order, without looking inside one
+        // found.
+        std::vector<const Node*> descendantsNamed(QByteArrayView descendantName) const;
         // The text of the child path "a/b", empty when some part is missing.
         QByteArrayView textAt(QByteArrayView path) const;
 
