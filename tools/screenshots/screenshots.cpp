@@ -151,6 +151,20 @@ void printTo(const QString& name)
     });
 }
 
+// The exam window shown and a User Exam started from it, its start dialog confirmed.
+void startUserExam()
+{
+    windows().TestForm->show();
+    modalSteps[windows().NameForm] = [](QDialog* w) {
+        w->show();
+        windows().NameForm->OKButtonClick();
+        w->hide();
+        return ModalResult::OK;
+    };
+    windows().TestForm->UserAct->trigger();
+    settle();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -379,15 +393,7 @@ int main(int argc, char** argv)
     windows().MainForm->SamplerBtnClick();
 
     // A User Exam of the imported questions, reviewed: the feedback on each answer under it.
-    windows().TestForm->show();
-    modalSteps[windows().NameForm] = [](QDialog* w) {
-        w->show();
-        windows().NameForm->OKButtonClick();
-        w->hide();
-        return ModalResult::OK;
-    };
-    windows().TestForm->UserAct->trigger();
-    settle();
+    startUserExam();
     modalSteps[windows().ScoreForm] = [](QDialog*) {
         windows().ScoreForm->BitBtn1Click(); // View Answers
         return ModalResult::OK;
@@ -443,15 +449,7 @@ int main(int argc, char** argv)
         tx.commit();
         users.close();
     }
-    windows().TestForm->show();
-    modalSteps[windows().NameForm] = [](QDialog* w) {
-        w->show();
-        windows().NameForm->OKButtonClick();
-        w->hide();
-        return ModalResult::OK;
-    };
-    windows().TestForm->UserAct->trigger();
-    settle();
+    startUserExam();
     const auto findKind = [](const char* kind) {
         return findItem([kind](Table& t) {
             const std::optional<Field> f = t.findField(QStringLiteral("Q_KIND"));
@@ -487,10 +485,9 @@ int main(int argc, char** argv)
     };
     windows().grading->GradeButtonClick();
     settle();
-    for (const auto& [kind, name] : {std::pair{"shortanswer", "34_review_short_answer"},
-                                     std::pair{"numerical", "35_review_numerical"},
-                                     std::pair{"matching", "36_review_matching"},
-                                     std::pair{"ordering", "37_review_ordering"}})
+    for (const auto& [kind, name] :
+         {std::pair{"shortanswer", "34_review_short_answer"}, std::pair{"numerical", "35_review_numerical"},
+          std::pair{"matching", "36_review_matching"}, std::pair{"ordering", "37_review_ordering"}})
         if (findKind(kind))
             shot(windows().TestForm, QString::fromLatin1(name));
     modalSteps[windows().ReviewForm] = [](QDialog* w) {
