@@ -358,15 +358,29 @@ int main(int argc, char** argv)
         f->BitBtn1->click();
         showWindow(w, "18_sampler");
         w->show();
-        // An item of another kind: its key as lines in place of the answers.
-        f->AddAct->trigger();
-        f->DBMemo1->insertPlainText(QStringLiteral("Match each protocol with the port it listens on."));
-        f->ComboBox1->setCurrentIndex(typeChoiceFor(ItemKind::Matching, false));
-        f->keyEdit->setPlainText(QStringLiteral("SSH -> 22\nHTTPS -> 443\nDNS -> 53\n-> 25"));
-        f->PageControl1->setCurrentWidget(f->TabSheet3);
-        f->BitBtn1->click();
-        showWindow(w, "40_sampler_matching_key");
-        w->show();
+        // An item of each other kind: its key as lines in place of the answers.
+        const struct {
+            ItemKind kind;
+            const char* question;
+            const char* lines;
+            const char* name;
+        } kinds[] = {{ItemKind::ShortAnswer, "Which command lists the files of a folder?", "ls\nls -*",
+                      "40_sampler_short_answer_key"},
+                     {ItemKind::Numerical, "How many bits has an IPv4 address?", "32", "41_sampler_numerical_key"},
+                     {ItemKind::Matching, "Match each protocol with the port it listens on.",
+                      "SSH -> 22\nHTTPS -> 443\nDNS -> 53\n-> 25", "42_sampler_matching_key"},
+                     {ItemKind::Ordering, "Put the steps of a boot in order.",
+                      "Firmware\nBoot loader\nKernel\nInit system", "43_sampler_ordering_key"}};
+        for (const auto& k : kinds) {
+            f->AddAct->trigger();
+            f->DBMemo1->insertPlainText(QString::fromUtf8(k.question));
+            f->ComboBox1->setCurrentIndex(typeChoiceFor(k.kind, false));
+            f->keyEdit->setPlainText(QString::fromUtf8(k.lines));
+            f->PageControl1->setCurrentWidget(f->TabSheet3);
+            f->BitBtn1->click();
+            showWindow(w, k.name);
+            w->show();
+        }
         f->importAct->trigger();
         f->importAct->trigger();
         f->exportAct->trigger();
