@@ -12,6 +12,12 @@ ExportResult writeAiken(const std::vector<ImportedQuestion>& questions)
     for (size_t n = 0; n < questions.size(); ++n) {
         const ImportedQuestion& q = questions[n];
         const int number = int(n) + 1;
+        if (q.key.kind != ItemKind::Choice) {
+            left.add(QString("%1 questions, which Aiken does not carry: not written")
+                         .arg(itemKindTitle(q.key.kind).toLower()),
+                     number);
+            continue;
+        }
         if (q.multiple) {
             left.add("multiple response, which Aiken does not carry: not written", number);
             continue;

@@ -2,6 +2,7 @@
 
 #include "formats/CategoryPath.h"
 #include "formats/HtmlText.h"
+#include "formats/KeyFormats.h"
 #include "formats/LinkedPictures.h"
 #include "formats/TextDecoding.h"
 
@@ -36,6 +37,20 @@ qsizetype findUnescaped(QStringView s, QStringView what, qsizetype from = 0)
         if (s.sliced(at).startsWith(what))
             return at;
     return -1;
+}
+
+// The parts between the unescaped marks.
+std::vector<QStringView> splitAtUnescaped(QStringView s, QChar mark)
+{
+    std::vector<QStringView> parts;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = findUnescaped(s, mark, from);
+        parts.push_back(s.mid(from, at < 0 ? -1 : at - from));
+        if (at < 0)
+            return parts;
+        from = at + 1;
+    }
 }
 
 QString unescaped(QStringView s)
@@ -206,6 +221,12 @@ public:
 
 private:
     bool answerBlock(QStringView block, ImportedQuestion& q, TextFormat format, LinkedMedia& media);
+    bool shortAnswer(QStringView block, ImportedQuestion& q, TextFormat format);
+    bool numerical(QStringView block, ImportedQuestion& q, TextFormat format);
+    bool matching(QStringView block, ImportedQuestion& q, TextFormat format, LinkedMedia& media);
+    bool ordering(QStringView block, ImportedQuestion& q);
+    // Feedback on the answers of a kind that keeps none is left behind, and said so.
+    void noteFeedbackLeft(ItemKind kind, const std::vector<Answer>& answers);
     // Names the record as skipped, by its line and the first words of its text.
     void skip(const QString& reason)
     {
@@ -217,6 +238,7 @@ private:
 
     ImportResult& result_;
     const SourcePictures& pictures_;
+    QStringList notes_; // remarks on the question, made once it is taken
     int line_ = 0;
     QStringView text_;
     TextFormat format_ = TextFormat::Plain;
@@ -225,6 +247,7 @@ private:
 void GiftRecordReader::read(QStringView record, int line, const QStringList& category)
 {
     line_ = line;
+    notes_.clear();
     QStringView s = record.trimmed();
     text_ = s;
     format_ = TextFormat::Plain;
@@ -255,7 +278,7 @@ void GiftRecordReader::read(QStringView record, int line, const QStringList& cat
     }
     const QStringView after = s.mid(close + 1).trimmed();
     if (findUnescaped(after, u'{') >= 0) {
-        skip("has more than one answer block: embedded answers (cloze) are not taken");
+        skip(clozeNotTaken());
         return;
     }
 
@@ -278,7 +301,21 @@ void GiftRecordReader::read(QStringView record, int line, const QStringList& cat
         skip(problem);
         return;
     }
-    takeWithRemarks(std::move(q), missing, media.unshown, result_);
+    takeWithRemarks(std::move(q), missing, media.unshown, result_, notes_);
+}
+
+// "{1:SHORTANSWER:=a}" and the like: Moodle's embedded answers, written into a GIFT file.
+bool isEmbeddedAnswer(QStringView block)
+{
+    qsizetype i = 0;
+    while (i < block.size() && block[i].isDigit())
+        ++i;
+    if (i == block.size() || block[i] != u':')
+        return false;
+    const qsizetype name = ++i;
+    while (i < block.size() && ((block[i] >= u'A' && block[i] <= u'Z') || block[i] == u'_'))
+        ++i;
+    return i > name && i < block.size() && block[i] == u':';
 }
 
 bool GiftRecordReader::answerBlock(QStringView block, ImportedQuestion& q, TextFormat format, LinkedMedia& media)
@@ -288,20 +325,24 @@ bool GiftRecordReader::answerBlock(QStringView block, ImportedQuestion& q, TextF
         block = block.left(general);
     }
     const QStringView trimmed = block.trimmed();
-    // The kind goes by the marks the answers hold, in the order Moodle's importer tries them.
+    // The kind goes by the marks the answers hold, in the order Moodle's importer tries them (the
+    // ordering plugin's "{>" first, as a plugin is asked first).
     if (trimmed.isEmpty()) {
-        skip("is an essay question (empty answers): only choice questions are taken");
+        skip("is an essay question (empty answers): there is nothing to grade");
         return false;
     }
-    if (trimmed.startsWith(u'#')) {
-        skip("is a numerical question: only choice questions are taken");
+    if (isEmbeddedAnswer(trimmed)) {
+        skip(clozeNotTaken());
         return false;
     }
+    if (const QStringView options = trimmed.mid(1).trimmed();
+        trimmed.startsWith(u'>') && !options.isEmpty() && options[0].isDigit())
+        return ordering(trimmed.mid(1), q);
+    if (trimmed.startsWith(u'#'))
+        return numerical(trimmed.mid(1), q, format);
     if (findUnescaped(trimmed, u'~') < 0) {
-        if (findUnescaped(trimmed, u'=') >= 0 && findUnescaped(trimmed, u"->") >= 0) {
-            skip("is a matching question: only choice questions are taken");
-            return false;
-        }
+        if (findUnescaped(trimmed, u'=') >= 0 && findUnescaped(trimmed, u"->") >= 0)
+            return matching(trimmed, q, format, media);
         if (const std::optional<bool> isTrue = trueFalse(trimmed)) {
             q.answers = QStringList{"True", "False"};
             q.keys[*isTrue ? 0 : 1] = true;
@@ -315,8 +356,7 @@ bool GiftRecordReader::answerBlock(QStringView block, ImportedQuestion& q, TextF
             }
             return true;
         }
-        skip("is a short-answer question (no \"~\" answers): only choice questions are taken");
-        return false;
+        return shortAnswer(trimmed, q, format);
     }
     const std::vector<Answer> answers = splitAnswers(trimmed);
     const bool anyRight = std::any_of(answers.begin(), answers.end(), [](const Answer& a) { return a.right; });
@@ -335,6 +375,142 @@ bool GiftRecordReader::answerBlock(QStringView block, ImportedQuestion& q, TextF
         keys += q.keys[i] ? 1 : 0;
     }
     q.multiple = anyRight ? keys > 1 : true;
+    return true;
+}
+
+void GiftRecordReader::noteFeedbackLeft(ItemKind kind, const std::vector<Answer>& answers)
+{
+    if (std::any_of(answers.begin(), answers.end(), [](const Answer& a) { return !a.feedback.trimmed().isEmpty(); }))
+        notes_ << feedbackLeftOut(kind);
+}
+
+// Every "=" answer is accepted, and so is text before the first; "%50%" ones give partial credit.
+bool GiftRecordReader::shortAnswer(QStringView block, ImportedQuestion& q, TextFormat format)
+{
+    const std::vector<Answer> answers = splitAnswers(block);
+    q.key.kind = ItemKind::ShortAnswer;
+    qsizetype partial = 0;
+    for (const Answer& a : answers) {
+        const double weight = a.weight.value_or(100);
+        if (weight >= 100)
+            q.key.accepted << partText(a.text, format, nullptr);
+        else if (weight > 0)
+            ++partial;
+    }
+    if (q.key.accepted.isEmpty()) {
+        skip(noFullCreditAnswer(ItemKind::ShortAnswer));
+        return false;
+    }
+    if (partial > 0)
+        notes_ << partialCreditLeftOut(partial);
+    noteFeedbackLeft(ItemKind::ShortAnswer, answers);
+    return true;
+}
+
+// "#3:2", "#1..5", "#=3:2 =%50%4:1#feedback ~wrong feedback": the values of full credit are accepted.
+bool GiftRecordReader::numerical(QStringView block, ImportedQuestion& q, TextFormat format)
+{
+    // What follows an unescaped "~" is the feedback on any other number.
+    if (const qsizetype other = findUnescaped(block, u'~'); other >= 0)
+        block = block.left(other);
+    q.key.kind = ItemKind::Numerical;
+    std::vector<Answer> answers;
+    for (QStringView text : splitAtUnescaped(block, u'=')) {
+        if (text.trimmed().isEmpty())
+            continue;
+        Answer a;
+        a.weight = takeWeight(text);
+        cutFeedback(text, a);
+        answers.push_back(a);
+    }
+    if (answers.empty()) {
+        skip("is a numerical question without a number");
+        return false;
+    }
+    qsizetype partial = 0;
+    for (const Answer& a : answers) {
+        const double weight = a.weight.value_or(100);
+        if (weight < 100) {
+            partial += weight > 0 ? 1 : 0;
+            continue;
+        }
+        QString problem;
+        const std::optional<NumericAnswer> value = numericAnswerFromText(plainText(a.text, format), &problem);
+        if (!value) {
+            skip(problem);
+            return false;
+        }
+        q.key.values.push_back(*value);
+    }
+    if (q.key.values.empty()) {
+        skip(noFullCreditAnswer(ItemKind::Numerical));
+        return false;
+    }
+    if (partial > 0)
+        notes_ << partialCreditLeftOut(partial);
+    noteFeedbackLeft(ItemKind::Numerical, answers);
+    return true;
+}
+
+// "=left -> right" pairs; "= -> right" is a right text that matches no left one.
+bool GiftRecordReader::matching(QStringView block, ImportedQuestion& q, TextFormat format, LinkedMedia& media)
+{
+    q.key.kind = ItemKind::Matching;
+    for (const QStringView part : splitAtUnescaped(block, u'=')) {
+        const QStringView pair = part.trimmed();
+        if (pair.isEmpty())
+            continue;
+        const qsizetype arrow = pair.indexOf(u"->");
+        if (arrow < 0) {
+            skip(QString("a matching answer has no \"->\": \"%1\"").arg(pair));
+            return false;
+        }
+        const QString left = partText(pair.left(arrow), format, &media);
+        const QString right = unescaped(pair.mid(arrow + 2)).trimmed();
+        if (left.isEmpty())
+            q.key.extraRights << right;
+        else
+            q.key.pairs.push_back({left, right});
+    }
+    return true;
+}
+
+// The ordering plugin's "{>3 ALL VERTICAL ALL_OR_NOTHING SHOW" and then a line for each text, in the
+// right order. How many texts Moodle shows at a time and how it grades them is its own: an item shows
+// them all and is right when all stand in order.
+bool GiftRecordReader::ordering(QStringView block, ImportedQuestion& q)
+{
+    // What to show, how to lay it out, how to grade it and whether to show the grading, in words.
+    static const QStringList Options =
+        QString("ALL EXACT RANDOM REL CONTIGUOUS CONTIG "
+                "HORIZONTAL HORI H 1 VERTICAL VERT V 0 "
+                "ALL_OR_NOTHING ABSOLUTE_POSITION ABSOLUTE ABS RELATIVE RELATIVE_NEXT_EXCLUDE_LAST "
+                "RELATIVE_NEXT_INCLUDE_LAST RELATIVE_ONE_PREVIOUS_AND_NEXT RELATIVE_ALL_PREVIOUS_AND_NEXT "
+                "RELATIVE_TO_CORRECT LONGEST_ORDERED_SUBSET LONGEST_CONTIGUOUS_SUBSET "
+                "SHOW TRUE YES HIDE FALSE NO")
+            .split(' ');
+    q.key.kind = ItemKind::Ordering;
+    const qsizetype lineEnd = block.indexOf(u'\n');
+    QStringView first = block.left(lineEnd).trimmed();
+    qsizetype digits = 0;
+    while (digits < first.size() && first[digits].isDigit())
+        ++digits;
+    first = first.mid(digits).trimmed();
+    // The option words, then perhaps the first text on the same line.
+    while (!first.isEmpty()) {
+        qsizetype word = 0;
+        while (word < first.size() && !first[word].isSpace())
+            ++word;
+        if (!Options.contains(first.left(word).toString()))
+            break;
+        first = first.mid(word).trimmed();
+    }
+    if (!first.isEmpty())
+        q.key.order << first.toString();
+    if (lineEnd >= 0)
+        for (const QStringView line : block.mid(lineEnd + 1).split(u'\n'))
+            if (!line.trimmed().isEmpty())
+                q.key.order << line.trimmed().toString();
     return true;
 }
 

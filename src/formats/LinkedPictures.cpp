@@ -81,7 +81,8 @@ QString addLinkedPictures(const QStringList& sources, const std::function<Linked
     return QString();
 }
 
-void takeWithRemarks(ImportedQuestion q, const QStringList& missing, const QStringList& unshown, ImportResult& result)
+void takeWithRemarks(ImportedQuestion q, const QStringList& missing, const QStringList& unshown, ImportResult& result,
+                     const QStringList& notes)
 {
     const int line = q.line;
     const size_t skipped = result.skipped.size();
@@ -94,6 +95,8 @@ void takeWithRemarks(ImportedQuestion q, const QStringList& missing, const QStri
                       QString("picture%1 not in the file: %2").arg(missing.size() == 1 ? "" : "s", missing.join(", ")));
     if (!unshown.isEmpty())
         result.remark(line, "not shown by this program: " + unshown.join(", "));
+    for (const QString& note : notes)
+        result.remark(line, note);
 }
 
 std::optional<QByteArray> base64Bytes(QByteArrayView text)

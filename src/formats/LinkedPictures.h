@@ -42,8 +42,9 @@ QString addLinkedPictures(const QStringList& sources, const std::function<Linked
                           ImportedQuestion& q, QStringList* missing);
 
 // Takes the question and, once it is taken, names in the report at its line the pictures it came
-// without and what of it this program cannot show.
-void takeWithRemarks(ImportedQuestion q, const QStringList& missing, const QStringList& unshown, ImportResult& result);
+// without, what of it this program cannot show, and the notes the reader made on it.
+void takeWithRemarks(ImportedQuestion q, const QStringList& missing, const QStringList& unshown, ImportResult& result,
+                     const QStringList& notes = {});
 
 // The bytes of base64 text, white space passed over; none when it is not base64 or holds nothing.
 std::optional<QByteArray> base64Bytes(QByteArrayView text);

@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // A question in one line that a table row can spell out:
-// "text | answer;answer | keys AC | single | explanation | category", then " | feedback ..." where it has some.
+// "text | answer;answer | keys AC | single | explanation | category", then " | feedback ..." where it has
+// some, and " | shortanswer {...}" (the kind and its key as the store keeps it) for another kind than choice.
 inline QString summary(const ImportedQuestion& q)
 {
     QString keys;
@@ -17,6 +18,8 @@ inline QString summary(const ImportedQuestion& q)
     // Feedback on the answers, where there is any: "feedback Right!;;Wrong".
     if (q.hasFeedback())
         parts << "feedback " + q.feedback.join(';');
+    if (q.key.kind != ItemKind::Choice)
+        parts << itemKindName(q.key.kind) + ' ' + keyText(q.key);
     return parts.join(" | ");
 }
 
@@ -55,4 +58,52 @@ inline QStringList skippedThenRemarks(const ImportResult& r)
     for (const QString& line : remarkLines(r))
         s << "remark " + line;
     return s;
+}
+
+// The kind and key of a question of another kind as summary() ends with it.
+inline QString kindSummary(const ItemKey& key)
+{
+    return itemKindName(key.kind) + ' ' + keyText(key);
+}
+
+inline QString shortAnswerKey(const QStringList& accepted, bool caseSensitive = false)
+{
+    ItemKey key;
+    key.kind = ItemKind::ShortAnswer;
+    key.accepted = accepted;
+    key.caseSensitive = caseSensitive;
+    return kindSummary(key);
+}
+
+inline QString numericalKey(const std::vector<NumericAnswer>& values)
+{
+    ItemKey key;
+    key.kind = ItemKind::Numerical;
+    key.values = values;
+    return kindSummary(key);
+}
+
+inline QString matchingKey(const std::vector<MatchPair>& pairs, const QStringList& extraRights = {})
+{
+    ItemKey key;
+    key.kind = ItemKind::Matching;
+    key.pairs = pairs;
+    key.extraRights = extraRights;
+    return kindSummary(key);
+}
+
+inline QString orderingKey(const QStringList& order)
+{
+    ItemKey key;
+    key.kind = ItemKind::Ordering;
+    key.order = order;
+    return kindSummary(key);
+}
+
+// The summary of a question of another kind than choice: its text, explanation and category, then
+// its kind and key.
+inline QString otherKind(const QString& text, const QString& key, const QString& explanation = QString(),
+                         const QString& category = QString())
+{
+    return QString("%1 |  | keys  | single | %2 | %3 | %4").arg(text, explanation, category, key);
 }

@@ -16,6 +16,8 @@ private slots:
     void grammar();
     void skippedRecords_data();
     void skippedRecords();
+    void otherKinds_data();
+    void otherKinds();
     void lineEndsAndMark_data();
     void lineEndsAndMark();
     void encodingsAndWhiteSpace_data();
@@ -160,22 +162,33 @@ void TestGift::skippedRecords_data()
     QTest::addColumn<int>("taken");
 
     const QString good = "Good {=a ~b}";
-    QTest::newRow("essay")
-        << good + "\n\nWrite about it {}\n\n" + good
-        << QStringList{"line 3: is an essay question (empty answers): only choice questions are taken"} << 2;
-    QTest::newRow("short answer") << "Who? {=Ann =Anne}\n\n" + good
-                                  << QStringList{"line 1: is a short-answer question (no \"~\" answers): only choice "
-                                                 "questions are taken"}
-                                  << 1;
-    QTest::newRow("numerical") << good + "\n\nHow many? {#4:1}"
-                               << QStringList{"line 3: is a numerical question: only choice questions are taken"} << 1;
-    // Moodle takes only the four words in capitals for true and false.
-    QTest::newRow("true in lower case") << "Sky is blue {true}\n\n" + good
-                                        << QStringList{"line 1: is a short-answer question (no \"~\" answers): only "
-                                                       "choice questions are taken"}
-                                        << 1;
-    QTest::newRow("matching") << "Match {=a -> 1 =b -> 2 =c -> 3}\n\n" + good
-                              << QStringList{"line 1: is a matching question: only choice questions are taken"} << 1;
+    QTest::newRow("essay") << good + "\n\nWrite about it {}\n\n" + good
+                           << QStringList{"line 3: is an essay question (empty answers): there is nothing to grade"}
+                           << 2;
+    QTest::newRow("short answer without an answer of full credit")
+        << "Who? {=%50%Ann =%0%Bob}\n\n" + good
+        << QStringList{"line 1: is a short answer question without an answer of full credit: there is no key to "
+                       "grade by"}
+        << 1;
+    QTest::newRow("numerical without an answer of full credit")
+        << good + "\n\nHow many? {#=%50%4:1}"
+        << QStringList{"line 3: is a numerical question without an answer of full credit: there is no key to grade "
+                       "by"}
+        << 1;
+    QTest::newRow("numerical that is no number")
+        << "How many? {#four}\n\n" + good << QStringList{"line 1: \"four\" is not a number with its tolerance"} << 1;
+    QTest::newRow("numerical with a decimal comma")
+        << "How much? {#1,5}\n\n" + good << QStringList{"line 1: \"1,5\" is not a number with its tolerance"} << 1;
+    QTest::newRow("range running downwards")
+        << "How many? {#5..1}\n\n" + good << QStringList{"line 1: the range \"5..1\" runs downwards"} << 1;
+    QTest::newRow("numerical without a number")
+        << "How many? {#}\n\n" + good << QStringList{"line 1: is a numerical question without a number"} << 1;
+    QTest::newRow("matching of one pair")
+        << "Match {=a -> 1}\n\n" + good << QStringList{"line 1: the matching question's key has 1 pairs, fewer than 2"}
+        << 1;
+    QTest::newRow("matching answer without an arrow")
+        << "Match {=a -> 1 =b -> 2 =c}\n\n" + good << QStringList{"line 1: a matching answer has no \"->\": \"c\""}
+        << 1;
     QTest::newRow("description") << "Just some words.\n\n" + good
                                  << QStringList{"line 1: has no answers in { }: a description is not a question"} << 1;
     QTest::newRow("unclosed brace") << good + "\n\n\nBroken {=a ~b\n\n" + good
@@ -183,9 +196,13 @@ void TestGift::skippedRecords_data()
     QTest::newRow("unclosed title") << "::Title Q {=a ~b}\n\n" + good
                                     << QStringList{"line 1: the title has no closing \"::\""} << 1;
     QTest::newRow("cloze") << "A {=a ~b} and B {=c ~d}\n\n" + good
-                           << QStringList{"line 1: has more than one answer block: embedded answers (cloze) are not "
-                                          "taken"}
+                           << QStringList{"line 1: is a cloze question (answers embedded in its text), which is not "
+                                          "taken yet"}
                            << 1;
+    QTest::newRow("Moodle's embedded answers") << "The capital is {1:SHORTANSWER:=Paris}.\n\n" + good
+                                               << QStringList{"line 1: is a cloze question (answers embedded in its "
+                                                              "text), which is not taken yet"}
+                                               << 1;
     QTest::newRow("no right answer")
         << "Q {~a ~b}\n\n" + good
         << QStringList{"line 1: a multiple-response question needs at least one correct answer"} << 1;
@@ -212,6 +229,83 @@ void TestGift::skippedRecords()
     const ImportResult r = readGift(gift.toUtf8(), SourcePictures());
     QCOMPARE(skippedLines(r), skipped);
     QCOMPARE(int(r.questions.size()), taken);
+}
+
+void TestGift::otherKinds_data()
+{
+    QTest::addColumn<QString>("gift");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("remarks");
+
+    QTest::newRow("short answer") << "Who wrote it? {=Ann =Anne}"
+                                  << otherKind("Who wrote it?", shortAnswerKey({"Ann", "Anne"})) << QStringList();
+    QTest::newRow("one short answer") << "Capital of France? {=Paris}"
+                                      << otherKind("Capital of France?", shortAnswerKey({"Paris"})) << QStringList();
+    // Moodle reads text without a mark as an answer of full credit, and only capitals as true or false.
+    QTest::newRow("an answer without =") << "Capital? {Paris}" << otherKind("Capital?", shortAnswerKey({"Paris"}))
+                                         << QStringList();
+    QTest::newRow("true in lower case") << "Sky is blue {true}" << otherKind("Sky is blue", shortAnswerKey({"true"}))
+                                        << QStringList();
+    QTest::newRow("wildcard and escapes kept")
+        << "Name? {=Par* =a\\=b =c\\#d}" << otherKind("Name?", shortAnswerKey({"Par*", "a=b", "c#d"})) << QStringList();
+    QTest::newRow("partial credit left out")
+        << "Who? {=Ann =%50%Annie =%0%Bob ####Ann wrote it.}"
+        << otherKind("Who?", shortAnswerKey({"Ann"}), "Ann wrote it.")
+        << QStringList{"line 1: an answer of partial credit left out: an item is graded right or wrong"};
+    // As Moodle exports a short answer: each answer weighed, with its feedback mark.
+    QTest::newRow("short answer as Moodle exports it")
+        << "// question: 7  name: capital\n::capital::[html]<p>Capital of <b>France</b>?</p>{\n\t=%100%Paris#Yes\n"
+           "\t=%100%paris#\n\t=%25%Lyon#No\n}"
+        << otherKind("Capital of France?", shortAnswerKey({"Paris", "paris"}))
+        << QStringList{"line 2: an answer of partial credit left out: an item is graded right or wrong",
+                       "line 2: the feedback on its answers is left out: a short answer item keeps none"};
+    QTest::newRow("numerical with a tolerance")
+        << "How many? {#3:2}" << otherKind("How many?", numericalKey({{3, 2}})) << QStringList();
+    QTest::newRow("numerical range") << "How many? {#1..5}" << otherKind("How many?", numericalKey({{3, 2}}))
+                                     << QStringList();
+    QTest::newRow("negative range") << "Below zero? {#-5..-1}" << otherKind("Below zero?", numericalKey({{-3, 2}}))
+                                    << QStringList();
+    QTest::newRow("exact number") << "Year? {#1969}" << otherKind("Year?", numericalKey({{1969, 0}})) << QStringList();
+    QTest::newRow("decimals and exponents")
+        << "Constants? {#=3.14159:0.0005 =1e3:2.5}"
+        << otherKind("Constants?", numericalKey({{3.14159, 0.0005}, {1000, 2.5}})) << QStringList();
+    QTest::newRow("numerical with partial credit")
+        << "How many? {#=3:2 =%50%4:1}" << otherKind("How many?", numericalKey({{3, 2}}))
+        << QStringList{"line 1: an answer of partial credit left out: an item is graded right or wrong"};
+    QTest::newRow("numerical as Moodle exports it")
+        << "::n::[html]How many?{#\n\t=%100%3:0.5#Right\n\t~#Wrong\n\t####Count them.\n}"
+        << otherKind("How many?", numericalKey({{3, 0.5}}), "Count them.")
+        << QStringList{"line 1: the feedback on its answers is left out: a numerical item keeps none"};
+    QTest::newRow("matching") << "Match the animals {\n=cat -> mammal\n=eagle -> bird\n=salmon -> fish\n}"
+                              << otherKind("Match the animals",
+                                           matchingKey({{"cat", "mammal"}, {"eagle", "bird"}, {"salmon", "fish"}}))
+                              << QStringList();
+    QTest::newRow("matching with a right text of no left one")
+        << "Match {=a -> 1 =b -> 2 = -> 3 ####Count.}"
+        << otherKind("Match", matchingKey({{"a", "1"}, {"b", "2"}}, {"3"}), "Count.") << QStringList();
+    QTest::newRow("matching texts in the question's format")
+        << "[html]Match {=<b>H</b><sub>2</sub>O -> water =NaCl -> salt\\: table}"
+        << otherKind("Match", matchingKey({{"H2O", "water"}, {"NaCl", "salt: table"}})) << QStringList();
+    QTest::newRow("ordering as the plugin exports it")
+        << "::Moodle::[html]Put these words in order.{>3 ALL VERTICAL ALL_OR_NOTHING SHOW\nModular\nObject\n"
+           "Oriented\n}"
+        << otherKind("Put these words in order.", orderingKey({"Modular", "Object", "Oriented"})) << QStringList();
+    QTest::newRow("ordering without options, blank lines left out")
+        << "Order {>2\n  first \n\tsecond\nthird\n####Count.}"
+        << otherKind("Order", orderingKey({"first", "second", "third"}), "Count.") << QStringList();
+    QTest::newRow("ordering's first text on its option line")
+        << "Order {>2 RANDOM one\ntwo}" << otherKind("Order", orderingKey({"one", "two"})) << QStringList();
+}
+
+void TestGift::otherKinds()
+{
+    QFETCH(QString, gift);
+    QFETCH(QString, question);
+    QFETCH(QStringList, remarks);
+    const ImportResult r = readGift(gift.toUtf8(), SourcePictures());
+    QCOMPARE(skippedLines(r), QStringList());
+    QCOMPARE(summaries(r), QStringList{question});
+    QCOMPARE(remarkLines(r), remarks);
 }
 
 void TestGift::lineEndsAndMark_data()

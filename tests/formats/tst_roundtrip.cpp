@@ -67,6 +67,41 @@ std::vector<ImportedQuestion> richQuestions()
     return qs;
 }
 
+ImportedQuestion otherKind(const QString& text, const ItemKey& key, const QString& explanation = QString(),
+                           const QStringList& category = QStringList())
+{
+    ImportedQuestion q;
+    q.text = text;
+    q.key = key;
+    q.explanation = explanation;
+    q.category = category;
+    return q;
+}
+
+// One question of each kind beside choice questions, with the texts each format must take care of.
+std::vector<ImportedQuestion> kindQuestions()
+{
+    std::vector<ImportedQuestion> qs;
+    ItemKey shortAnswer;
+    shortAnswer.kind = ItemKind::ShortAnswer;
+    shortAnswer.accepted = QStringList{"Paris", "Par*", "a=b #c {d} ~e: f", "x < y & z", "%5", "[plain] \\*star"};
+    qs.push_back(otherKind("Capital of France?", shortAnswer, "Because.", {"Planning"}));
+    ItemKey numerical;
+    numerical.kind = ItemKind::Numerical;
+    numerical.values = {{3, 2}, {0.1, 0}, {-1000, 0.5}, {1e-7, 1e-9}, {2.0 / 3, 1.0 / 3}};
+    qs.push_back(otherKind("How many?\nCount them.", numerical, QString(), {"Practice Exam A", "Connectivity"}));
+    ItemKey matching;
+    matching.kind = ItemKind::Matching;
+    matching.pairs = {{"H2O & co", "water"}, {"NaCl <salt>", "salt: table = #1"}, {"[html]", "~x"}};
+    matching.extraRights = QStringList{"sugar", "- minus"};
+    qs.push_back(otherKind("Match the formulas", matching, "See the table.", {"Planning"}));
+    ItemKey ordering;
+    ordering.kind = ItemKind::Ordering;
+    ordering.order = QStringList{"first step", "second: then", "third = last", "fourth ~ #"};
+    qs.push_back(otherKind("Put in order", ordering, "In time.", {"Troubleshooting"}));
+    return qs;
+}
+
 ExportResult write(QuestionFormat format, const std::vector<ImportedQuestion>& qs)
 {
     switch (format) {
@@ -120,6 +155,10 @@ private slots:
     void backAsWritten();
     void whatIsNotCarriedIsNamed_data();
     void whatIsNotCarriedIsNamed();
+    void otherKindsBackAsWritten_data();
+    void otherKindsBackAsWritten();
+    void otherKindsNotCarried_data();
+    void otherKindsNotCarried();
     void wrongAnswersWeighNegative();
     void aikenQuestionOnOneLine();
     void qtiTestHasASectionPerCategory();
@@ -191,6 +230,88 @@ void TestRoundTrip::whatIsNotCarriedIsNamed()
     for (const SourceRemark& r : write(format, richQuestions()).notCarried)
         got << r.text;
     QCOMPARE(got, remarks);
+}
+
+void TestRoundTrip::otherKindsBackAsWritten_data()
+{
+    QTest::addColumn<QuestionFormat>("format");
+    QTest::newRow("GIFT") << QuestionFormat::Gift;
+}
+
+void TestRoundTrip::otherKindsBackAsWritten()
+{
+    QFETCH(QuestionFormat, format);
+    const std::vector<ImportedQuestion> written = kindQuestions();
+    const ExportResult out = write(format, written);
+    QStringList notCarried;
+    for (const SourceRemark& r : out.notCarried)
+        notCarried << r.text;
+    QCOMPARE(notCarried, QStringList());
+    QString why;
+    QCOMPARE(detectFormat(out.bytes, &why), std::optional<QuestionFormat>(format));
+    const ImportResult back = readQuestions(out.bytes, format, SourcePictures());
+    QCOMPARE(skippedLines(back), QStringList());
+    QCOMPARE(remarkLines(back), QStringList());
+    QCOMPARE(out.written, int(written.size()));
+    QStringList expected;
+    for (const ImportedQuestion& q : written)
+        expected << summary(q);
+    QCOMPARE(summaries(back), expected);
+}
+
+void TestRoundTrip::otherKindsNotCarried_data()
+{
+    QTest::addColumn<QuestionFormat>("format");
+    QTest::addColumn<QStringList>("remarks");
+    QTest::addColumn<int>("written");
+    QTest::newRow("Aiken") << QuestionFormat::Aiken
+                           << QStringList{"short answer questions, which Aiken does not carry: not written: questions "
+                                          "1, 5, 6",
+                                          "numerical questions, which Aiken does not carry: not written: question 2",
+                                          "matching questions, which Aiken does not carry: not written: questions 3, 7",
+                                          "ordering questions, which Aiken does not carry: not written: questions 4, 8"}
+                           << 0;
+    QTest::newRow("GIFT")
+        << QuestionFormat::Gift
+        << QStringList{"case-sensitive short answers (GIFT has no mark for it: read back as not case-sensitive): "
+                       "question 5",
+                       "short answers holding \"->\", which GIFT reads as matching: not written: question 6",
+                       "matching left texts holding \"->\", which GIFT cannot tell from the arrow: not written: "
+                       "question 7",
+                       "ordering texts holding a line break, a brace, \"####\" or a leading \"//\" or blank, "
+                       "which GIFT's ordering cannot carry: not written: question 8"}
+        << 5;
+}
+
+void TestRoundTrip::otherKindsNotCarried()
+{
+    QFETCH(QuestionFormat, format);
+    QFETCH(QStringList, remarks);
+    QFETCH(int, written);
+    std::vector<ImportedQuestion> qs = kindQuestions();
+    ItemKey caseSensitive;
+    caseSensitive.kind = ItemKind::ShortAnswer;
+    caseSensitive.accepted = QStringList{"Na"};
+    caseSensitive.caseSensitive = true;
+    qs.push_back(otherKind("Symbol of sodium?", caseSensitive));
+    ItemKey arrow;
+    arrow.kind = ItemKind::ShortAnswer;
+    arrow.accepted = QStringList{"p->next"};
+    qs.push_back(otherKind("Next node?", arrow));
+    ItemKey arrowLeft;
+    arrowLeft.kind = ItemKind::Matching;
+    arrowLeft.pairs = {{"a -> b", "1"}, {"c", "2"}};
+    qs.push_back(otherKind("Match", arrowLeft));
+    ItemKey lines;
+    lines.kind = ItemKind::Ordering;
+    lines.order = QStringList{"one\ntwo", "three", "four {x}", "5", "6", "7", "8"};
+    qs.push_back(otherKind("Order", lines));
+    const ExportResult out = write(format, qs);
+    QStringList got;
+    for (const SourceRemark& r : out.notCarried)
+        got << r.text;
+    QCOMPARE(got, remarks);
+    QCOMPARE(out.written, written);
 }
 
 void TestRoundTrip::wrongAnswersWeighNegative()

@@ -355,7 +355,7 @@ void TestImport::dialogShowsWhatTheFileHolds()
     QCOMPARE(categories, (QStringList{"Connectivity | 1 | 4 Connectivity", "Misc | 1 | (none chosen)"}));
     QCOMPARE(skipped.size(), 1);
     QCOMPARE(skipped[0], QString("Line 9 skipped (\"Write an essay on routing\"): is an essay question (empty "
-                                 "answers): only choice questions are taken"));
+                                 "answers): there is nothing to grade"));
     // Until every category has a section, nothing can be imported.
     QVERIFY(!importEnabled);
     QCOMPARE(hint, QString("Choose a section for \"Misc\"."));

@@ -183,22 +183,24 @@ void TestBankImport::reportNamesSkippedRecords()
 {
     QTemporaryDir dir;
     writeFile(dir.filePath("q.txt"), "$CATEGORY: Planning\n\nGood {=a ~b}\n\nWrite {}\n\nBad {~a ~b}\n\n"
-                                     "::T::[html]<p>A question whose text runs on for a while</p> {#1}\n");
+                                     "::T::[html]<p>A question whose text runs on for a while</p> {#=%50%1}\n\n"
+                                     "How many? {#1..3}\n");
     const Run run = bankc({dir.filePath("q.txt"), dir.path(), dir.filePath("veldra.DAT")});
     QCOMPARE(run.exitCode, 0);
     const QStringList expected{
         "Format: GIFT, read as UTF-8",
-        "Taken: 1 question",
-        "  Planning: 1",
+        "Taken: 2 questions",
+        "  Planning: 2",
         "Skipped: 3",
-        "  line 5, \"Write\": is an essay question (empty answers): only choice questions are taken",
+        "  line 5, \"Write\": is an essay question (empty answers): there is nothing to grade",
         "  line 7, \"Bad\": a multiple-response question needs at least one correct answer",
-        "  line 9, \"A question whose text runs on...\": is a numerical question: only choice "
-        "questions are taken",
+        "  line 9, \"A question whose text runs on...\": is a numerical question without an answer of full "
+        "credit: there is no key to grade by",
         "Written per section:",
-        "  1 Planning: 1",
+        "  1 Planning: 2",
         "Written per practice exam:",
-        "  Practice Exam A: 1"};
+        "  Practice Exam A: 1",
+        "  Practice Exam D: 1"};
     QCOMPARE(run.out.split('\n').mid(0, expected.size()), expected);
 }
 
