@@ -2,6 +2,7 @@
 
 #include "formats/CategoryPath.h"
 #include "formats/HtmlText.h"
+#include "formats/KeyFormats.h"
 #include "formats/LinkedPictures.h"
 #include "formats/XmlElement.h"
 
@@ -29,6 +30,13 @@ private:
     QString plainOf(const Node* node, LinkedMedia& media);
     bool choices(const Node& question, int line, ImportedQuestion& q, LinkedMedia& media);
     bool trueFalse(const Node& question, int line, ImportedQuestion& q, LinkedMedia& media);
+    bool shortAnswer(const Node& question, int line, ImportedQuestion& q);
+    bool numerical(const Node& question, int line, ImportedQuestion& q);
+    bool matching(const Node& question, ImportedQuestion& q, LinkedMedia& media);
+    bool ordering(const Node& question, ImportedQuestion& q, LinkedMedia& media);
+    // The answers of full credit, by their texts as written (short-answer and numerical answers are
+    // plain text in Moodle); those of partial credit and feedback left out are noted.
+    std::vector<const Node*> fullCreditAnswers(const Node& question, ItemKind kind);
     bool addPictures(const Node& question, int line, const QStringList& images, ImportedQuestion& q,
                      QStringList* missing);
 
@@ -37,6 +45,7 @@ private:
     ImportResult& result_;
     const SourcePictures& pictures_;
     bool notUtf8_ = false;
+    QStringList notes_; // remarks on the question, made once it is taken
     QString words_; // the question's text, which names it when it is skipped
 };
 
@@ -71,14 +80,26 @@ void QuestionReader::read(const XmlElement& element, const QStringList& category
     const int line = element.line();
     notUtf8_ = false;
     words_.clear();
+    notes_.clear();
     const QByteArrayView type = question.attribute("type");
     // "multichoiceset" is the all-or-nothing multiple response of a common plugin.
-    if (type != "multichoice" && type != "truefalse" && type != "multichoiceset") {
+    static const QByteArrayView Taken[] = {"multichoice", "truefalse", "multichoiceset", "shortanswer",
+                                           "numerical",   "matching",  "ordering"};
+    if (std::find(std::begin(Taken), std::end(Taken), type) == std::end(Taken)) {
         LinkedMedia media;
         words_ = plainOf(question.child("questiontext"), media);
-        skip(line, type.isEmpty()
-                       ? QString("the question has no type")
-                       : QString("is %1 question: only choice questions are taken").arg(withArticle(string(type))));
+        if (type.isEmpty())
+            skip(line, "the question has no type");
+        else if (type == "multianswer")
+            skip(line, clozeNotTaken());
+        else if (type == "essay")
+            skip(line, "is an essay question: there is nothing to grade");
+        else if (type == "description")
+            skip(line, "is a description, not a question");
+        else
+            skip(line, QString("is %1 question: only choice, short-answer, numerical, matching and ordering "
+                               "questions are taken")
+                           .arg(withArticle(string(type))));
         return;
     }
     ImportedQuestion q;
@@ -88,12 +109,24 @@ void QuestionReader::read(const XmlElement& element, const QStringList& category
     q.text = plainOf(question.child("questiontext"), media);
     words_ = q.text;
     q.explanation = plainOf(question.child("generalfeedback"), media);
-    const bool ok = type == "truefalse" ? trueFalse(question, line, q, media) : choices(question, line, q, media);
+    bool ok = false;
+    if (type == "truefalse")
+        ok = trueFalse(question, line, q, media);
+    else if (type == "shortanswer")
+        ok = shortAnswer(question, line, q);
+    else if (type == "numerical")
+        ok = numerical(question, line, q);
+    else if (type == "matching")
+        ok = matching(question, q, media);
+    else if (type == "ordering")
+        ok = ordering(question, q, media);
+    else
+        ok = choices(question, line, q, media);
     QStringList missing;
     if (notUtf8_)
         skip(line, "the question holds bytes that are not UTF-8");
     else if (ok && addPictures(question, line, media.images, q, &missing))
-        takeWithRemarks(std::move(q), missing, media.unshown, result_);
+        takeWithRemarks(std::move(q), missing, media.unshown, result_, notes_);
 }
 
 double fractionOf(const Node* answer)
@@ -152,6 +185,109 @@ bool QuestionReader::trueFalse(const Node& question, int line, ImportedQuestion&
         skip(line, "both true and false are marked right");
         return false;
     }
+    return true;
+}
+
+// Moodle's fractions are per cent, written as "100" or "100.0000000".
+bool isFullCredit(double fraction)
+{
+    return fraction >= 100 - 1e-6;
+}
+
+std::vector<const Node*> QuestionReader::fullCreditAnswers(const Node& question, ItemKind kind)
+{
+    std::vector<const Node*> full;
+    qsizetype partial = 0;
+    bool feedback = false;
+    for (const Node* a : question.childrenNamed("answer")) {
+        const double fraction = fractionOf(a);
+        if (isFullCredit(fraction))
+            full.push_back(a);
+        else if (fraction > 0)
+            ++partial;
+        feedback = feedback || !a->textAt("feedback/text").trimmed().isEmpty();
+    }
+    if (partial > 0)
+        notes_ << partialCreditLeftOut(partial);
+    if (feedback)
+        notes_ << feedbackLeftOut(kind);
+    return full;
+}
+
+bool QuestionReader::shortAnswer(const Node& question, int line, ImportedQuestion& q)
+{
+    q.key.kind = ItemKind::ShortAnswer;
+    const QByteArrayView useCase = question.textAt("usecase").trimmed();
+    q.key.caseSensitive = useCase == "1" || useCase.compare("true", Qt::CaseInsensitive) == 0;
+    for (const Node* a : fullCreditAnswers(question, q.key.kind))
+        q.key.accepted << string(a->textAt("text")).trimmed();
+    if (q.key.accepted.isEmpty()) {
+        skip(line, noFullCreditAnswer(q.key.kind));
+        return false;
+    }
+    return true;
+}
+
+// The values of full credit with their tolerances. Units are not asked for: the number is graded in
+// the question's first unit, the one of multiplier 1, and the report says so.
+bool QuestionReader::numerical(const Node& question, int line, ImportedQuestion& q)
+{
+    q.key.kind = ItemKind::Numerical;
+    for (const Node* a : fullCreditAnswers(question, q.key.kind)) {
+        const QString text = string(a->textAt("text")).trimmed();
+        if (text == "*") {
+            skip(line, "is a numerical question whose answer of full credit is any number (\"*\")");
+            return false;
+        }
+        const std::optional<double> value = fileNumber(text);
+        const QString toleranceText = string(a->textAt("tolerance")).trimmed();
+        const std::optional<double> tolerance = toleranceText.isEmpty() ? 0.0 : fileNumber(toleranceText);
+        if (!value || !tolerance || *tolerance < 0) {
+            skip(line, !value ? QString("the numerical answer \"%1\" is not a number").arg(text)
+                              : QString("the tolerance \"%1\" is not a number of 0 or more").arg(toleranceText));
+            return false;
+        }
+        q.key.values.push_back({*value, *tolerance});
+    }
+    if (q.key.values.empty()) {
+        skip(line, noFullCreditAnswer(q.key.kind));
+        return false;
+    }
+    QStringList units;
+    if (const Node* list = question.child("units"))
+        for (const Node* unit : list->childrenNamed("unit"))
+            if (const QString name = string(unit->textAt("unit_name")).trimmed(); !name.isEmpty())
+                units << name;
+    if (!units.isEmpty())
+        notes_ << QString("units are not asked for: the number alone is graded, in %1").arg(units.first());
+    return true;
+}
+
+// Each subquestion's text with its answer; a subquestion without text gives a right text that matches
+// no left one.
+bool QuestionReader::matching(const Node& question, ImportedQuestion& q, LinkedMedia& media)
+{
+    q.key.kind = ItemKind::Matching;
+    for (const Node* sub : question.childrenNamed("subquestion")) {
+        const QString left = plainOf(sub, media);
+        const QString right = string(sub->textAt("answer/text")).trimmed();
+        if (left.isEmpty() && right.isEmpty())
+            continue; // a blank row of Moodle's form
+        if (left.isEmpty())
+            q.key.extraRights << right;
+        else
+            q.key.pairs.push_back({left, right});
+    }
+    return true;
+}
+
+// The ordering plugin's answers stand in their right order.
+bool QuestionReader::ordering(const Node& question, ImportedQuestion& q, LinkedMedia& media)
+{
+    q.key.kind = ItemKind::Ordering;
+    for (const Node* a : question.childrenNamed("answer"))
+        if (const QString text = plainOf(a, media); !text.isEmpty())
+            q.key.order << text;
     return true;
 }
 

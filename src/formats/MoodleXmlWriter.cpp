@@ -1,9 +1,12 @@
 #include "formats/CategoryPath.h"
 #include "formats/HtmlText.h"
+#include "formats/KeyFormats.h"
 #include "formats/QuestionWriters.h"
 
 #include <QUrl>
 #include <QXmlStreamWriter>
+
+#include <optional>
 
 namespace {
 
@@ -20,6 +23,92 @@ QString nameOf(const QString& text)
 {
     const QString line = text.simplified();
     return line.size() > 50 ? line.left(50) + "..." : line;
+}
+
+// Moodle's name for the kind of question.
+QString moodleType(const ImportedQuestion& q)
+{
+    switch (q.key.kind) {
+    case ItemKind::Choice:
+        return isTrueFalse(q) ? "truefalse" : "multichoice";
+    case ItemKind::ShortAnswer:
+        return "shortanswer";
+    case ItemKind::Numerical:
+        return "numerical";
+    case ItemKind::Matching:
+        return "matching";
+    case ItemKind::Ordering:
+        return "ordering";
+    }
+    return QString();
+}
+
+// A short-answer or numerical answer: plain text in Moodle, of full credit.
+void plainAnswer(QXmlStreamWriter& xml, const QString& text, std::optional<double> tolerance = std::nullopt)
+{
+    xml.writeStartElement("answer");
+    xml.writeAttribute("fraction", "100");
+    xml.writeAttribute("format", "moodle_auto_format");
+    xml.writeTextElement("text", text);
+    textElement(xml, "feedback", QString());
+    if (tolerance)
+        xml.writeTextElement("tolerance", numberText(*tolerance));
+    xml.writeEndElement();
+}
+
+// What the key of a kind beside choice questions writes after the question's common elements.
+void keyElements(QXmlStreamWriter& xml, const ItemKey& key)
+{
+    switch (key.kind) {
+    case ItemKind::Choice:
+        return;
+    case ItemKind::ShortAnswer:
+        xml.writeTextElement("usecase", key.caseSensitive ? "1" : "0");
+        for (const QString& accepted : key.accepted)
+            plainAnswer(xml, accepted);
+        return;
+    case ItemKind::Numerical:
+        for (const NumericAnswer& value : key.values)
+            plainAnswer(xml, numberText(value.value), value.tolerance);
+        // No units: the number alone is the answer.
+        xml.writeTextElement("unitgradingtype", "0");
+        xml.writeTextElement("unitpenalty", "0.1000000");
+        xml.writeTextElement("showunits", "3");
+        xml.writeTextElement("unitsleft", "0");
+        return;
+    case ItemKind::Matching: {
+        xml.writeTextElement("shuffleanswers", "true");
+        const auto subquestion = [&](const QString& left, const QString& right) {
+            xml.writeStartElement("subquestion");
+            xml.writeAttribute("format", "html");
+            xml.writeTextElement("text", left.isEmpty() ? QString() : plainToHtml(left));
+            xml.writeStartElement("answer");
+            xml.writeTextElement("text", right);
+            xml.writeEndElement();
+            xml.writeEndElement();
+        };
+        for (const MatchPair& pair : key.pairs)
+            subquestion(pair.left, pair.right);
+        for (const QString& right : key.extraRights)
+            subquestion(QString(), right);
+        return;
+    }
+    case ItemKind::Ordering:
+        // Every text shown, in a column, graded all or nothing, as an item grades it.
+        xml.writeTextElement("layouttype", "VERTICAL");
+        xml.writeTextElement("selecttype", "ALL");
+        xml.writeTextElement("selectcount", QString::number(key.order.size()));
+        xml.writeTextElement("gradingtype", "ALL_OR_NOTHING");
+        xml.writeTextElement("showgrading", "SHOW");
+        for (int i = 0; i < key.order.size(); ++i) {
+            xml.writeStartElement("answer");
+            xml.writeAttribute("fraction", QString::number(i + 1));
+            xml.writeAttribute("format", "html");
+            xml.writeTextElement("text", plainToHtml(key.order[i]));
+            xml.writeEndElement();
+        }
+        return;
+    }
 }
 
 } // namespace
@@ -48,7 +137,7 @@ ExportResult writeMoodleXml(const std::vector<ImportedQuestion>& questions)
         }
         const bool trueFalse = isTrueFalse(q);
         xml.writeStartElement("question");
-        xml.writeAttribute("type", trueFalse ? "truefalse" : "multichoice");
+        xml.writeAttribute("type", moodleType(q));
         xml.writeStartElement("name");
         xml.writeTextElement("text", nameOf(q.text));
         xml.writeEndElement();
@@ -79,7 +168,8 @@ ExportResult writeMoodleXml(const std::vector<ImportedQuestion>& questions)
         xml.writeTextElement("defaultgrade", "1");
         xml.writeTextElement("penalty", trueFalse ? "1" : "0.3333333");
         xml.writeTextElement("hidden", "0");
-        if (!trueFalse) {
+        keyElements(xml, q.key);
+        if (!trueFalse && q.key.kind == ItemKind::Choice) {
             xml.writeTextElement("single", q.multiple ? "false" : "true");
             xml.writeTextElement("shuffleanswers", "false");
             xml.writeTextElement("answernumbering", "abc");

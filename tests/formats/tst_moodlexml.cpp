@@ -31,6 +31,26 @@ QString answer(int fraction, const QString& text, const QString& feedback = QStr
 
 const QString TwoAnswers = answer(100, "yes") + answer(0, "no");
 
+// A question of another kind, its elements after its text.
+QString question(const QString& type, const QString& text, const QString& elements)
+{
+    return "<question type=\"" + type + "\"><name><text>n</text></name><questiontext format=\"html\"><text>" + text +
+           "</text></questiontext>" + elements + "</question>\n";
+}
+
+// A short-answer or numerical answer as Moodle exports it: its text plain.
+QString plainAnswer(const QString& fraction, const QString& text, const QString& more = QString())
+{
+    return "<answer fraction=\"" + fraction + "\" format=\"moodle_auto_format\"><text>" + text +
+           "</text><feedback format=\"html\"><text></text></feedback>" + more + "</answer>";
+}
+
+QString subquestion(const QString& left, const QString& right)
+{
+    return "<subquestion format=\"html\"><text>" + left + "</text><answer><text>" + right +
+           "</text></answer></subquestion>";
+}
+
 } // namespace
 
 class TestMoodleXml : public QObject {
@@ -41,6 +61,8 @@ private slots:
     void grammar();
     void skippedQuestions_data();
     void skippedQuestions();
+    void otherKinds_data();
+    void otherKinds();
     void embeddedPictures();
     void picturesLeftBehind();
     void oldPictures();
@@ -166,10 +188,32 @@ void TestMoodleXml::skippedQuestions_data()
     const QString good = multichoice("Good", TwoAnswers);
     QTest::newRow("other types")
         << "<question type=\"essay\"><questiontext><text>E</text></questiontext></question>\n" + good +
-               "<question type=\"shortanswer\"/>\n<question type=\"matching\"/>\n"
-        << QStringList{"line 3: is an essay question: only choice questions are taken",
-                       "line 5: is a shortanswer question: only choice questions are taken",
-                       "line 6: is a matching question: only choice questions are taken"};
+               "<question type=\"description\"/>\n<question type=\"calculated\"/>\n"
+               "<question type=\"multianswer\"/>\n"
+        << QStringList{"line 3: is an essay question: there is nothing to grade",
+                       "line 5: is a description, not a question",
+                       "line 6: is a calculated question: only choice, short-answer, numerical, matching and "
+                       "ordering questions are taken",
+                       "line 7: is a cloze question (answers embedded in its text), which is not taken yet"};
+    QTest::newRow("short answer without full credit")
+        << good + question("shortanswer", "Who?", plainAnswer("50", "Ann"))
+        << QStringList{"line 4: is a short answer question without an answer of full credit: there is no key to "
+                       "grade by"};
+    QTest::newRow("numerical that is no number")
+        << good + question("numerical", "How many?", plainAnswer("100", "four", "<tolerance>0</tolerance>"))
+        << QStringList{"line 4: the numerical answer \"four\" is not a number"};
+    QTest::newRow("numerical with a negative tolerance")
+        << good + question("numerical", "How many?", plainAnswer("100", "4", "<tolerance>-1</tolerance>"))
+        << QStringList{"line 4: the tolerance \"-1\" is not a number of 0 or more"};
+    QTest::newRow("numerical of any number")
+        << good + question("numerical", "How many?", plainAnswer("100", "*"))
+        << QStringList{"line 4: is a numerical question whose answer of full credit is any number (\"*\")"};
+    QTest::newRow("matching of one pair")
+        << good + question("matching", "Match", subquestion("a", "1"))
+        << QStringList{"line 4: the matching question's key has 1 pairs, fewer than 2"};
+    QTest::newRow("ordering of one text")
+        << good + question("ordering", "Order", answer(1, "only"))
+        << QStringList{"line 4: the ordering question's key has 1 texts to order, fewer than 2"};
     QTest::newRow("two full marks in a single")
         << multichoice("Bad", answer(100, "a") + answer(100, "b")) + good
         << QStringList{"line 3: a single-response question needs exactly one correct answer, not 2"};
@@ -190,6 +234,68 @@ void TestMoodleXml::skippedQuestions()
     const ImportResult r = readMoodleXml(quiz(questions), SourcePictures());
     QCOMPARE(skippedLines(r), skipped);
     QCOMPARE(summaries(r), QStringList{"Good | yes;no | keys A | single |  | "});
+}
+
+void TestMoodleXml::otherKinds_data()
+{
+    QTest::addColumn<QString>("questions");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("remarks");
+
+    QTest::newRow("short answer") << question("shortanswer", "Capital of &lt;b&gt;France&lt;/b&gt;?",
+                                              "<usecase>0</usecase>" + plainAnswer("100", "Paris") +
+                                                  plainAnswer("100", "Par*"))
+                                  << QStringList{otherKind("Capital of France?", shortAnswerKey({"Paris", "Par*"}))}
+                                  << QStringList();
+    QTest::newRow("case-sensitive short answer")
+        << question("shortanswer", "Symbol of sodium?", "<usecase>1</usecase>" + plainAnswer("100", "Na"))
+        << QStringList{otherKind("Symbol of sodium?", shortAnswerKey({"Na"}, true))} << QStringList();
+    // A short answer is plain text in Moodle: markup in it is what the candidate types.
+    QTest::newRow("short answer as text") << question("shortanswer", "Tag?", plainAnswer("100", "&lt;b&gt;"))
+                                          << QStringList{otherKind("Tag?", shortAnswerKey({"<b>"}))} << QStringList();
+    QTest::newRow("short answer with partial credit and feedback")
+        << question("shortanswer", "Who?",
+                    plainAnswer("100", "Ann") + plainAnswer("50", "Annie") + plainAnswer("0", "*") +
+                        "<answer fraction=\"100\"><text>Anne</text><feedback><text>Yes</text></feedback></answer>")
+        << QStringList{otherKind("Who?", shortAnswerKey({"Ann", "Anne"}))}
+        << QStringList{"line 3: an answer of partial credit left out: an item is graded right or wrong",
+                       "line 3: the feedback on its answers is left out: a short answer item keeps none"};
+    QTest::newRow("numerical") << question("numerical", "How many?",
+                                           plainAnswer("100", "3", "<tolerance>0.5</tolerance>") +
+                                               plainAnswer("100", "-1e3") + plainAnswer("0", "*") +
+                                               "<unitgradingtype>0</unitgradingtype><showunits>3</showunits>")
+                               << QStringList{otherKind("How many?", numericalKey({{3, 0.5}, {-1000, 0}}))}
+                               << QStringList();
+    QTest::newRow("numerical with units")
+        << question("numerical", "How long?",
+                    plainAnswer("100.0000000", "1.5", "<tolerance>0.1</tolerance>") +
+                        "<units><unit><multiplier>1</multiplier><unit_name>m</unit_name></unit>"
+                        "<unit><multiplier>100</multiplier><unit_name>cm</unit_name></unit></units>")
+        << QStringList{otherKind("How long?", numericalKey({{1.5, 0.1}}))}
+        << QStringList{"line 3: units are not asked for: the number alone is graded, in m"};
+    QTest::newRow("matching")
+        << question("matching", "Match",
+                    "<shuffleanswers>true</shuffleanswers>" + subquestion("<![CDATA[<p>cat</p>]]>", "mammal") +
+                        subquestion("eagle", "bird") + subquestion("", "fish") + subquestion("", ""))
+        << QStringList{otherKind("Match", matchingKey({{"cat", "mammal"}, {"eagle", "bird"}}, {"fish"}))}
+        << QStringList();
+    QTest::newRow("ordering")
+        << question("ordering", "Put these words in order.",
+                    "<layouttype>VERTICAL</layouttype><selecttype>ALL</selecttype><selectcount>3</selectcount>" +
+                        answer(1, "Modular") + answer(2, "&lt;b&gt;Object&lt;/b&gt;") + answer(3, "Oriented"))
+        << QStringList{otherKind("Put these words in order.", orderingKey({"Modular", "Object", "Oriented"}))}
+        << QStringList();
+}
+
+void TestMoodleXml::otherKinds()
+{
+    QFETCH(QString, questions);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, remarks);
+    const ImportResult r = readMoodleXml(quiz(questions), SourcePictures());
+    QCOMPARE(skippedLines(r), QStringList());
+    QCOMPARE(summaries(r), expected);
+    QCOMPARE(remarkLines(r), remarks);
 }
 
 void TestMoodleXml::embeddedPictures()

@@ -236,6 +236,7 @@ void TestRoundTrip::otherKindsBackAsWritten_data()
 {
     QTest::addColumn<QuestionFormat>("format");
     QTest::newRow("GIFT") << QuestionFormat::Gift;
+    QTest::newRow("Moodle XML") << QuestionFormat::MoodleXml;
 }
 
 void TestRoundTrip::otherKindsBackAsWritten()
@@ -281,6 +282,7 @@ void TestRoundTrip::otherKindsNotCarried_data()
                        "ordering texts holding a line break, a brace, \"####\" or a leading \"//\" or blank, "
                        "which GIFT's ordering cannot carry: not written: question 8"}
         << 5;
+    QTest::newRow("Moodle XML") << QuestionFormat::MoodleXml << QStringList() << 8;
 }
 
 void TestRoundTrip::otherKindsNotCarried()
