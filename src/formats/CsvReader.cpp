@@ -2,6 +2,7 @@
 
 #include "formats/CategoryPath.h"
 #include "formats/CsvCells.h"
+#include "formats/KeyFormats.h"
 #include "formats/LinkedPictures.h"
 #include "formats/TextDecoding.h"
 
@@ -10,8 +11,8 @@
 
 const QStringList& csvColumns()
 {
-    static const QStringList columns{"section", "question", "a",       "b",           "c",        "d",
-                                     "e",       "f",        "correct", "explanation", "exhibit1", "exhibit2"};
+    static const QStringList columns{"section", "question", "a",           "b",        "c",        "d",   "e",
+                                     "f",       "correct",  "explanation", "exhibit1", "exhibit2", "type"};
     return columns;
 }
 
@@ -65,6 +66,71 @@ std::optional<std::array<bool, MaxAnswers>> keysOf(const QString& cell, QString*
     return keys;
 }
 
+// The kind a "type" cell names: empty, "choice", "multichoice" or "truefalse" for a choice question,
+// else the kind's name ("shortanswer", "short answer", "short_answer" alike); none for another.
+std::optional<ItemKind> kindOf(const QString& cell)
+{
+    QString name = cell.trimmed().toLower();
+    name.remove(' ').remove('_').remove('-');
+    if (name == "choice" || name == "multichoice" || name == "truefalse")
+        return ItemKind::Choice;
+    return itemKindFromName(name);
+}
+
+// The key of a question of another kind than choice from its answer cells, in the layout
+// docs/question-formats.md gives; none with *problem saying why.
+std::optional<ItemKey> keyOfCells(ItemKind kind, const QStringList& cells, const QString& correct, QString* problem)
+{
+    ItemKey key;
+    key.kind = kind;
+    for (const QString& cell : cells) {
+        const QString text = cell.trimmed();
+        if (text.isEmpty())
+            continue;
+        switch (kind) {
+        case ItemKind::Choice:
+            break;
+        case ItemKind::ShortAnswer:
+            key.accepted << text;
+            break;
+        case ItemKind::Numerical:
+            if (const std::optional<NumericAnswer> value = numericAnswerFromText(text, problem))
+                key.values.push_back(*value);
+            else
+                return std::nullopt;
+            break;
+        case ItemKind::Matching: {
+            const qsizetype arrow = text.indexOf("->");
+            if (arrow < 0) {
+                *problem = QString("the matching cell \"%1\" is not \"left -> right\"").arg(text);
+                return std::nullopt;
+            }
+            const QString left = text.left(arrow).trimmed();
+            const QString right = text.mid(arrow + 2).trimmed();
+            if (left.isEmpty())
+                key.extraRights << right;
+            else
+                key.pairs.push_back({left, right});
+            break;
+        }
+        case ItemKind::Ordering:
+            key.order << text;
+            break;
+        }
+    }
+    // For a short answer "correct" says how the answers are compared.
+    const QString compare = correct.trimmed().toLower();
+    if (kind == ItemKind::ShortAnswer && !compare.isEmpty()) {
+        if (compare != "case-sensitive" && compare != "case sensitive" && compare != "case") {
+            *problem = QString("\"correct\" holds \"%1\": for a short answer it is empty or \"case-sensitive\"")
+                           .arg(correct.trimmed());
+            return std::nullopt;
+        }
+        key.caseSensitive = true;
+    }
+    return key;
+}
+
 // The first few names in quotes, then how many more.
 QString namedColumns(const QStringList& names)
 {
@@ -106,6 +172,36 @@ struct SheetBytes {
     bool utf8 = true;
     QString encoding;
 };
+
+// Takes the question with its exhibits, read beside the sheet; a picture not there leaves the question
+// without it, named in a remark.
+template <typename Cell>
+void takeWithPictures(ImportedQuestion& q, const Cell& cell, const SourcePictures& pictures, ImportResult& result)
+{
+    const QString first = cell("exhibit1").trimmed();
+    const QString second = cell("exhibit2").trimmed();
+    QStringList exhibits{first, second};
+    exhibits.removeAll(QString());
+    bool firstFound = false;
+    bool firstAsked = first.isEmpty();
+    QStringList missing;
+    const QString problem = addLinkedPictures(
+        exhibits,
+        [&](const QString& name) {
+            LinkedPicture linked = linkedPicture(pictures, name);
+            if (!firstAsked)
+                firstFound = linked.picture.has_value();
+            firstAsked = true;
+            return linked;
+        },
+        q, &missing);
+    q.onlySecondExhibit = !second.isEmpty() && !firstFound && q.pictures.size() == 1;
+    if (!problem.isEmpty()) {
+        result.skip(q.line, problem);
+        return;
+    }
+    takeWithRemarks(std::move(q), missing, QStringList(), result);
+}
 
 } // namespace
 
@@ -193,8 +289,10 @@ ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, co
         result.remark(1, QString("%1 columns come more than once; the first of each is read: %2")
                              .arg(QLocale(QLocale::English).toString(twice.size()), namedColumns(twice)));
     const bool choices = column.contains("choices");
+    // A sheet with a "type" column may hold no choice question, and then needs no "correct".
     for (const char* required : {"question", "a", "b", "correct"})
-        if (!column.contains(required) && !(choices && QByteArrayView(required).size() == 1)) {
+        if (!column.contains(required) && !(choices && QByteArrayView(required).size() == 1) &&
+            !(column.contains("type") && QByteArrayView(required) == "correct")) {
             result.skip(1, chosen.isEmpty() ? QString("the header row has no column \"%1\"").arg(required)
                                             : QString("no column is chosen for \"%1\"").arg(required));
             return result;
@@ -229,6 +327,28 @@ ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, co
                 last = n;
         for (int n = 0; n <= last; ++n)
             q.answers << cell(csvColumns()[2 + n]);
+        const QString type = cell("type");
+        const std::optional<ItemKind> kind = kindOf(type);
+        if (!kind) {
+            result.skip(row.line,
+                        QString("the type \"%1\" is none this program takes: choice, shortanswer, numerical, "
+                                "matching or ordering")
+                            .arg(type.trimmed()),
+                        q.text);
+            continue;
+        }
+        if (*kind != ItemKind::Choice) {
+            QString problem;
+            const std::optional<ItemKey> key = keyOfCells(*kind, q.answers, cell("correct"), &problem);
+            if (!key) {
+                result.skip(row.line, problem, q.text);
+                continue;
+            }
+            q.answers.clear();
+            q.key = *key;
+            takeWithPictures(q, cell, pictures, result);
+            continue;
+        }
         if (choices && q.answers.isEmpty()) {
             for (const QString& choice : cell("choices").split(';'))
                 if (!choice.trimmed().isEmpty())
@@ -264,32 +384,11 @@ ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, co
                 break;
             }
         q.multiple = q.keyCount() > 1;
-        QStringList missing;
-        if (problem.isEmpty()) {
-            // A picture not beside the sheet leaves its question without it, named in a remark.
-            const QString first = cell("exhibit1").trimmed();
-            const QString second = cell("exhibit2").trimmed();
-            QStringList exhibits{first, second};
-            exhibits.removeAll(QString());
-            bool firstFound = false;
-            bool firstAsked = first.isEmpty();
-            problem = addLinkedPictures(
-                exhibits,
-                [&](const QString& name) {
-                    LinkedPicture linked = linkedPicture(pictures, name);
-                    if (!firstAsked)
-                        firstFound = linked.picture.has_value();
-                    firstAsked = true;
-                    return linked;
-                },
-                q, &missing);
-            q.onlySecondExhibit = !second.isEmpty() && !firstFound && q.pictures.size() == 1;
-        }
         if (!problem.isEmpty()) {
             result.skip(row.line, problem);
             continue;
         }
-        takeWithRemarks(std::move(q), missing, QStringList(), result);
+        takeWithPictures(q, cell, pictures, result);
     }
     return result;
 }

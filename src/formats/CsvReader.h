@@ -12,7 +12,9 @@ const QStringList& csvColumns();
 // Reads the program's CSV profile: a header row naming the columns above, the separator "," ";" or tab
 // as the header uses it, "correct" as letters like "B" or "A;C" (more than one makes the question
 // multiple response), "section" as the category (a path "a/b" as in Moodle), exhibits as paths relative to the sheet's
-// folder.
+// folder, "type" as the kind (empty for a choice question; "shortanswer", "numerical", "matching",
+// "ordering" take their key from the answer cells, as docs/question-formats.md lays out; a sheet with a
+// "type" column needs no "correct").
 // Read from the bytes row by row (UTF-8, with or without its mark, Windows-1252 when the bytes are not
 // UTF-8, or UTF-16 with its mark): each question is handed to the receiver, when there is one, as it
 // is read. The result names the encoding.

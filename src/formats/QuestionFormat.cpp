@@ -36,9 +36,11 @@ bool hasCsvHeader(const QString& text)
     QStringList names;
     for (const QString& c : cells)
         names << c.trimmed().remove('"').toLower();
-    // The profile's names, or those of the common Moodle CSV question plugins.
+    // The profile's names (a sheet of other kinds than choice questions needs no "correct"), or those of
+    // the common Moodle CSV question plugins.
     return (names.contains("question") || names.contains("questiontext")) &&
-           (names.contains("correct") || names.contains("answer 1") || names.contains("answer"));
+           (names.contains("correct") || names.contains("type") || names.contains("answer 1") ||
+            names.contains("answer"));
 }
 
 // A first line of three cells or more, and a line after it.

@@ -13,8 +13,8 @@ namespace {
 
 // The captions of csvColumns(), in its order, each with a letter of its own.
 const char* const Captions[] = {
-    "&Section:",  "&Question:", "Answer &A:",        "Answer &B:",    "Answer &C:",  "Answer &D:",
-    "Answer &E:", "Answer &F:", "Co&rrect letters:", "E&xplanation:", "Exhibit &1:", "Exhibit &2:"};
+    "&Section:",  "&Question:",        "Answer &A:",    "Answer &B:",  "Answer &C:",  "Answer &D:", "Answer &E:",
+    "Answer &F:", "Co&rrect letters:", "E&xplanation:", "Exhibit &1:", "Exhibit &2:", "&Type:"};
 
 } // namespace
 
@@ -23,7 +23,9 @@ CsvColumnsDialog::CsvColumnsDialog(const QStringList& header, const CsvColumnCho
 {
     setWindowTitle("CSV Columns");
     auto* hint = new QLabel("Choose the sheet's column for each part of a question. The question, answers A and B "
-                            "and the correct letters (as \"B\" or \"A;C\") are needed.",
+                            "and the correct letters (as \"B\" or \"A;C\") are needed; a sheet with a type column "
+                            "(shortanswer, numerical, matching, ordering) needs the correct letters only for its "
+                            "choice questions.",
                             this);
     hint->setTextFormat(Qt::PlainText);
     hint->setWordWrap(true);
@@ -75,5 +77,5 @@ void CsvColumnsDialog::updateState()
 {
     const CsvColumnChoice chosen = choice();
     okButton->setEnabled(chosen.contains("question") && chosen.contains("a") && chosen.contains("b") &&
-                         chosen.contains("correct"));
+                         (chosen.contains("correct") || chosen.contains("type")));
 }

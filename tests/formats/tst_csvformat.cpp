@@ -13,6 +13,7 @@
 namespace {
 
 const QString Header = "section,question,a,b,c,d,e,f,correct,explanation,exhibit1,exhibit2\r\n";
+const QString KindsHeader = "section,question,a,b,c,d,e,f,correct,explanation,exhibit1,exhibit2,type\r\n";
 
 } // namespace
 
@@ -30,6 +31,10 @@ private slots:
     void encodings();
     void skippedRows_data();
     void skippedRows();
+    void otherKinds_data();
+    void otherKinds();
+    void otherKindsSkipped_data();
+    void otherKindsSkipped();
     void exhibitsAreReadBesideTheSheet();
     void exhibitsNotBesideTheSheet_data();
     void exhibitsNotBesideTheSheet();
@@ -252,6 +257,76 @@ void TestCsvFormat::skippedRows()
     QCOMPARE(int(r.questions.size()), taken);
 }
 
+void TestCsvFormat::otherKinds_data()
+{
+    QTest::addColumn<QString>("csv");
+    QTest::addColumn<QStringList>("questions");
+
+    QTest::newRow("short answer") << KindsHeader + "Planning,Capital?,Paris,Par*,,,,,,Because.,,,shortanswer\r\n"
+                                  << QStringList{otherKind("Capital?", shortAnswerKey({"Paris", "Par*"}), "Because.",
+                                                           "Planning")};
+    QTest::newRow("case-sensitive short answer") << KindsHeader + ",Symbol?,Na,,,,,,case-sensitive,,,,Short Answer\r\n"
+                                                 << QStringList{otherKind("Symbol?", shortAnswerKey({"Na"}, true))};
+    QTest::newRow("numerical") << KindsHeader + ",How many?,3:2,1..5,7,-1e3:0.5,,,,,,,numerical\r\n"
+                               << QStringList{
+                                      otherKind("How many?", numericalKey({{3, 2}, {3, 2}, {7, 0}, {-1000, 0.5}}))};
+    QTest::newRow("matching") << KindsHeader + ",Match,cat -> mammal,eagle->bird,'-> fish,,,,,,,,matching\r\n"
+                              << QStringList{
+                                     otherKind("Match", matchingKey({{"cat", "mammal"}, {"eagle", "bird"}}, {"fish"}))};
+    QTest::newRow("ordering") << KindsHeader + ",Order,one,two,three,,,,,,,,ordering\r\n"
+                              << QStringList{otherKind("Order", orderingKey({"one", "two", "three"}))};
+    QTest::newRow("choice rows beside them")
+        << KindsHeader + ",Pick,a,b,,,,,B,,,,\r\n,Pick,a,b,,,,,A,,,,choice\r\n,Tell,True,False,,,,,A,,,,truefalse\r\n"
+        << QStringList{"Pick | a;b | keys B | single |  | ", "Pick | a;b | keys A | single |  | ",
+                       "Tell | True;False | keys A | single |  | "};
+    QTest::newRow("a sheet without \"correct\"") << "question,a,b,type\nHow many?,3,,numerical\n"
+                                                 << QStringList{otherKind("How many?", numericalKey({{3, 0}}))};
+}
+
+void TestCsvFormat::otherKinds()
+{
+    QFETCH(QString, csv);
+    QFETCH(QStringList, questions);
+    QString why;
+    QCOMPARE(detectFormat(csv.toUtf8(), &why), std::optional<QuestionFormat>(QuestionFormat::Csv));
+    const ImportResult r = readCsv(csv.toUtf8(), SourcePictures());
+    QCOMPARE(skippedLines(r), QStringList());
+    QCOMPARE(summaries(r), questions);
+}
+
+void TestCsvFormat::otherKindsSkipped_data()
+{
+    QTest::addColumn<QString>("csv");
+    QTest::addColumn<QStringList>("skipped");
+
+    QTest::newRow("a type this program does not take")
+        << KindsHeader + ",Write,,,,,,,,,,,essay\r\n"
+        << QStringList{"line 2: the type \"essay\" is none this program takes: choice, shortanswer, numerical, "
+                       "matching or ordering"};
+    QTest::newRow("a decimal comma") << KindsHeader + ",How much?,\"1,5\",,,,,,,,,,numerical\r\n"
+                                     << QStringList{"line 2: \"1,5\" is not a number with its tolerance"};
+    QTest::newRow("a matching cell without an arrow")
+        << KindsHeader + ",Match,a -> 1,b,,,,,,,,,matching\r\n"
+        << QStringList{"line 2: the matching cell \"b\" is not \"left -> right\""};
+    QTest::newRow("letters for a short answer")
+        << KindsHeader + ",Who?,Ann,,,,,,A,,,,shortanswer\r\n"
+        << QStringList{"line 2: \"correct\" holds \"A\": for a short answer it is empty or \"case-sensitive\""};
+    QTest::newRow("one pair") << KindsHeader + ",Match,a -> 1,,,,,,,,,,matching\r\n"
+                              << QStringList{"line 2: the matching question's key has 1 pairs, fewer than 2"};
+    QTest::newRow("no accepted answer")
+        << KindsHeader + ",Who?,,,,,,,,,,,shortanswer\r\n"
+        << QStringList{"line 2: the short answer question's key has 0 accepted answers, fewer than 1"};
+}
+
+void TestCsvFormat::otherKindsSkipped()
+{
+    QFETCH(QString, csv);
+    QFETCH(QStringList, skipped);
+    const ImportResult r = readCsv(csv.toUtf8(), SourcePictures());
+    QCOMPARE(skippedLines(r), skipped);
+    QCOMPARE(r.questions.size(), size_t(0));
+}
+
 void TestCsvFormat::columnsLeftOutAreCounted()
 {
     QString header = "question,a,b,correct,a";
@@ -293,7 +368,7 @@ void TestCsvFormat::exhibitsAreReadBesideTheSheet()
     QVERIFY(!second.questions[0].exhibit(1));
     QCOMPARE(second.questions[0].exhibit(2)->bytes, QByteArray("two.bmp"));
     const QString written = QString::fromUtf8(writeCsv(second.questions).bytes);
-    QVERIFY2(written.contains(",A,,,pictures/two.bmp\r\n"), qPrintable(written));
+    QVERIFY2(written.contains(",A,,,pictures/two.bmp,\r\n"), qPrintable(written));
 }
 
 void TestCsvFormat::exhibitsNotBesideTheSheet_data()
@@ -353,7 +428,7 @@ void TestCsvFormat::chosenColumns_data()
                                 << QString();
     QTest::newRow("not the profile's name") << "frage=2" << QStringList{}
                                             << "\"frage=2\" does not name one of the columns section, question, a, b, "
-                                               "c, d, e, f, correct, explanation, exhibit1, exhibit2";
+                                               "c, d, e, f, correct, explanation, exhibit1, exhibit2, type";
     QTest::newRow("no such header") << "question=Question" << QStringList{}
                                     << "the sheet's header has no column \"Question\"";
     QTest::newRow("beyond the sheet") << "question=7" << QStringList{} << "the sheet has no column 7: it has 6";

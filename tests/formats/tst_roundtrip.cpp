@@ -236,6 +236,7 @@ void TestRoundTrip::otherKindsBackAsWritten_data()
 {
     QTest::addColumn<QuestionFormat>("format");
     QTest::newRow("GIFT") << QuestionFormat::Gift;
+    QTest::newRow("CSV") << QuestionFormat::Csv;
     QTest::newRow("Moodle XML") << QuestionFormat::MoodleXml;
 }
 
@@ -282,6 +283,12 @@ void TestRoundTrip::otherKindsNotCarried_data()
                        "ordering texts holding a line break, a brace, \"####\" or a leading \"//\" or blank, "
                        "which GIFT's ordering cannot carry: not written: question 8"}
         << 5;
+    QTest::newRow("CSV") << QuestionFormat::Csv
+                         << QStringList{"matching left texts holding \"->\", which a cell cannot tell from the arrow: "
+                                        "not written: question 7",
+                                        "ordering questions of more than 6 answer cells, the sheet's a to f: not "
+                                        "written: question 8"}
+                         << 6;
     QTest::newRow("Moodle XML") << QuestionFormat::MoodleXml << QStringList() << 8;
 }
 

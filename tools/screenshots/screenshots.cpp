@@ -202,7 +202,7 @@ int main(int argc, char** argv)
         }
         if (auto* columns = qobject_cast<CsvColumnsDialog*>(window))
             return showWindow(window, "19b_csv_columns", [columns] {
-                const int chosen[] = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 0, 0};
+                const int chosen[] = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 0, 0, 0};
                 for (size_t n = 0; n < columns->columnBoxes.size(); ++n)
                     columns->columnBoxes[n]->setCurrentIndex(chosen[n]);
                 columns->okButton->click();
