@@ -5,6 +5,7 @@
 #include "store/ExhibitNames.h"
 #include "store/FieldRules.h"
 #include "store/Fields.h"
+#include "store/ItemKey.h"
 #include "store/QuestionRules.h"
 #include "store/SafeSave.h"
 #include "store/Session.h"
@@ -31,9 +32,50 @@ namespace {
 
 const QStringList& questionKeys()
 {
-    static const QStringList keys{"id",       "exam",        "section",  "multiple", "question", "answers", "correct",
-                                  "feedback", "explanation", "exhibit1", "exhibit2", "sim",      "note"};
+    static const QStringList keys{"id",          "exam",     "section",     "multiple",      "question", "answers",
+                                  "correct",     "feedback", "explanation", "exhibit1",      "exhibit2", "sim",
+                                  "note",        "kind",     "accepted",    "caseSensitive", "values",   "pairs",
+                                  "extraRights", "order"};
     return keys;
+}
+
+// The fields a choice question has that no other kind has, and the key fields of each other kind.
+const QStringList ChoiceFields{"multiple", "answers", "correct", "feedback"};
+const QStringList KeyFields{"accepted", "caseSensitive", "values", "pairs", "extraRights", "order"};
+
+QStringList keyFieldsOf(ItemKind kind)
+{
+    switch (kind) {
+    case ItemKind::Choice:
+        return {};
+    case ItemKind::ShortAnswer:
+        return {"accepted", "caseSensitive"};
+    case ItemKind::Numerical:
+        return {"values"};
+    case ItemKind::Matching:
+        return {"pairs", "extraRights"};
+    case ItemKind::Ordering:
+        return {"order"};
+    }
+    return {};
+}
+
+// What the key fields of a kind hold, for a message when they hold something else.
+QString keyShape(ItemKind kind)
+{
+    switch (kind) {
+    case ItemKind::Choice:
+        return QString();
+    case ItemKind::ShortAnswer:
+        return "\"accepted\" a list of texts, \"caseSensitive\" true or false (none: false)";
+    case ItemKind::Numerical:
+        return "\"values\" a list of {\"value\": number, \"tolerance\": number (none: 0)}";
+    case ItemKind::Matching:
+        return "\"pairs\" a list of {\"left\": text, \"right\": text}, \"extraRights\" a list of texts (none: empty)";
+    case ItemKind::Ordering:
+        return "\"order\" a list of texts in their right order";
+    }
+    return QString();
 }
 
 struct Question {
@@ -50,6 +92,7 @@ struct Question {
     QString pict2;
     QString sim;
     QString note;
+    ItemKey key; // of a question of another kind than choice
 };
 
 int editDistance(const QString& a, const QString& b)
@@ -117,6 +160,8 @@ private:
     void checkAnswers(const QJsonObject& o, Question& q, bool& answersKnown);
     void checkKeys(const QJsonObject& o, Question& q, bool answersKnown, std::optional<bool> multiple);
     void checkFeedback(const QJsonObject& o, Question& q, bool answersKnown);
+    std::optional<ItemKind> kind(const QJsonObject& o);
+    void checkKey(const QJsonObject& o, Question& q);
     QString exhibit(const QJsonObject& o, const QString& key);
 
     QString pictureDir_;
@@ -331,6 +376,61 @@ void Checker::checkFeedback(const QJsonObject& o, Question& q, bool answersKnown
     }
 }
 
+// Optional: "" or "choice" for a choice question (the default), else a kind's name.
+std::optional<ItemKind> Checker::kind(const QJsonObject& o)
+{
+    if (!o.contains("kind"))
+        return ItemKind::Choice;
+    const QString name = o.value("kind").toString();
+    const std::optional<ItemKind> kind = name == "choice" ? ItemKind::Choice : itemKindFromName(name);
+    if (!o.value("kind").isString() || !kind) {
+        add(label_, "kind", "must be \"choice\", \"shortanswer\", \"numerical\", \"matching\" or \"ordering\"");
+        return std::nullopt;
+    }
+    return kind;
+}
+
+// The key of another kind than choice, from its fields, held to the rules the program holds it to.
+void Checker::checkKey(const QJsonObject& o, Question& q)
+{
+    const QStringList fields = keyFieldsOf(q.key.kind);
+    const QString kindName = itemKindTitle(q.key.kind).toLower();
+    for (const QString& field : ChoiceFields + KeyFields)
+        if (o.contains(field) && !fields.contains(field))
+            add(label_, field, QString("is not a field of a %1 question").arg(kindName));
+    QJsonObject keyObject;
+    for (const QString& field : fields)
+        if (o.contains(field))
+            keyObject.insert(field, o.value(field));
+    if (!o.contains(fields.first())) {
+        add(label_, fields.first(), "is missing");
+        return;
+    }
+    // A tolerance left out is none.
+    if (q.key.kind == ItemKind::Numerical && keyObject.value("values").isArray()) {
+        QJsonArray values = keyObject.value("values").toArray();
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            QJsonObject value = values[i].toObject();
+            if (values[i].isObject() && !value.contains("tolerance")) {
+                value.insert("tolerance", 0);
+                values[i] = value;
+            }
+        }
+        keyObject.insert("values", values);
+    }
+    const std::optional<ItemKey> key =
+        keyFromText(q.key.kind, QString::fromUtf8(QJsonDocument(keyObject).toJson(QJsonDocument::Compact)));
+    if (!key) {
+        add(label_, fields.join(", "), QString("a %1 question's key needs %2").arg(kindName, keyShape(q.key.kind)));
+        return;
+    }
+    if (const QString problem = keyProblem(*key); !problem.isEmpty()) {
+        add(label_, fields.first(), problem);
+        return;
+    }
+    q.key = *key;
+}
+
 QString Checker::exhibit(const QJsonObject& o, const QString& key)
 {
     const std::optional<QString> name = text(o, key, false);
@@ -385,18 +485,31 @@ void Checker::checkQuestion(const QJsonValue& value, int position)
 
     q.exam = integer(o, "exam", integerRange("Q_EXAM_N")).value_or(0);
     q.section = integer(o, "section", integerRange("Q_SECT")).value_or(0);
-    const std::optional<bool> multiple = boolean(o, "multiple");
-    q.multiple = multiple.value_or(false);
+    const std::optional<ItemKind> kind = this->kind(o);
+    const bool choice = kind == ItemKind::Choice;
+    std::optional<bool> multiple;
+    if (choice) {
+        multiple = boolean(o, "multiple");
+        q.multiple = multiple.value_or(false);
+    }
     if (const std::optional<QString> t = text(o, "question", true)) {
         if (t->trimmed().isEmpty())
             add(label_, "question", "the question text is empty");
         checkLength("question", "Q_TEXT", *t);
         q.text = *t;
     }
-    bool answersKnown = false;
-    checkAnswers(o, q, answersKnown);
-    checkKeys(o, q, answersKnown, multiple);
-    checkFeedback(o, q, answersKnown);
+    if (choice) {
+        for (const QString& field : KeyFields)
+            if (o.contains(field))
+                add(label_, field, "is not a field of a choice question: give the question's \"kind\"");
+        bool answersKnown = false;
+        checkAnswers(o, q, answersKnown);
+        checkKeys(o, q, answersKnown, multiple);
+        checkFeedback(o, q, answersKnown);
+    } else if (kind) {
+        q.key.kind = *kind;
+        checkKey(o, q);
+    }
     q.explanation = text(o, "explanation", true).value_or(QString());
     checkLength("explanation", "Q_EXPL", q.explanation);
     q.pict1 = exhibit(o, "exhibit1");
@@ -420,6 +533,14 @@ void writeQuestions(Table& t, const std::vector<Question>& questions)
         t.addTextFields(feedbackFieldNames());
         fields << feedbackFieldNames();
     }
+    // And without the kind fields unless a question is of another kind than choice.
+    const bool kinds = std::any_of(questions.begin(), questions.end(),
+                                   [](const Question& q) { return q.key.kind != ItemKind::Choice; });
+    if (kinds) {
+        t.addTextFields(kindFieldNames());
+        fields << kindFieldNames();
+    }
+    const int kindField = int(fields.indexOf(KindFieldName));
     RecordAppender appender(t, fields);
     for (const Question& q : questions) {
         appender.setInteger(0, q.id);
@@ -439,6 +560,10 @@ void writeQuestions(Table& t, const std::vector<Question>& questions)
         if (feedback)
             for (int n = 0; n < MaxAnswers; ++n)
                 appender.set(10 + 2 * MaxAnswers + n, q.feedback.value(n));
+        if (kinds) {
+            appender.set(kindField, itemKindName(q.key.kind));
+            appender.set(kindField + 1, keyText(q.key));
+        }
         appender.append();
     }
     appender.finish();

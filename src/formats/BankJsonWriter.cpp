@@ -19,23 +19,31 @@ ExportResult writeBankJson(const std::vector<ImportedQuestion>& questions)
             left.add("a category that names no section: not written", int(n) + 1);
             continue;
         }
-        QJsonArray answers;
-        QJsonArray keys;
-        for (int i = 0; i < q.answers.size(); ++i) {
-            answers.append(q.answers[i]);
-            if (q.keys[i])
-                keys.append(QString(QChar('a' + i)));
-        }
         QJsonObject o{{"id", int(list.size()) + 1},
                       {"exam", presetExam(q.category)},
                       {"section", section},
-                      {"multiple", q.multiple},
                       {"question", q.text},
-                      {"answers", answers},
-                      {"correct", keys},
                       {"explanation", q.explanation}};
-        if (q.hasFeedback())
-            o.insert("feedback", QJsonArray::fromStringList(q.feedback.mid(0, q.answers.size())));
+        if (q.key.kind == ItemKind::Choice) {
+            QJsonArray answers;
+            QJsonArray keys;
+            for (int i = 0; i < q.answers.size(); ++i) {
+                answers.append(q.answers[i]);
+                if (q.keys[i])
+                    keys.append(QString(QChar('a' + i)));
+            }
+            o.insert("multiple", q.multiple);
+            o.insert("answers", answers);
+            o.insert("correct", keys);
+            if (q.hasFeedback())
+                o.insert("feedback", QJsonArray::fromStringList(q.feedback.mid(0, q.answers.size())));
+        } else {
+            // The key's fields beside the question's, as the bank keeps them in Q_KEY.
+            o.insert("kind", itemKindName(q.key.kind));
+            const QJsonObject key = QJsonDocument::fromJson(keyText(q.key).toUtf8()).object();
+            for (auto it = key.begin(); it != key.end(); ++it)
+                o.insert(it.key(), it.value());
+        }
         for (int number = 1; number <= 2; ++number) {
             QString exhibit;
             if (const ImportedPicture* picture = q.exhibit(number)) {

@@ -1,5 +1,8 @@
 #include "BankCompiler.h"
 #include "fixtures/Fixtures.h"
+#include "formats/TableExport.h"
+#include "store/Fields.h"
+#include "store/ItemKey.h"
 #include "store/Table.h"
 
 #include <QApplication>
@@ -140,6 +143,7 @@ private slots:
     void commandLine_data();
     void commandLine();
     void realBankCompiles();
+    void otherKindsCompile();
     void textLimits_data();
     void textLimits();
     void outputThatIsAnInputIsRefused_data();
@@ -272,6 +276,40 @@ void TestBankCompiler::refusedSources_data()
                                           << "at least one";
 
     // Exhibits
+    // Questions of other kinds than choice
+    QTest::newRow("kind unknown") << bankWith(2, R"({"kind": "essay"})") << 2 << "kind"
+                                  << "must be";
+    QTest::newRow("choice fields on a short answer")
+        << bankWith(2, R"({"kind": "shortanswer", "accepted": ["x"], "multiple": null, "correct": null})") << 2
+        << "answers"
+        << "not a field of a short answer question";
+    QTest::newRow("key field on a choice question") << bankWith(2, R"({"accepted": ["x"]})") << 2 << "accepted"
+                                                    << "give the question's";
+    QTest::newRow("accepted answers missing")
+        << bankWith(2, R"({"kind": "shortanswer", "multiple": null, "answers": null, "correct": null})") << 2
+        << "accepted"
+        << "missing";
+    QTest::newRow("values as texts")
+        << bankWith(2, R"({"kind": "numerical", "values": ["3"], "multiple": null, "answers": null, "correct": null})")
+        << 2 << "values"
+        << "needs \"values\" a list of";
+    QTest::newRow("negative tolerance")
+        << bankWith(2, R"({"kind": "numerical", "values": [{"value": 3, "tolerance": -1}], "multiple": null,
+                           "answers": null, "correct": null})")
+        << 2 << "values"
+        << "tolerance of 0 or more";
+    QTest::newRow("one pair") << bankWith(
+                                     3,
+                                     R"({"kind": "matching", "pairs": [{"left": "a", "right": "1"}], "multiple": null,
+                           "answers": null, "correct": null})")
+                              << 3 << "pairs"
+                              << "fewer than 2";
+    QTest::newRow("empty text to order")
+        << bankWith(1, R"({"kind": "ordering", "order": ["a", " "], "multiple": null, "answers": null,
+                           "correct": null})")
+        << 1 << "order"
+        << "empty";
+
     QTest::newRow("exhibit missing") << bankWith(2, R"({"exhibit1": "gone.png"})") << 2 << "exhibit1"
                                      << "not found";
     QTest::newRow("exhibit not a picture") << bankWith(2, R"({"exhibit2": "bad.png"})") << 2 << "exhibit2"
@@ -455,6 +493,86 @@ void TestBankCompiler::compiledBankReadsBack()
     QCOMPARE(keys(), QString("B"));
     QCOMPARE(text("PICT1"), QString());
     QCOMPARE(text("PICT2"), QString("good.png"));
+}
+
+void TestBankCompiler::otherKindsCompile()
+{
+    Workspace ws;
+    const QJsonArray source{
+        question(1),
+        question(2, parse(R"({"kind": "shortanswer", "accepted": ["Paris", "Par*"], "caseSensitive": true,
+                              "multiple": null, "answers": null, "correct": null})")),
+        question(3, parse(R"({"kind": "numerical", "values": [{"value": 3, "tolerance": 0.5}, {"value": -1e3}],
+                              "multiple": null, "answers": null, "correct": null})")),
+        question(4, parse(R"({"kind": "matching", "pairs": [{"left": "cat", "right": "mammal"},
+                              {"left": "eagle", "right": "bird"}], "extraRights": ["fish"],
+                              "multiple": null, "answers": null, "correct": null})")),
+        question(5, parse(R"({"kind": "ordering", "order": ["one", "two", "three"],
+                              "multiple": null, "answers": null, "correct": null})")),
+        question(6, parse(R"({"kind": "choice"})"))};
+    ws.writeSource(bank(source));
+    QTemporaryDir out;
+    const std::vector<CompileProblem> problems =
+        compileBank(ws.source(), ws.pictures(), out.filePath("veldra.DAT"), testSession());
+    QVERIFY2(problems.empty(), qPrintable(describeAll(problems)));
+
+    // The bank opens as the program opens it, held to its rules.
+    Table t;
+    t.setSession(&testSession());
+    t.setTableName(out.filePath("veldra.DAT"));
+    t.setOutsideSource(true);
+    t.open();
+    QCOMPARE(t.recordCount(), 6);
+    QStringList kinds;
+    QStringList keys;
+    for (t.first(); !t.eof(); t.next()) {
+        kinds << t.fieldByName(KindFieldName).asString();
+        keys << t.fieldByName(KeyFieldName).asString();
+    }
+    QCOMPARE(kinds, (QStringList{"", "shortanswer", "numerical", "matching", "ordering", ""}));
+    ItemKey numerical;
+    numerical.kind = ItemKind::Numerical;
+    numerical.values = {{3, 0.5}, {-1000, 0}};
+    QCOMPARE(keyFromText(ItemKind::Numerical, keys[2]), std::optional<ItemKey>(numerical));
+    ItemKey matching;
+    matching.kind = ItemKind::Matching;
+    matching.pairs = {{"cat", "mammal"}, {"eagle", "bird"}};
+    matching.extraRights = QStringList{"fish"};
+    QCOMPARE(keyFromText(ItemKind::Matching, keys[3]), std::optional<ItemKey>(matching));
+    QCOMPARE(keys[0], QString());
+    t.setRecNo(2);
+    QCOMPARE(t.fieldByName("Q1").asString(), QString());
+    QCOMPARE(t.fieldByName("A1").asBoolean(), false);
+    t.close();
+
+    // Written back as the bank's JSON source, the questions are as they were given.
+    const TableExportOutcome exported = exportTable("json", out.filePath("veldra.DAT"), out.filePath("back.json"),
+                                                    testSession(), std::nullopt, [](const QString&) { return false; });
+    QVERIFY2(exported.problems.isEmpty(), qPrintable(exported.problems.join('\n')));
+    const QJsonArray back =
+        QJsonDocument::fromJson(readFile(out.filePath("back.json"))).object().value("questions").toArray();
+    QCOMPARE(back.size(), source.size());
+    for (int i = 1; i < 5; ++i) {
+        QJsonObject expected = source[i].toObject();
+        expected.remove("sim");
+        expected.insert("exhibit1", "");
+        expected.insert("exhibit2", "");
+        if (!expected.contains("caseSensitive") && expected.value("kind") == "shortanswer")
+            expected.insert("caseSensitive", false);
+        if (expected.value("kind") == "numerical")
+            expected.insert("values", QJsonArray{QJsonObject{{"value", 3}, {"tolerance", 0.5}},
+                                                 QJsonObject{{"value", -1000}, {"tolerance", 0}}});
+        QCOMPARE(back[i].toObject(), expected);
+    }
+
+    // A bank of choice questions only is made as before, without the kind fields.
+    ws.writeSource(bank({question(1), question(2)}));
+    QVERIFY(compileBank(ws.source(), ws.pictures(), out.filePath("choice.DAT"), testSession()).empty());
+    Table choice;
+    choice.setSession(&testSession());
+    choice.setTableName(out.filePath("choice.DAT"));
+    choice.open();
+    QVERIFY(!choice.findField(KindFieldName).has_value());
 }
 
 void TestBankCompiler::commandLine_data()

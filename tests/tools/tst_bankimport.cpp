@@ -108,6 +108,8 @@ private slots:
     void sectionsFromNamesAndOptions_data();
     void sectionsFromNamesAndOptions();
     void reportNamesSkippedRecords();
+    void otherKindsFromEachFormat_data();
+    void otherKindsFromEachFormat();
     void embeddedPicturesGoIntoThePictureFolder();
     void failedBuildLeavesNoPictures();
     void packagedPicturesGoIntoThePictureFolder();
@@ -202,6 +204,59 @@ void TestBankImport::reportNamesSkippedRecords()
         "  Practice Exam A: 1",
         "  Practice Exam D: 1"};
     QCOMPARE(run.out.split('\n').mid(0, expected.size()), expected);
+}
+
+void TestBankImport::otherKindsFromEachFormat_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("GIFT") << "q.gift"
+                          << "$CATEGORY: Planning\n\nWho? {=Ann =Anne}\n\nHow many? {#3:1}\n\n"
+                             "Match {=a -> 1 =b -> 2}\n\nOrder {>2\none\ntwo\n}\n\nPick {=a ~b}\n";
+    QTest::newRow("Moodle XML")
+        << "q.xml"
+        << "<quiz><question type=\"category\"><category><text>$course$/top/Planning</text></category></question>"
+           "<question type=\"shortanswer\"><questiontext><text>Who?</text></questiontext>"
+           "<answer fraction=\"100\"><text>Ann</text></answer></question>"
+           "<question type=\"numerical\"><questiontext><text>How many?</text></questiontext>"
+           "<answer fraction=\"100\"><text>3</text><tolerance>1</tolerance></answer></question>"
+           "<question type=\"matching\"><questiontext><text>Match</text></questiontext>"
+           "<subquestion><text>a</text><answer><text>1</text></answer></subquestion>"
+           "<subquestion><text>b</text><answer><text>2</text></answer></subquestion></question>"
+           "<question type=\"ordering\"><questiontext><text>Order</text></questiontext>"
+           "<answer><text>one</text></answer><answer><text>two</text></answer></question>"
+           "<question type=\"multichoice\"><questiontext><text>Pick</text></questiontext>"
+           "<answer fraction=\"100\"><text>a</text></answer><answer fraction=\"0\"><text>b</text></answer>"
+           "</question></quiz>";
+    QTest::newRow("CSV") << "q.csv"
+                         << "section,question,a,b,correct,type\nPlanning,Who?,Ann,,,shortanswer\n"
+                            "Planning,How many?,3:1,,,numerical\nPlanning,Match,a -> 1,b -> 2,,matching\n"
+                            "Planning,Order,one,two,,ordering\nPlanning,Pick,a,b,A,\n";
+}
+
+void TestBankImport::otherKindsFromEachFormat()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, source);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(name), source.toUtf8());
+    const Run run = bankc({dir.filePath(name), dir.path(), dir.filePath("veldra.DAT")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains("Taken: 5 questions"), qPrintable(run.out));
+    // The bank opens as the program opens it, held to its rules, each item with its kind and key.
+    Table t;
+    t.setSession(&testSession());
+    t.setTableName(dir.filePath("veldra.DAT"));
+    t.setOutsideSource(true);
+    t.open();
+    QStringList kinds;
+    for (t.first(); !t.eof(); t.next())
+        kinds << t.fieldByName("Q_KIND").asString() + " " + t.fieldByName("Q_KEY").asString();
+    QCOMPARE(kinds.size(), qsizetype(5));
+    QCOMPARE(kinds[1], QString(R"(numerical {"values":[{"tolerance":1,"value":3}]})"));
+    QCOMPARE(kinds[2], QString(R"(matching {"pairs":[{"left":"a","right":"1"},{"left":"b","right":"2"}]})"));
+    QCOMPARE(kinds[3], QString(R"(ordering {"order":["one","two"]})"));
+    QCOMPARE(kinds[4], QString(" "));
 }
 
 void TestBankImport::embeddedPicturesGoIntoThePictureFolder()
