@@ -137,9 +137,11 @@ ExportResult writeGift(const std::vector<ImportedQuestion>& questions)
             return f.isEmpty() ? QString() : "#" + part(f);
         };
         if (q.key.kind == ItemKind::ShortAnswer) {
-            // An answer that starts with "%" gets its weight, so that it is not read as one.
+            // Moodle keeps a short answer as the text typed, whatever the question's format: in an HTML
+            // question it goes as plain text. An answer that starts with "%" gets its weight, so that it
+            // is not read as one.
             for (const QString& accepted : q.key.accepted) {
-                const QString answer = part(accepted);
+                const QString answer = html ? "[plain]" + escaped(accepted) : part(accepted);
                 out += "\t=" + (answer.startsWith('%') ? weight(100) : QString()) + answer + "\n";
             }
         } else if (q.key.kind == ItemKind::Numerical) {

@@ -86,6 +86,8 @@ std::vector<ImportedQuestion> kindQuestions()
     shortAnswer.kind = ItemKind::ShortAnswer;
     shortAnswer.accepted = QStringList{"Paris", "Par*", "a=b #c {d} ~e: f", "x < y & z", "%5", "[plain] \\*star"};
     qs.push_back(otherKind("Capital of France?", shortAnswer, "Because.", {"Planning"}));
+    // A picture makes GIFT write the texts as HTML, the short answers still as typed.
+    qs.back().pictures.push_back({"map.png", QByteArray("\x89PNG\r\n\x1a\nmap", 11)});
     ItemKey numerical;
     numerical.kind = ItemKind::Numerical;
     numerical.values = {{3, 2}, {0.1, 0}, {-1000, 0.5}, {1e-7, 1e-9}, {2.0 / 3, 1.0 / 3}};
@@ -159,6 +161,7 @@ private slots:
     void otherKindsBackAsWritten();
     void otherKindsNotCarried_data();
     void otherKindsNotCarried();
+    void giftShortAnswersAreWrittenAsTyped();
     void wrongAnswersWeighNegative();
     void aikenQuestionOnOneLine();
     void qtiTestHasASectionPerCategory();
@@ -249,9 +252,16 @@ void TestRoundTrip::otherKindsBackAsWritten()
     for (const SourceRemark& r : out.notCarried)
         notCarried << r.text;
     QCOMPARE(notCarried, QStringList());
+    QTemporaryDir dir;
+    for (const CompanionFile& f : out.companions) {
+        QVERIFY(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(f.path)).path()));
+        QFile file(dir.filePath(f.path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(f.bytes);
+    }
     QString why;
     QCOMPARE(detectFormat(out.bytes, &why), std::optional<QuestionFormat>(format));
-    const ImportResult back = readQuestions(out.bytes, format, SourcePictures());
+    const ImportResult back = readQuestions(out.bytes, format, SourcePictures(dir.path()));
     QCOMPARE(skippedLines(back), QStringList());
     QCOMPARE(remarkLines(back), QStringList());
     QCOMPARE(out.written, int(written.size()));
@@ -259,6 +269,8 @@ void TestRoundTrip::otherKindsBackAsWritten()
     for (const ImportedQuestion& q : written)
         expected << summary(q);
     QCOMPARE(summaries(back), expected);
+    QCOMPARE(back.questions[0].pictures.size(), size_t(1));
+    QCOMPARE(back.questions[0].pictures[0].bytes, written[0].pictures[0].bytes);
 }
 
 void TestRoundTrip::otherKindsNotCarried_data()
@@ -321,6 +333,16 @@ void TestRoundTrip::otherKindsNotCarried()
         got << r.text;
     QCOMPARE(got, remarks);
     QCOMPARE(out.written, written);
+}
+
+void TestRoundTrip::giftShortAnswersAreWrittenAsTyped()
+{
+    // Moodle keeps a short answer as written, whatever the question's format: markup is no markup there.
+    const QString gift = QString::fromUtf8(writeGift(kindQuestions()).bytes);
+    QVERIFY2(gift.contains("[html]Capital of France?<br><img src\\=\"pictures/map.png\"> {\n\t=[plain]Paris\n"),
+             qPrintable(gift));
+    QVERIFY2(gift.contains("\t=[plain]x < y & z\n"), qPrintable(gift));
+    QVERIFY2(gift.contains("How many?\\nCount them. {#\n\t=3:2\n\t=0.1\n\t=-1000:0.5\n"), qPrintable(gift));
 }
 
 void TestRoundTrip::wrongAnswersWeighNegative()
