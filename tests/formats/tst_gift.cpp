@@ -272,6 +272,14 @@ void TestGift::otherKinds_data()
     QTest::newRow("numerical with partial credit")
         << "How many? {#=3:2 =%50%4:1}" << otherKind("How many?", numericalKey({{3, 2}}))
         << QStringList{"line 1: an answer of partial credit left out: an item is graded right or wrong"};
+    QTest::newRow("numerical answers on lines of their own, with feedback")
+        << "::Apollo:: When did Apollo 11 land? {#\n    =1969:0    # Right.\n    =%50%1969:2  # Close.\n}"
+        << otherKind("When did Apollo 11 land?", numericalKey({{1969, 0}}))
+        << QStringList{"line 1: an answer of partial credit left out: an item is graded right or wrong",
+                       "line 1: the feedback on its answers is left out: a numerical item keeps none"};
+    QTest::newRow("missing-word short answer") << "Two plus {=two =2} equals four."
+                                               << otherKind("Two plus _____ equals four.", shortAnswerKey({"two", "2"}))
+                                               << QStringList();
     QTest::newRow("numerical as Moodle exports it")
         << "::n::[html]How many?{#\n\t=%100%3:0.5#Right\n\t~#Wrong\n\t####Count them.\n}"
         << otherKind("How many?", numericalKey({{3, 0.5}}), "Count them.")
