@@ -129,7 +129,16 @@ CurrentExam addToLibrary(const QString& path, Session& session)
         throw VeldraError(QStringLiteral("The exam file \"%1\" cannot be copied into \"%2\".")
                               .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(examsFolder())));
     checkedExamAs(staged, path, session);
+    // The bytes checked are the bytes moved: what was worked out from them holds for the file in its
+    // place, which is then not checked a second time.
+    std::vector<std::pair<QString, QByteArray>> notes;
+    for (const char* kind : {CheckedNoteKind, SectionsNoteKind})
+        if (const std::optional<QByteArray> note = versionNote(staged, QString::fromLatin1(kind)))
+            notes.emplace_back(QString::fromLatin1(kind), *note);
     saveFileMoved(kept, staged);
+    const FileVersion moved = fileVersion(kept);
+    for (const auto& [kind, note] : notes)
+        writeVersionNote(kept, kind, moved, note);
     return checkedExam(kept, session);
 }
 
