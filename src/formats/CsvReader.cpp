@@ -99,20 +99,12 @@ std::optional<ItemKey> keyOfCells(ItemKind kind, const QStringList& cells, const
             else
                 return std::nullopt;
             break;
-        case ItemKind::Matching: {
-            const qsizetype arrow = text.indexOf("->");
-            if (arrow < 0) {
+        case ItemKind::Matching:
+            if (!addMatchText(key, text)) {
                 *problem = QString("the matching cell \"%1\" is not \"left -> right\"").arg(text);
                 return std::nullopt;
             }
-            const QString left = text.left(arrow).trimmed();
-            const QString right = text.mid(arrow + 2).trimmed();
-            if (left.isEmpty())
-                key.extraRights << right;
-            else
-                key.pairs.push_back({left, right});
             break;
-        }
         case ItemKind::Ordering:
             key.order << text;
             break;

@@ -24,15 +24,12 @@ std::optional<QStringList> keyCells(const ItemKey& key, QString* problem)
             cells << numericAnswerText(value);
         break;
     case ItemKind::Matching:
-        for (const MatchPair& pair : key.pairs) {
+        for (const MatchPair& pair : key.pairs)
             if (pair.left.contains("->")) {
                 *problem = "matching left texts holding \"->\", which a cell cannot tell from the arrow: not written";
                 return std::nullopt;
             }
-            cells << pair.left + " -> " + pair.right;
-        }
-        for (const QString& right : key.extraRights)
-            cells << "-> " + right;
+        cells = matchTexts(key);
         break;
     case ItemKind::Ordering:
         cells = key.order;

@@ -78,3 +78,27 @@ QString feedbackLeftOut(ItemKind kind)
 {
     return QString("the feedback on its answers is left out: a %1 item keeps none").arg(itemKindTitle(kind).toLower());
 }
+
+bool addMatchText(ItemKey& key, QStringView text)
+{
+    const qsizetype arrow = text.indexOf(QLatin1String("->"));
+    if (arrow < 0)
+        return false;
+    const QString left = text.left(arrow).trimmed().toString();
+    const QString right = text.mid(arrow + 2).trimmed().toString();
+    if (left.isEmpty())
+        key.extraRights << right;
+    else
+        key.pairs.push_back({left, right});
+    return true;
+}
+
+QStringList matchTexts(const ItemKey& key)
+{
+    QStringList texts;
+    for (const MatchPair& pair : key.pairs)
+        texts << pair.left + QStringLiteral(" -> ") + pair.right;
+    for (const QString& right : key.extraRights)
+        texts << QStringLiteral("-> ") + right;
+    return texts;
+}

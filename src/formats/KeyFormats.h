@@ -3,6 +3,7 @@
 #include "store/ItemKey.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -18,6 +19,13 @@ std::optional<NumericAnswer> numericAnswerFromText(QStringView text, QString* pr
 QString numberText(double value);
 // A finite number written as a point-decimal text ("-1.5", "2e3", " 7 "); none for anything else.
 std::optional<double> fileNumber(QStringView text);
+
+// A pair of a matching question as CSV cells and the sampler's key lines write it, "left -> right", or
+// "-> right" for a right text that matches no left one, added to the key; false for a text without
+// the arrow.
+bool addMatchText(ItemKey& key, QStringView text);
+// The pairs and extra right texts of a matching key, each so written.
+QStringList matchTexts(const ItemKey& key);
 
 // Why a question with answers embedded in its text is skipped.
 QString clozeNotTaken();

@@ -1,10 +1,11 @@
 #include "sampler/KeyLines.h"
 
+#include "formats/KeyFormats.h"
+
 #include <QStringList>
 
 namespace {
 
-const QString Arrow = QStringLiteral("->");
 const QString PlusMinus = QString::fromUtf8("±");
 
 // Without group separators, which a number typed back would not be read with.
@@ -77,10 +78,7 @@ QString keyLines(const ItemKey& key, const QLocale& locale)
                                              .arg(number(n.value, locale), PlusMinus, number(n.tolerance, locale)));
         break;
     case ItemKind::Matching:
-        for (const MatchPair& p : key.pairs)
-            lines << QStringLiteral("%1 %2 %3").arg(p.left, Arrow, p.right);
-        for (const QString& extra : key.extraRights)
-            lines << QStringLiteral("%1 %2").arg(Arrow, extra);
+        lines = matchTexts(key);
         break;
     case ItemKind::Ordering:
         lines = key.order;
@@ -115,19 +113,11 @@ KeyLinesReading keyFromLines(ItemKind kind, const QString& lines, bool caseSensi
                             .arg(number)
                             .arg(line, PlusMinus)};
             break;
-        case ItemKind::Matching: {
-            const qsizetype at = line.indexOf(Arrow);
-            if (at < 0)
+        case ItemKind::Matching:
+            if (!addMatchText(key, line))
                 return {std::nullopt,
                         QStringLiteral("line %1: \"%2\" is no pair: write left -> right").arg(number).arg(line)};
-            const QString left = line.left(at).trimmed();
-            const QString right = line.mid(at + Arrow.size()).trimmed();
-            if (left.isEmpty())
-                key.extraRights << right;
-            else
-                key.pairs.push_back({left, right});
             break;
-        }
         case ItemKind::Ordering:
             key.order << line;
             break;
