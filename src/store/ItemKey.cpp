@@ -395,7 +395,7 @@ QString keyInWords(const ItemKey& key)
         break;
     case ItemKind::ShortAnswer:
         return key.accepted.join(QLatin1String(" or ")) +
-               ((key.caseSensitive ? QStringLiteral(" (case counts)") : QString()));
+               (key.caseSensitive ? QStringLiteral(" (case counts)") : QString());
     case ItemKind::Numerical:
         for (const NumericAnswer& n : key.values)
             parts << (n.tolerance == 0
