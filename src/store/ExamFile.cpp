@@ -1,6 +1,7 @@
 #include "store/ExamFile.h"
 
 #include "store/Error.h"
+#include "store/SafeSave.h"
 #include "store/Sqlite.h"
 
 #include <QDir>
@@ -181,10 +182,15 @@ QByteArray ownerText(const ExamDefinition& exam)
 
 void noteHistoryOwner(const QString& historyFile, const ExamDefinition& exam)
 {
-    QFile note(ownerNotePath(historyFile));
-    if (note.exists() || !note.open(QIODevice::WriteOnly))
+    const QString path = ownerNotePath(historyFile);
+    if (QFileInfo::exists(path))
         return;
-    note.write(ownerText(exam));
+    try {
+        removeSaveLeftovers(path);
+        saveFile(path, ownerText(exam));
+    } catch (const SaveError&) {
+        // Only the check is lost: the history is taken as one of no owner noted.
+    }
 }
 
 bool historyMayBelongTo(const QString& historyFile, const ExamDefinition& exam)
