@@ -87,7 +87,7 @@ void writeBenchHistory(const QString& folder)
     program.startRandom(Items);
     windows().grading->GradeExam();
     program.closeExam();
-    fillHistory(history, std::min(int(examQuestions(windows().TestForm->session.DBISAMSession1).questions.size()), 300));
+    fillHistory(history, std::min(int(examQuestions(windows().TestForm->session.DBISAMSession1).size()), 300));
     if (HistoryFile(windows().TestForm->session.DBISAMSession1).answers().size() != size_t(Exams * Items))
         throw VeldraError(QStringLiteral("The history does not hold the answers to study."));
 }

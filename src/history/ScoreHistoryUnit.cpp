@@ -558,7 +558,7 @@ void TScoreHistoryForm::readStudyFrom(const std::vector<GradedAnswer>& answers, 
     const ExamQuestions questions = examQuestions(bank);
     const HistoryMemories memories = historyMemoriesAfterExams(answers, results_);
     plan_ = todaysReviewPlan(memories.now, questions, examDate_);
-    readiness_ = readiness(memories.now, questions.questions, forecastDay(localNow().date(), examDate_));
+    readiness_ = readiness(memories.now, questions, forecastDay(localNow().date(), examDate_));
     trend_ = chanceTrend(memories, questions, examDate_);
     if (plan_->due.empty() && plan_->ahead.empty())
         return;

@@ -4,21 +4,14 @@
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "store/CurrentExam.h"
+#include "store/Error.h"
+#include "store/ExamDefinition.h"
 #include "store/Fields.h"
 #include "store/Table.h"
 #include "store/VersionNote.h"
 
 #include <algorithm>
 #include <optional>
-
-std::vector<QuestionKey> ExamQuestions::keys() const
-{
-    std::vector<QuestionKey> keys;
-    keys.reserve(questions.size());
-    for (const ExamQuestion& q : questions)
-        keys.push_back(q.question);
-    return keys;
-}
 
 ExamQuestions examQuestions(Session& session)
 {
@@ -33,42 +26,27 @@ namespace {
 // where an exam holds it, else 0.
 const QString SectionsNote = QString::fromLatin1(SectionsNoteKind);
 
-void addWhereHeld(ExamQuestions& questions, qint64 id, qint64 section)
-{
-    if (section >= 1 && section <= sectionCount())
-        questions.questions.push_back({{QuestionSource::Bank, id}, int(section)});
-}
-
-// The questions from one pass over the bank: a bank of 100,000 questions must not load every text
-// for this, nor be gone through once per number. With them, the note of their sections, where the
-// ids run 1, 2, 3, ... (as in every bank found sound) and each section fits in a byte.
-ExamQuestions readExamQuestions(const Table& bank, std::optional<QByteArray>& note)
+// The sections from one pass over the bank: a bank of 100,000 questions must not load every text
+// for this, nor be gone through once per number. Its ids run 1, 2, 3, ..., as in every bank found
+// sound, and a section is at most MaxExamSections.
+QByteArray readSections(const Table& bank)
 {
     const std::vector<std::vector<qint64>> columns =
         bank.integersOf(QStringList{QStringLiteral("Q_ID"), QStringLiteral("Q_EXAM_N"), QStringLiteral("Q_SECT")});
     const std::vector<qint64>& ids = columns[0];
     const std::vector<qint64>& exams = columns[1];
     const std::vector<qint64>& sections = columns[2];
-    ExamQuestions questions;
-    note = QByteArray(qsizetype(ids.size()), '\0');
+    QByteArray note(qsizetype(ids.size()), '\0');
     for (size_t i = 0; i < ids.size(); ++i) {
-        const qint64 section = exams[i] == 0 ? 0 : sections[i];
-        addWhereHeld(questions, ids[i], section);
-        if (note && ids[i] == qint64(i) + 1 && section >= 0 && section <= 255)
-            (*note)[qsizetype(i)] = char(section);
-        else
-            note.reset();
+        if (ids[i] < 1 || ids[i] > note.size())
+            throw VeldraError(QStringLiteral("The question bank \"%1\" cannot be used: its ids must run 1, 2, 3, ... "
+                                             "without gaps, and %2 is among them.")
+                                  .arg(bank.tableName())
+                                  .arg(ids[i]));
+        if (exams[i] != 0 && sections[i] >= 1 && sections[i] <= MaxExamSections)
+            note[qsizetype(ids[i] - 1)] = char(sections[i]);
     }
-    return questions;
-}
-
-ExamQuestions notedExamQuestions(const QByteArray& note)
-{
-    ExamQuestions questions;
-    questions.questions.reserve(size_t(note.size()));
-    for (qsizetype i = 0; i < note.size(); ++i)
-        addWhereHeld(questions, i + 1, quint8(note[i]));
-    return questions;
+    return note;
 }
 
 } // namespace
@@ -78,15 +56,13 @@ ExamQuestions examQuestions(const Table& bank)
     // Noted beside the bank for its version, so that a large bank is gone through once rather than
     // at every opening of the score history.
     const QString file = bank.tableName();
-    const std::optional<QByteArray> noted = versionNote(file, SectionsNote);
-    if (noted && noted->size() == bank.recordCount())
-        return notedExamQuestions(*noted);
-    const FileVersion version = fileVersion(file);
-    std::optional<QByteArray> note;
-    ExamQuestions questions = readExamQuestions(bank, note);
-    if (note)
-        writeVersionNote(file, SectionsNote, version, *note);
-    return questions;
+    std::optional<QByteArray> sections = versionNote(file, SectionsNote);
+    if (!sections || sections->size() != bank.recordCount()) {
+        const FileVersion version = fileVersion(file);
+        sections = readSections(bank);
+        writeVersionNote(file, SectionsNote, version, *sections);
+    }
+    return ExamQuestions(std::move(*sections), sectionCount());
 }
 
 void openBank(Table& bank, Session& session)
@@ -159,7 +135,7 @@ std::vector<ChanceAfterExam> chanceTrend(const HistoryMemories& memories, const 
 {
     std::vector<ChanceAfterExam> trend;
     for (size_t k = 0; k < memories.exams.size(); ++k) {
-        const Readiness r = readiness(memories.afterExams[k], questions.questions,
+        const Readiness r = readiness(memories.afterExams[k], questions,
                                       forecastDay(memories.examDays[k], examDate), TrendShares, TrendExamsPerShares);
         trend.push_back({memories.exams[k], r.forecast() ? std::optional<double>(r.chance) : std::nullopt});
     }
@@ -169,6 +145,6 @@ std::vector<ChanceAfterExam> chanceTrend(const HistoryMemories& memories, const 
 ReviewPlan todaysReviewPlan(const std::vector<QuestionMemory>& memories, const ExamQuestions& questions,
                             const QDate& examDate)
 {
-    return reviewPlan(memories, questions.keys(), localNow().date(),
+    return reviewPlan(memories, questions, localNow().date(),
                       examDate.isNull() ? std::nullopt : std::optional<QDate>(examDate));
 }

@@ -14,12 +14,6 @@ class Table;
 
 // The bank's questions that "All Questions" holds: the ones a "Due for Review" exam may ask, and
 // the exam the readiness forecast simulates.
-struct ExamQuestions {
-    std::vector<ExamQuestion> questions;
-
-    std::vector<QuestionKey> keys() const;
-};
-
 ExamQuestions examQuestions(Session& session);
 // The same from a bank already open.
 ExamQuestions examQuestions(const Table& bank);

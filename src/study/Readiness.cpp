@@ -6,11 +6,8 @@
 #include "study/ShareInterval.h"
 
 #include <algorithm>
-#include <array>
-#include <bitset>
 #include <cmath>
 #include <random>
-#include <unordered_map>
 #include <variant>
 
 namespace {
@@ -135,39 +132,9 @@ private:
 // A section's count of right answers, drawn from one uniform number in [0, 1).
 using SectionScore = std::variant<CountDraw, NormalCountDraw>;
 
-// The memory of a question, found by its key. Most questions of a large bank were never answered:
-// one whose bit in a small filter is clear has none, told without a look-up in the table.
-class MemoryLookup {
-public:
-    explicit MemoryLookup(const std::vector<QuestionMemory>& memories)
-    {
-        byKey_.reserve(memories.size());
-        for (const QuestionMemory& m : memories) {
-            byKey_.emplace(m.question, &m);
-            mayHave_.set(slot(m.question));
-        }
-    }
-
-    const QuestionMemory* find(const QuestionKey& key) const
-    {
-        if (!mayHave_.test(slot(key)))
-            return nullptr;
-        const auto m = byKey_.find(key);
-        return m == byKey_.end() ? nullptr : m->second;
-    }
-
-private:
-    static constexpr size_t Slots = size_t(1) << 16;
-    static size_t slot(const QuestionKey& key) { return size_t(key.number) & (Slots - 1); }
-
-    std::unordered_map<QuestionKey, const QuestionMemory*, QuestionKeyHash> byKey_;
-    std::bitset<Slots> mayHave_;
-};
-
 // What the forecast knows of one question of the exam.
 struct QuestionState {
-    size_t section = 0; // index into the forecast's sections
-    int answers = 0;    // that count
+    int answers = 0; // that count
     int rightAnswers = 0;
     double learnt = 0; // the chance its answers right in a row have made it a lasting memory
     double recall = 0; // predicted for the day
@@ -183,31 +150,25 @@ double questionChance(const QuestionState& q, double firstSight)
     return q.learnt * (q.recall + (1 - q.recall) * luck) + (1 - q.learnt) * unlearnt;
 }
 
-// One section's questions as the forecast goes through them. Where it counts exactly, each in the
-// exam's order; beyond that, those answered apart from the count of those never answered, whose
-// chance is the share at first sight itself: a bank of 100,000 questions answered in a few hundred
-// costs the draws a few hundred questions, not every one.
+// One section's questions as the forecast goes through them: those answered, and the count of those
+// never answered, whose chance is the share at first sight itself, so that a bank of 100,000
+// questions answered in a few hundred costs the draws a few hundred questions, not every one.
 class SectionQuestions {
 public:
-    explicit SectionQuestions(int items) : exact_(size_t(items) <= ExactItems), items_(items) {}
+    explicit SectionQuestions(int items) : items_(items) {}
 
-    // The next of its questions in the exam's order.
-    void add(const QuestionState& q)
-    {
-        if (exact_ || q.answers > 0)
-            listed_.push_back(q);
-        else
-            ++unanswered_;
-    }
+    void addAnswered(const QuestionState& q) { answered_.push_back(q); }
 
-    bool exact() const { return exact_; }
+    // Counted exactly, question by question, rather than by the normal curve.
+    bool exact() const { return size_t(items_) <= ExactItems; }
 
-    // Each chance, in order; only where it counts exactly.
+    // Each chance; only where it counts exactly.
     void chances(double firstSight, std::vector<double>& out) const
     {
         out.clear();
-        for (const QuestionState& q : listed_)
+        for (const QuestionState& q : answered_)
             out.push_back(questionChance(q, firstSight));
+        out.insert(out.end(), size_t(unanswered()), firstSight);
     }
 
     // The section's expected count of right answers, and its variance.
@@ -215,23 +176,23 @@ public:
     {
         double mean = 0;
         double variance = 0;
-        for (const QuestionState& q : listed_) {
+        for (const QuestionState& q : answered_) {
             const double p = questionChance(q, firstSight);
             mean += p;
             variance += p * (1 - p);
         }
-        mean += unanswered_ * firstSight;
-        variance += unanswered_ * firstSight * (1 - firstSight);
+        mean += unanswered() * firstSight;
+        variance += unanswered() * firstSight * (1 - firstSight);
         return {mean, variance};
     }
 
     int items() const { return items_; }
 
 private:
-    bool exact_;
+    int unanswered() const { return items_ - int(answered_.size()); }
+
     int items_;
-    std::vector<QuestionState> listed_;
-    int unanswered_ = 0;
+    std::vector<QuestionState> answered_;
 };
 
 // The forecast's draws: for each, the pass chance and each section's average chance.
@@ -313,52 +274,45 @@ Spread spreadOf(std::vector<double> values)
 
 } // namespace
 
-Readiness readiness(const std::vector<QuestionMemory>& memories, const std::vector<ExamQuestion>& exam,
+Readiness readiness(const std::vector<QuestionMemory>& memories, const ExamQuestions& exam,
                     const QDate& day, int shares, int examsPerShares)
 {
     Readiness result;
     result.day = day;
-    std::array<int, 6> items{};
-    for (const ExamQuestion& q : exam)
-        if (q.section >= 1 && q.section <= int(items.size()))
-            ++items[size_t(q.section - 1)];
-    std::array<size_t, 6> place{};
-    for (int section = 1; section <= int(items.size()); ++section) {
-        if (items[size_t(section - 1)] == 0)
+    // Where each section of the exam stands in the forecast's list, for those it holds.
+    std::vector<size_t> place(size_t(exam.sectionCount()) + 1, 0);
+    for (int section = 1; section <= exam.sectionCount(); ++section) {
+        if (exam.items(section) == 0)
             continue;
-        place[size_t(section - 1)] = result.sections.size();
+        place[size_t(section)] = result.sections.size();
         SectionReadiness s;
         s.section = section;
-        s.items = items[size_t(section - 1)];
+        s.items = exam.items(section);
         result.sections.push_back(s);
         result.examItems += s.items;
     }
 
-    const MemoryLookup memoryOf(memories);
-    // Each question goes straight to its section, which keeps only what its draws need.
+    // Each question answered goes straight to its section, which keeps only what its draws need.
     std::vector<SectionQuestions> bySection;
     bySection.reserve(result.sections.size());
     for (const SectionReadiness& s : result.sections)
         bySection.emplace_back(s.items);
-    for (const ExamQuestion& q : exam) {
-        if (q.section < 1 || q.section > int(items.size()))
+    for (const QuestionMemory& memory : memories) {
+        const int section = exam.sectionOf(memory.question);
+        if (section == 0)
             continue;
         QuestionState state;
-        state.section = place[size_t(q.section - 1)];
-        SectionReadiness& s = result.sections[state.section];
-        if (const QuestionMemory* found = memoryOf.find(q.question)) {
-            const QuestionMemory& memory = *found;
-            state.answers = memory.answers;
-            state.rightAnswers = memory.rightAnswers;
-            state.learnt = 1 - std::pow(1 - TeachChance, memory.rightInARow);
-            state.recall = retrievability(double(std::max<qint64>(0, memory.lastAnswered.daysTo(day))),
-                                          memory.memory.stability);
-            ++s.answered;
-            s.right += memory.lastCorrect ? 1 : 0;
-            s.freshAnswers += memory.freshAnswers;
-            s.freshRight += memory.freshRight;
-        }
-        bySection[state.section].add(state);
+        state.answers = memory.answers;
+        state.rightAnswers = memory.rightAnswers;
+        state.learnt = 1 - std::pow(1 - TeachChance, memory.rightInARow);
+        state.recall =
+            retrievability(double(std::max<qint64>(0, memory.lastAnswered.daysTo(day))), memory.memory.stability);
+        bySection[place[size_t(section)]].addAnswered(state);
+        SectionReadiness& s = result.sections[place[size_t(section)]];
+        ++s.answered;
+        s.right += memory.lastCorrect ? 1 : 0;
+        s.freshAnswers += memory.freshAnswers;
+        s.freshRight += memory.freshRight;
     }
 
     int allRight = 0;

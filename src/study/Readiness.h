@@ -1,5 +1,6 @@
 #pragma once
 
+#include "study/ExamQuestions.h"
 #include "study/Memory.h"
 
 #include <QDate>
@@ -42,14 +43,8 @@ constexpr double GuessChance = 0.25;
 // How sure the intervals are: the true value lies between low and high with this probability.
 constexpr double IntervalCertainty = 0.8;
 
-// A question of the exam the forecast simulates.
-struct ExamQuestion {
-    QuestionKey question;
-    int section = 0; // 1 to 6
-};
-
 struct SectionReadiness {
-    int section = 0;      // 1 to 6
+    int section = 0;      // from 1
     int items = 0;        // in the simulated exam
     int answered = 0;     // questions with an answer that counts
     int right = 0;        // of them, answered right the latest time
@@ -82,7 +77,7 @@ constexpr int SimulatedShares = 200;         // draws of the shares at first sig
 constexpr int SimulatedExamsPerShares = 200; // exams taken with each draw
 
 // The forecast for `day` of the exam of these questions, from the memories of the questions
-// answered (others are left out). `shares` and `examsPerShares` trade precision for time: a trend
+// answered (those of questions it does not hold are left out). `shares` and `examsPerShares` trade precision for time: a trend
 // of many forecasts takes fewer.
-Readiness readiness(const std::vector<QuestionMemory>& memories, const std::vector<ExamQuestion>& exam,
+Readiness readiness(const std::vector<QuestionMemory>& memories, const ExamQuestions& exam,
                     const QDate& day, int shares = SimulatedShares, int examsPerShares = SimulatedExamsPerShares);

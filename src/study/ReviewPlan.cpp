@@ -38,18 +38,13 @@ void spread(std::vector<Placing> placings, std::vector<int>& loads, std::vector<
 
 } // namespace
 
-ReviewPlan reviewPlan(const std::vector<QuestionMemory>& memories, std::vector<QuestionKey> existing,
-                      const QDate& today, std::optional<QDate> examDate)
+ReviewPlan reviewPlan(const std::vector<QuestionMemory>& memories, const ExamQuestions& exam, const QDate& today,
+                      std::optional<QDate> examDate)
 {
     if (examDate && *examDate <= today)
         examDate.reset();
-    // A bank's questions come in key order already: a large one is not sorted again.
-    if (!std::is_sorted(existing.begin(), existing.end()))
-        std::sort(existing.begin(), existing.end());
-    existing.erase(std::unique(existing.begin(), existing.end()), existing.end());
-
     ReviewPlan plan;
-    plan.neverAnswered = int(existing.size());
+    plan.neverAnswered = exam.size();
     const qint64 dayCount = examDate ? today.daysTo(*examDate) : PlanDaysShown;
     if (examDate)
         plan.daysLeft = int(dayCount);
@@ -59,7 +54,7 @@ ReviewPlan reviewPlan(const std::vector<QuestionMemory>& memories, std::vector<Q
     std::vector<DueQuestion> questions;
     std::vector<Placing> placings;
     for (const QuestionMemory& m : memories) {
-        if (!std::binary_search(existing.begin(), existing.end(), m.question))
+        if (exam.sectionOf(m.question) == 0)
             continue;
         --plan.neverAnswered;
         const qint64 natural = today.daysTo(naturalDueDate(m));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "study/ExamQuestions.h"
 #include "study/Memory.h"
 
 #include <QDate>
@@ -38,13 +39,13 @@ struct ReviewPlan {
     int neverAnswered = 0;          // questions with no answer that counts: never due
 };
 
-// The plan from today over the questions that can be asked (existing); memories of questions no
-// longer there are left out. Without an exam date each question is due on its own day. With one
+// The plan from today over the questions the exam holds; memories of questions it does not hold
+// (any more) are left out. Without an exam date each question is due on its own day. With one
 // ahead, the questions that must be gone over before it (those whose recall would be below 90 % on
 // the day, and those not answered in its final stretch) are spread over the days left so that each
 // day's load is as even as their own days allow: none later than the day it falls due (nor the day
 // before the exam), none before the day after its last answer, and of the least loaded days the
 // latest, nearer the exam; one due already stays due today. An exam date on or before today is no
 // longer ahead and counts as none.
-ReviewPlan reviewPlan(const std::vector<QuestionMemory>& memories, std::vector<QuestionKey> existing,
-                      const QDate& today, std::optional<QDate> examDate);
+ReviewPlan reviewPlan(const std::vector<QuestionMemory>& memories, const ExamQuestions& exam, const QDate& today,
+                      std::optional<QDate> examDate);

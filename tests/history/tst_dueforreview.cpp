@@ -342,9 +342,11 @@ void TestDueForReview::examQuestionsNotedForTheBankAsItIs()
         bank.setTableName("veldra.DAT");
         bank.setOutsideSource(true);
         bank.open();
+        const ExamQuestions exam = examQuestions(bank);
         QStringList questions;
-        for (const ExamQuestion& q : examQuestions(bank).questions)
-            questions << QStringLiteral("%1 in %2").arg(q.question.number).arg(q.section);
+        for (qint64 n = 1; n <= bank.recordCount(); ++n)
+            if (const int section = exam.sectionOf({QuestionSource::Bank, n}))
+                questions << QStringLiteral("%1 in %2").arg(n).arg(section);
         return questions;
     };
     const auto stored = [] {

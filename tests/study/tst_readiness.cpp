@@ -21,14 +21,18 @@ QDateTime at(int day)
 }
 
 // The exam of these many questions per section, numbered from 1 section by section.
-std::vector<ExamQuestion> examOf(const std::array<int, 6>& items)
+ExamQuestions examOf(const std::array<int, 6>& items)
 {
-    std::vector<ExamQuestion> exam;
-    int number = 0;
+    QByteArray sections;
     for (int s = 0; s < 6; ++s)
-        for (int i = 0; i < items[s]; ++i)
-            exam.push_back({{QuestionSource::Bank, ++number}, s + 1});
-    return exam;
+        sections.append(items[s], char(s + 1));
+    return ExamQuestions(sections, 6);
+}
+
+// Bank question n, the exam's n-th.
+QuestionKey bankQuestion(size_t n)
+{
+    return {QuestionSource::Bank, qint64(n)};
 }
 
 // An exam taken on `day`: of each section's questions the first `answered[s]`, the first
@@ -96,6 +100,7 @@ private slots:
     void normalQuantileUndoesTheCurve();
     void sharesAtFirstSight();
     void evidenceNeeded();
+    void everySectionOfTheExamCounts();
     void oneExamLeavesRoomBothWays_data();
     void oneExamLeavesRoomBothWays();
     void stoppingPractiseLowersTheChance();
@@ -250,6 +255,33 @@ void TestReadiness::evidenceNeeded()
     QVERIFY(noExam.sections.empty());
 }
 
+void TestReadiness::everySectionOfTheExamCounts()
+{
+    // An exam of one's own holds up to 30 sections: the seventh and eighth count as the first does.
+    // Of the last two questions, one is in no exam and one in a section the exam does not have.
+    QByteArray sections;
+    std::vector<StudyAnswer> answers;
+    for (int s = 1; s <= 8; ++s) {
+        for (int i = 0; i < 6; ++i) {
+            sections.append(char(s));
+            answers.push_back({bankQuestion(size_t(sections.size())), s, i < 5, false, at(0)});
+        }
+    }
+    sections.append('\0').append(char(9));
+    for (const qsizetype outside : {sections.size() - 1, sections.size()})
+        answers.push_back({bankQuestion(size_t(outside)), 1, true, false, at(0)});
+    const Readiness r = readiness(memoriesOf(answers), ExamQuestions(sections, 8), Start.addDays(1));
+    QCOMPARE(r.examItems, 48);
+    QCOMPARE(r.sections.size(), size_t(8));
+    int answered = 0;
+    for (const SectionReadiness& s : r.sections)
+        answered += s.answered;
+    QCOMPARE(answered, 48);
+    QCOMPARE(r.sections.back().section, 8);
+    QCOMPARE(r.sections.back().right, 5);
+    QVERIFY(r.forecast());
+}
+
 void TestReadiness::oneExamLeavesRoomBothWays_data()
 {
     QTest::addColumn<bool>("right");
@@ -392,7 +424,9 @@ void TestReadiness::calibration()
     constexpr double Slip = 0.03;
     constexpr double Teaches = 0.2;
     constexpr int Bands = 4;
-    const std::vector<ExamQuestion> exam = examOf(Exam);
+    const ExamQuestions exam = examOf(Exam);
+    const size_t examSize = size_t(exam.size());
+    const auto sectionOf = [&](size_t q) { return exam.sectionOf(bankQuestion(q + 1)); };
     const int least = [] {
         int n = 0;
         while (!passes(examScore(n, 78)))
@@ -417,15 +451,15 @@ void TestReadiness::calibration()
             std::array<double, 6> sections{};
             for (double& s : sections)
                 s = around(ability, SectionSpread);
-            std::vector<double> unlearnt(exam.size());
-            std::vector<double> guess(exam.size());
-            for (size_t q = 0; q < exam.size(); ++q) {
-                unlearnt[q] = around(std::clamp(sections[size_t(exam[q].section - 1)], 0.02, 0.98), QuestionSpread);
+            std::vector<double> unlearnt(examSize);
+            std::vector<double> guess(examSize);
+            for (size_t q = 0; q < examSize; ++q) {
+                unlearnt[q] = around(std::clamp(sections[size_t(sectionOf(q) - 1)], 0.02, 0.98), QuestionSpread);
                 guess[q] = 1.0 / (3 + q % 3);
             }
-            std::vector<bool> learnt(exam.size(), false);
-            std::vector<std::optional<MemoryState>> memory(exam.size());
-            std::vector<int> lastDay(exam.size(), 0);
+            std::vector<bool> learnt(examSize, false);
+            std::vector<std::optional<MemoryState>> memory(examSize);
+            std::vector<int> lastDay(examSize, 0);
             const auto recalled = [&](size_t q, int d) {
                 return retrievability(d - lastDay[q], memory[q]->stability);
             };
@@ -435,21 +469,21 @@ void TestReadiness::calibration()
             for (int e = 0; e < exams; ++e) {
                 if (e > 0)
                     day += 1 + int(random() % 10);
-                for (size_t q = 0; q < exam.size(); ++q) {
+                for (size_t q = 0; q < examSize; ++q) {
                     const bool right = learnt[q] ? (chance(recalled(q, day)) ? chance(1 - Slip) : chance(guess[q]))
                                                  : chance(unlearnt[q]);
                     const Rating rating = right ? Rating::Good : Rating::Again;
                     memory[q] = memory[q] ? nextMemory(*memory[q], day - lastDay[q], rating) : firstMemory(rating);
                     learnt[q] = right && (learnt[q] || chance(Teaches));
                     lastDay[q] = day;
-                    answers.push_back({exam[q].question, exam[q].section, right, false, at(day)});
+                    answers.push_back({bankQuestion(q + 1), sectionOf(q), right, false, at(day)});
                 }
             }
             const int examDay = day + std::array<int, 4>{0, 7, 30, 60}[random() % 4];
             const Readiness r = readiness(memoriesOf(answers), exam, Start.addDays(examDay));
             QVERIFY(r.forecast());
             std::vector<double> onTheDay;
-            for (size_t q = 0; q < exam.size(); ++q) {
+            for (size_t q = 0; q < examSize; ++q) {
                 if (!learnt[q]) {
                     onTheDay.push_back(unlearnt[q]);
                     continue;

@@ -21,9 +21,10 @@ QuestionMemory remembered(int number, double stability, int lastAnswered)
     return m;
 }
 
-QuestionKey bank(qint64 number)
+// The exam of bank questions 1 to n, all in section 1.
+ExamQuestions bankOf(int n)
 {
-    return {QuestionSource::Bank, number};
+    return ExamQuestions(QByteArray(n, '\1'), 1);
 }
 
 QList<int> numbersOf(const std::vector<DueQuestion>& questions)
@@ -71,7 +72,7 @@ void TestReviewPlan::dueDays()
     QFETCH(QDate, due);
     QCOMPARE(naturalDueDate(remembered(1, stability, 0)), due);
     // Alone and without an exam date, it is planned for that day.
-    const ReviewPlan plan = reviewPlan({remembered(1, stability, 0)}, {bank(1)}, day(0), std::nullopt);
+    const ReviewPlan plan = reviewPlan({remembered(1, stability, 0)}, bankOf(1), day(0), std::nullopt);
     QCOMPARE(plan.ahead.size(), size_t(1));
     QCOMPARE(plan.ahead[0].day, due);
     QCOMPARE(plan.nextDue, std::optional<QDate>(due));
@@ -83,7 +84,7 @@ void TestReviewPlan::lowestRecallFirst()
     // S = 2.3065 from day 5; S = 20 from day 0 is not due, nor S = 0.212 answered today.
     const ReviewPlan plan = reviewPlan({remembered(1, 2.3065, 5), remembered(2, 20, 0), remembered(3, 2.3065, 0),
                                         remembered(4, 0.212, 8), remembered(5, 0.212, 10)},
-                                       {bank(1), bank(2), bank(3), bank(4), bank(5)}, day(10), std::nullopt);
+                                       bankOf(5), day(10), std::nullopt);
     QCOMPARE(numbersOf(plan.due), (QList<int>{4, 3, 1}));
     // (1 + 0.980346 * 2 / 0.212)^-0.1542 = 10.248552^-0.1542 = 0.698483
     QVERIFY(std::fabs(plan.due[0].recall - 0.698483) < 1e-6);
@@ -94,16 +95,19 @@ void TestReviewPlan::lowestRecallFirst()
 
 void TestReviewPlan::onlyQuestionsThatCanBeAsked()
 {
-    // Question 9 is gone from the bank; the user's question 1 and the bank's 2 and 3 were never
-    // answered.
-    const ReviewPlan plan =
-        reviewPlan({remembered(1, 0.212, 0), remembered(9, 0.212, 0)},
-                   {bank(1), bank(2), bank(3), {QuestionSource::UserSet, 1}, bank(2)}, day(5), std::nullopt);
+    // The exam holds the bank's questions 1 to 3 and 5 (in two sections); question 4 is in no
+    // exam, question 9 is gone from the bank, and the user's own question 1 is no bank question.
+    // The bank's 2, 3 and 5 were never answered.
+    QuestionMemory own = remembered(1, 0.212, 0);
+    own.question.source = QuestionSource::UserSet;
+    const ReviewPlan plan = reviewPlan(
+        {remembered(1, 0.212, 0), remembered(4, 0.212, 0), remembered(9, 0.212, 0), own},
+        ExamQuestions(QByteArray("\1\1\2\0\2", 5), 2), day(5), std::nullopt);
     QCOMPARE(numbersOf(plan.due), QList<int>{1});
     QCOMPARE(plan.due[0].question.source, QuestionSource::Bank);
     QCOMPARE(plan.neverAnswered, 3);
 
-    const ReviewPlan nothingAnswered = reviewPlan({}, {bank(1), bank(2)}, day(5), std::nullopt);
+    const ReviewPlan nothingAnswered = reviewPlan({}, bankOf(2), day(5), std::nullopt);
     QVERIFY(nothingAnswered.due.empty());
     QCOMPARE(nothingAnswered.nextDue, std::optional<QDate>());
     QCOMPARE(nothingAnswered.neverAnswered, 2);
@@ -112,7 +116,7 @@ void TestReviewPlan::onlyQuestionsThatCanBeAsked()
 void TestReviewPlan::nextDueWhenNothingIsDue()
 {
     const ReviewPlan plan =
-        reviewPlan({remembered(1, 13.826904, 0), remembered(2, 2.3065, 1)}, {bank(1), bank(2)}, day(2), std::nullopt);
+        reviewPlan({remembered(1, 13.826904, 0), remembered(2, 2.3065, 1)}, bankOf(2), day(2), std::nullopt);
     QVERIFY(plan.due.empty());
     QCOMPARE(plan.nextDue, std::optional<QDate>(day(4)));
 }
@@ -121,7 +125,7 @@ void TestReviewPlan::examDateShortensIntervals()
 {
     const std::vector<QuestionMemory> memories{remembered(1, 13.826904, 0), remembered(2, 40, 2),
                                                remembered(3, 2.3065, 6)};
-    const std::vector<QuestionKey> existing{bank(1), bank(2), bank(3)};
+    const ExamQuestions existing = bankOf(3);
     // Without the exam date nothing is due on day 8 and the first falls due on day 9 (question 3).
     const ReviewPlan free = reviewPlan(memories, existing, day(8), std::nullopt);
     QVERIFY(free.due.empty());
@@ -176,11 +180,9 @@ void TestReviewPlan::reviewsAreSpreadToTheExam()
     QFETCH(int, examDay);
     QFETCH(int, today);
     std::vector<QuestionMemory> memories;
-    std::vector<QuestionKey> existing;
-    for (int n = 1; n <= 98; ++n) {
+    for (int n = 1; n <= 98; ++n)
         memories.push_back(remembered(n, n <= 78 ? 60.0 + n : 1.0 + n % 4, answeredDay));
-        existing.push_back(bank(n));
-    }
+    const ExamQuestions existing = bankOf(98);
     const ReviewPlan plan = reviewPlan(memories, existing, day(today), day(examDay));
     QCOMPARE(plan.daysLeft, std::optional<int>(examDay - today));
     QCOMPARE(plan.days.size(), size_t(examDay - today));
