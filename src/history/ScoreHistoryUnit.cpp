@@ -1,6 +1,7 @@
 #include "history/ScoreHistoryUnit.h"
 
 #include "exam/TimeText.h"
+#include "history/ColumnFit.h"
 #include "history/HistoryFile.h"
 #include "history/ScoreChartData.h"
 #include "history/StudyData.h"
@@ -34,7 +35,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace {
 
@@ -72,28 +72,6 @@ QString refusedRecordsText(const QStringList& refused)
     if (refused.size() > Named)
         text += QStringLiteral("\rand %1 more.").arg(refused.size() - Named);
     return text;
-}
-
-// Each column as wide as the list's own measure would make it, each distinct text measured once:
-// the list's measure takes every row again, a tenth of the opening with 1,000 exams. Rows alike
-// but for their texts measure alike.
-void fitColumnsToTexts(QTreeWidget* list)
-{
-    // As the list's own measure does: the style may still change the font.
-    list->ensurePolished();
-    const QAbstractItemModel* model = list->model();
-    for (int c = 0; c < list->columnCount(); ++c) {
-        int width = list->header()->isHidden() ? 0 : list->header()->sectionSizeHint(c);
-        std::unordered_set<QString> measured;
-        for (int row = 0; row < model->rowCount(); ++row) {
-            if (list->isFirstColumnSpanned(row, QModelIndex()))
-                continue;
-            const QModelIndex index = model->index(row, c);
-            if (measured.insert(index.data().toString()).second)
-                width = std::max(width, list->sizeHintForIndex(index).width());
-        }
-        list->header()->resizeSection(c, width);
-    }
 }
 
 } // namespace
@@ -631,7 +609,7 @@ void TScoreHistoryForm::fillDue()
         return;
     }
     dueList->addTopLevelItems(rows);
-    fitColumnsToTexts(dueList);
+    fitColumnsWhenShown(dueList);
 }
 
 void TScoreHistoryForm::dueButtonClick()

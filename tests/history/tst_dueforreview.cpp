@@ -104,6 +104,8 @@ private slots:
     void examDateBringsReviewsForward();
     void examDatedInTheFutureIsLeftOut();
     void planRunsToTheExamDate();
+    void dueListFitsItsTexts_data();
+    void dueListFitsItsTexts();
     void missingBankIsNamed();
     void examQuestionsNotedForTheBankAsItIs_data();
     void examQuestionsNotedForTheBankAsItIs();
@@ -301,6 +303,36 @@ void TestDueForReview::planRunsToTheExamDate()
     const QStringList third = rows.filter(QRegularExpression("^3\\|"));
     QCOMPARE(third.size(), 1);
     QVERIFY2(third[0].endsWith(QStringLiteral("|100 %|Tue 2026-03-03")), qPrintable(third[0]));
+}
+
+void TestDueForReview::dueListFitsItsTexts_data()
+{
+    QTest::addColumn<bool>("inFront");
+    QTest::newRow("its tab in front at the opening") << true;
+    QTest::newRow("its tab brought to the front after") << false;
+}
+
+void TestDueForReview::dueListFitsItsTexts()
+{
+    // Its columns are as wide as the list's own measure makes them, whenever they are measured.
+    QFETCH(bool, inFront);
+    Candidate candidate;
+    candidate.take(windows().TestForm->AllQAct, [](qint64 q) { return q % 3 != 0; });
+    QTabWidget* tabs = windows().ScoreHistoryForm->studyTabs;
+    QWidget* duePage = windows().ScoreHistoryForm->dueList->parentWidget();
+    tabs->setCurrentWidget(inFront ? duePage : tabs->widget(0));
+    QList<int> fitted, measured;
+    candidate.openHistory([&] {
+        tabs->setCurrentWidget(duePage);
+        QTreeWidget* list = windows().ScoreHistoryForm->dueList;
+        QCOMPARE(list->topLevelItemCount(), 21);
+        for (int c = 0; c < list->columnCount(); ++c) {
+            fitted << list->columnWidth(c);
+            list->resizeColumnToContents(c);
+            measured << list->columnWidth(c);
+        }
+    });
+    QCOMPARE(fitted, measured);
 }
 
 void TestDueForReview::missingBankIsNamed()
