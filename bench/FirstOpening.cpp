@@ -1,5 +1,6 @@
 #include "FirstOpening.h"
 
+#include "BenchBank.h"
 #include "BenchProgram.h"
 #include "StudyFigure.h"
 
@@ -57,6 +58,21 @@ void firstOpeningFigures(const QString& folder, const QString& suffix, std::vect
     prepare.report("first_prepare_" + suffix, cpu, wall);
     opened.report("first_history_" + suffix, cpu, wall);
     openedNew.report("first_history_new_" + suffix, cpu, wall);
+}
+
+void largeBankHistoryFigure(const QString& folder, std::vector<Figure>& cpu, std::vector<Figure>& wall)
+{
+    generateBank(folder, 1000000, TextSizes{100, 10, 40});
+    writeBenchHistory(folder);
+    const QString history = QDir(folder).filePath("history.DAT");
+    // The opening before, which found the bank sound and noted its sections.
+    runChild({"first-history", folder});
+    FigureRuns opened;
+    for (int r = 0; r < Repeats; ++r) {
+        const ChildRun historyRun = runChild({"first-history", folder});
+        opened.add(span(historyRun, "history"), measure([&] { aggregateAnswers(history); }));
+    }
+    opened.report("first_history_1m", cpu, wall);
 }
 
 void firstExamChild(const QString& folder)

@@ -16,6 +16,10 @@
 void firstOpeningFigures(const QString& folder, const QString& suffix, std::vector<Figure>& cpu,
                          std::vector<Figure>& wall);
 
+// first_history over a bank ten times as large (1,000,000 questions of short texts, 230 MB) and
+// the same history: the opening must not grow with the bank.
+void largeBankHistoryFigure(const QString& folder, std::vector<Figure>& cpu, std::vector<Figure>& wall);
+
 // The child runs those figures are taken from: a fresh process starts "All Questions", or opens "Score
 // History", and reports its spans.
 void firstExamChild(const QString& folder);

@@ -284,6 +284,10 @@ int main(int argc, char** argv)
         if (wanted("first_dialog_100k") || wanted("first_dialog_new_100k") || wanted("first_prepare_100k") ||
             wanted("first_history_100k") || wanted("first_history_new_100k"))
             firstOpeningFigures(bank100k.path(), "100k", cpu, wall);
+        if (wanted("first_history_1m")) {
+            QTemporaryDir bank1m;
+            largeBankHistoryFigure(bank1m.path(), cpu, wall);
+        }
         if (wanted("open_exam_100k"))
             examOpeningFigure(bank100k.path(), cpu, wall);
         if (wanted("startup"))
@@ -298,6 +302,6 @@ int main(int argc, char** argv)
     printTable("CPU time of the process (median of the runs) and peak resident memory (one child process each):", cpu);
     std::printf("Goals: import_*_100k within 2x of its floor; import_*_100k_peak (MB above a process that imports one "
                 "question, against the file's size in MB) under 3x, and the same for bankc_*; first_dialog_100k within 0.5x, first_prepare_100k "
-                "within 1.3x, first_history_100k within 2x, open_exam_100k within 1.3x.\n");
+                "within 1.3x, first_history_100k and first_history_1m within 2x, open_exam_100k within 1.3x.\n");
     return 0;
 }
