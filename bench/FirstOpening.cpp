@@ -43,6 +43,8 @@ void firstOpeningFigures(const QString& folder, const QString& suffix, std::vect
         QFile::remove(checked);
         const ChildRun unchecked = runChild({"first-exam", folder});
         const ChildRun historyRun = runChild({"first-history", folder});
+        // As after the bank changed: its check, which notes the sections as well, comes first.
+        QFile::remove(checked);
         QFile::remove(sections);
         const ChildRun unnotedRun = runChild({"first-history", folder});
         const Timing copy = measure([&] { sqliteCopy(folder); });

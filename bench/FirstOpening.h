@@ -11,8 +11,8 @@
 // dialog is shown, the bank found sound by an earlier start) and first_prepare (from the dialog's OK
 // until the first item is painted), each beside SQLite's copy of the rows; first_dialog_new, the same
 // dialog for a bank no start has opened yet; first_history, opening "Score History" until it is painted,
-// beside the aggregate query over its answers, and first_history_new, the same for a bank whose
-// sections no opening has noted yet.
+// beside the aggregate query over its answers, and first_history_new, the same for a bank changed
+// since (its notes removed), which is checked first.
 void firstOpeningFigures(const QString& folder, const QString& suffix, std::vector<Figure>& cpu,
                          std::vector<Figure>& wall);
 

@@ -5,7 +5,6 @@
 #include "platform/Folders.h"
 #include "store/CurrentExam.h"
 #include "store/Error.h"
-#include "store/ExamDefinition.h"
 #include "store/Fields.h"
 #include "store/Table.h"
 #include "store/VersionNote.h"
@@ -22,13 +21,12 @@ ExamQuestions examQuestions(Session& session)
 
 namespace {
 
-// "veldra.sections" beside "veldra.DAT": one byte a question, the one of id n at n - 1, its section
-// where an exam holds it, else 0.
+// "veldra.sections" beside "veldra.DAT", which the bank's check writes as well.
 const QString SectionsNote = QString::fromLatin1(SectionsNoteKind);
 
 // The sections from one pass over the bank: a bank of 100,000 questions must not load every text
 // for this, nor be gone through once per number. Its ids run 1, 2, 3, ..., as in every bank found
-// sound, and a section is at most MaxExamSections.
+// sound.
 QByteArray readSections(const Table& bank)
 {
     const std::vector<std::vector<qint64>> columns =
@@ -43,8 +41,7 @@ QByteArray readSections(const Table& bank)
                                              "without gaps, and %2 is among them.")
                                   .arg(bank.tableName())
                                   .arg(ids[i]));
-        if (exams[i] != 0 && sections[i] >= 1 && sections[i] <= MaxExamSections)
-            note[qsizetype(ids[i] - 1)] = char(sections[i]);
+        note[qsizetype(ids[i] - 1)] = notedSection(exams[i], sections[i]);
     }
     return note;
 }
@@ -135,8 +132,8 @@ std::vector<ChanceAfterExam> chanceTrend(const HistoryMemories& memories, const 
 {
     std::vector<ChanceAfterExam> trend;
     for (size_t k = 0; k < memories.exams.size(); ++k) {
-        const Readiness r = readiness(memories.afterExams[k], questions,
-                                      forecastDay(memories.examDays[k], examDate), TrendShares, TrendExamsPerShares);
+        const Readiness r = readiness(memories.afterExams[k], questions, forecastDay(memories.examDays[k], examDate),
+                                      TrendShares, TrendExamsPerShares);
         trend.push_back({memories.exams[k], r.forecast() ? std::optional<double>(r.chance) : std::nullopt});
     }
     return trend;

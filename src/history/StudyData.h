@@ -44,8 +44,8 @@ constexpr int TrendExams = 12;
 // (results newest first), from one replay.
 struct HistoryMemories {
     std::vector<QuestionMemory> now;
-    std::vector<qint64> exams;                         // the exams' record ids, oldest first
-    std::vector<QDate> examDays;                       // the days they were graded
+    std::vector<qint64> exams;                           // the exams' record ids, oldest first
+    std::vector<QDate> examDays;                         // the days they were graded
     std::vector<std::vector<QuestionMemory>> afterExams; // in the same order
 };
 

@@ -13,12 +13,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
-// "veldra.checked" beside "veldra.DAT".
+// "veldra.checked" and "veldra.sections" beside "veldra.DAT".
 const QString CheckedNote = QString::fromLatin1(CheckedNoteKind);
+const QString SectionsNote = QString::fromLatin1(SectionsNoteKind);
 
 [[noreturn]] void refuse(const QString& fileName, qint64 id, const QString& field, const QString& problem)
 {
@@ -187,11 +189,24 @@ void checkQuestions(sqlite3* db, const QString& fileName, const QString& sqlTabl
         db, QString("SELECT rowid, %1 FROM %2 ORDER BY rowid").arg(names.join(", "), quoteIdentifier(sqlTable)),
         fileName);
     const std::vector<ColumnRule> rules = columnRules(fields);
-    while (rows.step())
+    // The sections are noted on the way, so that the score history need not go through the bank again.
+    const auto columnOf = [&](const char* name) {
+        return 1 + int(std::find_if(fields.begin(), fields.end(),
+                                    [&](const FieldDef& f) { return f.name == QLatin1String(name); }) -
+                       fields.begin());
+    };
+    const int examColumn = columnOf("Q_EXAM_N");
+    const int sectionColumn = columnOf("Q_SECT");
+    QByteArray sections(qsizetype(rowids.size()), '\0');
+    for (qsizetype i = 0; rows.step(); ++i) {
         if (mayBreakRules(rows, rules))
             refuseBrokenRule(rows, fileName, fields);
+        if (i < sections.size())
+            sections[i] = notedSection(rows.columnInt(examColumn), rows.columnInt(sectionColumn));
+    }
     // A file changed while it was read is checked again at its next opening.
     writeVersionNote(fileName, CheckedNote, version, {});
+    writeVersionNote(fileName, SectionsNote, version, sections);
 }
 
 bool foundSound(const QString& fileName)

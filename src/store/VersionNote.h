@@ -12,7 +12,15 @@
 
 // The kinds of note kept: that the bank was found sound, and the section of each question.
 inline constexpr const char* CheckedNoteKind = "checked";
+// One byte a question, the one of id n at n - 1 (the ids of a bank found sound run 1, 2, 3, ...):
+// notedSection of its Q_EXAM_N and Q_SECT.
 inline constexpr const char* SectionsNoteKind = "sections";
+
+// Its section where an exam holds it, else 0.
+inline char notedSection(qint64 exam, qint64 section)
+{
+    return exam != 0 && section >= 1 && section <= 255 ? char(section) : '\0';
+}
 
 // Where the note of this kind on the file lies.
 QString versionNotePath(const QString& fileName, const QString& kind);

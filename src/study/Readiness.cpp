@@ -274,8 +274,8 @@ Spread spreadOf(std::vector<double> values)
 
 } // namespace
 
-Readiness readiness(const std::vector<QuestionMemory>& memories, const ExamQuestions& exam,
-                    const QDate& day, int shares, int examsPerShares)
+Readiness readiness(const std::vector<QuestionMemory>& memories, const ExamQuestions& exam, const QDate& day,
+                    int shares, int examsPerShares)
 {
     Readiness result;
     result.day = day;

@@ -54,13 +54,14 @@ struct SectionReadiness {
     double low = 0;
     double high = 0;
     int needed = 0; // more answered questions before it is known enough
-    // The share at first sight as counts of answers: Beta(priorRight + freshRight, priorWrong + freshAnswers - freshRight).
+    // The share at first sight as counts of answers: Beta(priorRight + freshRight, priorWrong + freshAnswers -
+    // freshRight).
     double priorRight = 0;
     double priorWrong = 0;
 };
 
 struct Readiness {
-    QDate day; // the day forecast
+    QDate day;                              // the day forecast
     std::vector<SectionReadiness> sections; // those the exam holds, by section number
     int examItems = 0;
     int needed = 0; // more answered questions before there is a forecast
@@ -77,7 +78,7 @@ constexpr int SimulatedShares = 200;         // draws of the shares at first sig
 constexpr int SimulatedExamsPerShares = 200; // exams taken with each draw
 
 // The forecast for `day` of the exam of these questions, from the memories of the questions
-// answered (those of questions it does not hold are left out). `shares` and `examsPerShares` trade precision for time: a trend
-// of many forecasts takes fewer.
-Readiness readiness(const std::vector<QuestionMemory>& memories, const ExamQuestions& exam,
-                    const QDate& day, int shares = SimulatedShares, int examsPerShares = SimulatedExamsPerShares);
+// answered (those of questions it does not hold are left out). `shares` and `examsPerShares` trade precision for time:
+// a trend of many forecasts takes fewer.
+Readiness readiness(const std::vector<QuestionMemory>& memories, const ExamQuestions& exam, const QDate& day,
+                    int shares = SimulatedShares, int examsPerShares = SimulatedExamsPerShares);

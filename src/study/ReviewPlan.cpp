@@ -58,8 +58,7 @@ ReviewPlan reviewPlan(const std::vector<QuestionMemory>& memories, const ExamQue
             continue;
         --plan.neverAnswered;
         const qint64 natural = today.daysTo(naturalDueDate(m));
-        DueQuestion q{m.question, m.section,
-                      retrievability(double(m.lastAnswered.daysTo(today)), m.memory.stability),
+        DueQuestion q{m.question, m.section, retrievability(double(m.lastAnswered.daysTo(today)), m.memory.stability),
                       today.addDays(std::max<qint64>(0, natural))};
         const qint64 answered = today.daysTo(m.lastAnswered);
         // Falling due on the exam day itself, it would be below 90 % then.

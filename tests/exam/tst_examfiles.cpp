@@ -67,8 +67,8 @@ void TestExamFiles::anExamIsPlayedOnItsOwnScaleAndSections()
     TTestForm* form = windows().TestForm;
     form->openExamFile(source);
     QVERIFY2(program.messages.isEmpty(), qPrintable(program.messages.join('\n')));
-    // Kept in the library with the note that it was found sound, the file it came from left as it was.
-    QCOMPARE(libraryFiles(), QStringList({"net.checked", "net.vexam"}));
+    // Kept in the library with its notes (found sound, its sections), the file it came from left as it was.
+    QCOMPARE(libraryFiles(), QStringList({"net.checked", "net.sections", "net.vexam"}));
     QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"net.vexam"});
     QCOMPARE(currentExam().definition.title, networking().title);
     QCOMPARE(form->windowTitle(), QString("Veldra 4 \u2013 Networking & <b>Routing</b>"));

@@ -431,7 +431,7 @@ void TestExamLibrary::theExamPlayedAndTheProgramsOwnStay()
     }));
     QCOMPARE(program.messages, QStringList("Remove the file \"bad.vexam\" from your exams?\rIts score history is kept, "
                                            "and comes back when the exam is opened again."));
-    QCOMPARE(QDir(examsFolder()).entryList(QDir::Files), QStringList({"net.checked", "net.vexam"}));
+    QCOMPARE(QDir(examsFolder()).entryList(QDir::Files), QStringList({"net.checked", "net.sections", "net.vexam"}));
     // And never by a call from elsewhere either.
     QVERIFY_THROWS_EXCEPTION(VeldraError, removeFromLibrary(libraryFile("net.vexam")));
     QVERIFY_THROWS_EXCEPTION(VeldraError, removeFromLibrary(tableFile("veldra.DAT")));

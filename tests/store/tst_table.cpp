@@ -4,6 +4,7 @@
 #include "store/Error.h"
 #include "store/Fields.h"
 #include "store/Table.h"
+#include "store/VersionNote.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,6 +59,7 @@ private slots:
     void changedBankIsCheckedAgain_data();
     void changedBankIsCheckedAgain();
     void soundBankIsNotedBesideIt();
+    void checkNotesEachSection();
     void soundBankOpensWithEveryRecord_data();
     void soundBankOpensWithEveryRecord();
     void damagedScratchTableIsSetAside_data();
@@ -679,6 +681,25 @@ void TestTable::soundBankIsNotedBesideIt()
     QCOMPARE(bankOpeningError("data/veldra.DAT"), QString());
     QVERIFY(!QFile::exists("data/veldra.checked"));
     QVERIFY(QFile::setPermissions("data", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+void TestTable::checkNotesEachSection()
+{
+    // The check goes through every question anyway: it notes their sections for the score history,
+    // which then need not go through a large bank again.
+    ProgramFolder folder;
+    folder.writeBank(sampleQuestions(30));
+    runSql("veldra.DAT", "UPDATE veldra SET Q_EXAM_N=0 WHERE Q_ID=4; UPDATE veldra SET Q_SECT=5 WHERE Q_ID=7");
+    QCOMPARE(bankOpeningError(), QString());
+    const std::optional<QByteArray> noted = versionNote("veldra.DAT", "sections");
+    QVERIFY(noted);
+    QByteArray stored;
+    for (const QString& row :
+         queryRows("veldra.DAT", "SELECT CASE WHEN Q_EXAM_N<>0 THEN Q_SECT ELSE 0 END FROM veldra ORDER BY Q_ID"))
+        stored.append(char(row.toInt()));
+    QCOMPARE(*noted, stored);
+    QCOMPARE(noted->at(3), '\0');
+    QCOMPARE(noted->at(6), '\5');
 }
 
 void TestTable::soundBankOpensWithEveryRecord_data()

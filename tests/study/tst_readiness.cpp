@@ -221,8 +221,7 @@ void TestReadiness::sharesAtFirstSight()
     const double recall = std::pow(1 + 0.980346 * 7 / 2.3065, -0.1542);
     QVERIFY(near(recall, 0.808315, 1e-5));
     const auto sectionAt = [&](double share) {
-        const double rightOnce =
-            0.2 * (recall + (1 - recall) * std::min(share, 0.25)) + 0.8 * (8 * share + 1) / 9;
+        const double rightOnce = 0.2 * (recall + (1 - recall) * std::min(share, 0.25)) + 0.8 * (8 * share + 1) / 9;
         const double missed = (8 * share + 1) / 10;
         return (4 * rightOnce + missed + 2 * share) / 7;
     };
@@ -238,15 +237,15 @@ void TestReadiness::evidenceNeeded()
 {
     // Five answered questions per section the exam holds, or all of them where it holds fewer.
     const std::array<int, 6> items = {14, 12, 3, 15, 12, 0};
-    const Readiness few = readiness(memoriesOf(examTaken(items, {5, 4, 0, 9, 2, 0}, {5, 4, 0, 9, 2, 0}, 0)),
-                                    examOf(items), Start);
+    const Readiness few =
+        readiness(memoriesOf(examTaken(items, {5, 4, 0, 9, 2, 0}, {5, 4, 0, 9, 2, 0}, 0)), examOf(items), Start);
     QCOMPARE(few.sections.size(), size_t(5));
     QCOMPARE(few.needed, 0 + 1 + 3 + 0 + 3);
     QVERIFY(!few.forecast());
     QCOMPARE(few.chance, 0.0);
 
-    const Readiness enough = readiness(memoriesOf(examTaken(items, {5, 5, 3, 9, 5, 0}, {5, 5, 3, 9, 5, 0}, 0)),
-                                       examOf(items), Start);
+    const Readiness enough =
+        readiness(memoriesOf(examTaken(items, {5, 5, 3, 9, 5, 0}, {5, 5, 3, 9, 5, 0}, 0)), examOf(items), Start);
     QCOMPARE(enough.needed, 0);
     QVERIFY(enough.forecast());
 
@@ -460,9 +459,7 @@ void TestReadiness::calibration()
             std::vector<bool> learnt(examSize, false);
             std::vector<std::optional<MemoryState>> memory(examSize);
             std::vector<int> lastDay(examSize, 0);
-            const auto recalled = [&](size_t q, int d) {
-                return retrievability(d - lastDay[q], memory[q]->stability);
-            };
+            const auto recalled = [&](size_t q, int d) { return retrievability(d - lastDay[q], memory[q]->stability); };
             std::vector<StudyAnswer> answers;
             const int exams = 1 + int(random() % 4);
             int day = 0;

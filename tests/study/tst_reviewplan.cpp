@@ -100,9 +100,8 @@ void TestReviewPlan::onlyQuestionsThatCanBeAsked()
     // The bank's 2, 3 and 5 were never answered.
     QuestionMemory own = remembered(1, 0.212, 0);
     own.question.source = QuestionSource::UserSet;
-    const ReviewPlan plan = reviewPlan(
-        {remembered(1, 0.212, 0), remembered(4, 0.212, 0), remembered(9, 0.212, 0), own},
-        ExamQuestions(QByteArray("\1\1\2\0\2", 5), 2), day(5), std::nullopt);
+    const ReviewPlan plan = reviewPlan({remembered(1, 0.212, 0), remembered(4, 0.212, 0), remembered(9, 0.212, 0), own},
+                                       ExamQuestions(QByteArray("\1\1\2\0\2", 5), 2), day(5), std::nullopt);
     QCOMPARE(numbersOf(plan.due), QList<int>{1});
     QCOMPARE(plan.due[0].question.source, QuestionSource::Bank);
     QCOMPARE(plan.neverAnswered, 3);
