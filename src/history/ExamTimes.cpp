@@ -8,8 +8,15 @@ std::map<qint64, ExamTimes> examTimes(const std::vector<GradedAnswer>& answers)
     const auto slower = [](const GradedAnswer& a, const GradedAnswer& b) {
         return a.seconds != b.seconds ? a.seconds > b.seconds : a.item < b.item;
     };
+    // An exam's answers come together, as a rule: its entry is looked up once for them.
+    ExamTimes* entry = nullptr;
+    qint64 entryExam = 0;
     for (const GradedAnswer& a : answers) {
-        ExamTimes& exam = times[a.examId];
+        if (!entry || a.examId != entryExam) {
+            entry = &times[a.examId];
+            entryExam = a.examId;
+        }
+        ExamTimes& exam = *entry;
         ++exam.items;
         exam.totalSeconds += a.seconds;
         // A short list kept sorted: a handful of comparisons per answer, whatever the exam's length.
