@@ -2,9 +2,84 @@
 
 #include "formats/TextDecoding.h"
 
+#include <cstring>
+
+namespace {
+
+// The first of the bytes a, b and c at or after from, or end when none is: eight bytes are looked at
+// at a time, as cells are mostly long runs of text between them.
+qsizetype findAnyOf(const char* data, qsizetype from, qsizetype end, char a, char b, char c)
+{
+    constexpr quint64 Ones = 0x0101010101010101ULL;
+    constexpr quint64 Highs = 0x8080808080808080ULL;
+    const auto holds = [](quint64 word, quint64 pattern) {
+        const quint64 x = word ^ pattern;
+        return ((x - Ones) & ~x & Highs) != 0;
+    };
+    const quint64 pa = Ones * uchar(a), pb = Ones * uchar(b), pc = Ones * uchar(c);
+    qsizetype i = from;
+    for (; i + 8 <= end; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, 8);
+        if (holds(word, pa) || holds(word, pb) || holds(word, pc))
+            break;
+    }
+    for (; i < end; ++i)
+        if (data[i] == a || data[i] == b || data[i] == c)
+            return i;
+    return end;
+}
+
+} // namespace
+
 CsvRows::CsvRows(QByteArrayView bytes, char separator, bool utf8)
     : bytes_(bytes), separator_(separator), utf8_(utf8), pos_(utf8 && bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0)
 {
+}
+
+QByteArrayView CsvRows::nextCell()
+{
+    const char* const data = bytes_.data();
+    const qsizetype size = bytes_.size();
+    if (pos_ >= size || data[pos_] != '"') {
+        // Unquoted: the bytes as they stand, a quote among them included.
+        const qsizetype end = findAnyOf(data, pos_, size, separator_, '\n', '\r');
+        const QByteArrayView cell(data + pos_, end - pos_);
+        pos_ = end;
+        return cell;
+    }
+    quoted_ = true;
+    quoteLine_ = line_;
+    ++pos_;
+    cell_.resize(0);
+    while (quoted_) {
+        const qsizetype stop = findAnyOf(data, pos_, size, '"', '\n', '\r');
+        cell_.append(data + pos_, stop - pos_);
+        pos_ = stop;
+        if (stop == size)
+            return cell_; // never closed: the rest of the bytes
+        const char c = data[pos_++];
+        if (c == '"') {
+            if (pos_ < size && data[pos_] == '"') {
+                cell_ += '"';
+                ++pos_;
+            } else {
+                quoted_ = false;
+            }
+        } else if (c == '\r' && pos_ < size && data[pos_] == '\n') {
+            cell_ += '\n';
+            ++pos_;
+            ++line_;
+        } else {
+            cell_ += c;
+            ++line_;
+        }
+    }
+    // What follows the closing quote up to the separator belongs to the cell as it stands.
+    const qsizetype end = findAnyOf(data, pos_, size, separator_, '\n', '\r');
+    cell_.append(data + pos_, end - pos_);
+    pos_ = end;
+    return cell_;
 }
 
 bool CsvRows::next(CsvRow& row)
@@ -15,53 +90,19 @@ bool CsvRows::next(CsvRow& row)
         return false;
     row.line = line_;
     row.cells.clear();
-    cell_.resize(0);
-    bool cellStarted = false;
-    const auto endCell = [&] {
-        row.cells << (utf8_ ? QString::fromUtf8(cell_) : fromWindows1252(cell_));
-        cell_.resize(0);
-        cellStarted = false;
-    };
-    while (pos_ < size) {
-        const char c = data[pos_++];
-        if (quoted_) {
-            if (c == '"') {
-                if (pos_ < size && data[pos_] == '"') {
-                    cell_ += '"';
-                    ++pos_;
-                } else {
-                    quoted_ = false;
-                }
-            } else if (c == '\r' && pos_ < size && data[pos_] == '\n') {
-                cell_ += '\n';
-                ++pos_;
-                ++line_;
-            } else {
-                if (c == '\n' || c == '\r')
-                    ++line_;
-                cell_ += c;
-            }
-            continue;
-        }
-        if (c == '"' && !cellStarted) {
-            quoted_ = true;
-            cellStarted = true;
-            quoteLine_ = line_;
-        } else if (c == separator_) {
-            endCell();
-        } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && pos_ < size && data[pos_] == '\n')
-                ++pos_;
-            ++line_;
-            endCell();
+    for (;;) {
+        const QByteArrayView cell = nextCell();
+        row.cells << (utf8_ ? QString::fromUtf8(cell) : fromWindows1252(cell));
+        if (pos_ >= size)
             return true;
-        } else {
-            cell_ += c;
-            cellStarted = true;
-        }
+        const char c = data[pos_++];
+        if (c == separator_)
+            continue;
+        if (c == '\r' && pos_ < size && data[pos_] == '\n')
+            ++pos_;
+        ++line_;
+        return true;
     }
-    endCell();
-    return true;
 }
 
 char sniffCsvSeparator(QByteArrayView bytes)

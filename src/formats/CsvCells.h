@@ -30,6 +30,9 @@ public:
     int unclosedLine() const { return quoted_ ? quoteLine_ : 0; }
 
 private:
+    // The next cell's bytes, pos_ left at what ends it: a view of the sheet when unquoted, else of cell_.
+    QByteArrayView nextCell();
+
     QByteArrayView bytes_;
     char separator_;
     bool utf8_;
@@ -37,7 +40,7 @@ private:
     int line_ = 1;
     int quoteLine_ = 0;
     bool quoted_ = false;
-    QByteArray cell_; // the cell being read, its room kept from one cell to the next
+    QByteArray cell_; // a quoted cell as read, its room kept from one cell to the next
 };
 
 // The separator of a CSV sheet: whichever of ",", ";" and tab its first line holds most of.

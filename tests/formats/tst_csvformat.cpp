@@ -63,6 +63,27 @@ void TestCsvFormat::cells_data()
     QTest::newRow("tab") << "a\tb,c\td\n" << QChar('\t') << QStringList{"1:a|b,c|d"};
     QTest::newRow("CR alone ends a row") << "a,b\rc,d" << QChar(',') << QStringList{"1:a|b", "2:c|d"};
     QTest::newRow("no line end at the end") << "a" << QChar(',') << QStringList{"1:a"};
+    QTest::newRow("separator at the end") << "a,b," << QChar(',') << QStringList{"1:a|b|"};
+    QTest::newRow("quotes inside an unquoted cell") << "ab\"c,d\"e\n" << QChar(',') << QStringList{"1:ab\"c|d\"e"};
+    QTest::newRow("text after the closing quote") << "\"ab\"cd,\"x\"\"y\"z\"\n"
+                                                  << QChar(',') << QStringList{"1:abcd|x\"yz\""};
+    QTest::newRow("empty quoted cells") << "\"\",\"\"\"\",x\n" << QChar(',') << QStringList{"1:|\"|x"};
+    QTest::newRow("CR alone in a quoted cell") << "\"a\rb\",c\rd" << QChar(',') << QStringList{"1:a\rb|c", "3:d"};
+    QTest::newRow("every separator in quotes") << "\"a,b;c\td\re\nf\",z\n"
+                                               << QChar(',') << QStringList{"1:a,b;c\td\re\nf|z"};
+    QTest::newRow("characters of several bytes")
+        << "\u00e9,\"\u00fc,\u20ac\",\u00df\u00df\u00df\u00df\n"
+        << QChar(',') << QStringList{"1:\u00e9|\u00fc,\u20ac|\u00df\u00df\u00df\u00df"};
+    QTest::newRow("byte-order mark") << "\ufeffa,b\n" << QChar(',') << QStringList{"1:a|b"};
+    // Cells are looked through eight bytes at a time: what ends them may fall anywhere in a word.
+    for (const int n : {1, 7, 8, 9, 15, 16, 17, 40}) {
+        const QString x(n, 'x');
+        const QString y(n, 'y');
+        QTest::addRow("cells of %d characters", n)
+            << x + "," + y + "\n" + x + "\r\n\"" + y + "\"\"" + x + "\r\n" + y + "\",\"" + x + "\"" + y + "\r" + x
+            << QChar(',')
+            << QStringList{"1:" + x + "|" + y, "2:" + x, "3:" + y + "\"" + x + "\n" + y + "|" + x + y, "5:" + x};
+    }
 }
 
 void TestCsvFormat::cells()
