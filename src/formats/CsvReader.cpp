@@ -9,6 +9,9 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
+#include <array>
+
 const QStringList& csvColumns()
 {
     static const QStringList columns{"section", "question", "a",           "b",        "c",        "d",   "e",
@@ -167,11 +170,11 @@ struct SheetBytes {
 
 // Takes the question with its exhibits, read beside the sheet; a picture not there leaves the question
 // without it, named in a remark.
-template <typename Cell>
-void takeWithPictures(ImportedQuestion& q, const Cell& cell, const SourcePictures& pictures, ImportResult& result)
+void takeWithPictures(ImportedQuestion& q, const QString& exhibit1, const QString& exhibit2,
+                      const SourcePictures& pictures, ImportResult& result)
 {
-    const QString first = cell("exhibit1").trimmed();
-    const QString second = cell("exhibit2").trimmed();
+    const QString first = exhibit1.trimmed();
+    const QString second = exhibit2.trimmed();
     QStringList exhibits{first, second};
     exhibits.removeAll(QString());
     bool firstFound = false;
@@ -290,9 +293,19 @@ ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, co
             return result;
         }
 
+    // Each column's place looked up once, not at every row.
+    const auto at = [&](const QString& name) { return column.value(name, -1); };
+    const int sectionAt = at("section"), questionAt = at("question"), explanationAt = at("explanation");
+    const int typeAt = at("type"), correctAt = at("correct"), secondCorrectAt = at("correct 2");
+    const int choicesAt = at("choices"), exhibit1At = at("exhibit1"), exhibit2At = at("exhibit2");
+    std::array<int, MaxAnswers> answerAt;
+    for (int n = 0; n < MaxAnswers; ++n)
+        answerAt[n] = at(csvColumns()[2 + n]);
+    // Rows of one section share its path, so that the categories they go to are told apart at once.
+    QHash<QString, QStringList> sectionPaths;
     CsvRow row;
     while (rows.next(row)) {
-        if (row.cells.join(QString()).trimmed().isEmpty())
+        if (std::all_of(row.cells.cbegin(), row.cells.cend(), [](const QString& c) { return c.trimmed().isEmpty(); }))
             continue;
         // Only the last row can hold a quote never closed: it ran to the end of the text.
         if (rows.unclosedLine() > 0) {
@@ -304,22 +317,26 @@ ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, co
                         QString("has %1 cells, the header names %2 columns").arg(row.cells.size()).arg(header.size()));
             continue;
         }
-        auto cell = [&](const QString& name) {
-            const int i = column.value(name, -1);
-            return i >= 0 && i < row.cells.size() ? csvCellText(row.cells[i]) : QString();
-        };
+        const auto cell = [&](int i) { return i >= 0 && i < row.cells.size() ? csvCellText(row.cells[i]) : QString(); };
         ImportedQuestion q;
         q.line = row.line;
-        q.category = categoryPath(cell("section"));
-        q.text = cell("question");
-        q.explanation = cell("explanation");
+        const QString section = cell(sectionAt);
+        auto path = sectionPaths.constFind(section);
+        if (path == sectionPaths.constEnd())
+            path = sectionPaths.insert(section, categoryPath(section));
+        q.category = *path;
+        q.text = cell(questionAt);
+        q.explanation = cell(explanationAt);
+        std::array<QString, MaxAnswers> answers;
         int last = -1;
-        for (int n = 0; n < MaxAnswers; ++n)
-            if (!cell(csvColumns()[2 + n]).isEmpty())
+        for (int n = 0; n < MaxAnswers; ++n) {
+            answers[n] = cell(answerAt[n]);
+            if (!answers[n].isEmpty())
                 last = n;
+        }
         for (int n = 0; n <= last; ++n)
-            q.answers << cell(csvColumns()[2 + n]);
-        const QString type = cell("type");
+            q.answers << answers[n];
+        const QString type = cell(typeAt);
         const std::optional<ItemKind> kind = kindOf(type);
         if (!kind) {
             result.skip(row.line,
@@ -331,23 +348,23 @@ ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, co
         }
         if (*kind != ItemKind::Choice) {
             QString problem;
-            const std::optional<ItemKey> key = keyOfCells(*kind, q.answers, cell("correct"), &problem);
+            const std::optional<ItemKey> key = keyOfCells(*kind, q.answers, cell(correctAt), &problem);
             if (!key) {
                 result.skip(row.line, problem, q.text);
                 continue;
             }
             q.answers.clear();
             q.key = *key;
-            takeWithPictures(q, cell, pictures, result);
+            takeWithPictures(q, cell(exhibit1At), cell(exhibit2At), pictures, result);
             continue;
         }
         if (choices && q.answers.isEmpty()) {
-            for (const QString& choice : cell("choices").split(';'))
+            for (const QString& choice : cell(choicesAt).split(';'))
                 if (!choice.trimmed().isEmpty())
                     q.answers << choice.trimmed();
             last = int(q.answers.size()) - 1;
         }
-        const QString correct = (cell("correct") + ' ' + cell("correct 2")).trimmed();
+        const QString correct = (cell(correctAt) + ' ' + cell(secondCorrectAt)).trimmed();
         // A true/false row: no answers, or True and False, and its key as a word.
         const std::optional<bool> trueKey = trueFalseKey(correct);
         const bool trueFalse = (q.answers.isEmpty() || q.answers == QStringList{"True", "False"}) && trueKey;
@@ -380,7 +397,7 @@ ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, co
             result.skip(row.line, problem);
             continue;
         }
-        takeWithPictures(q, cell, pictures, result);
+        takeWithPictures(q, cell(exhibit1At), cell(exhibit2At), pictures, result);
     }
     return result;
 }
