@@ -2,39 +2,30 @@
 
 #include "formats/TextDecoding.h"
 
+#include <algorithm>
 #include <cstring>
 
-namespace {
-
-// The first of the bytes a, b and c at or after from, or end when none is: eight bytes are looked at
-// at a time, as cells are mostly long runs of text between them.
-qsizetype findAnyOf(const char* data, qsizetype from, qsizetype end, char a, char b, char c)
+CsvRows::CsvRows(QByteArrayView bytes, char separator, bool utf8)
+    : bytes_(bytes), separator_(separator), utf8_(utf8),
+      pos_(utf8 && bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0), stopBytes_{separator, '"', '\n', '\r'}
 {
-    constexpr quint64 Ones = 0x0101010101010101ULL;
-    constexpr quint64 Highs = 0x8080808080808080ULL;
-    const auto holds = [](quint64 word, quint64 pattern) {
-        const quint64 x = word ^ pattern;
-        return ((x - Ones) & ~x & Highs) != 0;
-    };
-    const quint64 pa = Ones * uchar(a), pb = Ones * uchar(b), pc = Ones * uchar(c);
-    qsizetype i = from;
-    for (; i + 8 <= end; i += 8) {
-        quint64 word;
-        std::memcpy(&word, data + i, 8);
-        if (holds(word, pa) || holds(word, pb) || holds(word, pc))
-            break;
-    }
-    for (; i < end; ++i)
-        if (data[i] == a || data[i] == b || data[i] == c)
-            return i;
-    return end;
 }
 
-} // namespace
-
-CsvRows::CsvRows(QByteArrayView bytes, char separator, bool utf8)
-    : bytes_(bytes), separator_(separator), utf8_(utf8), pos_(utf8 && bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0)
+qsizetype CsvRows::nextStop(Stop stop)
 {
+    // What was found stays good while the reading has not passed it: no byte is looked at twice.
+    qsizetype& found = stops_[stop];
+    if (found < pos_) {
+        const qsizetype rest = bytes_.size() - pos_;
+        const void* at = rest > 0 ? std::memchr(bytes_.data() + pos_, stopBytes_[stop], size_t(rest)) : nullptr;
+        found = at ? static_cast<const char*>(at) - bytes_.data() : bytes_.size();
+    }
+    return found;
+}
+
+qsizetype CsvRows::cellEnd(Stop stop)
+{
+    return std::min({nextStop(stop), nextStop(LineFeed), nextStop(CarriageReturn)});
 }
 
 QByteArrayView CsvRows::nextCell()
@@ -43,7 +34,7 @@ QByteArrayView CsvRows::nextCell()
     const qsizetype size = bytes_.size();
     if (pos_ >= size || data[pos_] != '"') {
         // Unquoted: the bytes as they stand, a quote among them included.
-        const qsizetype end = findAnyOf(data, pos_, size, separator_, '\n', '\r');
+        const qsizetype end = cellEnd(Separator);
         const QByteArrayView cell(data + pos_, end - pos_);
         pos_ = end;
         return cell;
@@ -53,7 +44,7 @@ QByteArrayView CsvRows::nextCell()
     ++pos_;
     cell_.resize(0);
     while (quoted_) {
-        const qsizetype stop = findAnyOf(data, pos_, size, '"', '\n', '\r');
+        const qsizetype stop = cellEnd(Quote);
         cell_.append(data + pos_, stop - pos_);
         pos_ = stop;
         if (stop == size)
@@ -76,7 +67,7 @@ QByteArrayView CsvRows::nextCell()
         }
     }
     // What follows the closing quote up to the separator belongs to the cell as it stands.
-    const qsizetype end = findAnyOf(data, pos_, size, separator_, '\n', '\r');
+    const qsizetype end = cellEnd(Separator);
     cell_.append(data + pos_, end - pos_);
     pos_ = end;
     return cell_;

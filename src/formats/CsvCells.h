@@ -30,6 +30,11 @@ public:
     int unclosedLine() const { return quoted_ ? quoteLine_ : 0; }
 
 private:
+    enum Stop { Separator, Quote, LineFeed, CarriageReturn, StopCount };
+    // Where the stop's byte next comes at or after pos_, the end of the bytes when nowhere.
+    qsizetype nextStop(Stop stop);
+    // Where a cell ends that the stop's byte or a line break ends.
+    qsizetype cellEnd(Stop stop);
     // The next cell's bytes, pos_ left at what ends it: a view of the sheet when unquoted, else of cell_.
     QByteArrayView nextCell();
 
@@ -40,6 +45,8 @@ private:
     int line_ = 1;
     int quoteLine_ = 0;
     bool quoted_ = false;
+    char stopBytes_[StopCount];
+    qsizetype stops_[StopCount] = {-1, -1, -1, -1};
     QByteArray cell_; // a quoted cell as read, its room kept from one cell to the next
 };
 

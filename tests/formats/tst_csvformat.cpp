@@ -75,8 +75,8 @@ void TestCsvFormat::cells_data()
         << "\u00e9,\"\u00fc,\u20ac\",\u00df\u00df\u00df\u00df\n"
         << QChar(',') << QStringList{"1:\u00e9|\u00fc,\u20ac|\u00df\u00df\u00df\u00df"};
     QTest::newRow("byte-order mark") << "\ufeffa,b\n" << QChar(',') << QStringList{"1:a|b"};
-    // Cells are looked through eight bytes at a time: what ends them may fall anywhere in a word.
-    for (const int n : {1, 7, 8, 9, 15, 16, 17, 40}) {
+    // What ends a cell is searched for many bytes at a time: it may fall anywhere in such a block.
+    for (const int n : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40, 63, 64, 65}) {
         const QString x(n, 'x');
         const QString y(n, 'y');
         QTest::addRow("cells of %d characters", n)
