@@ -73,6 +73,9 @@ std::optional<std::array<bool, MaxAnswers>> keysOf(const QString& cell, QString*
 // else the kind's name ("shortanswer", "short answer", "short_answer" alike); none for another.
 std::optional<ItemKind> kindOf(const QString& cell)
 {
+    // Most cells are empty, and name a choice question.
+    if (cell.isEmpty())
+        return ItemKind::Choice;
     QString name = cell.trimmed().toLower();
     name.remove(' ').remove('_').remove('-');
     if (name == "choice" || name == "multichoice" || name == "truefalse")
@@ -303,6 +306,7 @@ ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, co
         answerAt[n] = at(csvColumns()[2 + n]);
     // Rows of one section share its path, so that the categories they go to are told apart at once.
     QHash<QString, QStringList> sectionPaths;
+    const QStringList trueFalseAnswers{"True", "False"};
     CsvRow row;
     while (rows.next(row)) {
         if (std::all_of(row.cells.cbegin(), row.cells.cend(), [](const QString& c) { return c.trimmed().isEmpty(); }))
@@ -366,10 +370,11 @@ ImportResult readCsv(const QByteArray& bytes, const SourcePictures& pictures, co
         }
         const QString correct = (cell(correctAt) + ' ' + cell(secondCorrectAt)).trimmed();
         // A true/false row: no answers, or True and False, and its key as a word.
-        const std::optional<bool> trueKey = trueFalseKey(correct);
-        const bool trueFalse = (q.answers.isEmpty() || q.answers == QStringList{"True", "False"}) && trueKey;
+        const std::optional<bool> trueKey =
+            q.answers.isEmpty() || q.answers == trueFalseAnswers ? trueFalseKey(correct) : std::nullopt;
+        const bool trueFalse = trueKey.has_value();
         if (trueFalse) {
-            q.answers = QStringList{"True", "False"};
+            q.answers = trueFalseAnswers;
             last = 1;
         }
         // In the "choices" layout the answer may be the right choice's own text.
