@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+// The mark is no text, even ahead of bytes that are not all UTF-8: as a header's first cell it would hide
+// that column.
 CsvRows::CsvRows(QByteArrayView bytes, char separator, bool utf8)
     : bytes_(bytes), separator_(separator), utf8_(utf8),
-      pos_(utf8 && bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0), stopBytes_{separator, '"', '\n', '\r'}
+      pos_(bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0), stopBytes_{separator, '"', '\n', '\r'}
 {
 }
 

@@ -222,8 +222,9 @@ void TestCsvFormat::encodings_data()
     QTest::newRow("UTF-16 LE") << QByteArray(le.encode(sheet)) << "UTF-16 LE";
     QStringEncoder be(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom);
     QTest::newRow("UTF-16 BE") << QByteArray(be.encode(sheet)) << "UTF-16 BE";
-    QTest::newRow("Windows-1252") << QByteArray("question,a,b,correct\nCaf\xE9 \x80?,na\xEFve,\x93quoted\x94,A\n")
-                                  << "Windows-1252";
+    const QByteArray windows1252("question,a,b,correct\nCaf\xE9 \x80?,na\xEFve,\x93quoted\x94,A\n");
+    QTest::newRow("Windows-1252") << windows1252 << "Windows-1252";
+    QTest::newRow("UTF-8 mark before bytes that are not UTF-8") << "\xEF\xBB\xBF" + windows1252 << "Windows-1252";
 }
 
 void TestCsvFormat::encodings()
