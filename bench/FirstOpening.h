@@ -16,7 +16,7 @@
 void firstOpeningFigures(const QString& folder, const QString& suffix, std::vector<Figure>& cpu,
                          std::vector<Figure>& wall);
 
-// first_history over a bank ten times as large (1,000,000 questions of short texts, 230 MB) and
+// first_history over a bank ten times as large (1,000,000 questions of short texts) and
 // the same history: the opening must not grow with the bank.
 void largeBankHistoryFigure(const QString& folder, std::vector<Figure>& cpu, std::vector<Figure>& wall);
 
