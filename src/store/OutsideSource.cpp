@@ -134,6 +134,14 @@ bool mayBreakRules(const SqliteStatement& row, const std::vector<ColumnRule>& ru
     return answers < MinAnswers || (multiple ? keyCount == 0 : keyCount != 1);
 }
 
+// Where the check's statement reads a field of the bank: after the rowid, in the order of the fields.
+int statementColumn(const std::vector<FieldDef>& fields, const char* name)
+{
+    const auto field =
+        std::find_if(fields.begin(), fields.end(), [&](const FieldDef& f) { return f.name == QLatin1String(name); });
+    return 1 + int(field - fields.begin());
+}
+
 // The rules applied one by one to a row that may break them, for the message naming the first it breaks.
 void refuseBrokenRule(const SqliteStatement& row, const QString& fileName, const std::vector<FieldDef>& fields)
 {
@@ -190,13 +198,8 @@ void checkQuestions(sqlite3* db, const QString& fileName, const QString& sqlTabl
         fileName);
     const std::vector<ColumnRule> rules = columnRules(fields);
     // The sections are noted on the way, so that the score history need not go through the bank again.
-    const auto columnOf = [&](const char* name) {
-        return 1 + int(std::find_if(fields.begin(), fields.end(),
-                                    [&](const FieldDef& f) { return f.name == QLatin1String(name); }) -
-                       fields.begin());
-    };
-    const int examColumn = columnOf("Q_EXAM_N");
-    const int sectionColumn = columnOf("Q_SECT");
+    const int examColumn = statementColumn(fields, "Q_EXAM_N");
+    const int sectionColumn = statementColumn(fields, "Q_SECT");
     QByteArray sections(qsizetype(rowids.size()), '\0');
     for (qsizetype i = 0; rows.step(); ++i) {
         if (mayBreakRules(rows, rules))
