@@ -157,6 +157,8 @@ bool QuestionReader::choices(const Node& question, int line, ImportedQuestion& q
     for (size_t i = 0; i < answers.size(); ++i)
         fractions[i] = fractionOf(answers[i]);
     const double best = std::max(0.0, *std::max_element(fractions.begin(), fractions.end()));
+    q.answers.reserve(qsizetype(answers.size()));
+    q.feedback.reserve(qsizetype(answers.size()));
     for (size_t i = 0; i < answers.size(); ++i) {
         q.answers << plainOf(answers[i], media);
         q.feedback << plainOf(answers[i]->child("feedback"), media);

@@ -1,12 +1,23 @@
 #include "formats/XmlElement.h"
 
 #include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Names are short and looked up often: compared here without the library's general comparison.
+bool sameName(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+}
+
+} // namespace
 
 QByteArrayView XmlElement::Node::attribute(QByteArrayView attributeName) const
 {
     for (int i = attributesFrom_; i < attributesTo_; ++i) {
         const StoredAttribute& a = element_->attributes_[size_t(i)];
-        if (a.name == attributeName)
+        if (sameName(a.name, attributeName))
             return element_->view(a.source, a.offset, a.size);
     }
     return QByteArrayView();
@@ -20,7 +31,7 @@ QByteArrayView XmlElement::Node::text() const
 const XmlElement::Node* XmlElement::Node::child(QByteArrayView childName) const
 {
     for (const Node* c = firstChild(); c; c = c->nextSibling())
-        if (c->name_ == childName)
+        if (sameName(c->name_, childName))
             return c;
     return nullptr;
 }
@@ -30,7 +41,7 @@ namespace {
 void collectNamed(const XmlElement::Node& node, QByteArrayView name, std::vector<const XmlElement::Node*>& found)
 {
     for (const XmlElement::Node* c = node.firstChild(); c; c = c->nextSibling()) {
-        if (c->name() == name)
+        if (sameName(c->name(), name))
             found.push_back(c);
         else
             collectNamed(*c, name, found);
@@ -49,8 +60,13 @@ std::vector<const XmlElement::Node*> XmlElement::Node::descendantsNamed(QByteArr
 std::vector<const XmlElement::Node*> XmlElement::Node::childrenNamed(QByteArrayView childName) const
 {
     std::vector<const Node*> found;
+    // Counted first: a question's answers would otherwise move as the list grows.
+    size_t count = 0;
     for (const Node* c = firstChild(); c; c = c->nextSibling())
-        if (c->name_ == childName)
+        count += sameName(c->name_, childName);
+    found.reserve(count);
+    for (const Node* c = firstChild(); c; c = c->nextSibling())
+        if (sameName(c->name_, childName))
             found.push_back(c);
     return found;
 }
@@ -59,9 +75,14 @@ QByteArrayView XmlElement::Node::textAt(QByteArrayView path) const
 {
     const Node* node = this;
     while (node && !path.isEmpty()) {
-        const qsizetype slash = path.indexOf('/');
-        node = node->child(slash < 0 ? path : path.first(slash));
-        path = slash < 0 ? QByteArrayView() : path.sliced(slash + 1);
+        const void* slash = std::memchr(path.data(), '/', size_t(path.size()));
+        if (!slash) {
+            node = node->child(path);
+            break;
+        }
+        const qsizetype at = static_cast<const char*>(slash) - path.data();
+        node = node->child(path.first(at));
+        path = path.sliced(at + 1);
     }
     return node ? node->text() : QByteArrayView();
 }
@@ -79,7 +100,10 @@ bool XmlElement::read(XmlScanner& scanner)
     open_.clear();
     line_ = scanner.lineNumber();
     open_.push_back(addNode(scanner, -1));
-    while (!open_.empty()) {
+    bool read = true;
+    while (read && !open_.empty()) {
+        // White space beside a child element is layout, no one's text.
+        scanner.setSkipBlankText(nodes_[size_t(open_.back())].firstChild_ >= 0);
         switch (scanner.next()) {
         case XmlScanner::StartElement:
             open_.push_back(addNode(scanner, open_.back()));
@@ -91,10 +115,11 @@ bool XmlElement::read(XmlScanner& scanner)
             appendText(nodes_[size_t(open_.back())], scanner);
             break;
         default:
-            return false;
+            read = false;
         }
     }
-    return true;
+    scanner.setSkipBlankText(false);
+    return read;
 }
 
 int XmlElement::addNode(const XmlScanner& scanner, int parent)
@@ -129,7 +154,8 @@ void XmlElement::appendText(Node& node, const XmlScanner& scanner)
     const QByteArrayView text = scanner.text();
     if (text.isEmpty())
         return;
-    // The white space that lays out child elements is no one's text.
+    // White space beside a child is no one's text, written as references or in CDATA too (the
+    // scanner passes over what is written plain).
     if (node.firstChild_ >= 0 &&
         std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }))
         return;

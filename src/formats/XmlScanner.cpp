@@ -69,6 +69,23 @@ const char* endOfText(const char* p, const char* end, bool& plain)
     return p;
 }
 
+// Whether the text [from, to) is white space only; end is the end of the bytes.
+bool isBlank(const char* from, const char* to, const char* end)
+{
+#ifdef __SSE2__
+    // Mostly the few bytes of layout between two tags: one load, where it stays inside the bytes.
+    if (to - from <= 16 && end - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i spaces = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+        const uint text = (1u << (to - from)) - 1;
+        return (uint(_mm_movemask_epi8(spaces)) & text) == text;
+    }
+#endif
+    return std::all_of(from, to, isSpace);
+}
+
 // The line ends in [from, to): sixteen bytes at a time where the processor has the instructions.
 qsizetype countNewlines(const char* from, const char* to)
 {
@@ -205,6 +222,10 @@ XmlScanner::Token XmlScanner::next()
             const char* p = skipSpace(pos_, textEnd);
             if (p != textEnd)
                 return fail(p, "text outside the document's element");
+            pos_ = textEnd;
+            continue;
+        }
+        if (skipBlankText_ && isBlank(pos_, textEnd, end_)) {
             pos_ = textEnd;
             continue;
         }
@@ -527,7 +548,10 @@ std::optional<QByteArray> xmlAsUtf8(const QByteArray& bytes, QString* problem)
 
 std::optional<QString> utf8String(QByteArrayView utf8)
 {
-    // Checked while decoded, in one pass.
+    // Most text is ASCII, which needs no checking and widens faster than the decoder reads it.
+    if (QtPrivate::isAscii(QLatin1StringView(utf8.data(), utf8.size())))
+        return QString::fromLatin1(utf8.data(), utf8.size());
+    // Else checked while decoded, in one pass.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(utf8);
     if (decoder.hasError())

@@ -27,6 +27,9 @@ public:
     explicit XmlScanner(QByteArrayView utf8);
 
     Token next();
+    // While set, a run of text of nothing but white space (as written, before any entity is decoded)
+    // gives no token: for a reader to whom such text is only layout.
+    void setSkipBlankText(bool skip) { skipBlankText_ = skip; }
     // StartElement and EndElement (an empty element <a/> gives both).
     QByteArrayView name() const { return name_; }
     // StartElement; the views hold until the next token.
@@ -65,6 +68,7 @@ private:
     Token token_ = Characters;
     bool closeEmpty_ = false;
     bool rootSeen_ = false;
+    bool skipBlankText_ = false;
     QByteArrayView name_;
     QByteArrayView text_;
     std::vector<QByteArrayView> open_;

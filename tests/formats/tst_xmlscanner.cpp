@@ -46,8 +46,11 @@ private slots:
     void faults();
     void lineOfEachElement();
     void elementKeepsItsPiecesTogether();
+    void elementTextBesideChildren_data();
+    void elementTextBesideChildren();
     void encodings_data();
     void encodings();
+    void utf8Strings_data();
     void utf8Strings();
 };
 
@@ -195,6 +198,46 @@ void TestXmlScanner::elementKeepsItsPiecesTogether()
     QCOMPARE(scanner.next(), XmlScanner::EndOfDocument);
 }
 
+void TestXmlScanner::elementTextBesideChildren_data()
+{
+    QTest::addColumn<QByteArray>("inside");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray spaces(40, ' ');
+    QTest::newRow("layout before the first child") << QByteArray("\n  <b>x</b>\n  <c/>\n") << QByteArray("\n  ");
+    QTest::newRow("text after a child") << QByteArray("<b/> tail ") << QByteArray(" tail ");
+    QTest::newRow("text on both sides") << QByteArray("x<b/>  <c/>y") << QByteArray("xy");
+    QTest::newRow("tabs and line ends") << QByteArray("<b/>\r\n\t \r\n<c/>\t") << QByteArray();
+    QTest::newRow("long layout") << "<b/>" + spaces + "<c/>" + spaces << QByteArray();
+    QTest::newRow("references to spaces") << QByteArray("<b/>&#32;&#10;\n") << QByteArray();
+    QTest::newRow("blank CDATA") << QByteArray("<b/><![CDATA[ \t]]>") << QByteArray();
+    QTest::newRow("a space and an entity") << QByteArray("<b/>  &amp; ") << QByteArray("  & ");
+    QTest::newRow("a word after fifteen spaces") << "<b/>" + spaces.first(15) + "y" << spaces.first(15) + "y";
+    QTest::newRow("a word after sixteen spaces") << "<b/>" + spaces.first(16) + "y" << spaces.first(16) + "y";
+    QTest::newRow("a word after many spaces") << "<b/>" + spaces + "y<c/>" << spaces + "y";
+    QTest::newRow("a space in a comment's place") << QByteArray("<b/> <!-- c --> z") << QByteArray(" z");
+}
+
+// Whatever of an element's text the scanner passes over as layout, the element reads as before:
+// the text before its first child, and after it only what is more than white space.
+void TestXmlScanner::elementTextBesideChildren()
+{
+    QFETCH(QByteArray, inside);
+    QFETCH(QByteArray, expected);
+    for (const QByteArray& tail : {QByteArray(" </quiz>"), QByteArray(" </quiz>" + QByteArray(40, ' '))}) {
+        const QByteArray document = "<quiz><r><a>" + inside + "</a></r>" + tail;
+        XmlScanner scanner(document);
+        QCOMPARE(scanner.next(), XmlScanner::StartElement);
+        QCOMPARE(scanner.next(), XmlScanner::StartElement);
+        XmlElement element;
+        QVERIFY(element.read(scanner));
+        QCOMPARE(element.root().textAt("a"), QByteArrayView(expected));
+        // The white space after the element is a token again.
+        QCOMPARE(scanner.next(), XmlScanner::Characters);
+        QCOMPARE(scanner.text(), QByteArrayView(" "));
+    }
+}
+
 void TestXmlScanner::encodings_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -226,18 +269,34 @@ void TestXmlScanner::encodings()
     QCOMPARE(utf8 ? trace(*utf8) : problem, expected);
 }
 
+void TestXmlScanner::utf8Strings_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<std::optional<QString>>("expected");
+    const QByteArray ascii = "a text of plain ASCII, longer than a few words, as most are";
+    QTest::newRow("accented") << QByteArray("caf\xC3\xA9") << std::optional<QString>("caf\u00E9");
+    QTest::newRow("empty") << QByteArray("") << std::optional<QString>("");
+    QTest::newRow("ASCII") << ascii << std::optional<QString>(QString::fromLatin1(ascii));
+    QTest::newRow("accent after ASCII") << ascii + "\xC3\xA9"
+                                        << std::optional<QString>(QString::fromLatin1(ascii) + u'\u00E9');
+    QTest::newRow("Latin-1") << QByteArray("caf\xE9") << std::optional<QString>();
+    QTest::newRow("Latin-1 after ASCII") << ascii + "\xE9" << std::optional<QString>();
+    QTest::newRow("cut") << QByteArray("cut \xE2\x82") << std::optional<QString>();
+    QTest::newRow("overlong") << QByteArray("overlong \xC0\xAF") << std::optional<QString>();
+    QTest::newRow("surrogate") << QByteArray("a surrogate \xED\xA0\x80") << std::optional<QString>();
+    QTest::newRow("past U+10FFFF") << QByteArray("past U+10FFFF \xF4\x90\x80\x80") << std::optional<QString>();
+    QTest::newRow("outside the BMP") << QByteArray("\xF0\x9F\x98\x80")
+                                     << std::optional<QString>(QString::fromUtf16(u"\U0001F600"));
+    // A byte order mark opening a text is no character of it.
+    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF" "a") << std::optional<QString>("a");
+    QTest::newRow("control characters") << QByteArray("a\tb\x01\x7F") << std::optional<QString>("a\tb\x01\x7F");
+}
+
 void TestXmlScanner::utf8Strings()
 {
-    QCOMPARE(utf8String("caf\xC3\xA9"), std::optional<QString>("caf\u00E9"));
-    QCOMPARE(utf8String(""), std::optional<QString>(""));
-    QCOMPARE(utf8String("caf\xE9"), std::nullopt);
-    QCOMPARE(utf8String("cut \xE2\x82"), std::nullopt);
-    QCOMPARE(utf8String("overlong \xC0\xAF"), std::nullopt);
-    QCOMPARE(utf8String("a surrogate \xED\xA0\x80"), std::nullopt);
-    QCOMPARE(utf8String("past U+10FFFF \xF4\x90\x80\x80"), std::nullopt);
-    QCOMPARE(utf8String("\xF0\x9F\x98\x80"), std::optional<QString>(QString::fromUtf16(u"\U0001F600")));
-    // A byte order mark opening a text is no character of it.
-    QCOMPARE(utf8String("\xEF\xBB\xBF" "a"), std::optional<QString>("a"));
+    QFETCH(QByteArray, utf8);
+    QFETCH(std::optional<QString>, expected);
+    QCOMPARE(utf8String(utf8), expected);
 }
 
 QTEST_GUILESS_MAIN(TestXmlScanner)
