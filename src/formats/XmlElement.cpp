@@ -1,17 +1,6 @@
 #include "formats/XmlElement.h"
 
 #include <algorithm>
-#include <cstring>
-
-namespace {
-
-// Names are short and looked up often: compared here without the library's general comparison.
-bool sameName(QByteArrayView a, QByteArrayView b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
-}
-
-} // namespace
 
 QByteArrayView XmlElement::Node::attribute(QByteArrayView attributeName) const
 {

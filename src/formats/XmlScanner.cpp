@@ -241,6 +241,9 @@ XmlScanner::Token XmlScanner::markup()
         return endTag();
     if (rest.size() > 1 && rest[1] == '?')
         return skipPast("?>", "a processing instruction") ? EndOfDocument : Invalid;
+    // What is left to tell apart all starts with "<!".
+    if (rest.size() > 1 && rest[1] != '!')
+        return startTag();
     if (rest.substr(0, 4) == "<!--")
         return skipPast("-->", "a comment") ? EndOfDocument : Invalid;
     if (rest.substr(0, 9) == "<![CDATA[") {
@@ -355,7 +358,7 @@ bool XmlScanner::readAttributes()
         }
         const char* to = static_cast<const char*>(quote);
         for (const Attribute& a : attributes_) {
-            if (a.name == name) {
+            if (sameName(a.name, name)) {
                 fail(p, QString("the attribute %1 appears twice in <%2>").arg(asText(name), element()));
                 return false;
             }
@@ -397,7 +400,7 @@ XmlScanner::Token XmlScanner::endTag()
     if (!open_.empty()) {
         const QByteArrayView open = open_.back();
         const char* after = pos_ + 2 + open.size();
-        if (after < end_ && *after == '>' && std::memcmp(pos_ + 2, open.data(), size_t(open.size())) == 0) {
+        if (after < end_ && *after == '>' && sameName(QByteArrayView(pos_ + 2, open.size()), open)) {
             name_ = open;
             open_.pop_back();
             pos_ = after + 1;

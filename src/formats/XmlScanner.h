@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +78,28 @@ private:
     std::string attributeBuffer_;
     QString error_;
 };
+
+// Whether two names are the same bytes. Names are short and compared often: eight bytes at a time
+// here, without a call.
+inline bool sameName(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    qsizetype n = a.size();
+    for (; n >= 8; n -= 8, x += 8, y += 8) {
+        quint64 u, v;
+        std::memcpy(&u, x, 8);
+        std::memcpy(&v, y, 8);
+        if (u != v)
+            return false;
+    }
+    for (; n > 0; --n, ++x, ++y)
+        if (*x != *y)
+            return false;
+    return true;
+}
 
 // The document as UTF-8 for the scanner: the bytes themselves when they are UTF-8 (or ASCII), else
 // converted from the UTF-16 of a byte-order mark or the encoding the XML declaration names.
