@@ -112,6 +112,18 @@ bool needsDecoding(char c)
     return c == '&' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// What a byte in an attribute's value asks for: 1 a fault ('<'), 2 decoding.
+struct ValueBytes {
+    uchar kind[256] = {};
+    constexpr ValueBytes()
+    {
+        kind[uchar('<')] = 1;
+        for (const char c : {'&', '\t', '\n', '\r'})
+            kind[uchar(c)] = 2;
+    }
+};
+constexpr ValueBytes Values;
+
 const char* skipSpace(const char* p, const char* end)
 {
     while (p < end && isSpace(*p))
@@ -363,15 +375,15 @@ bool XmlScanner::readAttributes()
                 return false;
             }
         }
-        bool decoded = false;
-        for (const char* c = from; c < to; ++c) {
-            if (*c == '<') {
-                fail(c, QString("a \"<\" in the value of the attribute %1 of <%2>").arg(asText(name), element()));
-                return false;
-            }
-            decoded |= needsDecoding(*c);
+        uchar seen = 0;
+        for (const char* c = from; c < to; ++c)
+            seen |= Values.kind[uchar(*c)];
+        if (seen & 1) {
+            const char* c = static_cast<const char*>(std::memchr(from, '<', size_t(to - from)));
+            fail(c, QString("a \"<\" in the value of the attribute %1 of <%2>").arg(asText(name), element()));
+            return false;
         }
-        if (decoded)
+        if (seen & 2)
             toDecode += to - from;
         attributes_.push_back({name, QByteArrayView(from, to - from)});
         pos_ = to + 1;

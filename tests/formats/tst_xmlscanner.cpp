@@ -74,6 +74,9 @@ void TestXmlScanner::tokens_data()
                                                 << "<a x='1' y='2' z='it's' w='say \"hi\"'></a>";
     QTest::newRow("attribute white space and entities")
         << QByteArray("<a x=\"a&#10;b\tc\r\nd &amp; &lt;e&gt;\"/>") << "<a x='a\nb c d & <e>'></a>";
+    QTest::newRow("attributes beyond ASCII beside ones decoded")
+        << QByteArray("<a x='caf\xC3\xA9' y='\xE2\x82\xAC&amp;\t1' z='plain'/>")
+        << "<a x='caf\u00E9' y='\u20AC& 1' z='plain'></a>";
     QTest::newRow("line ends become \\n")
         << QByteArray("<a>x\r\ny\rz<![CDATA[1\r\n2]]></a>") << "<a>[x\ny\nz][1\n2]</a>";
     QTest::newRow("empty elements") << QByteArray("<a><b/><c x='1' /></a>") << "<a><b></b><c x='1'></c></a>";
@@ -131,6 +134,8 @@ void TestXmlScanner::faults_data()
     QTest::newRow("attribute without value") << QByteArray("<a x/>") << "! line 1: the attribute x of <a> has no value";
     QTest::newRow("< in an attribute") << QByteArray("<a\nx='<'/>")
                                        << "! line 2: a \"<\" in the value of the attribute x of <a>";
+    QTest::newRow("< after an entity and a line end in an attribute")
+        << QByteArray("<a x='&#10;' y='b &amp;\n<'/>") << "! line 2: a \"<\" in the value of the attribute y of <a>";
     QTest::newRow("entity in an attribute")
         << QByteArray("<a x='&bogus;'/>") << "! line 1: the entity &bogus; is not one XML defines";
     QTest::newRow("attributes not apart")
