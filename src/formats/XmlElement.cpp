@@ -90,15 +90,19 @@ bool XmlElement::read(XmlScanner& scanner)
     line_ = scanner.lineNumber();
     open_.push_back(addNode(scanner, -1));
     bool read = true;
+    // Whether the open element has a child: after an end tag its parent has that one.
+    bool withChild = false;
     while (read && !open_.empty()) {
         // White space beside a child element is layout, no one's text.
-        scanner.setSkipBlankText(nodes_[size_t(open_.back())].firstChild_ >= 0);
+        scanner.setSkipBlankText(withChild);
         switch (scanner.next()) {
         case XmlScanner::StartElement:
             open_.push_back(addNode(scanner, open_.back()));
+            withChild = false;
             break;
         case XmlScanner::EndElement:
             open_.pop_back();
+            withChild = true;
             break;
         case XmlScanner::Characters:
             appendText(nodes_[size_t(open_.back())], scanner);
@@ -119,10 +123,14 @@ int XmlElement::addNode(const XmlScanner& scanner, int parent)
     node.name_ = scanner.name();
     node.attributesFrom_ = int(attributes_.size());
     for (const XmlScanner::Attribute& a : scanner.attributes()) {
+        // Set in place, as the scanner's are: a copy built on the stack waits on the stores that built it.
+        StoredAttribute& stored = attributes_.emplace_back();
+        stored.name = a.name;
+        stored.size = a.value.size();
         if (scanner.inSource(a.value)) {
-            attributes_.push_back({a.name, a.value.data(), 0, a.value.size()});
+            stored.source = a.value.data();
         } else {
-            attributes_.push_back({a.name, nullptr, qsizetype(buffer_.size()), a.value.size()});
+            stored.offset = qsizetype(buffer_.size());
             buffer_.append(a.value.data(), size_t(a.value.size()));
         }
     }

@@ -385,7 +385,10 @@ bool XmlScanner::readAttributes()
         }
         if (seen & 2)
             toDecode += to - from;
-        attributes_.push_back({name, QByteArrayView(from, to - from)});
+        // Set in place: a copy of a pair built on the stack waits on the stores that built it.
+        Attribute& attribute = attributes_.emplace_back();
+        attribute.name = name;
+        attribute.value = QByteArrayView(from, to - from);
         pos_ = to + 1;
     }
     if (toDecode == 0)
