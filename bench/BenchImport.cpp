@@ -95,7 +95,7 @@ int importIntoUserSet(const QString& folder, const QString& path)
     return stored.value_or(0);
 }
 
-int importIntoBank(const QString& folder, const QString& path)
+void importIntoBank(const QString& folder, const QString& path)
 {
     BankImportOptions options;
     options.source = path;
@@ -104,9 +104,13 @@ int importIntoBank(const QString& folder, const QString& path)
     const BankImportOutcome outcome = importBank(options, benchSession());
     if (!outcome.written)
         throw VeldraError("bankc wrote nothing: " + outcome.problems.join("; "));
+}
+
+int bankQuestionCount(const QString& folder)
+{
     Table bank;
     bank.setSession(&benchSession());
-    bank.setTableName(options.output);
+    bank.setTableName(QDir(folder).filePath(bankTableDef().fileName));
     bank.open();
     return bank.recordCount();
 }

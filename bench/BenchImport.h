@@ -16,8 +16,10 @@ qint64 generateQuestionFile(const QString& path, const QString& format, int coun
 int importIntoUserSet(const QString& folder, const QString& path);
 
 // What bankc does with the file: a bank of its questions built at folder/veldra.DAT, their pictures in
-// folder, each category's section preset by its name. Returns how many questions it wrote.
-int importIntoBank(const QString& folder, const QString& path);
+// folder, each category's section preset by its name.
+void importIntoBank(const QString& folder, const QString& path);
+// How many questions that bank holds: read after the figure's time, as bankc itself does not.
+int bankQuestionCount(const QString& folder);
 
 // The questions of the file as the import takes them, for the floor to have in memory.
 std::vector<ImportedQuestion> questionsOf(const QString& path);

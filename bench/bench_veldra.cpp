@@ -169,8 +169,8 @@ void importFigures(const QString& format, std::vector<Figure>& cpu, std::vector<
         if (stored != int(rows.size()))
             throw std::runtime_error("the import stored " + std::to_string(stored) + " questions");
         const Timing f = measure([&] { importFloor(folder.path(), file, rows); });
-        int written = 0;
-        const Timing b = measure([&] { written = importIntoBank(folder.path(), file); });
+        const Timing b = measure([&] { importIntoBank(folder.path(), file); });
+        const int written = bankQuestionCount(folder.path());
         if (written != int(rows.size()))
             throw std::runtime_error("bankc wrote " + std::to_string(written) + " questions");
         runs.add(t, f);
