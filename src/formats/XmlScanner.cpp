@@ -1,5 +1,7 @@
 #include "formats/XmlScanner.h"
 
+#include "store/TextScan.h"
+
 #include <QStringDecoder>
 #include <QtAlgorithms>
 
@@ -567,7 +569,7 @@ std::optional<QByteArray> xmlAsUtf8(const QByteArray& bytes, QString* problem)
 std::optional<QString> utf8String(QByteArrayView utf8)
 {
     // Most text is ASCII, which needs no checking and widens faster than the decoder reads it.
-    if (QtPrivate::isAscii(QLatin1StringView(utf8.data(), utf8.size())))
+    if (isAsciiBytes(utf8))
         return QString::fromLatin1(utf8.data(), utf8.size());
     // Else checked while decoded, in one pass.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -50,3 +50,20 @@ qsizetype findLowByte(QByteArrayView bytes, uchar limit, uchar also, qsizetype f
             return i;
     return size;
 }
+
+bool isAsciiBytes(QByteArrayView bytes)
+{
+    const uchar* const data = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // The high bit of each byte, gathered sixteen at a time.
+    for (; size - i >= 16; i += 16)
+        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i))) != 0)
+            return false;
+#endif
+    for (; i < size; ++i)
+        if (data[i] >= 0x80)
+            return false;
+    return true;
+}

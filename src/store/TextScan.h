@@ -11,3 +11,6 @@ qsizetype findLowCharacter(QStringView text, char16_t limit, char16_t also, qsiz
 // The same over bytes (as of UTF-8, where every byte below 0x80 is the character itself), sixteen at
 // a time: the bank's texts are checked as SQLite hands them out, without making strings of them.
 qsizetype findLowByte(QByteArrayView bytes, uchar limit, uchar also, qsizetype from = 0);
+
+// Whether every byte is below 0x80, sixteen at a time: UTF-8 that is ASCII needs no decoding.
+bool isAsciiBytes(QByteArrayView bytes);

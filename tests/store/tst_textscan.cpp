@@ -13,6 +13,8 @@ private slots:
     void controlCharacters();
     void blankAnswers_data();
     void blankAnswers();
+    void asciiBytes_data();
+    void asciiBytes();
 };
 
 void TestTextScan::findsTheFirstLowCharacter_data()
@@ -59,10 +61,12 @@ void TestTextScan::controlCharacters_data()
         << QString("a\nb\nc\nd\ne\nf\ng\nh\ni") + QChar(0x1b) << "holds the control character U+001B at character 18";
     QTest::newRow("delete in the first eight") << QString("ab") + QChar(0x7f) + "cdefghijk"
                                                << "holds the control character U+007F at character 3";
-    QTest::newRow("NUL last") << QString("abcdefghijklmnopq") + QChar(0) << "holds the control character U+0000 at character 18";
+    QTest::newRow("NUL last") << QString("abcdefghijklmnopq") + QChar(0)
+                              << "holds the control character U+0000 at character 18";
     QTest::newRow("U+0080 and above are no control") << QString::fromUtf16(u"\u0080\u009f\u8000 abcdefgh") << QString();
-    QTest::newRow("escape past sixteen bytes of UTF-8") << QString::fromUtf16(u"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u001b")
-                                                        << "holds the control character U+001B at character 10";
+    QTest::newRow("escape past sixteen bytes of UTF-8")
+        << QString::fromUtf16(u"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u001b")
+        << "holds the control character U+001B at character 10";
 }
 
 void TestTextScan::controlCharacters()
@@ -98,4 +102,35 @@ void TestTextScan::blankAnswers()
 }
 
 QTEST_APPLESS_MAIN(TestTextScan)
+void TestTextScan::asciiBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("ascii");
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("every ASCII byte") << [] {
+        QByteArray all;
+        for (int c = 0; c < 0x80; ++c)
+            all.append(char(c));
+        return all;
+    }() << true;
+    // A byte of 0x80 or more at each place of the sixteen-byte blocks and of the rest after them.
+    for (const int size : {1, 15, 16, 17, 31, 32, 40}) {
+        for (int at = 0; at < size; ++at) {
+            for (const char high : {'\x80', '\xc3', '\xff'}) {
+                QByteArray bytes(size, 'a');
+                bytes[at] = high;
+                QTest::addRow("%d bytes, 0x%02x at %d", size, quint8(high), at) << bytes << false;
+            }
+        }
+        QTest::addRow("%d bytes of ASCII", size) << QByteArray(size, '~') << true;
+    }
+}
+
+void TestTextScan::asciiBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ascii);
+    QCOMPARE(isAsciiBytes(bytes), ascii);
+}
+
 #include "tst_textscan.moc"
