@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fixtures/ItemKeys.h"
 #include "formats/ImportReport.h"
 
 #include <QStringList>
@@ -68,36 +69,22 @@ inline QString kindSummary(const ItemKey& key)
 
 inline QString shortAnswerKey(const QStringList& accepted, bool caseSensitive = false)
 {
-    ItemKey key;
-    key.kind = ItemKind::ShortAnswer;
-    key.accepted = accepted;
-    key.caseSensitive = caseSensitive;
-    return kindSummary(key);
+    return kindSummary(shortAnswer(accepted, caseSensitive));
 }
 
 inline QString numericalKey(const std::vector<NumericAnswer>& values)
 {
-    ItemKey key;
-    key.kind = ItemKind::Numerical;
-    key.values = values;
-    return kindSummary(key);
+    return kindSummary(numerical(values));
 }
 
 inline QString matchingKey(const std::vector<MatchPair>& pairs, const QStringList& extraRights = {})
 {
-    ItemKey key;
-    key.kind = ItemKind::Matching;
-    key.pairs = pairs;
-    key.extraRights = extraRights;
-    return kindSummary(key);
+    return kindSummary(matching(pairs, extraRights));
 }
 
 inline QString orderingKey(const QStringList& order)
 {
-    ItemKey key;
-    key.kind = ItemKind::Ordering;
-    key.order = order;
-    return kindSummary(key);
+    return kindSummary(ordering(order));
 }
 
 // The summary of a question of another kind than choice: its text, explanation and category, then

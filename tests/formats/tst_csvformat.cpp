@@ -15,6 +15,16 @@ namespace {
 const QString Header = "section,question,a,b,c,d,e,f,correct,explanation,exhibit1,exhibit2\r\n";
 const QString KindsHeader = "section,question,a,b,c,d,e,f,correct,explanation,exhibit1,exhibit2,type\r\n";
 
+// The sheet is told as CSV and read as these questions, skipping none.
+void readsAs(const QString& csv, const QStringList& questions)
+{
+    QString why;
+    QCOMPARE(detectFormat(csv.toUtf8(), &why), std::optional<QuestionFormat>(QuestionFormat::Csv));
+    const ImportResult r = readCsv(csv.toUtf8(), SourcePictures());
+    QCOMPARE(skippedLines(r), QStringList());
+    QCOMPARE(summaries(r), questions);
+}
+
 } // namespace
 
 class TestCsvFormat : public QObject {
@@ -188,26 +198,24 @@ void TestCsvFormat::grammar_data()
         << QStringList{"Pick | a;b;c;d | keys B | single |  | "};
     QTest::newRow("one choices cell and the answer's text")
         << "question,choices,answer\n\"Capital of France?\",\"London;Paris;Rome\",Paris\nPick,\"x;y;z\",C\n"
-        << QStringList{"Capital of France? | London;Paris;Rome | keys B | single |  | ", "Pick | x;y;z | keys C | single |  | "};
+        << QStringList{"Capital of France? | London;Paris;Rome | keys B | single |  | ",
+                       "Pick | x;y;z | keys C | single |  | "};
     QTest::newRow("true/false as Y and N")
         << "question,choices,answer\nThe sky is blue,,Y\nFire is cold,,N\nWater is wet,True;False,yes\n"
         << QStringList{"The sky is blue | True;False | keys A | single |  | ",
                        "Fire is cold | True;False | keys B | single |  | ",
                        "Water is wet | True;False | keys A | single |  | "};
-    QTest::newRow("true/false rows in the profile") << Header + ",Sky is blue,,,,,,,T,,,\r\n,Fire is cold,,,,,,,false,,,\r\n"
-                                                    << QStringList{"Sky is blue | True;False | keys A | single |  | ",
-                                                                   "Fire is cold | True;False | keys B | single |  | "};
+    QTest::newRow("true/false rows in the profile")
+        << Header + ",Sky is blue,,,,,,,T,,,\r\n,Fire is cold,,,,,,,false,,,\r\n"
+        << QStringList{"Sky is blue | True;False | keys A | single |  | ",
+                       "Fire is cold | True;False | keys B | single |  | "};
 }
 
 void TestCsvFormat::grammar()
 {
     QFETCH(QString, csv);
     QFETCH(QStringList, questions);
-    QString why;
-    QCOMPARE(detectFormat(csv.toUtf8(), &why), std::optional<QuestionFormat>(QuestionFormat::Csv));
-    const ImportResult r = readCsv(csv.toUtf8(), SourcePictures());
-    QCOMPARE(skippedLines(r), QStringList());
-    QCOMPARE(summaries(r), questions);
+    readsAs(csv, questions);
 }
 
 void TestCsvFormat::encodings_data()
@@ -309,11 +317,7 @@ void TestCsvFormat::otherKinds()
 {
     QFETCH(QString, csv);
     QFETCH(QStringList, questions);
-    QString why;
-    QCOMPARE(detectFormat(csv.toUtf8(), &why), std::optional<QuestionFormat>(QuestionFormat::Csv));
-    const ImportResult r = readCsv(csv.toUtf8(), SourcePictures());
-    QCOMPARE(skippedLines(r), QStringList());
-    QCOMPARE(summaries(r), questions);
+    readsAs(csv, questions);
 }
 
 void TestCsvFormat::otherKindsSkipped_data()

@@ -118,40 +118,6 @@ QString orderInteraction(const QStringList& choices)
 
 const QString TextEntry = "<textEntryInteraction responseIdentifier=\"RESPONSE\" expectedLength=\"15\"/>";
 
-ItemKey shortAnswer(const QStringList& accepted, bool caseSensitive)
-{
-    ItemKey key;
-    key.kind = ItemKind::ShortAnswer;
-    key.accepted = accepted;
-    key.caseSensitive = caseSensitive;
-    return key;
-}
-
-ItemKey numerical(const std::vector<NumericAnswer>& values)
-{
-    ItemKey key;
-    key.kind = ItemKind::Numerical;
-    key.values = values;
-    return key;
-}
-
-ItemKey matching(const std::vector<MatchPair>& pairs, const QStringList& extraRights = QStringList())
-{
-    ItemKey key;
-    key.kind = ItemKind::Matching;
-    key.pairs = pairs;
-    key.extraRights = extraRights;
-    return key;
-}
-
-ItemKey ordering(const QStringList& order)
-{
-    ItemKey key;
-    key.kind = ItemKind::Ordering;
-    key.order = order;
-    return key;
-}
-
 QString qti12(const QString& items)
 {
     return "<?xml version=\"1.0\"?>\n<questestinterop><assessment ident=\"a\" title=\"Quiz\"><section ident=\"s\">" + items +

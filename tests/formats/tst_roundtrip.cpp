@@ -147,6 +147,23 @@ std::vector<ImportedQuestion> asCarried(QuestionFormat format, std::vector<Impor
     return carried;
 }
 
+// The export read back as an import of its format would read it, its pictures written beside it;
+// it must be told as its format and skip nothing.
+void readBack(const ExportResult& out, QuestionFormat format, ImportResult& back)
+{
+    QTemporaryDir dir;
+    for (const CompanionFile& f : out.companions) {
+        QVERIFY(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(f.path)).path()));
+        QFile file(dir.filePath(f.path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(f.bytes);
+    }
+    QString why;
+    QCOMPARE(detectFormat(out.bytes, &why), std::optional<QuestionFormat>(format));
+    back = readQuestions(out.bytes, format, SourcePictures(dir.path()));
+    QCOMPARE(skippedLines(back), QStringList());
+}
+
 } // namespace
 
 class TestRoundTrip : public QObject {
@@ -182,17 +199,10 @@ void TestRoundTrip::backAsWritten()
     QFETCH(QuestionFormat, format);
     const std::vector<ImportedQuestion> written = richQuestions();
     const ExportResult out = write(format, written);
-    QTemporaryDir dir;
-    for (const CompanionFile& f : out.companions) {
-        QVERIFY(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(f.path)).path()));
-        QFile file(dir.filePath(f.path));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(f.bytes);
-    }
-    QString why;
-    QCOMPARE(detectFormat(out.bytes, &why), std::optional<QuestionFormat>(format));
-    const ImportResult back = readQuestions(out.bytes, format, SourcePictures(dir.path()));
-    QCOMPARE(skippedLines(back), QStringList());
+    ImportResult back;
+    readBack(out, format, back);
+    if (QTest::currentTestFailed())
+        return;
     const std::vector<ImportedQuestion> expected = asCarried(format, written);
     QCOMPARE(out.written, int(expected.size()));
     QCOMPARE(back.questions.size(), expected.size());
@@ -252,17 +262,10 @@ void TestRoundTrip::otherKindsBackAsWritten()
     for (const SourceRemark& r : out.notCarried)
         notCarried << r.text;
     QCOMPARE(notCarried, QStringList());
-    QTemporaryDir dir;
-    for (const CompanionFile& f : out.companions) {
-        QVERIFY(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(f.path)).path()));
-        QFile file(dir.filePath(f.path));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(f.bytes);
-    }
-    QString why;
-    QCOMPARE(detectFormat(out.bytes, &why), std::optional<QuestionFormat>(format));
-    const ImportResult back = readQuestions(out.bytes, format, SourcePictures(dir.path()));
-    QCOMPARE(skippedLines(back), QStringList());
+    ImportResult back;
+    readBack(out, format, back);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(remarkLines(back), QStringList());
     QCOMPARE(out.written, int(written.size()));
     QStringList expected;

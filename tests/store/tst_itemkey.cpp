@@ -1,3 +1,4 @@
+#include "fixtures/ItemKeys.h"
 #include "store/ItemKey.h"
 
 #include <QtTest>
@@ -6,40 +7,6 @@
 #include <limits>
 
 namespace {
-
-ItemKey shortAnswer(const QStringList& accepted, bool caseSensitive = false)
-{
-    ItemKey key;
-    key.kind = ItemKind::ShortAnswer;
-    key.accepted = accepted;
-    key.caseSensitive = caseSensitive;
-    return key;
-}
-
-ItemKey numerical(std::vector<NumericAnswer> values)
-{
-    ItemKey key;
-    key.kind = ItemKind::Numerical;
-    key.values = std::move(values);
-    return key;
-}
-
-ItemKey matching(std::vector<MatchPair> pairs, const QStringList& extra = {})
-{
-    ItemKey key;
-    key.kind = ItemKind::Matching;
-    key.pairs = std::move(pairs);
-    key.extraRights = extra;
-    return key;
-}
-
-ItemKey ordering(const QStringList& order)
-{
-    ItemKey key;
-    key.kind = ItemKind::Ordering;
-    key.order = order;
-    return key;
-}
 
 } // namespace
 
